@@ -1,0 +1,304 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+
+#include "engine/device.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+
+namespace eng {
+
+namespace {
+Engine* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-6;
+constexpr int kMaxFixedStepsPerFrame = 50;
+}  // namespace
+
+namespace detail {
+uint64_t CurrentFrame() { return g_current ? g_current->frameCount() : 0; }
+double CurrentTime() { return g_current ? g_current->time() : 0.0; }
+bool InEndOfFramePhase() { return g_current && g_current->InEndOfFramePhase(); }
+}  // namespace detail
+
+Engine::Engine() : scenes_(*this), previous_(g_current) {
+  g_current = this;
+  components_.reserve(1024);
+  invokes_.reserve(64);
+  prefs_ = std::make_unique<MemoryPreferences>();
+  device_ = std::make_unique<HeadlessDevice>();
+}
+
+Engine::~Engine() {
+  while (!roots_.empty()) DestroyNow(roots_.back().get());
+  routines_.Clear();
+  tweens_.KillAll();
+  invokes_.clear();
+  g_current = previous_;
+}
+
+Engine& Engine::Current() { return *g_current; }
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::SetPreferences(std::unique_ptr<PreferencesStore> prefs) { prefs_ = std::move(prefs); }
+void Engine::SetDevice(std::unique_ptr<Device> device) { device_ = std::move(device); }
+
+Object* Engine::CreateObject(std::string name, Object* parent) {
+  auto obj = std::make_unique<Object>(*this, std::move(name));
+  Object* raw = obj.get();
+  if (parent) {
+    raw->parent_ = parent;
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
+    parent->children_.push_back(std::move(obj));
+  } else {
+    roots_.push_back(std::move(obj));
+  }
+  return raw;
+}
+
+void Engine::Destroy(Object* object) {
+  if (!object || object->pendingDestroy_) return;
+  struct Mark {
+    static void Run(Object* o) {
+      o->pendingDestroy_ = true;
+      for (auto& ch : o->children_) Run(ch.get());
+    }
+  };
+  Mark::Run(object);
+  destroyQueue_.push_back(Ref<Object>(object));
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || component->pendingDestroy_) return;
+  component->pendingDestroy_ = true;
+  componentDestroyQueue_.push_back(Ref<Component>(component));
+}
+
+void Engine::DontDestroyOnLoad(Object* object) {
+  if (!object) return;
+  while (object->parent_) object = object->parent_;
+  object->survivesLoad_ = true;
+}
+
+Object* Engine::Find(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (auto& r : roots_) {
+    if (r->name_ != head || r->pendingDestroy_) continue;
+    if (Object* found = r->Find(rest)) return found;
+  }
+  return nullptr;
+}
+
+void Engine::RegisterComponent(Component* c) {
+  components_.push_back(c);
+  if (building_)
+    pendingWake_.push_back(c);
+  else if (c->object_->activeInHierarchy_)
+    WakeComponent(c);
+}
+
+void Engine::WakeComponent(Component* c) {
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  EnableComponent(c);
+}
+
+void Engine::EnableComponent(Component* c) {
+  if (c->enableCalled_ || !c->enabled_ || c->destroyed_ || !c->object_->activeInHierarchy_) return;
+  c->enableCalled_ = true;
+  c->OnEnable();
+}
+
+void Engine::DisableComponent(Component* c, bool stopRoutines) {
+  if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+  }
+  if (stopRoutines) routines_.StopOwnedBy(c);
+}
+
+void Engine::OnActiveChanged(Object* object, bool nowActive) {
+  for (size_t i = 0; i < object->components_.size(); ++i) {
+    Component* c = object->components_[i].get();
+    if (c->destroyed_) continue;
+    if (nowActive) {
+      if (building_ && !c->awoken_) continue;  // wakes when the scene is built
+      WakeComponent(c);
+    } else if (c->awoken_) {
+      DisableComponent(c, true);
+    }
+  }
+}
+
+void Engine::RunStarts() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ || !c->awoken_ || c->destroyed_ || c->IsPendingDestroy() || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+template <class Fn>
+void Engine::ForEachLive(Fn fn) {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy_) fn(c);
+  }
+}
+
+void Engine::Tick(double dt) {
+  ++frame_;
+  deltaTime_ = dt;
+  time_ += dt;
+
+  RunStarts();
+  fixedAccumulator_ += dt;
+  for (int steps = 0; fixedAccumulator_ + kTimeEpsilon >= kFixedStep; ++steps) {
+    fixedAccumulator_ -= kFixedStep;
+    if (steps >= kMaxFixedStepsPerFrame) {
+      fixedAccumulator_ = 0;  // a long stall is not made up for
+      break;
+    }
+    ForEachLive([](Component* c) { c->FixedUpdate(); });
+    routines_.ResumeFixed(frame_);
+  }
+  ForEachLive([](Component* c) { c->Update(); });
+  routines_.ResumeFrame(frame_, time_);
+  RunInvokes();
+  tweens_.Update(dt, frame_);
+  ForEachLive([](Component* c) { c->LateUpdate(); });
+  if (onRender) onRender();
+  ForEachLive([](Component* c) { c->OnGUI(); });
+
+  inEndOfFrame_ = true;
+  routines_.ResumeEndOfFrame(frame_);
+  inEndOfFrame_ = false;
+
+  ProcessDestroys();
+  if (scenes_.HasPendingLoad()) {
+    scenes_.ProcessPendingLoad();
+    ProcessDestroys();  // singletons that removed themselves while waking
+  }
+}
+
+void Engine::Invoke(Component* owner, double seconds, std::function<void()> fn) {
+  invokes_.push_back({time_ + seconds, Ref<Component>(owner), owner, std::move(fn)});
+}
+
+void Engine::CancelInvokes(const Component* owner) {
+  for (auto& inv : invokes_)
+    if (inv.ownerRaw == owner) inv.fn = nullptr;
+}
+
+void Engine::RunInvokes() {
+  const size_t n = invokes_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (!invokes_[i].fn) continue;
+    if (!invokes_[i].owner) {
+      invokes_[i].fn = nullptr;
+      continue;
+    }
+    if (invokes_[i].at > time_ + kTimeEpsilon) continue;
+    auto fn = std::move(invokes_[i].fn);
+    invokes_[i].fn = nullptr;
+    fn();
+  }
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const PendingInvoke& p) { return !p.fn; }),
+                 invokes_.end());
+}
+
+void Engine::ProcessDestroys() {
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Ref<Component>> comps;
+    comps.swap(componentDestroyQueue_);
+    for (auto& c : comps)
+      if (Component* raw = c.get()) DestroyComponentNow(raw);
+    std::vector<Ref<Object>> objs;
+    objs.swap(destroyQueue_);
+    for (auto& o : objs)
+      if (Object* raw = o.get()) DestroyNow(raw);
+  }
+}
+
+namespace {
+template <class Fn>
+void ForSubtree(Object* o, Fn&& fn) {
+  fn(o);
+  for (size_t i = 0; i < o->ChildCount(); ++i) ForSubtree(o->Child(i), fn);
+}
+}  // namespace
+
+void Engine::DestroyNow(Object* object) {
+  ForSubtree(object, [&](Object* o) {
+    for (auto& c : o->components_)
+      if (!c->destroyed_) DisableComponent(c.get(), true);
+  });
+  ForSubtree(object, [&](Object* o) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->destroyed_) continue;
+      c->destroyed_ = true;
+      if (c->awoken_) c->OnDestroy();
+      c->EndLife();
+    }
+    o->EndLife();
+  });
+  components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                   [](Component* c) { return c->destroyed_; }),
+                    components_.end());
+  pendingWake_.erase(std::remove_if(pendingWake_.begin(), pendingWake_.end(),
+                                    [](Component* c) { return c->destroyed_; }),
+                     pendingWake_.end());
+  auto& container = object->parent_ ? object->parent_->children_ : roots_;
+  for (auto it = container.begin(); it != container.end(); ++it) {
+    if (it->get() == object) {
+      container.erase(it);
+      break;
+    }
+  }
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+  DisableComponent(c, true);
+  c->destroyed_ = true;
+  if (c->awoken_) c->OnDestroy();
+  c->EndLife();
+  components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+  pendingWake_.erase(std::remove(pendingWake_.begin(), pendingWake_.end(), c), pendingWake_.end());
+  auto& list = c->object_->components_;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == c) {
+      list.erase(it);
+      break;
+    }
+  }
+}
+
+void Engine::BeginBuild() {
+  building_ = true;
+  pendingWake_.clear();
+}
+
+void Engine::EndBuild() {
+  building_ = false;
+  std::vector<Component*> wake;
+  wake.swap(pendingWake_);
+  for (Component* c : wake)
+    if (!c->destroyed_ && c->object_->activeInHierarchy_) WakeComponent(c);
+}
+
+void Engine::UnloadSceneObjects() {
+  ProcessDestroys();
+  for (size_t i = roots_.size(); i-- > 0;) {
+    if (i >= roots_.size()) continue;
+    if (!roots_[i]->survivesLoad_) DestroyNow(roots_[i].get());
+  }
+}
+
+}  // namespace eng

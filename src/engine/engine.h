@@ -1,0 +1,126 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/routine_scheduler.h"
+#include "engine/scene_manager.h"
+#include "engine/tween.h"
+
+namespace eng {
+
+class PreferencesStore;
+class Device;
+
+// The engine's services for one run: objects, scenes, the frame loop, routines,
+// delayed calls, tweens and the device-facing back ends. One is current at a time.
+class Engine {
+ public:
+  static constexpr double kFixedStep = 0.02;
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // Objects.
+  Object* CreateObject(std::string name, Object* parent = nullptr);
+  void Destroy(Object* object);
+  void Destroy(Component* component);
+  void DontDestroyOnLoad(Object* object);
+  // First object at "root/child/..." among all roots (inactive ones included).
+  Object* Find(std::string_view path) const;
+  size_t RootCount() const { return roots_.size(); }
+  Object* Root(size_t i) const { return roots_[i].get(); }
+  template <class T>
+  T* FindComponent() const {
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && !c->IsPendingDestroy()) return t;
+    return nullptr;
+  }
+
+  // Frame loop: one frame of dt seconds.
+  void Tick(double dt);
+  double time() const { return time_; }
+  double deltaTime() const { return deltaTime_; }
+  uint64_t frameCount() const { return frame_; }
+  bool InEndOfFramePhase() const { return inEndOfFrame_; }
+
+  SceneManager& scenes() { return scenes_; }
+  RoutineScheduler& routines() { return routines_; }
+  TweenEngine& tweens() { return tweens_; }
+
+  // Delayed calls owned by a component.
+  void Invoke(Component* owner, double seconds, std::function<void()> fn);
+  void CancelInvokes(const Component* owner);
+
+  // Back ends chosen by the composition root.
+  void SetPreferences(std::unique_ptr<PreferencesStore> prefs);
+  PreferencesStore& prefs() const { return *prefs_; }
+  void SetDevice(std::unique_ptr<Device> device);
+  Device& device() const { return *device_; }
+  std::string persistentDataPath;
+  std::string readOnlyDataPath;
+
+  // Called once a frame between LateUpdate and OnGUI (the window draws here).
+  std::function<void()> onRender;
+
+ private:
+  friend class Object;
+  friend class Component;
+  friend class SceneManager;
+
+  void RegisterComponent(Component* c);
+  void WakeComponent(Component* c);
+  void EnableComponent(Component* c);
+  void DisableComponent(Component* c, bool stopRoutines);
+  void OnActiveChanged(Object* object, bool nowActive);
+  void RunStarts();
+  template <class Fn>
+  void ForEachLive(Fn fn);
+  void ProcessDestroys();
+  void DestroyNow(Object* object);
+  void DestroyComponentNow(Component* c);
+  void BeginBuild();
+  void EndBuild();
+  void UnloadSceneObjects();
+  void RunInvokes();
+
+  std::vector<std::unique_ptr<Object>> roots_;
+  std::vector<Component*> components_;
+  std::vector<Component*> pendingWake_;
+  std::vector<Ref<Object>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  bool building_ = false;
+  bool componentsDirty_ = false;
+
+  struct PendingInvoke {
+    double at;
+    Ref<Component> owner;
+    const Component* ownerRaw;
+    std::function<void()> fn;
+  };
+  std::vector<PendingInvoke> invokes_;
+
+  double time_ = 0;
+  double deltaTime_ = 0;
+  double fixedAccumulator_ = 0;
+  uint64_t frame_ = 0;
+  bool inEndOfFrame_ = false;
+
+  SceneManager scenes_;
+  RoutineScheduler routines_;
+  TweenEngine tweens_;
+  std::unique_ptr<PreferencesStore> prefs_;
+  std::unique_ptr<Device> device_;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace eng

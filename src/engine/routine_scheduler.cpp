@@ -1,0 +1,143 @@
+#include "engine/routine_scheduler.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/log.h"
+
+namespace eng {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+}
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Routine failed: ") + e.what());
+  } catch (...) {
+    Log::Error("Routine failed with an unknown exception");
+  }
+}
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+Routine::Handle RoutineScheduler::Leaf(Routine::Handle root) {
+  Routine::Handle h = root;
+  while (h.promise().child) h = h.promise().child;
+  return h;
+}
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  uint64_t id = nextId_++;
+  h.promise().id = id;
+  entries_.push_back(Entry{h, Ref<Component>(owner), owner, id, false});
+  ResumeEntry(entries_.size() - 1);
+  return RoutineHandle{id};
+}
+
+void RoutineScheduler::ResumeEntry(size_t index) {
+  Routine::Handle leaf = Leaf(entries_[index].root);
+  leaf.promise().wait = WaitKind::None;
+  uint64_t previous = running_;
+  running_ = entries_[index].id;
+  leaf.resume();
+  running_ = previous;
+  // The vector may have grown while the routine ran; index stays valid.
+  Entry& e = entries_[index];
+  if (e.root && (e.root.done() || e.stopped)) {
+    e.root.destroy();
+    e.root = {};
+  }
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+  if (!handle) return;
+  for (auto& e : entries_) {
+    if (e.id != handle.id || !e.root) continue;
+    e.stopped = true;
+    if (running_ != e.id) {
+      e.root.destroy();
+      e.root = {};
+    }
+    return;
+  }
+}
+
+void RoutineScheduler::StopOwnedBy(const Component* owner) {
+  for (auto& e : entries_) {
+    if (e.ownerRaw != owner || !e.root) continue;
+    e.stopped = true;
+    if (running_ != e.id) {
+      e.root.destroy();
+      e.root = {};
+    }
+  }
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+  for (const auto& e : entries_)
+    if (e.id == handle.id) return e.root && !e.stopped;
+  return false;
+}
+
+size_t RoutineScheduler::Count() const {
+  size_t n = 0;
+  for (const auto& e : entries_)
+    if (e.root && !e.stopped) ++n;
+  return n;
+}
+
+template <class Ready>
+void RoutineScheduler::ResumePhase(Ready ready) {
+  // Routines started during this pass are not visited by it.
+  const size_t count = entries_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Entry& e = entries_[i];
+    if (!e.root || e.stopped) continue;
+    if (!e.owner) {  // its object was destroyed
+      e.root.destroy();
+      e.root = {};
+      continue;
+    }
+    if (ready(Leaf(e.root).promise())) ResumeEntry(i);
+  }
+  Compact();
+}
+
+void RoutineScheduler::ResumeFrame(uint64_t frame, double time) {
+  ResumePhase([&](Routine::promise_type& p) {
+    if (frame < p.resumeFrame) return false;
+    switch (p.wait) {
+      case WaitKind::NextFrame: return true;
+      case WaitKind::Seconds: return time + kTimeEpsilon >= p.resumeAt;
+      case WaitKind::Until: return p.until && p.until();
+      default: return false;
+    }
+  });
+}
+
+void RoutineScheduler::ResumeFixed(uint64_t frame) {
+  ResumePhase([&](Routine::promise_type& p) { return p.wait == WaitKind::FixedStep && frame >= p.resumeFrame; });
+}
+
+void RoutineScheduler::ResumeEndOfFrame(uint64_t frame) {
+  ResumePhase([&](Routine::promise_type& p) { return p.wait == WaitKind::EndOfFrame && frame >= p.resumeFrame; });
+}
+
+void RoutineScheduler::Compact() {
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.root; }),
+                 entries_.end());
+}
+
+void RoutineScheduler::Clear() {
+  for (auto& e : entries_)
+    if (e.root) e.root.destroy();
+  entries_.clear();
+}
+
+}  // namespace eng

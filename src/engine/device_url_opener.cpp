@@ -1,0 +1,108 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "engine/device.h"
+#include "engine/log.h"
+
+namespace eng {
+namespace {
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+  size_t i = 0;
+  for (; prefix[i]; ++i) {
+    if (i >= text.size()) return false;
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+// Runs in the forked child: only async-signal-safe calls from here on.
+[[noreturn]] void ExecOpener(char* const argv[], int reportFd) {
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  signal(SIGPIPE, SIG_DFL);
+  signal(SIGCHLD, SIG_DFL);
+  int devNull = ::open("/dev/null", O_RDONLY);
+  if (devNull >= 0) {
+    ::dup2(devNull, STDIN_FILENO);
+    if (devNull != STDIN_FILENO) ::close(devNull);
+  }
+  ::execvp(argv[0], argv);
+  int err = errno;
+  [[maybe_unused]] ssize_t n = ::write(reportFd, &err, sizeof err);
+  ::_exit(127);
+}
+
+}  // namespace
+
+bool IsOpenableUrl(const std::string& url) {
+  if (!StartsWithNoCase(url, "https://") && !StartsWithNoCase(url, "http://") &&
+      !StartsWithNoCase(url, "mailto:"))
+    return false;
+  for (unsigned char c : url)
+    if (c < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
+bool OpenUrlWithXdgOpen(const std::string& url) {
+  if (!IsOpenableUrl(url)) {
+    Log::Error("OpenUrl: refusing \"" + url + "\" (only http, https and mailto links are opened)");
+    return false;
+  }
+  std::string program = "xdg-open";
+  std::string argument = url;
+  char* const argv[] = {program.data(), argument.data(), nullptr};
+
+  // The child reports a failed exec through this pipe; a successful exec closes it.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    Log::Error("OpenUrl: cannot start xdg-open: " + ErrnoText(errno));
+    return false;
+  }
+  pid_t child = ::fork();
+  if (child < 0) {
+    int err = errno;
+    ::close(report[0]);
+    ::close(report[1]);
+    Log::Error("OpenUrl: cannot start xdg-open: " + ErrnoText(err));
+    return false;
+  }
+  if (child == 0) {
+    // Double fork: the opener is adopted by init, so nobody has to wait for it.
+    ::close(report[0]);
+    ::setsid();
+    pid_t opener = ::fork();
+    if (opener < 0) {
+      int err = errno;
+      [[maybe_unused]] ssize_t n = ::write(report[1], &err, sizeof err);
+      ::_exit(127);
+    }
+    if (opener > 0) ::_exit(0);
+    ExecOpener(argv, report[1]);
+  }
+  ::close(report[1]);
+  while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  int childError = 0;
+  ssize_t n;
+  while ((n = ::read(report[0], &childError, sizeof childError)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
+  if (n > 0) {
+    Log::Error("OpenUrl: cannot start xdg-open: " + ErrnoText(childError));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,178 @@
+#include "engine/files.h"
+
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace eng {
+namespace {
+
+std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+void SetError(std::string* error, const std::string& text) {
+  if (error) *error = text;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  const char* data = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The rename itself lives in the folder's entry list; flushing the folder makes
+// it survive a power cut. Best effort: not every file system allows it.
+void SyncDirectory(const fs::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool DirectoryExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+bool CreateDirectories(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return DirectoryExists(path);
+}
+
+std::optional<std::string> ReadTextFile(const std::string& path) {
+  if (!FileExists(path)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(text).str();
+}
+
+bool WriteTextFileAtomic(const std::string& path, const std::string& text, std::string* error) {
+  if (path.empty()) {
+    SetError(error, "empty path");
+    return false;
+  }
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty() && !DirectoryExists(parent.string()) && !CreateDirectories(parent.string())) {
+    SetError(error, "cannot create folder " + parent.string());
+    return false;
+  }
+  const std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    SetError(error, "cannot create " + tmp + ": " + ErrnoText(errno));
+    return false;
+  }
+  bool ok = WriteAll(fd, text);
+  int err = ok ? 0 : errno;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    SetError(error, "cannot write " + tmp + ": " + ErrnoText(err));
+    return false;
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    err = errno;
+    ::unlink(tmp.c_str());
+    SetError(error, "cannot rename " + tmp + " to " + path + ": " + ErrnoText(err));
+    return false;
+  }
+  SyncDirectory(parent);
+  return true;
+}
+
+bool DeleteFile(const std::string& path) {
+  std::error_code ec;
+  fs::file_status st = fs::symlink_status(path, ec);
+  if (ec || !fs::exists(st) || fs::is_directory(st)) return false;
+  return fs::remove(path, ec) && !ec;
+}
+
+bool RenameFile(const std::string& from, const std::string& to, std::string* error) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    SetError(error, "cannot rename " + from + " to " + to + ": " + ErrnoText(errno));
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> ListFiles(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return names;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::error_code typeEc;
+    if (it->is_regular_file(typeEc)) names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string JoinPath(const std::string& a, const std::string& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  size_t end = a.size();
+  while (end > 1 && a[end - 1] == '/') --end;
+  std::string joined = a.substr(0, end);
+  size_t start = b.find_first_not_of('/');
+  if (start == std::string::npos) return joined;
+  if (joined.back() != '/') joined += '/';
+  joined.append(b, start, std::string::npos);
+  return joined;
+}
+
+std::optional<long long> FreeMegabytes(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::absolute(path.empty() ? fs::path(".") : fs::path(path), ec);
+  if (ec) return std::nullopt;
+  // A folder that is about to be created lives on its nearest existing ancestor.
+  while (!fs::exists(p, ec)) {
+    fs::path up = p.parent_path();
+    if (up == p) return std::nullopt;
+    p = up;
+  }
+  struct statvfs st {};
+  if (::statvfs(p.c_str(), &st) != 0) return std::nullopt;
+  unsigned long long bytes =
+      static_cast<unsigned long long>(st.f_bavail) * static_cast<unsigned long long>(st.f_frsize);
+  return static_cast<long long>(bytes / 1048576ULL);
+}
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// File helpers on std::filesystem. None of them throws: failures come back as
+// false, an empty result or std::nullopt.
+namespace eng {
+
+bool FileExists(const std::string& path);       // a regular file (symlinks followed)
+bool DirectoryExists(const std::string& path);
+// True when the folder exists afterwards (also when it already did).
+bool CreateDirectories(const std::string& path);
+
+std::optional<std::string> ReadTextFile(const std::string& path);
+
+// Writes path + ".tmp" beside the target, flushes it to disk and renames it
+// over path, so readers see the old contents or the new, never a torn file.
+// Creates the parent folder when missing. On failure the target is untouched,
+// the temporary is removed and *error (when given) says why.
+bool WriteTextFileAtomic(const std::string& path, const std::string& text,
+                         std::string* error = nullptr);
+
+// True when a file (not a folder) was removed.
+bool DeleteFile(const std::string& path);
+// Replaces `to` when it exists. *error (when given) says why it failed.
+bool RenameFile(const std::string& from, const std::string& to, std::string* error = nullptr);
+
+// Names (not paths) of the regular files directly in dir, sorted; empty when
+// dir cannot be read.
+std::vector<std::string> ListFiles(const std::string& dir);
+
+// "a/b" with exactly one separator between the parts; an empty part yields the other.
+std::string JoinPath(const std::string& a, const std::string& b);
+
+// Whole megabytes available to an unprivileged user on the file system holding
+// path (or its nearest existing ancestor); nullopt when it cannot be asked.
+std::optional<long long> FreeMegabytes(const std::string& path);
+
+}  // namespace eng

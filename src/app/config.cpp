@@ -1,0 +1,161 @@
+#include "app/config.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "core/enums.h"
+#include "engine/files.h"
+
+namespace aed {
+namespace {
+
+using nlohmann::json;
+
+// Thrown inside this file only; the public functions turn it into an error text.
+struct ConfigError {
+  std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+  throw ConfigError{where.empty() ? what : where + ": " + what};
+}
+
+void RejectUnknownKeys(const json& object, const std::set<std::string>& known,
+                       const std::string& where) {
+  for (const auto& item : object.items())
+    if (!known.count(item.key())) Fail(where, "unknown key \"" + item.key() + "\"");
+}
+
+void ReadString(const json& object, const char* key, const std::string& where,
+                std::string& out) {
+  auto it = object.find(key);
+  if (it == object.end()) return;
+  if (!it->is_string()) Fail(where, std::string("\"") + key + "\" must be a text");
+  out = it->get<std::string>();
+}
+
+void ReadBool(const json& object, const char* key, const std::string& where, bool& out) {
+  auto it = object.find(key);
+  if (it == object.end()) return;
+  if (!it->is_boolean()) Fail(where, std::string("\"") + key + "\" must be true or false");
+  out = it->get<bool>();
+}
+
+void ReadSeconds(const json& object, const char* key, const std::string& where, float& out) {
+  auto it = object.find(key);
+  if (it == object.end()) return;
+  if (!it->is_number()) Fail(where, std::string("\"") + key + "\" must be a number");
+  double v = it->get<double>();
+  if (!std::isfinite(v) || v < 0 || v > 3600)
+    Fail(where, std::string("\"") + key + "\" must be between 0 and 3600 seconds");
+  out = static_cast<float>(v);
+}
+
+// The folder is joined to the private data folder: it must stay inside it.
+void CheckFolderName(const std::string& name) {
+  if (name.empty()) Fail("", "\"storagePathFolderName\" must not be empty");
+  if (name.front() == '/') Fail("", "\"storagePathFolderName\" must be a relative folder name");
+  std::stringstream parts(name);
+  for (std::string part; std::getline(parts, part, '/');)
+    if (part == "..") Fail("", "\"storagePathFolderName\" must not contain \"..\"");
+}
+
+VideoEntryConfig ReadEntry(const json& item, size_t index) {
+  const std::string where = "DBvideo[" + std::to_string(index) + "]";
+  if (!item.is_object()) Fail(where, "must be an object");
+  static const std::set<std::string> kKeys = {
+      "videoName_url", "lowQualityVideoName_url", "bookmarkname_url", "bookPOIName_url",
+      "bundleName_url", "scenario", "dae", "language"};
+  RejectUnknownKeys(item, kKeys, where);
+  VideoEntryConfig e;
+  const std::pair<const char*, std::string*> fields[] = {
+      {"videoName_url", &e.videoName_url},
+      {"lowQualityVideoName_url", &e.lowQualityVideoName_url},
+      {"bookmarkname_url", &e.bookmarkname_url},
+      {"bookPOIName_url", &e.bookPOIName_url},
+      {"bundleName_url", &e.bundleName_url},
+      {"scenario", &e.scenario},
+      {"dae", &e.dae},
+      {"language", &e.language}};
+  for (const auto& [key, out] : fields) {
+    if (!item.contains(key)) Fail(where, std::string("missing \"") + key + "\"");
+    ReadString(item, key, where, *out);
+    if (out->empty()) Fail(where, std::string("\"") + key + "\" must not be empty");
+  }
+  if (!ParseScenarioT(e.scenario) || *ParseScenarioT(e.scenario) == ScenarioT::none)
+    Fail(where, "unknown scenario \"" + e.scenario + "\"");
+  if (!ParseDaeT(e.dae) || *ParseDaeT(e.dae) == DaeT::none)
+    Fail(where, "unknown AED model \"" + e.dae + "\"");
+  if (!ParseLanguageT(e.language)) Fail(where, "unknown language \"" + e.language + "\"");
+  return e;
+}
+
+AppConfig ReadConfig(const json& root) {
+  if (!root.is_object()) Fail("", "the top level must be an object");
+  static const std::set<std::string> kKeys = {
+      "serverUrl", "storagePathFolderName", "UseBundleSys", "isDebugOn", "fadeTime",
+      "stayTime", "reticleWaitTime", "DBvideo"};
+  RejectUnknownKeys(root, kKeys, "");
+  AppConfig c;
+  ReadString(root, "serverUrl", "", c.serverUrl);
+  if (std::string why = CheckServerUrl(c.serverUrl); !why.empty()) Fail("", "\"serverUrl\" " + why);
+  ReadString(root, "storagePathFolderName", "", c.storagePathFolderName);
+  CheckFolderName(c.storagePathFolderName);
+  ReadBool(root, "UseBundleSys", "", c.UseBundleSys);
+  ReadBool(root, "isDebugOn", "", c.isDebugOn);
+  ReadSeconds(root, "fadeTime", "", c.fadeTime);
+  ReadSeconds(root, "stayTime", "", c.stayTime);
+  ReadSeconds(root, "reticleWaitTime", "", c.reticleWaitTime);
+  if (auto it = root.find("DBvideo"); it != root.end()) {
+    if (!it->is_array()) Fail("", "\"DBvideo\" must be a list");
+    for (size_t i = 0; i < it->size(); ++i) c.DBvideo.push_back(ReadEntry((*it)[i], i));
+  }
+  return c;
+}
+
+// nlohmann's messages start with "[json.exception.parse_error.101] ".
+std::string WithoutExceptionTag(const std::string& what) {
+  if (!what.empty() && what.front() == '[')
+    if (auto end = what.find("] "); end != std::string::npos) return what.substr(end + 2);
+  return what;
+}
+
+}  // namespace
+
+std::string DefaultConfigPath() { return std::string(AED360_CONFIG_DIR) + "/aed360.json"; }
+
+std::string CheckServerUrl(const std::string& url) {
+  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+    return "must start with http:// or https://";
+  if (url.back() != '/') return "must end with \"/\" (file names are appended to it)";
+  return {};
+}
+
+std::optional<AppConfig> ParseAppConfig(std::string_view text, const std::string& source,
+                                        std::string* error) {
+  try {
+    return ReadConfig(json::parse(text.begin(), text.end()));
+  } catch (const json::exception& e) {
+    if (error) *error = source + ": not valid JSON: " + WithoutExceptionTag(e.what());
+  } catch (const ConfigError& e) {
+    if (error) *error = source + ": " + e.message;
+  }
+  return std::nullopt;
+}
+
+std::optional<AppConfig> LoadAppConfig(const std::string& path, std::string* error) {
+  if (!eng::FileExists(path)) {
+    if (error) *error = path + ": configuration file not found";
+    return std::nullopt;
+  }
+  std::optional<std::string> text = eng::ReadTextFile(path);
+  if (!text) {
+    if (error) *error = path + ": configuration file cannot be read";
+    return std::nullopt;
+  }
+  return ParseAppConfig(*text, path, error);
+}
+
+}  // namespace aed

@@ -1,0 +1,49 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace aed {
+
+// One entry of the video database as the configuration names it. Scenario,
+// AED model and language are the enumerator names ("ExtraOspedaliero", "Zoll",
+// "it"); the loader has checked that they parse.
+struct VideoEntryConfig {
+  std::string videoName_url;
+  std::string lowQualityVideoName_url;
+  std::string bookmarkname_url;
+  std::string bookPOIName_url;
+  std::string bundleName_url;
+  std::string scenario;
+  std::string dae;
+  std::string language;
+};
+
+// What the application reads at start from config/aed360.json.
+struct AppConfig {
+  std::string serverUrl = "http://127.0.0.1:8360/";  // ends with "/"
+  std::string storagePathFolderName = "videos";      // relative, inside the data folder
+  bool UseBundleSys = false;
+  bool isDebugOn = false;
+  float fadeTime = 1.0f;         // splash: seconds of every fade
+  float stayTime = 1.0f;         // splash: seconds each logo stays
+  float reticleWaitTime = 2.0f;  // gaze: seconds until the reticle clicks
+  std::vector<VideoEntryConfig> DBvideo;
+};
+
+// The configuration installed with the application.
+std::string DefaultConfigPath();
+
+// Parses the JSON text. Keys left out keep their defaults; an unknown key, a
+// value of the wrong type or an invalid value is an error. On failure returns
+// nullopt and sets *error to one line naming `source` and the problem.
+std::optional<AppConfig> ParseAppConfig(std::string_view json, const std::string& source,
+                                        std::string* error);
+// Reads and parses the file; a missing or unreadable file is an error too.
+std::optional<AppConfig> LoadAppConfig(const std::string& path, std::string* error);
+
+// Empty when the URL can serve as the content server's base, else the reason.
+std::string CheckServerUrl(const std::string& url);
+
+}  // namespace aed

@@ -1,0 +1,85 @@
+#include "app/config.h"
+
+#include <gtest/gtest.h>
+
+namespace aed {
+namespace {
+
+TEST(AppConfigTest, InstalledFileLoadsWithTwelveEntries) {
+  std::string error;
+  auto c = LoadAppConfig(DefaultConfigPath(), &error);
+  ASSERT_TRUE(c) << error;
+  EXPECT_EQ(c->serverUrl, "http://127.0.0.1:8360/");
+  EXPECT_EQ(c->storagePathFolderName, "videos");
+  EXPECT_FALSE(c->UseBundleSys);
+  EXPECT_FLOAT_EQ(c->reticleWaitTime, 2.0f);
+  ASSERT_EQ(c->DBvideo.size(), 12u);
+  const VideoEntryConfig& first = c->DBvideo.front();
+  EXPECT_EQ(first.videoName_url, "ExtraOspedaliero_Zoll_it.mp4");
+  EXPECT_EQ(first.lowQualityVideoName_url, "ExtraOspedaliero_Zoll_it_low.mp4");
+  EXPECT_EQ(first.bundleName_url, "ExtraOspedaliero_Zoll_it.zip");
+  EXPECT_EQ(first.scenario, "ExtraOspedaliero");
+  EXPECT_EQ(first.dae, "Zoll");
+  EXPECT_EQ(first.language, "it");
+}
+
+TEST(AppConfigTest, LeftOutKeysKeepDefaults) {
+  std::string error;
+  auto c = ParseAppConfig(R"({"fadeTime": 0.5})", "x.json", &error);
+  ASSERT_TRUE(c) << error;
+  EXPECT_FLOAT_EQ(c->fadeTime, 0.5f);
+  EXPECT_FLOAT_EQ(c->stayTime, 1.0f);
+  EXPECT_TRUE(c->DBvideo.empty());
+}
+
+TEST(AppConfigTest, MissingFileNamesTheFile) {
+  std::string error;
+  EXPECT_FALSE(LoadAppConfig("/nonexistent/aed360.json", &error));
+  EXPECT_EQ(error, "/nonexistent/aed360.json: configuration file not found");
+}
+
+struct BadConfig {
+  const char* json;
+  const char* problem;  // part of the message
+};
+
+class BadConfigTest : public testing::TestWithParam<BadConfig> {};
+
+TEST_P(BadConfigTest, IsAnErrorNamingFileAndProblem) {
+  std::string error;
+  EXPECT_FALSE(ParseAppConfig(GetParam().json, "cfg.json", &error));
+  EXPECT_EQ(error.rfind("cfg.json: ", 0), 0u) << error;
+  EXPECT_NE(error.find(GetParam().problem), std::string::npos) << error;
+}
+
+#define ENTRY_BUT(field)                                                                   \
+  R"({"DBvideo":[{"videoName_url":"a.mp4","lowQualityVideoName_url":"a_low.mp4",)"       \
+  R"("bookmarkname_url":"a_b.txt","bookPOIName_url":"a_p.txt","bundleName_url":"a.zip",)" \
+  field "}]}"
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadConfigTest,
+    testing::Values(
+        BadConfig{"{\"serverUrl\": ", "not valid JSON"},
+        BadConfig{"", "not valid JSON"},
+        BadConfig{"[1]", "top level must be an object"},
+        BadConfig{R"({"serverurl": "http://x/"})", "unknown key \"serverurl\""},
+        BadConfig{R"({"serverUrl": 5})", "\"serverUrl\" must be a text"},
+        BadConfig{R"({"serverUrl": "http://x"})", "must end with \"/\""},
+        BadConfig{R"({"serverUrl": "ftp://x/"})", "must start with http"},
+        BadConfig{R"({"UseBundleSys": "yes"})", "\"UseBundleSys\" must be true or false"},
+        BadConfig{R"({"fadeTime": -1})", "\"fadeTime\" must be between"},
+        BadConfig{R"({"storagePathFolderName": "../x"})", "must not contain \"..\""},
+        BadConfig{R"({"storagePathFolderName": "/tmp"})", "relative folder name"},
+        BadConfig{R"({"DBvideo": {}})", "\"DBvideo\" must be a list"},
+        BadConfig{R"({"DBvideo": [{"videoName_url": "a.mp4"}]})",
+                  "DBvideo[0]: missing \"lowQualityVideoName_url\""},
+        BadConfig{ENTRY_BUT(R"("scenario":"Nope","dae":"Zoll","language":"it")"),
+                  "DBvideo[0]: unknown scenario \"Nope\""},
+        BadConfig{ENTRY_BUT(R"("scenario":"Pediatrico","dae":"none","language":"it")"),
+                  "unknown AED model \"none\""},
+        BadConfig{ENTRY_BUT(R"("scenario":"Pediatrico","dae":"Zoll","language":"de")"),
+                  "unknown language \"de\""}));
+
+}  // namespace
+}  // namespace aed

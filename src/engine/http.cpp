@@ -1,0 +1,50 @@
+#include "engine/http.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace eng {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+void HttpHeaders::Add(std::string name, std::string value) {
+  items_.emplace_back(std::move(name), std::move(value));
+}
+
+std::optional<std::string> HttpHeaders::Get(std::string_view name) const {
+  for (const auto& [n, v] : items_)
+    if (SameName(n, name)) return v;
+  return std::nullopt;
+}
+
+HttpRequest::HttpRequest(HttpMethod method, std::string url, HttpOptions options)
+    : method_(method), url_(std::move(url)), options_(std::move(options)) {}
+
+float HttpRequest::Progress() const {
+  if (state_ == HttpState::Succeeded) return 1.0f;
+  if (bytesTotal_ <= 0) return 0.0f;
+  double p = static_cast<double>(bytesReceived_) / static_cast<double>(bytesTotal_);
+  return static_cast<float>(std::clamp(p, 0.0, 1.0));
+}
+
+void HttpRequest::Abort() {
+  if (IsDone()) return;
+  StopTransfer();
+  Finish(HttpState::Aborted, "aborted", false);
+}
+
+void HttpRequest::Finish(HttpState state, std::string error, bool sinkFinished) {
+  if (IsDone()) return;
+  state_ = state;
+  error_ = std::move(error);
+  sinkFinished_ = sinkFinished;
+}
+
+}  // namespace eng

@@ -1,0 +1,131 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/network_reachability.h"
+
+namespace eng {
+
+enum class HttpMethod { Get, Head };
+
+struct HttpOptions {
+  HttpOptions(double timeout = 0, std::string file = {}) : timeoutSeconds(timeout), filePath(std::move(file)) {}
+
+  // Seconds without a byte arriving before the request gives up; 0 waits forever.
+  double timeoutSeconds = 0;
+  // When set, the body is written to this file instead of memory: first to
+  // filePath + ".part", which is flushed to disk and renamed over filePath only
+  // when the body is complete and the response is 2xx. On any other outcome the
+  // ".part" is removed and an existing filePath is left as it was.
+  std::string filePath;
+};
+
+// Response headers in arrival order; names compare without regard to case.
+class HttpHeaders {
+ public:
+  void Add(std::string name, std::string value);
+  void Clear() { items_.clear(); }
+  // The first header of that name.
+  std::optional<std::string> Get(std::string_view name) const;
+  const std::vector<std::pair<std::string, std::string>>& All() const { return items_; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> items_;
+};
+
+enum class HttpState { Running, Succeeded, Failed, Aborted };
+
+// One request. The system reads it (and may abort it) on the main thread; the
+// back end that made it updates it while the client polls. Awaitable from a
+// routine as `co_await Until([&] { return request->IsDone(); })`. Releasing
+// the last reference to a running request aborts it.
+class HttpRequest {
+ public:
+  virtual ~HttpRequest() = default;
+  HttpRequest(const HttpRequest&) = delete;
+  HttpRequest& operator=(const HttpRequest&) = delete;
+
+  HttpMethod Method() const { return method_; }
+  const std::string& Url() const { return url_; }
+  const HttpOptions& Options() const { return options_; }
+
+  HttpState State() const { return state_; }
+  bool IsDone() const { return state_ != HttpState::Running; }
+  // Done, the whole body arrived, the code is 2xx and (with a file) the file is stored.
+  bool Succeeded() const { return state_ == HttpState::Succeeded; }
+  // With a file: the complete body is stored under filePath. Without: the body
+  // is complete in Body().
+  bool SinkFinished() const { return sinkFinished_; }
+
+  long ResponseCode() const { return responseCode_; }  // 0 while/when no response arrived
+  const HttpHeaders& Headers() const { return headers_; }
+  std::optional<std::string> Header(std::string_view name) const { return headers_.Get(name); }
+
+  long long BytesReceived() const { return bytesReceived_; }  // body bytes so far
+  long long BytesTotal() const { return bytesTotal_; }        // -1 when not announced
+  // 0..1; 1 once succeeded; 0 while the total is not known.
+  float Progress() const;
+
+  const std::string& Body() const { return body_; }    // only without a file
+  const std::string& Error() const { return error_; }  // empty unless failed or aborted
+
+  // Stops a running request at once: nothing more arrives, the ".part" is
+  // gone and filePath is untouched. Harmless when already done.
+  void Abort();
+
+ protected:
+  HttpRequest(HttpMethod method, std::string url, HttpOptions options);
+
+  // Back-end side.
+  void SetResponseCode(long code) { responseCode_ = code; }
+  HttpHeaders& MutableHeaders() { return headers_; }
+  void SetBytes(long long received, long long total) {
+    bytesReceived_ = received;
+    bytesTotal_ = total;
+  }
+  void AppendBody(const char* data, size_t size) { body_.append(data, size); }
+  void Finish(HttpState state, std::string error, bool sinkFinished);
+  // Stops the transfer and discards the ".part"; Abort then marks the request.
+  virtual void StopTransfer() = 0;
+
+ private:
+  HttpMethod method_;
+  std::string url_;
+  HttpOptions options_;
+  HttpState state_ = HttpState::Running;
+  bool sinkFinished_ = false;
+  long responseCode_ = 0;
+  HttpHeaders headers_;
+  long long bytesReceived_ = 0;
+  long long bytesTotal_ = -1;
+  std::string body_;
+  std::string error_;
+};
+
+// Sends requests and advances them. Poll is called once a frame on the main
+// thread and never blocks; requests change only inside Poll or Abort.
+class HttpClient {
+ public:
+  virtual ~HttpClient() = default;
+
+  // The request starts moving at the next Poll. A request that cannot even be
+  // started (a malformed URL, an unwritable file) comes back already failed.
+  virtual std::shared_ptr<HttpRequest> Send(HttpMethod method, const std::string& url,
+                                            const HttpOptions& options = {}) = 0;
+  std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options = {}) {
+    return Send(HttpMethod::Get, url, options);
+  }
+  std::shared_ptr<HttpRequest> Head(const std::string& url, const HttpOptions& options = {}) {
+    return Send(HttpMethod::Head, url, options);
+  }
+
+  virtual void Poll() = 0;
+  // Requests not yet done.
+  virtual size_t ActiveCount() const = 0;
+};
+
+}  // namespace eng

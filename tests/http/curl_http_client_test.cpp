@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/http.h"
+#include "loopback_server.h"
+#include "platform/curl/curl_http_client.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string Pattern(size_t size) {
+  std::string s(size, '\0');
+  for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+  return s;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+constexpr size_t kChunk = 64 * 1024;
+
+// Serves `body` in chunks of kChunk, pausing `pause` between them; `cutAt`
+// (when below the size) drops the connection or, with `stallAtCut`, goes quiet there.
+void Stream(httplib::Server& s, LoopbackServer& self, const std::string& path, const std::string* body,
+            std::chrono::milliseconds pause, size_t cutAt, bool stallAtCut) {
+  s.Get(path, [=, &self](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(body->size(), "application/octet-stream",
+                             [=, &self](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset >= cutAt) {
+                                 if (stallAtCut) self.Hold(15);
+                                 return false;
+                               }
+                               size_t n = std::min({kChunk, body->size() - offset, cutAt - offset});
+                               std::this_thread::sleep_for(pause);
+                               return sink.write(body->data() + offset, n);
+                             });
+  });
+}
+
+class CurlHttpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "aed360-http-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string At(const std::string& name) const { return (fs::path(dir) / name).string(); }
+
+  // Polls as a frame loop would, for at most `limit` seconds.
+  bool PollUntilDone(eng::HttpRequest& r, double limit = 20) {
+    auto end = Clock::now() + std::chrono::duration<double>(limit);
+    while (!r.IsDone() && Clock::now() < end) {
+      client.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return r.IsDone();
+  }
+
+  std::string dir;
+  plat::CurlHttpClient client;
+};
+
+TEST_F(CurlHttpTest, DownloadToFileReportsProgressAndStoresTheWholeBody) {
+  const std::string body = Pattern(40 * kChunk + 123);
+  LoopbackServer server([&](httplib::Server& s, LoopbackServer& self) {
+    Stream(s, self, "/video.mp4", &body, std::chrono::milliseconds(2), body.size(), false);
+  });
+  ASSERT_TRUE(server.ok());
+  const std::string target = At("store/video.mp4");  // folder made on the way
+  auto r = client.Get(server.Url("/video.mp4"), {10, target});
+
+  std::vector<float> progress;
+  auto end = Clock::now() + std::chrono::seconds(20);
+  while (!r->IsDone() && Clock::now() < end) {
+    client.Poll();
+    progress.push_back(r->Progress());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(r->IsDone());
+  EXPECT_TRUE(r->Succeeded()) << r->Error();
+  EXPECT_TRUE(r->SinkFinished());
+  EXPECT_EQ(r->ResponseCode(), 200);
+  EXPECT_EQ(r->Header("content-LENGTH"), std::to_string(body.size()));
+  EXPECT_EQ(r->BytesReceived(), static_cast<long long>(body.size()));
+  EXPECT_EQ(r->BytesTotal(), static_cast<long long>(body.size()));
+  EXPECT_EQ(r->Progress(), 1.0f);
+  EXPECT_EQ(ReadAll(target), body);
+  EXPECT_FALSE(fs::exists(target + ".part"));
+  EXPECT_TRUE(r->Body().empty());  // went to the file, not to memory
+
+  ASSERT_FALSE(progress.empty());
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [](float p) { return p > 0 && p < 1; }))
+      << "no progress seen between start and end";
+  EXPECT_EQ(client.ActiveCount(), 0u);
+}
+
+TEST_F(CurlHttpTest, WithoutAFileTheBodyStaysInMemory) {
+  LoopbackServer server([](httplib::Server& s, LoopbackServer&) {
+    s.Get("/version.txt", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("a.mp4,1\nb.mp4,2\n", "text/plain");
+    });
+  });
+  auto r = client.Get(server.Url("/version.txt"), {5});
+  ASSERT_TRUE(PollUntilDone(*r));
+  EXPECT_TRUE(r->Succeeded()) << r->Error();
+  EXPECT_TRUE(r->SinkFinished());
+  EXPECT_EQ(r->Body(), "a.mp4,1\nb.mp4,2\n");
+}
+
+// Every way a download can go wrong: the stored file from before stays as it
+// was, no ".part" is left behind, the code says how far the answer got.
+TEST_F(CurlHttpTest, FailedDownloadsKeepTheOldFileAndLeaveNoPart) {
+  static const std::string body = Pattern(8 * kChunk);
+  LoopbackServer server([&](httplib::Server& s, LoopbackServer& self) {
+    s.Get("/missing.txt", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("not here", "text/plain");
+    });
+    Stream(s, self, "/dropped.mp4", &body, std::chrono::milliseconds(0), body.size() / 2, false);
+    Stream(s, self, "/stalls-mid-body.mp4", &body, std::chrono::milliseconds(0), body.size() / 2, true);
+    s.Get("/stalls-before-answer.mp4", [&self](const httplib::Request&, httplib::Response& res) {
+      self.Hold(15);
+      res.set_content("late", "text/plain");
+    });
+  });
+  ASSERT_TRUE(server.ok());
+
+  struct Case {
+    const char* path;
+    double timeout;
+    long code;
+  };
+  const Case cases[] = {
+      {"/missing.txt", 5, 404},
+      {"/dropped.mp4", 5, 200},
+      {"/stalls-mid-body.mp4", 1, 200},
+      {"/stalls-before-answer.mp4", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string target = At("old.bin");
+    std::ofstream(target, std::ios::binary) << "previous complete file";
+    auto r = client.Get(server.Url(c.path), {c.timeout, target});
+    ASSERT_TRUE(PollUntilDone(*r));
+    EXPECT_EQ(r->State(), eng::HttpState::Failed);
+    EXPECT_FALSE(r->Succeeded());
+    EXPECT_FALSE(r->SinkFinished());
+    EXPECT_EQ(r->ResponseCode(), c.code);
+    EXPECT_FALSE(r->Error().empty());
+    EXPECT_EQ(ReadAll(target), "previous complete file");
+    EXPECT_FALSE(fs::exists(target + ".part"));
+  }
+}
+
+TEST_F(CurlHttpTest, TimeOutCountsSecondsWithoutProgressNotTheWholeTransfer) {
+  // Slower in total than the time-out, but never quiet for as long.
+  const std::string body = Pattern(12 * kChunk);
+  LoopbackServer server([&](httplib::Server& s, LoopbackServer& self) {
+    Stream(s, self, "/slow.mp4", &body, std::chrono::milliseconds(150), body.size(), false);
+  });
+  auto r = client.Get(server.Url("/slow.mp4"), {1, At("slow.mp4")});
+  ASSERT_TRUE(PollUntilDone(*r));
+  EXPECT_TRUE(r->Succeeded()) << r->Error();
+  EXPECT_EQ(ReadAll(At("slow.mp4")), body);
+}
+
+TEST_F(CurlHttpTest, HeadReportsHeadersCaseInsensitiveAndMayLackContentLength) {
+  LoopbackServer server([](httplib::Server& s, LoopbackServer&) {
+    s.Get("/sized.mp4", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(1234, 'x'), "video/mp4");
+    });
+    s.Get("/unsized.mp4", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("video/mp4", [](size_t, httplib::DataSink& sink) {
+        sink.write("abc", 3);
+        sink.done();
+        return true;
+      });
+    });
+  });
+  auto sized = client.Head(server.Url("/sized.mp4"), {0, At("never-written.mp4")});
+  auto unsized = client.Head(server.Url("/unsized.mp4"));
+  ASSERT_TRUE(PollUntilDone(*sized));
+  ASSERT_TRUE(PollUntilDone(*unsized));
+
+  EXPECT_TRUE(sized->Succeeded()) << sized->Error();
+  EXPECT_EQ(sized->ResponseCode(), 200);
+  EXPECT_EQ(sized->Header("Content-Length"), "1234");
+  EXPECT_EQ(sized->Header("content-type"), "video/mp4");
+  EXPECT_EQ(sized->BytesReceived(), 0);
+  EXPECT_FALSE(fs::exists(At("never-written.mp4")));  // a HEAD has no body to store
+
+  EXPECT_TRUE(unsized->Succeeded()) << unsized->Error();
+  EXPECT_EQ(unsized->Header("Content-Length"), std::nullopt);
+}
+
+TEST_F(CurlHttpTest, AbortMidDownloadLeavesNeitherFileNorPart) {
+  const std::string body = Pattern(200 * kChunk);
+  LoopbackServer server([&](httplib::Server& s, LoopbackServer& self) {
+    Stream(s, self, "/big.mp4", &body, std::chrono::milliseconds(5), body.size(), false);
+  });
+  const std::string target = At("big.mp4");
+  auto r = client.Get(server.Url("/big.mp4"), {10, target});
+  auto end = Clock::now() + std::chrono::seconds(20);
+  while (r->BytesReceived() == 0 && !r->IsDone() && Clock::now() < end) {
+    client.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_GT(r->BytesReceived(), 0);
+  ASSERT_FALSE(r->IsDone());
+  EXPECT_TRUE(fs::exists(target + ".part"));
+
+  r->Abort();
+  EXPECT_TRUE(r->IsDone());
+  EXPECT_EQ(r->State(), eng::HttpState::Aborted);
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_FALSE(fs::exists(target + ".part"));
+  for (int i = 0; i < 20; ++i) client.Poll();  // nothing comes back to life
+  EXPECT_FALSE(fs::exists(target + ".part"));
+  EXPECT_EQ(client.ActiveCount(), 0u);
+  r->Abort();  // twice is harmless
+}
+
+TEST_F(CurlHttpTest, ReleasingARunningRequestAbortsIt) {
+  const std::string body = Pattern(200 * kChunk);
+  LoopbackServer server([&](httplib::Server& s, LoopbackServer& self) {
+    Stream(s, self, "/big.mp4", &body, std::chrono::milliseconds(5), body.size(), false);
+  });
+  const std::string target = At("big.mp4");
+  auto r = client.Get(server.Url("/big.mp4"), {0, target});
+  for (int i = 0; i < 20; ++i) client.Poll();
+  r.reset();
+  EXPECT_EQ(client.ActiveCount(), 0u);
+  for (int i = 0; i < 20; ++i) client.Poll();
+  EXPECT_FALSE(fs::exists(target + ".part"));
+  EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(CurlHttpTest, ClientGoingFirstLeavesItsRequestsAborted) {
+  LoopbackServer server([](httplib::Server& s, LoopbackServer& self) {
+    s.Get("/slow", [&self](const httplib::Request&, httplib::Response& res) {
+      self.Hold(15);
+      res.set_content("x", "text/plain");
+    });
+  });
+  std::shared_ptr<eng::HttpRequest> r;
+  {
+    plat::CurlHttpClient own;
+    r = own.Get(server.Url("/slow"), {0, At("slow.txt")});
+    own.Poll();
+  }
+  EXPECT_EQ(r->State(), eng::HttpState::Aborted);
+  EXPECT_FALSE(fs::exists(At("slow.txt.part")));
+}
+
+TEST_F(CurlHttpTest, RefusesWhatItCannotFetchOrStore) {
+  struct Case {
+    std::string url;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"file:///etc/hostname", At("copied")},              // only http and https
+      {"http://127.0.0.1:1/nothing-listens", At("none")},  // connection refused
+      {"not a url", ""},
+      {"http://127.0.0.1:1/x", "/proc/no/such/folder/file"},  // cannot write the file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto r = client.Get(c.url, {5, c.file});
+    ASSERT_TRUE(PollUntilDone(*r));
+    EXPECT_EQ(r->State(), eng::HttpState::Failed);
+    EXPECT_EQ(r->ResponseCode(), 0);
+    EXPECT_FALSE(r->Error().empty());
+    if (!c.file.empty()) {
+      EXPECT_FALSE(fs::exists(c.file));
+    }
+  }
+}
+
+// A routine waits for a request the way the download code does.
+class Downloader : public eng::Component {};
+
+eng::Routine FetchVersion(eng::HttpClient& http, std::string url, std::string& result) {
+  auto r = http.Get(url, {5});
+  co_await eng::Until([&] { return r->IsDone(); });
+  result = r->Succeeded() ? r->Body() : "failed: " + r->Error();
+}
+
+TEST_F(CurlHttpTest, RoutinesAwaitRequestsAcrossFrames) {
+  LoopbackServer server([](httplib::Server& s, LoopbackServer&) {
+    s.Get("/version.txt", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("x.mp4,3\n", "text/plain");
+    });
+  });
+  eng::Engine engine;
+  auto* host = engine.CreateObject("MainManager")->AddComponent<Downloader>();
+  std::string result;
+  host->StartRoutine(FetchVersion(client, server.Url("/version.txt"), result));
+  auto end = Clock::now() + std::chrono::seconds(20);
+  while (result.empty() && Clock::now() < end) {
+    client.Poll();
+    engine.Tick(1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(result, "x.mp4,3\n");
+}
+
+}  // namespace

@@ -48,7 +48,8 @@ class CatalogManager : public eng::Component {
   std::vector<std::string> GetLanguages() const;
   void SetLanguage(const std::string& _language);
   bool haveCatalogs() const;
-  void createDefaultEmptyCatalog();
+  // False when there is no back end or it could not write.
+  bool createDefaultEmptyCatalog();
   int32_t InsertOrModifyKEY(const std::string& _key, const std::string& _value,
                             const std::string& _language);
   int32_t AddKey(const std::string& _key, const std::string& _value);

@@ -1,0 +1,87 @@
+// One frame of a scene with 1,000 updating objects and 100 running routines,
+// and the number of heap allocations a steady-state frame makes.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "engine/engine.h"
+#include "engine/ui.h"
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+
+class Spinner : public eng::Component {
+ public:
+  void Update() override {
+    angle += 0.5f;
+    transform().localRotation = eng::Quat::AngleAxis(angle, {0, 1, 0});
+  }
+  float angle = 0;
+};
+
+eng::Routine Ticker(int& count) {
+  for (;;) {
+    ++count;
+    co_await eng::NextFrame();
+  }
+}
+
+eng::Routine Waiter(int& count) {
+  for (;;) {
+    co_await eng::Seconds(0.05);
+    ++count;
+  }
+}
+
+struct Scene {
+  eng::Engine engine;
+  int ticks = 0;
+  Scene() {
+    eng::Object* root = engine.CreateObject("root");
+    for (int i = 0; i < 1000; ++i) {
+      eng::Object* o = engine.CreateObject("o", root);
+      o->AddComponent<Spinner>();
+      if (i % 10 == 0) {
+        auto* host = o->AddComponent<eng::UiGroup>();
+        host->StartRoutine(i % 20 == 0 ? Ticker(ticks) : Waiter(ticks));
+      }
+    }
+    for (int i = 0; i < 10; ++i) engine.Tick(1.0 / 60);  // past every Start
+  }
+};
+
+void BM_Frame(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) scene.engine.Tick(1.0 / 60);
+  benchmark::DoNotOptimize(scene.ticks);
+}
+BENCHMARK(BM_Frame);
+
+void BM_FrameAllocations(benchmark::State& state) {
+  Scene scene;
+  long long frames = 0;
+  long long before = g_allocations.load();
+  for (auto _ : state) {
+    scene.engine.Tick(1.0 / 60);
+    ++frames;
+  }
+  long long made = g_allocations.load() - before;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(made) / static_cast<double>(frames) : 0;
+}
+BENCHMARK(BM_FrameAllocations);
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+BENCHMARK_MAIN();

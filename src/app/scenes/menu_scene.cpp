@@ -1,0 +1,41 @@
+#include "app/scenes/scene_builders.h"
+#include "app/scenes/scene_parts.h"
+#include "flow/basic_page.h"
+#include "flow/manager_flow_1.h"
+
+namespace aed::scenes {
+
+namespace {
+
+// A page whose two roots are "Canvas_MO/<name>" and "Canvas_VR/<name>".
+template <class PageClass>
+PageClass* MakePage(eng::Engine& e, const CanvasPair& canvases, eng::Object* holder, const std::string& name,
+                    PageT id) {
+  eng::Object* mobile = MakeFullRect(e, name, canvases.mobile);
+  eng::Object* vr = MakeFullRect(e, name, canvases.vr);
+  auto* page = e.CreateObject(name, holder)->AddComponent<PageClass>();
+  page->pageName = id;
+  page->roots = DoubleObject(mobile, vr);
+  page->activeComponentes = {{ComponentT::BottomBar, {}}, {ComponentT::TopBar, {}}};
+  return page;
+}
+
+}  // namespace
+
+void BuildMenuScene(eng::Engine& e, const AppConfig&) {
+  // The flow manager is made first: pages register with it as they wake.
+  eng::Object* flowObject = e.CreateObject("Manager_Flow_1");
+  auto* flow = flowObject->AddComponent<Manager_Flow_1>();
+  eng::Object* camera = MakeCamera(e);
+  CanvasPair canvases = MakeCanvases(e);
+  flow->CanvasRoots = canvases.Roots();
+  flow->background = MakeBackgrounds(canvases);
+  flow->vrCamera = camera;
+  flow->topBar = MakeFullRect(e, "C_TopBar", canvases.mobile);
+  flow->bottomBar = MakeFullRect(e, "C_BottomBar", canvases.mobile);
+
+  eng::Object* pages = e.CreateObject("Pages");
+  MakePage<BasicPage>(e, canvases, pages, "Page_SceneSelector", PageT::SceneSelector);
+}
+
+}  // namespace aed::scenes

@@ -1,0 +1,235 @@
+#include "core/main_manager.h"
+
+#include "audio/audio_manager.h"
+#include "catalog/catalog_manager.h"
+#include "content/download_manager.h"
+#include "core/date_text.h"
+#include "device/vr_mode_controller.h"
+#include "engine/device.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "flow/manager_flow_base.h"
+
+namespace aed {
+
+eng::Ref<MainManager> MainManager::i;
+
+namespace {
+
+const char* kLanguageKey = "language";
+const char* kGyroKey = "Gyro";
+const char* kLastUpdateKey = "LastUpdate";
+
+eng::PreferencesStore& Prefs() { return eng::Engine::Current().prefs(); }
+const char* TrueFalse(bool v) { return v ? "True" : "False"; }
+
+}  // namespace
+
+DeviceT MainManager::CurrentDevice() { return i ? i->currentDevice : DeviceT::none; }
+LanguageT MainManager::currlanguage() { return i ? i->expirienceFilter.language : LanguageT::en; }
+ScenarioT MainManager::currScenario() { return i ? i->expirienceFilter.scenario : ScenarioT::none; }
+DaeT MainManager::currDAE() { return i ? i->expirienceFilter.DAE : DaeT::none; }
+
+VideoFilter& MainManager::GetVideoFilter() {
+  static VideoFilter detached;  // only reached before the manager exists
+  return i ? i->expirienceFilter : detached;
+}
+
+void MainManager::SelectLanguages(LanguageT newLang) {
+  if (i) i->SetCurrentLanguages(newLang);
+}
+void MainManager::SelectSceenarrio(ScenarioT s) {
+  if (i) i->_SelectSceenarrio(s);
+}
+void MainManager::SelectDAE(DaeT d) {
+  if (i) i->_SelectDAE(d);
+}
+
+void MainManager::AddToRefreshable(eng::Ref<ITextUIElement> text) {
+  if (i) i->refreshableText.push_back(std::move(text));
+}
+
+const VideoDataToSelect* MainManager::GetVideoData() {
+  DownloadManager* dm = DownloadManager::i.get();
+  return i && dm ? dm->GetVideo(i->expirienceFilter) : nullptr;
+}
+
+void MainManager::StartDownload(const VideoFilter& filter, std::function<void(float)> onDownLoadingUpdate,
+                                std::function<void()> onComplete, std::function<void()> onFail) {
+  MainManager* self = i.get();
+  DownloadManager* dm = DownloadManager::i.get();
+  if (!self || !dm) return;
+  self->IsDownloading = true;
+  eng::Ref<MainManager> ref(self);
+  dm->StartDownload(
+      filter, std::move(onDownLoadingUpdate),
+      [ref, onComplete = std::move(onComplete)] {
+        if (onComplete) onComplete();
+        if (ref) ref->IsDownloading = false;
+      },
+      std::move(onFail));
+}
+
+void MainManager::AbortCurrentDownload() {
+  if (i) i->IsDownloading = false;
+  if (DownloadManager* dm = DownloadManager::i.get()) dm->AbortDownload();
+}
+
+bool MainManager::IsVideoLocal(const VideoFilter& filter) {
+  DownloadManager* dm = DownloadManager::i.get();
+  if (!i || !dm) return false;
+  return i->UseBundleSys ? dm->IsBundleInLocal(filter) : dm->IsVideoExistInLocal(filter);
+}
+
+void MainManager::DeleteAllVideoSaved() {
+  if (DownloadManager* dm = DownloadManager::i.get()) dm->DeleteAllVideoFile();
+}
+
+LanguageT MainManager::CurrentLanguages() {
+  eng::PreferencesStore& prefs = Prefs();
+  if (prefs.HasKey(kLanguageKey)) {
+    int stored = prefs.GetInt(kLanguageKey, static_cast<int>(LanguageT::en));
+    // A value that names no language is treated as not stored.
+    if (stored == static_cast<int>(LanguageT::it) || stored == static_cast<int>(LanguageT::en)) {
+      expirienceFilter.language = static_cast<LanguageT>(stored);
+      if (!catalogIsLoade) {
+        catalogIsLoade = true;
+        if (CatalogManager* catalog = CatalogManager::Instance()) catalog->LoadCatalogs();
+      }
+      return expirienceFilter.language;
+    }
+    eng::Log::Warn("Stored language " + std::to_string(stored) + " is not a known language; using the system language");
+  }
+  SetCurrentLanguages(engine().device().SystemLanguage() == "it" ? LanguageT::it : LanguageT::en);
+  return expirienceFilter.language;
+}
+
+void MainManager::SetCurrentLanguages(LanguageT value) {
+  expirienceFilter.language = value;
+  if (CatalogManager* catalog = CatalogManager::Instance()) catalog->SetLanguage(ToString(value));
+  RefreshAllText();
+  Prefs().SetInt(kLanguageKey, static_cast<int>(value));
+}
+
+bool MainManager::CurrIsGyro() {
+  eng::PreferencesStore& prefs = Prefs();
+  if (prefs.HasKey(kGyroKey)) {
+    isGyro = prefs.GetInt(kGyroKey, 0) == 1;
+    return isGyro;
+  }
+  SetCurrIsGyro(true);
+  return isGyro;
+}
+
+void MainManager::SetCurrIsGyro(bool value) {
+  isGyro = value;
+  Prefs().SetInt(kGyroKey, value ? 1 : 0);
+}
+
+float MainManager::currentMusicVolume() const {
+  AudioManager* audio = AudioManager::instance.get();
+  return audio ? audio->GetAudioGroupVolume(SoundTypeGroupT::VolumeMusic) : 0.0f;
+}
+void MainManager::SetCurrentMusicVolume(float v) {
+  if (AudioManager* audio = AudioManager::instance.get()) audio->SetAudioGroupVolume(SoundTypeGroupT::VolumeMusic, v);
+}
+float MainManager::currentSFXVolume() const {
+  AudioManager* audio = AudioManager::instance.get();
+  return audio ? audio->GetAudioGroupVolume(SoundTypeGroupT::VolumeSFX) : 0.0f;
+}
+void MainManager::SetCurrentSFXVolume(float v) {
+  if (AudioManager* audio = AudioManager::instance.get()) audio->SetAudioGroupVolume(SoundTypeGroupT::VolumeSFX, v);
+}
+
+void MainManager::LoadScene(SceneT sceneName, DeviceT deviceT) {
+  if (deviceT != DeviceT::none) SwitchDevice(deviceT);
+  engine().scenes().Load(ToString(sceneName));
+  Invoke(0.1, [this] { RefreshAllText(); });
+}
+
+void MainManager::SwitchDevice(DeviceT device) {
+  VrModeOnOff(device == DeviceT::CardbBoard);
+  currentDevice = device;
+  Manager_Flow_Base::DeviceHasSwitched();
+}
+
+void MainManager::VrModeOnOff(bool value) {
+  VrModeController* vr = GetComponent<VrModeController>();
+  if (!vr) return;
+  if (value)
+    vr->EnterVR();
+  else
+    vr->ExitVR();
+}
+
+void MainManager::RestartApplication() {
+  LoadScene(SceneT::_1_Menu, DeviceT::SmartPhone);
+  i.reset();
+  engine().Destroy(&object());
+}
+
+void MainManager::DeleteStoredSettings() {
+  eng::PreferencesStore& prefs = Prefs();
+  for (const char* key : {kLanguageKey, kLastUpdateKey, kGyroKey, "AudioSettings_VolumeSFX", "AudioSettings_VolumeMusic"})
+    prefs.DeleteKey(key);
+}
+
+void MainManager::CheatFilter(const VideoFilter& newLang) { expirienceFilter = newLang; }
+
+void MainManager::RefreshAllText() {
+  eng::Log::Info("RefreshText count :" + std::to_string(refreshableText.size()));
+  for (size_t n = 0; n < refreshableText.size();) {
+    ITextUIElement* text = refreshableText[n].get();
+    if (!text) {
+      refreshableText.erase(refreshableText.begin() + static_cast<std::ptrdiff_t>(n));
+      continue;
+    }
+    text->RefreshText();
+    ++n;
+  }
+}
+
+void MainManager::VersionCheckSchedule() {
+  eng::PreferencesStore& prefs = Prefs();
+  const std::time_t now = clock();
+  if (prefs.HasKey(kLastUpdateKey)) {
+    std::string stored = prefs.GetString(kLastUpdateKey);
+    if (std::optional<std::time_t> last = ParseLocalDateTime(stored)) {
+      int hours = HoursComponent(std::difftime(now, *last));
+      if (versionigHourCheckOffset > static_cast<float>(hours)) return;
+    } else {
+      // A date the culture can no longer read would stop every check: run it.
+      eng::Log::Warn("LastUpdate \"" + stored + "\" cannot be read; running the version check");
+    }
+  }
+  if (DownloadManager* dm = GetComponent<DownloadManager>()) StartRoutine(dm->VersioningCheck());
+  prefs.SetString(kLastUpdateKey, FormatLocalDateTime(now));
+}
+
+void MainManager::Awake() {
+  eng::Device& device = engine().device();
+  device.SetNeverSleep(true);
+  device.SetGyroscopeEnabled(false);
+  device.SetGyroscopeEnabled(true);
+  eng::Log::Info(std::string("GYROSCOPE DEBUG Enabled status: ") + TrueFalse(device.GyroscopeEnabled()));
+  eng::Log::Info(std::string("GYROSCOPE DEBUG SystemIfo: ") + TrueFalse(device.HasGyroscope()));
+  currentDevice = DeviceT::SmartPhone;
+  if (i && i.get() != this) {
+    engine().Destroy(&object());
+    return;
+  }
+  i = this;
+  engine().DontDestroyOnLoad(&object());
+  eng::Log::Info("AWAKE : " + name());
+}
+
+void MainManager::Start() {
+  VersionCheckSchedule();
+  CurrentLanguages();
+  currentMusicVolume();
+  currentSFXVolume();
+  RefreshAllText();
+}
+
+}  // namespace aed

@@ -1,0 +1,21 @@
+#include "flow/basic_page.h"
+
+#include "core/not_implemented.h"
+#include "flow/manager_flow_base.h"
+
+namespace aed {
+
+void BasicPage::Init() {
+  DeactivatePage();
+  Manager_Flow_Base::Registr(this);
+}
+
+void BasicPage::Activate() {
+  Show();
+  Manager_Flow_Base::SwitchRoot(roots);
+  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SetComponent(activeComponentes);
+}
+
+void BasicPage::SwitchMode() { throw NotImplementedError("BasicPage::SwitchMode"); }
+
+}  // namespace aed

@@ -1,0 +1,18 @@
+#pragma once
+#include "flow/manager_flow_base.h"
+
+namespace aed {
+
+// The menu scene's flow manager: it always starts on the scenario choice.
+class Manager_Flow_1 : public Manager_Flow_Base {
+ public:
+  static eng::Ref<Manager_Flow_1> i;
+
+  void Singleton() override;
+  void Start() override;
+
+ private:
+  eng::Routine FirstPage();
+};
+
+}  // namespace aed

@@ -1,0 +1,80 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/ui.h"
+#include "flow/double_object.h"
+#include "flow/flow_types.h"
+#include "flow/interfaces.h"
+#include "flow/page.h"
+
+namespace aed {
+
+// The flow manager of a scene: its pages and bars, the open page and a short
+// trail of earlier ones, fades, and which canvas the device mode shows.
+class Manager_Flow_Base : public eng::Component {
+ public:
+  static constexpr size_t kHistorySize = 6;
+  static constexpr double kFadeSeconds = 0.5;
+
+  // Class-wide state shared by the whole application.
+  static eng::Ref<Manager_Flow_Base> i;
+  static bool _stayHide;
+  static bool areAllRootsDisabled;
+
+  eng::Ref<eng::Object> bottomBar;
+  eng::Ref<eng::Object> topBar;
+  eng::Ref<eng::Object> vrCamera;
+  float VrCanvasDistance = 5;
+  DoubleObject CanvasRoots;
+  DoubleObject background;
+  std::vector<eng::Ref<IPage>> pages;
+  std::vector<eng::Ref<IComponent>> components;
+
+  PageT currentPage() const { return _currentPage; }
+  PageT CurrentPageOpen() const { return _currentPage; }
+  // Records the page that was current in the history.
+  void SetCurrentPageOpen(PageT value);
+  const std::vector<PageT>& PageHistory() const { return pageHistory; }
+
+  static void Registr(IPage* pageI);
+  void Registr(IComponent* component);
+  static IPage* PageI(PageT name);
+  static IInteractive* InteractiveI(PageT name);
+
+  IInteractive* SwitchPage(PageT pageToOpen, std::function<void()> callback = nullptr);
+  void SwitchPageWithbackOverride(PageT pageToOpen);
+  void CloseCurrentPage();
+  PageT GetLastPage() const;
+
+  static void SwitchRoot(const DoubleObject& roots);
+  static void SwitchCanvasRoot(const DoubleObject& roots, bool stayHide);
+  static void DeviceHasSwitched();
+  void DisableAllRoot();
+  void ActivateAllRoots();
+  void DisableAllPages();
+  void SetBackgroundVisibility(Page* page);
+
+  void SetComponent(const std::vector<ComponentSelector>& selectors);
+  void DeactivateComponent();
+  static void SetBottomBar(bool value);
+  static void SetTopBar(bool value);
+
+  // Lifecycle slots that the scene flow managers override.
+  virtual void Singleton();
+  void Awake() override;
+  void Start() override;
+
+ protected:
+  void OpenPage(IInteractive* page, std::function<void()> callback);
+  eng::UiGroup* CurrentRootGroup() const;
+  eng::Routine WorldCanvasRoutine();
+
+  PageT _currentPage = PageT::none;
+  std::vector<PageT> pageHistory;
+};
+
+}  // namespace aed

@@ -1,0 +1,48 @@
+#pragma once
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/ui.h"
+#include "flow/double_object.h"
+#include "flow/flow_types.h"
+#include "flow/interfaces.h"
+#include "ui/element_types.h"
+
+namespace aed {
+
+// Which bar component a page wants, with which of its buttons.
+struct ComponentSelector {
+  ComponentT componentName = ComponentT::none;
+  std::vector<element> activeElementes;
+};
+
+// Base of every page. Concrete pages derive from it and implement IInteractive.
+class Page : public eng::Component, public IPage {
+ public:
+  bool isFadedable = false;
+  bool isTopBar = true;
+  bool isBottomBar = true;
+  PageT pageName = PageT::none;
+  PageT onBackOpenPage = PageT::none;
+  DoubleObject roots;
+  bool haveBackground_MO = true;
+  bool haveBackground_VR = true;
+  std::vector<ComponentSelector> activeComponentes;
+
+  // Creation step: logs and initialises the concrete page.
+  void Awake() override;
+
+  PageT PageName() override { return pageName; }
+  PageT BackPage() override { return onBackOpenPage; }
+  void SetbackPage(PageT newBackPage) override { onBackOpenPage = newBackPage; }
+  void Show() override;
+  void Hide() override;
+
+ protected:
+  void DeactivatePage();
+  void TurnBack();
+  std::vector<eng::UiGroup*> MyUiGroups();
+  void RegistrPage() {}
+};
+
+}  // namespace aed

@@ -76,7 +76,7 @@ class Reader {
   void ValueLine(std::string_view line) {
     if (!inEntry_) {
       // Stray text would otherwise end up in the next entry's value.
-      if (!TrimWhiteSpace(line).empty()) Warn("text outside any entry is skipped");
+      if (!skipping_ && !TrimWhiteSpace(line).empty()) Warn("text outside any entry is skipped");
       return;
     }
     if (!collected_.empty()) collected_ += '\n';
@@ -89,6 +89,7 @@ class Reader {
     revision_ = 0;
     keyLine_ = lineNumber_;
     inEntry_ = !pieces.empty();
+    skipping_ = !inEntry_;
     if (!inEntry_) {
       Warn("a key line without a key; its text is skipped");
       return;
@@ -125,6 +126,7 @@ class Reader {
   int32_t revision_ = 0;
   std::string collected_;
   bool inEntry_ = false;
+  bool skipping_ = false;  // the text of a key line without a key, already reported
   int lineNumber_ = 0;
   int keyLine_ = 0;
 };

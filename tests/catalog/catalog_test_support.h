@@ -1,0 +1,80 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "catalog/catalog_manager.h"
+#include "catalog/simple_kvp_file_backend.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace aedtest {
+
+// (revision, value) per key: dictionaries compared as plain values.
+using Entries = std::map<std::string, std::pair<int32_t, std::string>>;
+
+inline Entries ToEntries(const aed::CatalogDictionary& dictionary) {
+  Entries out;
+  for (const auto& [key, entry] : dictionary) {
+    EXPECT_EQ(key, entry.key);
+    out[key] = {entry.rev, entry.value};
+  }
+  return out;
+}
+
+inline aed::CatalogDictionary ToDictionary(const Entries& entries) {
+  aed::CatalogDictionary out;
+  for (const auto& [key, e] : entries) aed::PutEntry(out, aed::CatalogKeyInfo(key, e.second, e.first));
+  return out;
+}
+
+// Fixture files beside this header.
+inline std::string FixturePath(const std::string& name) {
+  return (std::filesystem::path(__FILE__).parent_path() / "data" / name).string();
+}
+
+// A fresh engine whose read-only data folder is an empty temporary folder,
+// and a catalogue with no class-wide state left from another test.
+class CatalogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    aed::CatalogManager::ResetClassState();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "aed360-catalog-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dataDir = tmpl;
+    engine.readOnlyDataPath = dataDir;
+  }
+  void TearDown() override {
+    aed::CatalogManager::ResetClassState();
+    std::filesystem::remove_all(dataDir);
+  }
+
+  std::string At(const std::string& name) const { return (std::filesystem::path(dataDir) / name).string(); }
+  void Put(const std::string& name, const std::string& text) const {
+    std::filesystem::create_directories(std::filesystem::path(At(name)).parent_path());
+    std::ofstream(At(name), std::ios::binary) << text;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(At(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  aed::SimpleKVPFileBackend* AddBackend(const std::string& objectName = "CatalogBackend") {
+    return engine.CreateObject(objectName)->AddComponent<aed::SimpleKVPFileBackend>();
+  }
+  // Awake loads the catalogue straight away, so the back end comes first.
+  aed::CatalogManager* AddManager(aed::ICatalogBackend* backend, const std::string& objectName = "CatalogManager") {
+    return engine.CreateObject(objectName)->AddComponent<aed::CatalogManager>(backend);
+  }
+
+  eng::Engine engine;
+  eng::LogCapture log;
+  std::string dataDir;
+};
+
+}  // namespace aedtest

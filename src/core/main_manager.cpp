@@ -1,6 +1,7 @@
 #include "core/main_manager.h"
 
 #include "audio/audio_manager.h"
+#include "catalog/catalog.h"
 #include "catalog/catalog_manager.h"
 #include "content/download_manager.h"
 #include "core/date_text.h"
@@ -220,6 +221,8 @@ void MainManager::Awake() {
     return;
   }
   i = this;
+  // Catalogue look-ups without a language follow the selection's.
+  Catalog::currentLanguageSource = [] { return ToString(MainManager::currlanguage()); };
   engine().DontDestroyOnLoad(&object());
   eng::Log::Info("AWAKE : " + name());
 }

@@ -131,14 +131,14 @@ inline bool RunProgram(const std::vector<std::string>& args, double timeoutSecon
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// A two-second 320x160 test picture with a tone, made by ffmpeg; empty when
-// ffmpeg is missing or fails.
-inline std::string MakeClip(const TempDir& dir, const std::string& name) {
+// A two-second clip made by ffmpeg from a lavfi picture source (320x160 test
+// picture by default) with a tone; empty when ffmpeg is missing or fails.
+inline std::string MakeClip(const TempDir& dir, const std::string& name,
+                            const std::string& picture = "testsrc2=size=320x160:rate=30") {
   const std::string path = dir.File(name);
-  const bool ok = RunProgram({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                              "testsrc2=size=320x160:rate=30", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100",
-                              "-t", "2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-preset", "ultrafast", "-c:a", "aac",
-                              "-shortest", path},
+  const bool ok = RunProgram({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i", picture, "-f",
+                              "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "2", "-c:v", "libx264",
+                              "-pix_fmt", "yuv420p", "-preset", "ultrafast", "-c:a", "aac", "-shortest", path},
                              60);
   return ok ? path : std::string();
 }

@@ -71,6 +71,9 @@ bool MpvVideoPlayer::Start(const MpvOptions& options) {
   SetOption(mpv_, "keep-open", "no");
   SetOption(mpv_, "audio-display", "no");
   SetOption(mpv_, "vo", render ? "libmpv" : "null");
+  // Software decoding: no probing of hardware decoder interops at start.
+  SetOption(mpv_, "hwdec", "no");
+  SetOption(mpv_, "gpu-hwdec-interop", "no");
   if (options.audioOutput)
     SetOption(mpv_, "audio-fallback-to-null", "yes");  // a machine without a sound device still plays
   else

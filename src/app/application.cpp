@@ -1,7 +1,145 @@
 #include "app/application.h"
 
-namespace aed {
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <optional>
 
-int RunApplication(int, char**) { return 0; }
+#include "app/config.h"
+#include "app/driver/driver.h"
+#include "app/driver/script.h"
+#include "app/options.h"
+#include "app/scenes/scene_list.h"
+#include "app/windowed.h"
+#include "engine/audio.h"
+#include "engine/device.h"
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/prefs.h"
+
+namespace aed {
+namespace {
+
+constexpr int kBadInput = 2;
+
+void Complain(const std::string& message) { std::fprintf(stderr, "aed360: %s\n", message.c_str()); }
+
+std::optional<AppConfig> Configuration(const Options& o) {
+  std::string error;
+  std::optional<AppConfig> config = LoadAppConfig(o.configFile.value_or(DefaultConfigPath()), &error);
+  if (!config) {
+    Complain(error);
+    return std::nullopt;
+  }
+  if (o.serverUrl) config->serverUrl = *o.serverUrl;
+  if (o.debug) config->isDebugOn = *o.debug;
+  if (o.bundle) config->UseBundleSys = *o.bundle;
+  return config;
+}
+
+std::optional<driver::ParsedScript> Script(const std::string& path) {
+  std::optional<std::string> text = eng::ReadTextFile(path);
+  if (!text) {
+    Complain("cannot read the script " + path);
+    return std::nullopt;
+  }
+  driver::ParsedScript script = driver::ParseScript(*text);
+  if (script.error) {
+    Complain(path + ":" + std::to_string(script.error->line) + ": " + script.error->message);
+    return std::nullopt;
+  }
+  return script;
+}
+
+std::unique_ptr<eng::HeadlessDevice> MakeDevice(const Options& o) {
+  auto device = std::make_unique<eng::HeadlessDevice>();
+  device->systemLanguage = o.systemLanguage;
+  if (o.gyro) device->hasGyroscope = *o.gyro;
+  if (o.freeMb) device->freeMegabytes = *o.freeMb;
+  if (o.network) device->networkReachable = *o.network;
+  return device;
+}
+
+// Back ends and folders of the run; false (reported) when the data folder
+// cannot be made.
+bool SetUpEngine(eng::Engine& engine, const Options& o) {
+  const eng::Paths paths = eng::ResolvePaths(o.dataDir, AED360_ASSETS_DIR);
+  engine.persistentDataPath = paths.persistentDataPath;
+  engine.readOnlyDataPath = paths.readOnlyDataPath;
+  if (!eng::CreateDirectories(paths.persistentDataPath)) {
+    Complain("cannot create the data folder " + paths.persistentDataPath);
+    return false;
+  }
+  engine.SetPreferences(std::make_unique<eng::JsonFilePreferences>(paths.prefsFile));
+  engine.SetDevice(MakeDevice(o));
+  return true;
+}
+
+void UseRecordingAudio(const eng::Engine& engine) {
+  const std::string sounds = eng::JoinPath(engine.readOnlyDataPath, "Sounds");
+  eng::SetAudioOutput(std::make_unique<eng::NullAudio>(eng::DirectoryExists(sounds) ? sounds : ""));
+}
+
+int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& o,
+                const AppConfig& config, const driver::ParsedScript& script) {
+  engine.scenes().LoadImmediately(engine.scenes().NameAt(0));
+  driver::DriverSettings settings;
+  settings.frameDt = o.frameDt;
+  settings.storageFolderName = config.storagePathFolderName;
+  settings.scriptName = *o.script;
+  driver::Driver run(engine, log, settings, std::cout, std::cerr);
+  return run.Run(script.commands);
+}
+
+int Run(const Options& o) {
+  std::optional<AppConfig> config = Configuration(o);
+  if (!config) return kBadInput;
+  std::optional<driver::ParsedScript> script;
+  if (o.headless && !(script = Script(*o.script))) return kBadInput;
+  if (o.logFile && !eng::Log::SetFile(*o.logFile)) {
+    Complain("cannot open the log file " + *o.logFile);
+    return kBadInput;
+  }
+  // Held for the whole run (outliving the engine) so that expectations see every line.
+  eng::LogCapture log;
+  eng::Engine engine;
+  if (!SetUpEngine(engine, o)) return kBadInput;
+  if (o.headless) UseRecordingAudio(engine);
+  RegisterScenes(engine, *config);
+  if (engine.scenes().Count() == 0) {
+    Complain("no scenes to run");
+    return 1;
+  }
+  if (o.headless) return RunHeadless(engine, log, o, *config, *script);
+  // Queued, not built: the window chooses its back ends before the first frame.
+  engine.scenes().Load(0);
+  return RunWindowed(engine, o);
+}
+
+}  // namespace
+
+int RunApplication(int argc, char** argv) {
+  OptionsResult parsed = ParseOptions(argc, argv);
+  if (!parsed.error.empty()) {
+    Complain(parsed.error + " (see aed360 --help)");
+    return kBadInput;
+  }
+  if (parsed.options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  int status;
+  try {
+    status = Run(parsed.options);
+  } catch (const std::exception& e) {
+    Complain(std::string("stopped by an internal error: ") + e.what());
+    status = 1;
+  }
+  eng::Log::SetFile("");
+  return status;
+}
 
 }  // namespace aed

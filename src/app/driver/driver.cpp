@@ -1,0 +1,213 @@
+#include "app/driver/driver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <ostream>
+
+#include "core/enums.h"
+#include "core/main_manager.h"
+#include "engine/device.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "engine/video_player.h"
+
+namespace aed::driver {
+
+Driver::Driver(eng::Engine& engine, const eng::LogCapture& log, DriverSettings settings,
+               std::ostream& out, std::ostream& err)
+    : engine_(engine), log_(log), settings_(std::move(settings)), out_(out), err_(err) {}
+
+int Driver::Run(const std::vector<Command>& commands) {
+  for (const Command& c : commands) {
+    std::string failure;
+    try {
+      failure = Execute(c);
+    } catch (const std::exception& e) {
+      failure = std::string("the step raised an error: ") + e.what();
+    }
+    if (failure.empty()) continue;
+    err_ << "aed360: " << settings_.scriptName << ":" << c.line << ": failed: " << c.written << " ("
+         << failure << ")\n";
+    return 1;
+  }
+  return 0;
+}
+
+std::string Driver::Execute(const Command& c) {
+  switch (c.kind) {
+    case CommandKind::Run:
+      return Advance(static_cast<long long>(std::ceil(c.seconds / settings_.frameDt - 1e-9)));
+    case CommandKind::Frames: return Advance(c.count);
+    case CommandKind::Until: return Until(c);
+    case CommandKind::Load: return Load(c);
+    case CommandKind::Tap: return Tap(c.path);
+    case CommandKind::Gaze: return Gaze(c.path);
+    case CommandKind::Click: return Click(c.path);
+    case CommandKind::Swipe: return Swipe(c);
+    case CommandKind::CloseViewer:
+      return AskTargets([](DriverTarget& t) { return t.CloseViewer(); },
+                        "no viewer close mark in the scene");
+    case CommandKind::SetNetwork:
+    case CommandKind::SetFreeMb:
+    case CommandKind::SetGyro: return Set(c);
+    case CommandKind::VideoSeek:
+    case CommandKind::VideoError: return Video(c);
+    case CommandKind::Expect: {
+      std::string found;
+      return Check(c.expect, &found) ? std::string() : "found " + found;
+    }
+    case CommandKind::Dump: return Dump(c.path);
+  }
+  return "unknown step";
+}
+
+void Driver::Frame() { engine_.Tick(settings_.frameDt); }
+
+std::string Driver::Advance(long long frames) {
+  for (long long i = 0; i < frames; ++i) Frame();
+  return {};
+}
+
+std::string Driver::Until(const Command& c) {
+  std::string found;
+  double waited = 0;
+  while (!Check(c.expect, &found)) {
+    if (waited >= c.seconds - 1e-9) {
+      char limit[32];
+      std::snprintf(limit, sizeof limit, "%g", c.seconds);
+      return std::string("not within ") + limit + " s: found " + found;
+    }
+    Frame();
+    waited += settings_.frameDt;
+  }
+  return {};
+}
+
+std::string Driver::Load(const Command& c) {
+  MainManager* m = MainManager::i.get();
+  if (!m) return "no MainManager in the scene";
+  m->LoadScene(*ParseSceneT(c.scene), *ParseDeviceT(c.device));
+  return {};
+}
+
+eng::Object* Driver::Resolve(const std::string& path, bool mustBeActive, std::string* why) const {
+  eng::Object* o = engine_.Find(path);
+  if (!o || o->IsPendingDestroy()) {
+    *why = "no object at \"" + path + "\"";
+    return nullptr;
+  }
+  if (mustBeActive && !o->activeInHierarchy()) {
+    *why = "\"" + path + "\" is inactive";
+    return nullptr;
+  }
+  return o;
+}
+
+std::string Driver::Tap(const std::string& path) {
+  std::string why;
+  eng::Object* o = Resolve(path, true, &why);
+  if (!o) return why;
+  if (auto* b = o->GetComponent<eng::UiButton>()) {
+    if (!b->IsInteractable()) return "\"" + path + "\" is not interactable";
+    b->Press();
+    return {};
+  }
+  if (auto* t = o->GetComponent<eng::UiToggle>()) {
+    if (!t->IsInteractable()) return "\"" + path + "\" is not interactable";
+    t->Press();
+    return {};
+  }
+  return "\"" + path + "\" has no button or toggle";
+}
+
+namespace {
+
+void CollectTargets(const eng::Object& o, std::vector<DriverTarget*>& out) {
+  for (size_t i = 0; i < o.ComponentCount(); ++i)
+    if (auto* t = dynamic_cast<DriverTarget*>(o.ComponentAt(i)); t && !o.ComponentAt(i)->IsPendingDestroy())
+      out.push_back(t);
+  for (size_t i = 0; i < o.ChildCount(); ++i) CollectTargets(*o.Child(i), out);
+}
+
+}  // namespace
+
+std::vector<DriverTarget*> Driver::AllTargets() const {
+  std::vector<DriverTarget*> all;
+  for (size_t i = 0; i < engine_.RootCount(); ++i) CollectTargets(*engine_.Root(i), all);
+  all.insert(all.end(), targets_.begin(), targets_.end());
+  return all;
+}
+
+template <class Fn>
+std::string Driver::AskTargets(Fn ask, const char* missing) {
+  for (DriverTarget* t : AllTargets()) {
+    HookResult r = ask(*t);
+    if (r.outcome == HookResult::Outcome::Done) return {};
+    if (r.outcome == HookResult::Outcome::Failed) return r.failure;
+  }
+  return missing;
+}
+
+std::string Driver::Gaze(const std::string& path) {
+  eng::Object* o = nullptr;
+  if (!path.empty()) {
+    std::string why;
+    if (!(o = Resolve(path, true, &why))) return why;
+  }
+  return AskTargets([o](DriverTarget& t) { return t.SetGaze(o); }, "no gaze input in the scene");
+}
+
+std::string Driver::Click(const std::string& path) {
+  std::string why;
+  eng::Object* o = Resolve(path, true, &why);
+  if (!o) return why;
+  return AskTargets([o](DriverTarget& t) { return t.Click(*o); },
+                    "no gaze target to click in the scene");
+}
+
+std::string Driver::Swipe(const Command& c) {
+  const auto dx = static_cast<float>(c.dx);
+  const auto dy = static_cast<float>(c.dy);
+  for (long long i = 0; i < c.count; ++i) {
+    std::string failure =
+        AskTargets([&](DriverTarget& t) { return t.MoveTouch(dx, dy); }, "no touch input in the scene");
+    if (!failure.empty()) return failure;
+    Frame();
+  }
+  return AskTargets([](DriverTarget& t) { return t.EndTouch(); }, "no touch input in the scene");
+}
+
+std::string Driver::Set(const Command& c) {
+  auto* d = dynamic_cast<eng::HeadlessDevice*>(&engine_.device());
+  if (!d) return "the device is not the headless one";
+  switch (c.kind) {
+    case CommandKind::SetNetwork: d->networkReachable = c.flag; break;
+    case CommandKind::SetGyro: d->hasGyroscope = c.flag; break;
+    case CommandKind::SetFreeMb: d->freeMegabytes = c.count; break;
+    default: break;
+  }
+  return {};
+}
+
+std::string Driver::Video(const Command& c) {
+  eng::VideoPlayer360* player = eng::FindLiveVideoPlayer(engine_);
+  if (!player) return "no video player in the scene";
+  if (c.kind == CommandKind::VideoSeek)
+    player->SetTime(c.seconds);
+  else
+    player->RaiseError(c.message);
+  return {};
+}
+
+std::string Driver::Dump(const std::string& path) {
+  const eng::Object* root = nullptr;
+  if (!path.empty()) {
+    std::string why;
+    if (!(root = Resolve(path, false, &why))) return why;
+  }
+  DumpTree(engine_, root, out_);
+  return {};
+}
+
+}  // namespace aed::driver

@@ -1,0 +1,186 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+
+#include "app/config.h"
+
+namespace aed {
+namespace {
+
+// Throws the message of a bad command line; caught in ParseOptions.
+struct OptionError {
+  std::string message;
+};
+
+[[noreturn]] void Fail(std::string message) { throw OptionError{std::move(message)}; }
+
+bool Switch(const std::string& option, const std::string& value, const char* on, const char* off) {
+  if (value == on) return true;
+  if (value == off) return false;
+  Fail(option + " takes " + on + " or " + off + ", not \"" + value + "\"");
+}
+
+long long WholeNumber(const std::string& option, const std::string& value) {
+  long long n = 0;
+  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (ec != std::errc() || end != value.data() + value.size() || n < 0)
+    Fail(option + " takes a whole number of 0 or more, not \"" + value + "\"");
+  return n;
+}
+
+double FrameSeconds(const std::string& option, const std::string& value) {
+  double s = 0;
+  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
+  if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(s) || s <= 0 ||
+      s > 1)
+    Fail(option + " takes seconds above 0 and at most 1, not \"" + value + "\"");
+  return s;
+}
+
+std::string Language(const std::string& option, const std::string& value) {
+  bool ok = value.size() == 2;
+  for (char c : value) ok = ok && c >= 'a' && c <= 'z';
+  if (!ok) Fail(option + " takes a two-letter language code such as it or en, not \"" + value + "\"");
+  return value;
+}
+
+std::string NonEmpty(const std::string& option, const std::string& value) {
+  if (value.empty()) Fail(option + " needs a value");
+  return value;
+}
+
+struct ValueOption {
+  const char* name;
+  std::function<void(Options&, const std::string& name, const std::string& value)> apply;
+};
+
+const std::vector<ValueOption>& ValueOptions() {
+  static const std::vector<ValueOption> kOptions = {
+      {"--script", [](Options& o, auto& n, auto& v) { o.script = NonEmpty(n, v); }},
+      {"--data-dir", [](Options& o, auto& n, auto& v) { o.dataDir = NonEmpty(n, v); }},
+      {"--config", [](Options& o, auto& n, auto& v) { o.configFile = NonEmpty(n, v); }},
+      {"--server",
+       [](Options& o, auto& n, auto& v) {
+         if (std::string why = CheckServerUrl(v); !why.empty()) Fail(n + " " + why);
+         o.serverUrl = v;
+       }},
+      {"--log", [](Options& o, auto& n, auto& v) { o.logFile = NonEmpty(n, v); }},
+      {"--frame-dt", [](Options& o, auto& n, auto& v) { o.frameDt = FrameSeconds(n, v); }},
+      {"--system-language", [](Options& o, auto& n, auto& v) { o.systemLanguage = Language(n, v); }},
+      {"--gyro", [](Options& o, auto& n, auto& v) { o.gyro = Switch(n, v, "yes", "no"); }},
+      {"--free-mb", [](Options& o, auto& n, auto& v) { o.freeMb = WholeNumber(n, v); }},
+      {"--network", [](Options& o, auto& n, auto& v) { o.network = Switch(n, v, "on", "off"); }},
+      {"--debug", [](Options& o, auto& n, auto& v) { o.debug = Switch(n, v, "on", "off"); }},
+      {"--bundle", [](Options& o, auto& n, auto& v) { o.bundle = Switch(n, v, "on", "off"); }},
+  };
+  return kOptions;
+}
+
+const ValueOption* FindValueOption(const std::string& name) {
+  for (const ValueOption& o : ValueOptions())
+    if (name == o.name) return &o;
+  return nullptr;
+}
+
+Options Parse(const std::vector<std::string>& args) {
+  Options o;
+  bool window = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+      continue;
+    }
+    if (arg == "--headless") {
+      o.headless = true;
+      continue;
+    }
+    if (arg == "--window") {
+      window = true;
+      continue;
+    }
+    if (arg.rfind("--", 0) != 0) Fail("unexpected argument \"" + arg + "\"");
+    const size_t eq = arg.find('=');
+    const std::string name = arg.substr(0, eq);
+    const ValueOption* option = FindValueOption(name);
+    if (!option) Fail("unknown option \"" + name + "\"");
+    std::string value;
+    if (eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+    } else {
+      if (i + 1 >= args.size()) Fail(name + " needs a value");
+      value = args[++i];
+    }
+    option->apply(o, name, value);
+  }
+  if (o.help) return o;
+  if (o.headless && window) Fail("--headless and --window exclude each other");
+  if (o.headless && !o.script) Fail("--headless needs --script FILE");
+  if (!o.headless && o.script) Fail("--script runs only with --headless");
+  return o;
+}
+
+}  // namespace
+
+OptionsResult ParseOptions(const std::vector<std::string>& args) {
+  OptionsResult r;
+  try {
+    r.options = Parse(args);
+  } catch (const OptionError& e) {
+    r.error = e.message;
+  }
+  return r;
+}
+
+OptionsResult ParseOptions(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return ParseOptions(args);
+}
+
+std::string UsageText() {
+  return R"(Usage: aed360 [--window] [options]
+       aed360 --headless --script FILE [options]
+
+AED training with interactive 360-degree videos. Without --headless the
+application opens its window.
+
+  --help                  show this text
+  --window                open the window (the default)
+  --headless              run without a window, driven by a script
+  --script FILE           the script of the headless run
+  --data-dir DIR          keep private data and prefs.json in DIR
+                          (default $XDG_DATA_HOME/aed360, prefs in $XDG_CONFIG_HOME/aed360)
+  --config FILE           configuration file (default: the installed aed360.json)
+  --server URL            content server base URL, ending with "/"
+  --log FILE              append the log to FILE as well
+  --frame-dt S            seconds per headless frame (default 1/60)
+  --system-language L     the language the device reports (it, en, ...)
+  --gyro yes|no           whether the device has a gyroscope (default no)
+  --free-mb N             free megabytes the device reports (default: the real figure)
+  --network on|off        network reachability (default on)
+  --debug on|off          debug drawing (overrides isDebugOn)
+  --bundle on|off         content as asset archives (overrides UseBundleSys)
+
+Script commands, one a line ("#" starts a comment, texts in double quotes):
+  run S | frames N | until EXPECTATION [S]
+  load SCENE [DEVICE] | tap PATH | gaze PATH | gaze none | click PATH
+  swipe DX DY [FRAMES] | close-viewer | video-seek S | video-error "MESSAGE"
+  set network on|off | set free-mb N | set gyro yes|no
+  expect page NAME | expect scene NAME | expect device NAME
+  expect active PATH | expect inactive PATH
+  expect text PATH "TEXT" | expect text-contains PATH "TEXT"
+  expect log [INFO|WARN|ERROR] "TEXT" | expect no-log [INFO|WARN|ERROR] "TEXT"
+  expect pref KEY VALUE | expect no-pref KEY
+  expect file NAME | expect no-file NAME
+  expect playing SOUND | expect stopped SOUND | expect played SOUND
+  dump [PATH]
+
+Exit status: 0 every expectation held, 1 a step or expectation failed,
+2 a bad command line, configuration or script.
+)";
+}
+
+}  // namespace aed

@@ -1,0 +1,89 @@
+#include "app/application.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace aed {
+namespace {
+
+// The whole program in-process: exit status and what it said on stderr.
+class ApplicationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("aed360_app_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    std::ofstream((dir / name).string()) << text;
+    return (dir / name).string();
+  }
+  int Main(std::vector<std::string> args) {
+    args.insert(args.begin(), "aed360");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStderr();
+    int rc = RunApplication(static_cast<int>(argv.size()), argv.data());
+    err = testing::internal::GetCapturedStderr();
+    return rc;
+  }
+  int Script(const std::string& text, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"--headless", "--script", Write("t.script", text), "--data-dir",
+                                     (dir / "data").string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return Main(args);
+  }
+
+  std::filesystem::path dir;
+  std::string err;
+};
+
+TEST_F(ApplicationTest, ScriptThatHoldsExitsZero) {
+  EXPECT_EQ(Script("expect scene _0_SplashScreen\nframes 2\n"), 0) << err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "data"));
+}
+
+TEST_F(ApplicationTest, UnknownCommandIsExitTwoBeforeAnythingRuns) {
+  EXPECT_EQ(Script("frames 1\n\nwiggle Canvas_MO\n"), 2);
+  EXPECT_NE(err.find("t.script:3: unknown command \"wiggle\""), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "data"));  // nothing was started
+}
+
+TEST_F(ApplicationTest, BadPathFailsWithItsLineNumber) {
+  EXPECT_EQ(Script("frames 1\n# comment\ntap Canvas_MO/noSuchButton\n"), 1);
+  EXPECT_NE(err.find("t.script:3: failed: tap Canvas_MO/noSuchButton (no object at \"Canvas_MO/noSuchButton\")"),
+            std::string::npos)
+      << err;
+}
+
+TEST_F(ApplicationTest, BadInputIsExitTwo) {
+  EXPECT_EQ(Main({"--headless", "--script", (dir / "missing.script").string()}), 2);
+  EXPECT_NE(err.find("cannot read the script"), std::string::npos) << err;
+  EXPECT_EQ(Main({"--bogus"}), 2);
+  EXPECT_NE(err.find("unknown option \"--bogus\""), std::string::npos) << err;
+  EXPECT_EQ(Script("frames 1\n", {"--config", Write("bad.json", "{\"serverUrl\": 3}")}), 2);
+  EXPECT_NE(err.find("bad.json: \"serverUrl\" must be a text"), std::string::npos) << err;
+}
+
+TEST_F(ApplicationTest, OptionsReachTheRun) {
+  const std::string log = (dir / "run.log").string();
+  EXPECT_EQ(Script("set free-mb 5\n", {"--log", log, "--system-language", "it", "--frame-dt", "0.05"}), 0)
+      << err;
+  std::ifstream in(log);
+  std::string first;
+  EXPECT_TRUE(std::getline(in, first));  // the log reached the file
+  EXPECT_EQ(first.rfind("INFO: ", 0), 0u) << first;
+}
+
+TEST_F(ApplicationTest, WithoutHeadlessTheWindowPlaceholderSaysSo) {
+  EXPECT_EQ(Main({"--data-dir", (dir / "data").string()}), 2);
+  EXPECT_NE(err.find("the window is not available in this build; use --headless"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace aed

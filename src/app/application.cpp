@@ -103,8 +103,10 @@ int Run(const Options& o) {
     Complain("cannot open the log file " + *o.logFile);
     return kBadInput;
   }
-  // Held for the whole run (outliving the engine) so that expectations see every line.
-  eng::LogCapture log;
+  // Held for the whole headless run (outliving the engine) so that expectations
+  // see every line; a window session would only pile lines up in memory.
+  std::optional<eng::LogCapture> log;
+  if (o.headless) log.emplace();
   eng::Engine engine;
   if (!SetUpEngine(engine, o)) return kBadInput;
   if (o.headless) UseRecordingAudio(engine);
@@ -113,7 +115,7 @@ int Run(const Options& o) {
     Complain("no scenes to run");
     return 1;
   }
-  if (o.headless) return RunHeadless(engine, log, o, *config, *script);
+  if (o.headless) return RunHeadless(engine, *log, o, *config, *script);
   // Queued, not built: the window chooses its back ends before the first frame.
   engine.scenes().Load(0);
   return RunWindowed(engine, o);

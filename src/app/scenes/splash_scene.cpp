@@ -2,26 +2,100 @@
 #include "app/scenes/scene_builders.h"
 #include "app/scenes/scene_parts.h"
 #include "audio/audio_manager.h"
+#include "catalog/catalog_manager.h"
+#include "catalog/simple_kvp_file_backend.h"
 #include "content/download_manager.h"
 #include "core/main_manager.h"
+#include "core/splash_screen_manager.h"
+#include "core/start_components.h"
 #include "device/vr_mode_controller.h"
 
 namespace aed::scenes {
 
-void BuildSplashScene(eng::Engine& e, const AppConfig& config) {
-  // The long-lived managers start here; every later scene finds them alive.
+namespace {
+
+constexpr eng::Color kWhite{1, 1, 1, 1};
+constexpr eng::Color kInk{0.11f, 0.17f, 0.23f, 1};
+
+void MakeLongLivedManagers(eng::Engine& e, const AppConfig& config) {
   eng::Object* main = e.CreateObject("MainManager");
-  auto* manager = main->AddComponent<MainManager>();
-  manager->UseBundleSys = config.UseBundleSys;
+  main->AddComponent<MainManager>()->UseBundleSys = config.UseBundleSys;
   ApplyContentConfig(*main->AddComponent<DownloadManager>(), config);
   main->AddComponent<VrModeController>();
+
+  eng::Object* catalog = e.CreateObject("CatalogManager");
+  auto* backend = catalog->AddComponent<SimpleKVPFileBackend>();
+  catalog->AddComponent<CatalogManager>(backend);
+  e.DontDestroyOnLoad(catalog);
 
   eng::Object* audio = e.CreateObject("AudioManager");
   ConfigureAudio(*audio->AddComponent<AudioManager>());
 
+  e.CreateObject("DebugManager")->AddComponent<DebugManager>()->isDebugOn = config.isDebugOn;
+}
+
+eng::Object* MakeButton(eng::Engine& e, const std::string& name, eng::Object* parent, eng::Vec2 pos, eng::Vec2 size,
+                        const char* face) {
+  eng::Object* b = e.CreateObject(name, parent);
+  b->transform().anchoredPosition = pos;
+  b->transform().sizeDelta = size;
+  auto* img = b->AddComponent<eng::UiImage>();
+  img->texture = face;
+  b->AddComponent<eng::UiButton>();
+  return b;
+}
+
+eng::RichTextLabel* MakeLabel(eng::Engine& e, const std::string& name, eng::Object* parent, eng::Vec2 pos,
+                              eng::Vec2 size, eng::Color color, float fontSize, const std::string& text) {
+  eng::Object* o = e.CreateObject(name, parent);
+  o->transform().anchoredPosition = pos;
+  o->transform().sizeDelta = size;
+  auto* label = o->AddComponent<eng::RichTextLabel>();
+  label->color = color;
+  label->fontSize = fontSize;
+  label->text = text;
+  return label;
+}
+
+}  // namespace
+
+void BuildSplashScene(eng::Engine& e, const AppConfig& config) {
+  // The long-lived managers start here; every later scene finds them alive.
+  MakeLongLivedManagers(e, config);
+
   CanvasPair canvases = MakeCanvases(e);
-  MakeBackgrounds(canvases);
-  canvases.vr->SetActive(false);
+  MakeImage(e, "Background", canvases.mobile, kWhite);
+  MakeImage(e, "Background", canvases.vr, kWhite);
+  canvases.vr->SetActive(false);  // the splash is shown on the phone canvas only
+
+  auto* splash = e.CreateObject("SplashScreenManager")->AddComponent<SplashScreenManager>();
+  splash->fadeTime = config.fadeTime;
+  splash->stayTime = config.stayTime;
+
+  eng::Object* logos = MakeFullRect(e, "logos", canvases.mobile);
+  for (int n = 0; n < 3; ++n) {
+    eng::Object* logo = e.CreateObject(std::to_string(n), logos);
+    logo->transform().anchoredPosition = {0, 200};
+    logo->transform().sizeDelta = {600, 600};
+    auto* img = logo->AddComponent<eng::UiImage>();
+    img->texture = "Images/logo_" + std::to_string(n + 1) + ".png";
+    img->raycastTarget = false;
+    splash->logos.push_back(img);
+  }
+
+  eng::Object* page2 = MakeFullRect(e, "page2", canvases.mobile);
+  splash->page2 = page2->AddComponent<eng::UiGroup>();
+  MakeLabel(e, "title", page2, {0, 450}, {900, 160}, kInk, 110, "aed360");
+  eng::Object* it = MakeButton(e, "italianButton", page2, {-230, -150}, {400, 120}, "Images/button_white.png");
+  MakeLabel(e, "label", it, {0, 0}, {400, 120}, kInk, 48, "Italiano");
+  eng::Object* en = MakeButton(e, "englishButton", page2, {230, -150}, {400, 120}, "Images/button_white.png");
+  MakeLabel(e, "label", en, {0, 0}, {400, 120}, kInk, 48, "English");
+  eng::Object* start = MakeButton(e, "StartButton", page2, {0, -450}, {640, 160}, "Images/button_green.png");
+  splash->italianButton = it->GetComponent<eng::UiButton>();
+  splash->englishButton = en->GetComponent<eng::UiButton>();
+  splash->StartButton = start->GetComponent<eng::UiButton>();
+  splash->startText = MakeLabel(e, "startText", page2, {0, -450}, {640, 160}, kWhite, 60, "");
+  page2->SetActive(false);  // made active at the end of the logo sequence
 }
 
 }  // namespace aed::scenes

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "core/enums.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
+
+namespace aed {
+
+// The first scene: logos one after another, then the start page with the two
+// language buttons and the start button that opens the menu scene.
+class SplashScreenManager : public eng::Component {
+ public:
+  std::shared_ptr<eng::Sequence> sequence;
+  std::vector<eng::Ref<eng::UiImage>> logos;
+  eng::Ref<eng::UiGroup> page2;
+  float fadeTime = 1;
+  float stayTime = 1;
+  eng::Ref<eng::UiButton> StartButton;
+  eng::Ref<eng::UiButton> italianButton;
+  eng::Ref<eng::UiButton> englishButton;
+  eng::Ref<eng::RichTextLabel> startText;
+  bool catalogIsLoade = false;
+
+  void Start() override;
+
+  void StartSequence();
+  void SetPageAnimation();
+  void HideLogosOff();
+  void SetLanguages(LanguageT lang);
+  void OpenNextScene();
+
+ private:
+  void RefreshStartText();
+};
+
+}  // namespace aed

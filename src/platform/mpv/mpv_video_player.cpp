@@ -5,7 +5,9 @@
 #include <mpv/render_gl.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/log.h"
@@ -55,6 +57,9 @@ MpvVideoPlayer::~MpvVideoPlayer() {
 }
 
 bool MpvVideoPlayer::Start(const MpvOptions& options) {
+  // libmpv refuses to start under a locale with another decimal separator.
+  if (const char* numeric = std::setlocale(LC_NUMERIC, nullptr); !numeric || std::strcmp(numeric, "C") != 0)
+    std::setlocale(LC_NUMERIC, "C");
   mpv_ = mpv_create();
   if (!mpv_) {
     startError_ = "mpv_create failed";

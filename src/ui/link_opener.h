@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/ui_input.h"
+
+namespace aed {
+
+// On a label: a tap on one of its links opens that address in the system's
+// browser. Only web links are opened, whatever the label's mark-up holds.
+class LinkOpener : public eng::Component, public eng::PointerClickHandler {
+ public:
+  void OnPointerClick(eng::Vec2 pixel) override;
+
+  // The address to open for a link identifier: http:// and https:// links as
+  // they are, a www. link with https:// in front; nothing for anything else.
+  static std::optional<std::string> WebAddressOf(const std::string& link);
+};
+
+}  // namespace aed

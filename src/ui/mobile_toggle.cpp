@@ -1,0 +1,42 @@
+#include "ui/mobile_toggle.h"
+
+#include "audio/audio_manager.h"
+#include "core/not_implemented.h"
+#include "engine/log.h"
+
+namespace aed {
+
+void Mobile_Toggle::Awake() {
+  eng::Log::Info("AWAKE : " + name());
+  if (autoReferenced) toggle = GetComponent<eng::UiToggle>();
+  if (!toggle) {
+    eng::Log::Error("Toggle not found! objName = " + name());
+    return;
+  }
+  toggle->onValueChanged.AddListener([self = eng::Ref<Mobile_Toggle>(this)](bool value) {
+    if (self) self->OnClick(value);
+  });
+}
+
+void Mobile_Toggle::Initialize(ActionBool callback, bool startValue) {
+  if (eng::UiToggle* t = toggle.get()) t->SetIsOn(startValue);
+  _onClickAction.push_back(std::move(callback));
+}
+
+void Mobile_Toggle::Initialize(Action) { throw NotImplementedError("Mobile_Toggle::Initialize()"); }
+void Mobile_Toggle::Initialize(ActionFloat) { throw NotImplementedError("Mobile_Toggle::Initialize(float)"); }
+void Mobile_Toggle::Initialize(ActionBool) { throw NotImplementedError("Mobile_Toggle::Initialize(bool)"); }
+void Mobile_Toggle::Initialize(ActionInt) { throw NotImplementedError("Mobile_Toggle::Initialize(int)"); }
+
+void Mobile_Toggle::OnClick(bool value) {
+  if (_onClickAction.empty()) {
+    eng::Log::Error("No Action Assigned ! objName = " + name());
+    return;
+  }
+  AudioManager::PlayAudioClip(SoundNameT::TouchUiClick);
+  const std::vector<ActionBool> actions = _onClickAction;
+  for (const ActionBool& action : actions)
+    if (action) action(value);
+}
+
+}  // namespace aed

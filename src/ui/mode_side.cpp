@@ -1,0 +1,19 @@
+#include "ui/mode_side.h"
+
+#include "core/main_manager.h"
+#include "engine/log.h"
+
+namespace aed {
+
+ModeSide SideOfCurrentMode() {
+  const DeviceT mode = MainManager::CurrentDevice();
+  switch (mode) {
+    case DeviceT::CardbBoard: return ModeSide::vr;
+    case DeviceT::SmartPhone: return ModeSide::mobile;
+    case DeviceT::none: eng::Log::Error("Device not assigned!"); return ModeSide::none;
+  }
+  eng::Log::Error("NOT implemented name " + ToString(mode));
+  return ModeSide::none;
+}
+
+}  // namespace aed

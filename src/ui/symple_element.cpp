@@ -1,0 +1,85 @@
+#include "ui/symple_element.h"
+
+#include "core/not_implemented.h"
+#include "engine/log.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "ui/mode_side.h"
+
+namespace aed {
+
+namespace {
+
+template <class Control, class Bind>
+void BindMember(eng::Object* member, const Bind& bind) {
+  if (!member) return;
+  if (Control* control = member->GetComponent<Control>())
+    bind(*control);
+  else
+    eng::Log::Error("Missing IUIELEMNT SCRIPT! " + member->name());
+}
+
+void SetActiveIfPresent(eng::Object* member, bool active) {
+  if (member) member->SetActive(active);
+}
+
+}  // namespace
+
+template <class Control, class Bind>
+void SympleElement::BindBoth(const Bind& bind) const {
+  BindMember<Control>(GetVRElement(), bind);
+  BindMember<Control>(GetMobileElement(), bind);
+}
+
+void SympleElement::Init(Action callback) {
+  BindBoth<IUIElement>([&](IUIElement& c) { c.Initialize(callback); });
+}
+
+void SympleElement::Init(ActionFloat callback) {
+  BindBoth<IUIElement>([&](IUIElement& c) { c.Initialize(callback); });
+}
+
+void SympleElement::Init(ActionInt callback) {
+  BindBoth<IUIElement>([&](IUIElement& c) { c.Initialize(callback); });
+}
+
+void SympleElement::Init(ActionLabel callback, float value) {
+  BindBoth<IUIElement_Label>([&](IUIElement_Label& c) { c.Initialize(callback, value); });
+}
+
+void SympleElement::Init(ActionBool callback, bool startValue) {
+  BindBoth<IUIElement_Toggle>([&](IUIElement_Toggle& c) { c.Initialize(callback, startValue); });
+}
+
+void SympleElement::Init() { throw NotImplementedError("SympleElement::Init()"); }
+
+void SympleElement::Activate() {
+  SetActiveIfPresent(GetObjectByMode(), true);
+}
+
+void SympleElement::Deactivate() {
+  SetActiveIfPresent(GetVRElement(), false);
+  SetActiveIfPresent(GetMobileElement(), false);
+}
+
+void SympleElement::SwitchMode() {
+  const ModeSide side = SideOfCurrentMode();
+  if (side == ModeSide::none) return;
+  SetActiveIfPresent(GetVRElement(), side == ModeSide::vr);
+  SetActiveIfPresent(GetMobileElement(), side == ModeSide::mobile);
+}
+
+eng::Object* SympleElement::GetObject() { throw NotImplementedError("SympleElement::GetObject"); }
+
+element SympleElement::Name() { throw NotImplementedError("SympleElement::Name"); }
+
+void SympleElement::SetSidesByType(elementType type) {
+  switch (type) {
+    case elementType::both: isVr = true; isMobile = true; return;
+    case elementType::vr: isVr = true; isMobile = false; return;
+    case elementType::mobile: isVr = false; isMobile = true; return;
+  }
+  eng::Log::Error("NOT implemented name " + ToString(type));
+}
+
+}  // namespace aed

@@ -1,0 +1,63 @@
+#include "platform/sdl/canvas_renderer.h"
+
+#include <algorithm>
+
+namespace plat {
+
+void FillRects(eng::UiImage::Fill fill, float amount, eng::UiRect& rect, eng::UiRect& uv) {
+  amount = std::clamp(amount, 0.0f, 1.0f);
+  if (fill == eng::UiImage::Fill::Horizontal) {
+    rect.xMax = rect.xMin + rect.width() * amount;
+    uv.xMax = uv.xMin + (uv.xMax - uv.xMin) * amount;
+  } else if (fill == eng::UiImage::Fill::Vertical) {
+    rect.yMax = rect.yMin + rect.height() * amount;
+    uv.yMin = uv.yMax - (uv.yMax - uv.yMin) * amount;  // v grows downwards
+  }
+}
+
+void CanvasRenderer::Draw(const eng::Object& canvasObject, eng::ScreenSize screen, const glm::mat4& transform,
+                          float pixelsPerUnit) {
+  pixelsPerUnit_ = pixelsPerUnit;
+  batch_.Begin(transform);
+  eng::WalkCanvas(canvasObject, screen, measurer_, *this);
+  batch_.Flush();
+  batch_.SetClip(false);
+}
+
+bool CanvasRenderer::Enter(const eng::UiNode& node) {
+  if (node.alpha <= 0) return true;
+  if (node.clipped && node.clip.Empty()) return true;
+  batch_.SetClip(node.clipped, node.clip);
+  const eng::Object& o = *node.object;
+  if (const auto* image = o.GetComponent<eng::UiImage>(); image && image->enabled()) DrawImage(*image, node);
+  if (const auto* label = o.GetComponent<eng::RichTextLabel>(); label && label->enabled()) DrawLabel(*label, node);
+  return true;
+}
+
+void CanvasRenderer::DrawImage(const eng::UiImage& image, const eng::UiNode& node) {
+  eng::Color c = image.color;
+  c.a *= node.alpha;
+  if (c.a <= 0) return;
+  bool filled = image.fill != eng::UiImage::Fill::None;
+  if (filled && image.fillAmount <= 0) return;
+  GLuint texture = batch_.whiteTexture();
+  if (!image.texture.empty())
+    if (const GlTexture* t = images_.Get(image.texture)) texture = t->id();
+  eng::UiRect rect = node.frame.rect, uv{0, 0, 1, 1};
+  if (filled) FillRects(image.fill, image.fillAmount, rect, uv);
+  float radial = image.fill == eng::UiImage::Fill::Radial360 ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
+  batch_.Quad(texture, rect, uv, c, radial);
+}
+
+void CanvasRenderer::DrawLabel(const eng::RichTextLabel& label, const eng::UiNode& node) {
+  if (label.text.empty()) return;
+  const TextTexture* t = labels_.Get(label, node.frame, pixelsPerUnit_);
+  if (!t) return;
+  const eng::UiRect& r = node.frame.rect;
+  // The block is as wide as the rect and centred in it vertically.
+  float left = r.xMin, top = r.center().y + t->blockHeight * 0.5f;
+  eng::UiRect quad{left + t->bounds.xMin, top - t->bounds.yMax, left + t->bounds.xMax, top - t->bounds.yMin};
+  batch_.Quad(t->texture.id(), quad, {0, 0, 1, 1}, {1, 1, 1, node.alpha});
+}
+
+}  // namespace plat

@@ -1,0 +1,40 @@
+#pragma once
+#include <glm/mat4x4.hpp>
+
+#include "engine/ui_layout.h"
+#include "platform/sdl/image_cache.h"
+#include "platform/sdl/label_cache.h"
+#include "platform/sdl/quad_batch.h"
+
+namespace plat {
+
+// Draws one canvas: images (colour, picture, fill) and labels, with group
+// alpha and scroll view clipping, in the walk's order.
+class CanvasRenderer : public eng::UiVisitor {
+ public:
+  CanvasRenderer(QuadBatch& batch, ImageCache& images, LabelCache& labels, const eng::TextMeasurer& measurer)
+      : batch_(batch), images_(images), labels_(labels), measurer_(measurer) {}
+
+  // transform: canvas units to clip space; pixelsPerUnit: how finely texts
+  // are drawn.
+  void Draw(const eng::Object& canvasObject, eng::ScreenSize screen, const glm::mat4& transform,
+            float pixelsPerUnit);
+
+  bool Enter(const eng::UiNode& node) override;
+
+ private:
+  void DrawImage(const eng::UiImage& image, const eng::UiNode& node);
+  void DrawLabel(const eng::RichTextLabel& label, const eng::UiNode& node);
+
+  QuadBatch& batch_;
+  ImageCache& images_;
+  LabelCache& labels_;
+  const eng::TextMeasurer& measurer_;
+  float pixelsPerUnit_ = 1;
+};
+
+// The part of a rect and of its picture that a horizontal or vertical fill
+// shows (from the left, or from the bottom).
+void FillRects(eng::UiImage::Fill fill, float amount, eng::UiRect& rect, eng::UiRect& uv);
+
+}  // namespace plat

@@ -1,0 +1,92 @@
+#include "platform/sdl/renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/debug_label.h"
+#include "engine/ui_layout.h"
+#include "platform/sdl/scene_camera.h"
+
+namespace plat {
+
+namespace {
+constexpr float kDebugFontPoints = 14;
+constexpr eng::Color kClear{0.05f, 0.05f, 0.06f, 1};
+}  // namespace
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(const std::string& assetsFolder, const std::string& fontPath) {
+  if (!fonts_.Open(fontPath)) return false;
+  measurer_ = std::make_unique<TtfMeasurer>(fonts_);
+  if (!batch_.Init() || !sphere_.Init()) return false;
+  images_.SetFolder(assetsFolder);
+  labels_ = std::make_unique<LabelCache>(fonts_, *measurer_);
+  canvases_ = std::make_unique<CanvasRenderer>(batch_, images_, *labels_, *measurer_);
+  ready_ = true;
+  return true;
+}
+
+void Renderer::Shutdown() {
+  canvases_.reset();
+  labels_.reset();
+  images_.Clear();
+  sphere_.Shutdown();
+  batch_.Shutdown();
+  ready_ = false;
+}
+
+void Renderer::DrawFrame(const eng::Engine& engine, int width, int height, float pixelRatio) {
+  if (!ready_ || width <= 0 || height <= 0) return;
+  glViewport(0, 0, width, height);
+  glClearColor(kClear.r, kClear.g, kClear.b, kClear.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  CameraView cam = CameraOf(engine, float(width) / float(height));
+  SphereFrame sphere;
+  if (sphereSource_ && sphereSource_(sphere)) sphere_.Draw(sphere, cam.projection, cam.rotationOnly);
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+  eng::ScreenSize screen{width, height};
+  ForEachCanvas(engine, [&](eng::Object& o, eng::Canvas& c) {
+    if (c.mode != eng::Canvas::Mode::World) return;
+    const eng::Transform& t = o.transform();
+    eng::Vec3 s = t.lossyScale() * c.worldScale;
+    glm::mat4 model = ModelMatrix(t.position(), t.rotation(), {s.x, s.y, 1});
+    canvases_->Draw(o, screen, cam.projection * cam.view * model, 1);
+  });
+  ForEachCanvas(engine, [&](eng::Object& o, eng::Canvas& c) {
+    if (c.mode != eng::Canvas::Mode::Screen) return;
+    eng::ScreenFit fit = eng::FitScreenCanvas(c, screen);
+    canvases_->Draw(o, screen, glm::ortho(0.0f, fit.size.x, 0.0f, fit.size.y), fit.pixelsPerUnit);
+  });
+  DrawDebugLabels(width, height, pixelRatio);
+  labels_->EndFrame();
+}
+
+void Renderer::DrawDebugLabels(int width, int height, float pixelRatio) {
+  size_t n = eng::DebugLabels::Count();
+  if (n > 0) {
+    batch_.Begin(glm::ortho(0.0f, float(width), 0.0f, float(height)));
+    for (size_t i = 0; i < n; ++i) {
+      const eng::DebugLabelEntry& e = eng::DebugLabels::At(i);
+      const TextTexture* t = labels_->GetPlain(int(i), e.text, kDebugFontPoints * pixelRatio,
+                                               e.width * pixelRatio, {1, 1, 1, 1});
+      if (!t) continue;
+      // Rects are from the top left; the batch's y is up.
+      float left = e.x * pixelRatio, top = float(height) - e.y * pixelRatio;
+      eng::UiRect quad{left + t->bounds.xMin, top - t->bounds.yMax, left + t->bounds.xMax, top - t->bounds.yMin};
+      eng::UiRect shadow = quad.Translated({1, -1});
+      batch_.Quad(t->texture.id(), shadow, {0, 0, 1, 1}, {0, 0, 0, 0.8f});
+      batch_.Quad(t->texture.id(), quad, {0, 0, 1, 1}, {1, 1, 1, 1});
+    }
+    batch_.Flush();
+  }
+  eng::DebugLabels::Clear();
+}
+
+}  // namespace plat

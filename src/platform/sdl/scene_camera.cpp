@@ -1,0 +1,62 @@
+#include "platform/sdl/scene_camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace plat {
+
+namespace {
+
+const eng::Object* FindTagged(const eng::Object& o) {
+  if (!o.activeInHierarchy() || o.IsPendingDestroy()) return nullptr;
+  if (o.tag == "MainCamera") return &o;
+  for (size_t i = 0; i < o.ChildCount(); ++i)
+    if (const eng::Object* found = FindTagged(*o.Child(i))) return found;
+  return nullptr;
+}
+
+glm::vec3 ToGlm(eng::Vec3 v) { return {v.x, v.y, v.z}; }
+
+}  // namespace
+
+const eng::Object* FindMainCamera(const eng::Engine& engine) {
+  for (size_t i = 0; i < engine.RootCount(); ++i)
+    if (const eng::Object* found = FindTagged(*engine.Root(i))) return found;
+  return nullptr;
+}
+
+CameraView MakeCameraView(eng::Vec3 position, eng::Quat rotation, float aspect) {
+  CameraView v;
+  glm::vec3 r = ToGlm(rotation * eng::Vec3{1, 0, 0});
+  glm::vec3 u = ToGlm(rotation * eng::Vec3{0, 1, 0});
+  glm::vec3 f = ToGlm(rotation * eng::Vec3{0, 0, 1});
+  // Eye space: right is +x, up is +y, forward is -z.
+  glm::mat4 rot(1);
+  rot[0][0] = r.x, rot[1][0] = r.y, rot[2][0] = r.z;
+  rot[0][1] = u.x, rot[1][1] = u.y, rot[2][1] = u.z;
+  rot[0][2] = -f.x, rot[1][2] = -f.y, rot[2][2] = -f.z;
+  v.rotationOnly = rot;
+  v.view = rot * glm::translate(glm::mat4(1), -ToGlm(position));
+  v.projection = glm::perspective(glm::radians(CameraView::kFieldOfViewDegrees), aspect > 0 ? aspect : 1.0f,
+                                  CameraView::kNear, CameraView::kFar);
+  return v;
+}
+
+CameraView CameraOf(const eng::Engine& engine, float aspect) {
+  const eng::Object* cam = FindMainCamera(engine);
+  if (!cam) return MakeCameraView({}, {}, aspect);
+  return MakeCameraView(cam->transform().position(), cam->transform().rotation(), aspect);
+}
+
+glm::mat4 ModelMatrix(eng::Vec3 position, eng::Quat q, eng::Vec3 scale) {
+  glm::vec3 x = ToGlm(q * eng::Vec3{scale.x, 0, 0});
+  glm::vec3 y = ToGlm(q * eng::Vec3{0, scale.y, 0});
+  glm::vec3 z = ToGlm(q * eng::Vec3{0, 0, scale.z});
+  glm::mat4 m(1);
+  m[0] = glm::vec4(x, 0);
+  m[1] = glm::vec4(y, 0);
+  m[2] = glm::vec4(z, 0);
+  m[3] = glm::vec4(ToGlm(position), 1);
+  return m;
+}
+
+}  // namespace plat

@@ -1,0 +1,30 @@
+#pragma once
+#include <glm/mat4x4.hpp>
+
+#include "engine/engine.h"
+#include "engine/math.h"
+
+namespace plat {
+
+// A perspective view from the scene's camera: the first active object tagged
+// "MainCamera" (the origin looking along +z when there is none). Scene
+// coordinates are x right, y up, z forward; the camera looks along its
+// transform's Forward().
+struct CameraView {
+  static constexpr float kFieldOfViewDegrees = 60;  // vertical
+  static constexpr float kNear = 0.05f;
+  static constexpr float kFar = 1000;
+
+  glm::mat4 projection{1};
+  glm::mat4 view{1};
+  glm::mat4 rotationOnly{1};  // the view without the camera's position
+};
+
+const eng::Object* FindMainCamera(const eng::Engine& engine);
+CameraView MakeCameraView(eng::Vec3 position, eng::Quat rotation, float aspect);
+CameraView CameraOf(const eng::Engine& engine, float aspect);
+
+// Object rotation and translation as a model matrix; scale per axis.
+glm::mat4 ModelMatrix(eng::Vec3 position, eng::Quat rotation, eng::Vec3 scale);
+
+}  // namespace plat

@@ -1,0 +1,59 @@
+#pragma once
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/device.h"
+#include "platform/sdl/gyroscope.h"
+
+namespace plat {
+
+// The desktop machine behind the window: the screen is the window's drawable
+// area (in pixels, so that touch movement and screen size agree on a
+// high-density display), never-sleep is SDL's screensaver switch.
+class SdlDevice : public eng::Device {
+ public:
+  explicit SdlDevice(SDL_Window* window);
+  ~SdlDevice() override;
+
+  // Once a frame, before the engine's.
+  void Update(double dt);
+
+  // The content server, for the reachability answer.
+  std::string serverUrl;
+
+  void SetNeverSleep(bool on) override;
+  bool NeverSleep() const override { return neverSleep_; }
+  // Kept and reported only: a desktop application does not change the
+  // display's gamma.
+  void SetBrightness(float v) override;
+  float Brightness() const override { return brightness_; }
+  void SetTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
+  int TargetFrameRate() const override { return targetFrameRate_; }
+  std::string SystemLanguage() const override;
+  bool HasGyroscope() const override { return gyro_.Present(); }
+  bool GyroscopeEnabled() const override { return gyroEnabled_ && gyro_.Present(); }
+  void SetGyroscopeEnabled(bool on) override;
+  eng::Attitude GyroscopeAttitude() const override;
+  int ScreenWidth() const override;
+  int ScreenHeight() const override;
+  float ScreenDpi() const override;
+  eng::DeviceKind Kind() const override;
+  long long FreeMegabytes(const std::string& path) const override;
+  bool NetworkReachable() const override;
+  bool OpenUrl(const std::string& url) override;
+
+ private:
+  SDL_Window* window_;
+  Gyroscope gyro_;
+  bool neverSleep_ = false;
+  bool gyroEnabled_ = false;
+  float brightness_ = 1;
+  int targetFrameRate_ = -1;
+};
+
+// Phone when the diagonal is at most 6.5 inches or the sides' whole-number
+// ratio is above 1; otherwise tablet.
+eng::DeviceKind KindOfScreen(int width, int height, float dpi);
+
+}  // namespace plat

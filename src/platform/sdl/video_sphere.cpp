@@ -1,0 +1,140 @@
+#include "platform/sdl/video_sphere.h"
+
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/sdl/gl_program.h"
+#include "platform/sdl/scene_camera.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kSlices = 64, kStacks = 32;
+constexpr float kPi = 3.14159265358979f;
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aDir;
+uniform mat4 uMvp;
+out vec3 vDir;
+void main() {
+  vDir = aDir;
+  gl_Position = uMvp * vec4(aDir * 100.0, 1.0);
+}
+)";
+
+// The picture is looked up per fragment from the direction, so there is no
+// seam where the longitude wraps.
+const char* kFragment = R"(#version 330 core
+in vec3 vDir;
+uniform sampler2D uTexture;
+uniform float uSaturation;
+out vec4 fragColor;
+const float kPi = 3.14159265358979;
+void main() {
+  vec3 d = normalize(vDir);
+  vec2 uv = vec2(0.5 + atan(d.x, d.z) / (2.0 * kPi), acos(clamp(d.y, -1.0, 1.0)) / kPi);
+  vec3 c = texture(uTexture, uv).rgb;
+  float grey = dot(c, vec3(0.299, 0.587, 0.114));
+  fragColor = vec4(mix(vec3(grey), c, clamp(uSaturation, 0.0, 1.0)), 1.0);
+}
+)";
+
+// Hue bands by longitude, darker towards the poles, grid lines every 30 degrees
+// and a white mark straight ahead.
+std::vector<unsigned char> MakePattern(int w, int h) {
+  std::vector<unsigned char> px(size_t(w) * size_t(h) * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float lon = float(x) / float(w) * 360.0f, lat = 90.0f - float(y) / float(h) * 180.0f;
+      float hue = lon / 60.0f;
+      int sector = int(hue) % 6;
+      float f = hue - std::floor(hue);
+      float rgb[6][3] = {{1, f, 0}, {1 - f, 1, 0}, {0, 1, f}, {0, 1 - f, 1}, {f, 0, 1}, {1, 0, 1 - f}};
+      float shade = 0.35f + 0.45f * std::cos(lat * kPi / 180.0f);
+      float r = rgb[sector][0] * shade, g = rgb[sector][1] * shade, b = rgb[sector][2] * shade;
+      bool grid = std::fmod(lon + 0.5f, 30.0f) < 1.0f || std::fmod(lat + 90.5f, 30.0f) < 1.0f;
+      bool ahead = std::abs(lon - 180.0f) < 3 && std::abs(lat) < 3;
+      if (grid) r = g = b = 0.9f;
+      if (ahead) r = g = b = 1;
+      unsigned char* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+      p[0] = (unsigned char)(r * 255);
+      p[1] = (unsigned char)(g * 255);
+      p[2] = (unsigned char)(b * 255);
+      p[3] = 255;
+    }
+  return px;
+}
+
+}  // namespace
+
+bool VideoSphere::Init() {
+  program_ = BuildProgram("sphere", kVertex, kFragment);
+  if (!program_) return false;
+  uMvp_ = glGetUniformLocation(program_, "uMvp");
+  uTexture_ = glGetUniformLocation(program_, "uTexture");
+  uSaturation_ = glGetUniformLocation(program_, "uSaturation");
+
+  std::vector<float> dirs;
+  for (int i = 0; i <= kStacks; ++i) {
+    float phi = kPi * float(i) / kStacks;
+    for (int j = 0; j <= kSlices; ++j) {
+      float theta = 2 * kPi * float(j) / kSlices;
+      dirs.insert(dirs.end(), {std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta)});
+    }
+  }
+  std::vector<GLuint> idx;
+  for (int i = 0; i < kStacks; ++i)
+    for (int j = 0; j < kSlices; ++j) {
+      GLuint a = GLuint(i * (kSlices + 1) + j), b = a + kSlices + 1;
+      idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+  indexCount_ = GLsizei(idx.size());
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(dirs.size() * sizeof(float)), dirs.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &ibo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(GLuint)), idx.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+  glBindVertexArray(0);
+
+  constexpr int kW = 1024, kH = 512;
+  pattern_.Upload(kW, kH, MakePattern(kW, kH).data());
+  glBindTexture(GL_TEXTURE_2D, pattern_.id());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  return true;
+}
+
+void VideoSphere::Shutdown() {
+  pattern_.Release();
+  if (program_) glDeleteProgram(program_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  program_ = vao_ = vbo_ = ibo_ = 0;
+}
+
+void VideoSphere::Draw(const SphereFrame& frame, const glm::mat4& projection, const glm::mat4& viewRotation) {
+  if (!program_ || !frame.texture) return;
+  glm::mat4 mvp = projection * viewRotation * ModelMatrix({}, frame.rotation, {1, 1, 1});
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(program_);
+  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+  glUniform1i(uTexture_, 0);
+  glUniform1f(uSaturation_, frame.saturation);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, frame.texture);
+  glBindVertexArray(vao_);
+  glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+}
+
+}  // namespace plat

@@ -1,0 +1,237 @@
+#include "platform/sdl/window_loop.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/device.h"
+#include "engine/log.h"
+#include "engine/ui_input.h"
+#include "engine/ui_layout.h"
+#include "engine/video_player.h"
+#include "platform/sdl/frame_times.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_device.h"
+
+namespace plat {
+
+namespace {
+
+constexpr double kMaxFrameSeconds = 0.1;  // a stall is not played back at once
+constexpr int kDefaultFps = 60;
+
+// Libraries and the window, released in reverse order.
+struct SdlSession {
+  bool sdl = false, ttf = false, img = false;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  ~SdlSession() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (img) IMG_Quit();
+    if (ttf) TTF_Quit();
+    if (sdl) SDL_Quit();
+  }
+};
+
+void InitialSize(const eng::Engine& engine, const WindowOptions& o, int& w, int& h) {
+  if (o.width > 0 && o.height > 0) {
+    w = o.width;
+    h = o.height;
+    return;
+  }
+  eng::Vec2 reference{1280, 720};
+  bool found = false;
+  eng::ForEachCanvas(engine, [&](eng::Object&, eng::Canvas& c) {
+    if (!found && c.mode == eng::Canvas::Mode::Screen) reference = c.referenceSize, found = true;
+  });
+  SDL_Rect usable{0, 0, 1280, 720};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  float scale = std::min(usable.w * 0.9f / reference.x, usable.h * 0.85f / reference.y);
+  w = std::max(320, int(reference.x * scale));
+  h = std::max(240, int(reference.y * scale));
+}
+
+bool OpenWindow(SdlSession& s, const eng::Engine& engine, const WindowOptions& o) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    eng::Log::Error(std::string("window: SDL could not start: ") + SDL_GetError());
+    return false;
+  }
+  s.sdl = true;
+  SDL_InitSubSystem(SDL_INIT_SENSOR);  // no sensors: no gyroscope
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  int w = 0, h = 0;
+  InitialSize(engine, o, w, h);
+  s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!s.window) {
+    eng::Log::Error(std::string("window: could not open a window: ") + SDL_GetError());
+    return false;
+  }
+  s.context = SDL_GL_CreateContext(s.window);
+  if (!s.context) {
+    eng::Log::Error(std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError());
+    return false;
+  }
+  if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (!o.vsync) SDL_GL_SetSwapInterval(0);
+  if (TTF_Init() != 0) {
+    eng::Log::Error(std::string("window: SDL_ttf could not start: ") + TTF_GetError());
+    return false;
+  }
+  s.ttf = true;
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  s.img = true;
+  return true;
+}
+
+void FitToCanvas(SDL_Window* window, const eng::Engine& engine, const WindowOptions& o) {
+  int w = 0, h = 0, cw = 0, ch = 0;
+  InitialSize(engine, o, w, h);
+  SDL_GetWindowSize(window, &cw, &ch);
+  if (w == cw && h == ch) return;
+  SDL_SetWindowSize(window, w, h);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+// Until the video back end gives pictures: a test pattern on the sphere of
+// the scene's player.
+Renderer::SphereSource TestPatternSource(eng::Engine& engine, Renderer& renderer) {
+  return [&engine, &renderer](SphereFrame& frame) {
+    eng::VideoPlayer360* player = eng::FindLiveVideoPlayer(engine);
+    eng::Object* sphere = player ? player->videoSphere.get() : nullptr;
+    if (!sphere || !sphere->activeInHierarchy()) return false;
+    frame.texture = renderer.sphere().testPattern();
+    frame.rotation = sphere->transform().rotation();
+    return true;
+  };
+}
+
+float PixelRatio(SDL_Window* window) {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  return ww > 0 ? float(dw) / float(ww) : 1.0f;
+}
+
+// Handles the window's events; false when the window was closed.
+bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& pointer) {
+  float ratio = PixelRatio(window);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: return false;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) pointer.Down(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) pointer.Up(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
+        break;
+      case SDL_MOUSEMOTION: pointer.Move(engine, float(e.motion.x) * ratio, float(e.motion.y) * ratio); break;
+      case SDL_MOUSEWHEEL: {
+        float steps = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+        pointer.Wheel(engine, steps);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) eng::Input::PressCloseMark();
+        break;
+      default: break;
+    }
+  }
+  return true;
+}
+
+void WaitForFrameEnd(Uint64 frameStart, int fps) {
+  if (fps <= 0) fps = kDefaultFps;
+  double budget = 1.0 / fps;
+  double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
+  // Leave a millisecond so that a working vsync is not missed.
+  if (spent < budget - 0.002) SDL_Delay(Uint32((budget - spent - 0.001) * 1000));
+}
+
+}  // namespace
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wl && *wl);
+}
+
+int RunWindow(eng::Engine& engine, const WindowOptions& options) {
+  SdlSession session;
+  if (!OpenWindow(session, engine, options)) return 1;
+
+  Renderer renderer;
+  if (!renderer.Init(engine.readOnlyDataPath)) {
+    eng::Log::Error("window: the renderer could not start");
+    return 1;
+  }
+  renderer.SetSphereSource(TestPatternSource(engine, renderer));
+  if (options.onGlReady) options.onGlReady(renderer);
+
+  auto device = std::make_unique<SdlDevice>(session.window);
+  SdlDevice* sdlDevice = device.get();
+  engine.SetDevice(std::move(device));
+  eng::SetActiveTextMeasurer(&renderer.measurer());
+  eng::Input::Reset();
+
+  int drawableW = 0, drawableH = 0;
+  auto previousRender = engine.onRender;
+  engine.onRender = [&] {
+    if (previousRender) previousRender();
+    renderer.DrawFrame(engine, drawableW, drawableH, PixelRatio(session.window));
+  };
+
+  eng::PointerTracker pointer;
+  FrameTimes frames;
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 started = SDL_GetPerformanceCounter();
+  Uint64 last = started;
+  bool firstFrame = true;
+  while (PumpEvents(engine, session.window, pointer)) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = std::clamp(double(now - last) / double(frequency), 1e-4, kMaxFrameSeconds);
+    frames.Add(double(now - last) / double(frequency));
+    last = now;
+
+    SDL_GL_GetDrawableSize(session.window, &drawableW, &drawableH);
+    sdlDevice->Update(dt);
+    engine.Tick(dt);
+    eng::Input::EndFrame();
+    // The first scene is built by the first frame: now the window can take
+    // its canvas's shape.
+    if (firstFrame && options.width <= 0) FitToCanvas(session.window, engine, options);
+    firstFrame = false;
+
+    bool done = options.quitAfter >= 0 && double(now - started) / double(frequency) >= options.quitAfter;
+    if (done && !options.screenshotPath.empty()) {
+      SaveScreenshot(options.screenshotPath, drawableW, drawableH);
+      WriteScreenLayout(engine, options.screenshotPath + ".layout");
+    }
+    SDL_GL_SwapWindow(session.window);
+    if (done) break;
+    WaitForFrameEnd(now, engine.device().TargetFrameRate());
+  }
+
+  if (!options.frameTimesPath.empty()) frames.Write(options.frameTimesPath, kDefaultFps, 1);
+  if (options.onGlRelease) options.onGlRelease();
+  engine.onRender = previousRender;
+  eng::SetActiveTextMeasurer(nullptr);
+  engine.SetDevice(std::make_unique<eng::HeadlessDevice>());
+  renderer.Shutdown();
+  return 0;
+}
+
+}  // namespace plat

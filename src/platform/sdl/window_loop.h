@@ -1,0 +1,39 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace plat {
+
+class Renderer;
+
+struct WindowOptions {
+  std::string title = "aed360";
+  // Window size in points; 0: from the first screen canvas's reference
+  // shape, fitted into the display.
+  int width = 0, height = 0;
+  bool vsync = true;
+  // After this many seconds of real time the run ends (negative: never),
+  // first saving a screenshot of the last frame when a path is given, with
+  // the screen layout beside it (screenshotPath + ".layout").
+  double quitAfter = -1;
+  std::string screenshotPath;
+  // Frame durations summary written at the end (benchmarks).
+  std::string frameTimesPath;
+  // Called with the GL context current once the renderer is ready (set the
+  // video sphere's source here), and before the context goes.
+  std::function<void(Renderer&)> onGlReady;
+  std::function<void()> onGlRelease;
+};
+
+// Opens the window and runs the engine's frame loop in it until the window is
+// closed (or quitAfter). The engine's device becomes the window's for the run
+// and the text measurer the font's. Returns 0, or 1 when no window could be
+// opened (the reason is logged).
+int RunWindow(eng::Engine& engine, const WindowOptions& options);
+
+// True when an X11 or Wayland display is there to open a window on.
+bool HasDisplay();
+
+}  // namespace plat

@@ -1,0 +1,86 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "audio/audio_manager.h"
+#include "catalog/catalog_manager.h"
+#include "catalog/simple_kvp_file_backend.h"
+#include "core/main_manager.h"
+#include "engine/audio.h"
+#include "engine/device.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+
+namespace aed::uitest {
+
+inline const char* kEnglish =
+    "## Catalogue language file ##\n"
+    "#!! TITLE 1\nTraining\n"
+    "#!! OTHER 1\nOther text\n"
+    "#!! LINK_TXT 1\nwww.aed.it ok\n"
+    "#!! P_POPUP_SETCARDBOARD_TITLE 1\nPut on the viewer\n";
+inline const char* kItalian =
+    "## Catalogue language file ##\n"
+    "#!! TITLE 1\nAddestramento\n"
+    "#!! OTHER 1\nAltro testo\n"
+    "#!! LINK_TXT 1\nwww.aed.it ok\n"
+    "#!! P_POPUP_SETCARDBOARD_TITLE 1\nInserisci il visore\n";
+
+// A real engine with the application manager (phone mode, English), a
+// catalogue on in-memory Italian and English files, and an audio manager
+// whose click sound is recorded.
+class UiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CatalogManager::ResetClassState();
+    auto out = std::make_unique<eng::NullAudio>();
+    out->AddClip("click", 0.1);
+    audio = out.get();
+    eng::SetAudioOutput(std::move(out));
+    device().systemLanguage = "en";
+
+    main = engine.CreateObject("MainManager")->AddComponent<MainManager>();
+    auto* backend = engine.CreateObject("CatalogBackend")->AddComponent<SimpleKVPFileBackend>();
+    backend->catalogFiles = {{"it", kItalian}, {"en", kEnglish}};
+    engine.CreateObject("CatalogManager")->AddComponent<CatalogManager>(backend);
+    Sound click;
+    click.name = SoundNameT::TouchUiClick;
+    click.typeGroup = SoundTypeGroupT::VolumeSFX;
+    click.clip = audio->LoadClip("click");
+    engine.CreateObject("AudioManager")
+        ->AddComponent<AudioManager>(std::vector<MixerGroupByType>{{SoundTypeGroupT::VolumeSFX, audio->mixer().FindGroup("SFX")}},
+                                     std::vector<Sound>{click});
+    main->SetCurrentLanguages(LanguageT::en);
+    log.Clear();
+  }
+  void TearDown() override {
+    eng::SetAudioOutput(nullptr);
+    CatalogManager::ResetClassState();
+  }
+
+  eng::HeadlessDevice& device() { return dynamic_cast<eng::HeadlessDevice&>(engine.device()); }
+  int Clicks() const {
+    const auto& p = audio->played();
+    return static_cast<int>(std::count_if(p.begin(), p.end(), [](const auto& e) { return e.clip == "click"; }));
+  }
+  bool LoggedError() const {
+    const auto& e = log.Entries();
+    return std::any_of(e.begin(), e.end(), [](const eng::LogEntry& x) { return x.level == eng::LogLevel::Error; });
+  }
+  // Destroys at the end of a frame, as the engine does.
+  void DestroyNow(eng::Object* o) {
+    engine.Destroy(o);
+    engine.Tick(0.01);
+  }
+
+  eng::Engine engine;
+  eng::LogCapture log;
+  eng::NullAudio* audio = nullptr;
+  MainManager* main = nullptr;
+};
+
+}  // namespace aed::uitest

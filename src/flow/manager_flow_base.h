@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
@@ -10,6 +11,7 @@
 #include "flow/flow_types.h"
 #include "flow/interfaces.h"
 #include "flow/page.h"
+#include "ui/element_types.h"
 
 namespace aed {
 
@@ -57,6 +59,14 @@ class Manager_Flow_Base : public eng::Component {
   void ActivateAllRoots();
   void DisableAllPages();
   void SetBackgroundVisibility(Page* page);
+
+  // Pop-ups, with catalogue keys for their texts.
+  IInteractive* OpenOneButtonPopUp(const std::string& textTitleAddress, const std::string& textDescriptionAddres,
+                                   const std::string& extraText, std::function<void()> onClickOk, PageT backPage,
+                                   bool isError, ImageName IamgeAttachment);
+  IInteractive* OpenDoubleButtonPopUp(const std::string& textTitleAddress, const std::string& textDescriptionAddres,
+                                      std::function<void()> onConfirmClic, std::function<void()> onDeny,
+                                      PageT backPage, const std::string& extraText);
 
   void SetComponent(const std::vector<ComponentSelector>& selectors);
   void DeactivateComponent();

@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "flow/page_popup_base.h"
+#include "ui/symple_element.h"
+#include "ui/symple_text_element.h"
+
+namespace aed {
+
+// Yes/no questions: becomes the current page and returns to its back page.
+class Page_PopUpDoubleButton : public Page_PopUpBase {
+ public:
+  SympleElement firstButton;
+  SympleElement secondButton;
+  std::function<void()> onClickFirst;
+  std::function<void()> onClickSecond;
+  SympleTextElement title;
+  SympleTextElement description;
+  SympleTextElement confirmBtn;
+  SympleTextElement denyBtn;
+
+  void OverrideText(const std::string& textTitleAddress, const std::string& textDescriptionAddres,
+                    const std::string& extraText);
+  void AddOnClick(std::function<void()> firstCallback, std::function<void()> secondCallback);
+  void OnClickFirst();
+  void OnClickSecond();
+
+ protected:
+  void Init2() override;
+};
+
+}  // namespace aed

@@ -1,0 +1,50 @@
+#include "engine/log.h"
+#include "flow/manager_flow_base.h"
+#include "flow/page_popup_double_button.h"
+#include "flow/page_popup_one_button.h"
+
+namespace aed {
+
+IInteractive* Manager_Flow_Base::OpenOneButtonPopUp(const std::string& textTitleAddress,
+                                                    const std::string& textDescriptionAddres,
+                                                    const std::string& extraText, std::function<void()> onClickOk,
+                                                    PageT backPage, bool isError, ImageName IamgeAttachment) {
+  eng::Log::Warn("BLACK SCREEN DEBUG: START POPUP PAGE! ");
+  if (areAllRootsDisabled) ActivateAllRoots();
+  IInteractive* found = InteractiveI(PageT::Popup_OneButton);
+  auto* popup = dynamic_cast<Page_PopUpOneButton*>(found);
+  if (!popup) {
+    eng::Log::Error("Page to OPEN in OPEN POPUP ONE not found  name = " + ToString(PageT::Popup_OneButton));
+    return nullptr;
+  }
+  popup->OverrideText(textTitleAddress, textDescriptionAddres, extraText, isError);
+  popup->ActivateAttachmentImage(IamgeAttachment);
+  popup->SetbackPage(backPage == PageT::none ? _currentPage : backPage);
+  popup->AddOnClick(std::move(onClickOk));
+  SwitchCanvasRoot(CanvasRoots, false);
+  popup->Activate();
+  return popup;
+}
+
+IInteractive* Manager_Flow_Base::OpenDoubleButtonPopUp(const std::string& textTitleAddress,
+                                                       const std::string& textDescriptionAddres,
+                                                       std::function<void()> onConfirmClic,
+                                                       std::function<void()> onDeny, PageT backPage,
+                                                       const std::string& extraText) {
+  if (areAllRootsDisabled) ActivateAllRoots();
+  IInteractive* found = InteractiveI(PageT::Popup_DoubleBUtton);
+  auto* popup = dynamic_cast<Page_PopUpDoubleButton*>(found);
+  if (!popup) {
+    eng::Log::Error("Page to OPEN in OPEN POP UP DOUBLE not found  name = " + ToString(PageT::Popup_DoubleBUtton));
+    return nullptr;
+  }
+  SetCurrentPageOpen(PageT::Popup_DoubleBUtton);
+  popup->Activate();
+  if (backPage != PageT::none) popup->SetbackPage(backPage);
+  popup->OverrideText(textTitleAddress, textDescriptionAddres, extraText);
+  popup->AddOnClick(std::move(onConfirmClic), std::move(onDeny));
+  SwitchCanvasRoot(CanvasRoots, false);
+  return popup;
+}
+
+}  // namespace aed

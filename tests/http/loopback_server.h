@@ -22,6 +22,8 @@ class LoopbackServer {
   }
   ~LoopbackServer() {
     released = true;
+    // A stop before the accept loop runs would be lost and the join would hang.
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server_.stop();
     thread_.join();
   }

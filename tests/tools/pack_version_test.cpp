@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/zip/zip_asset_archive.h"
+#include "tool_runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AuthorToolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "aed360-pack-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    for (const char* name : {"My_Clip.mp4", "My_Clip_low.mp4", "My_Clip_bookmarks.txt", "My_Clip_poi.txt"})
+      std::ofstream(dir / name) << name;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  tooltest::Result Tool(std::vector<std::string> args) {
+    args.insert(args.begin(), tooltest::ToolPath());
+    return tooltest::Run(args, dir.string());
+  }
+  std::string VersionFile() const { return tooltest::Slurp((dir / "version.txt").string()); }
+  // Changed just after version.txt was last written.
+  void Touch(const std::string& name) {
+    fs::last_write_time(dir / name, fs::last_write_time(dir / "version.txt") + std::chrono::milliseconds(1));
+  }
+
+  fs::path dir;
+};
+
+TEST_F(AuthorToolsTest, PackZipsAnEntrysFourFiles) {
+  for (const char* name : {"Scene_en.mp4", "Scene_en_low.mp4", "Scene_en_bookmarks.txt", "Scene_en_poi.txt"})
+    std::ofstream(dir / name) << name;
+  auto r = Tool({"pack", dir.string(), "Scene_en"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string error;
+  auto archive = plat::ZipAssetArchive::Open((dir / "android/Scene_en.zip").string(), &error);
+  ASSERT_TRUE(archive) << error;
+  EXPECT_EQ(archive->EntryNames(), (std::vector<std::string>{"Scene_en.mp4", "Scene_en_low.mp4",
+                                                              "Scene_en_bookmarks.txt", "Scene_en_poi.txt"}));
+}
+
+TEST_F(AuthorToolsTest, PackStoresTheLowCopyUnderTheNameTheApplicationAsksFor) {
+  // The application drops every trailing '.', 'm', 'p' and '4' of the video's
+  // name before adding "_low.mp4": for "My_Clip.mp4" it asks for "My_Cli_low.mp4".
+  auto r = Tool({"pack", dir.string(), "My_Clip"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("My_Cli_low.mp4"), std::string::npos) << r.out;
+  std::string error;
+  auto archive = plat::ZipAssetArchive::Open((dir / "android/My_Clip.zip").string(), &error);
+  ASSERT_TRUE(archive) << error;
+  EXPECT_TRUE(archive->Contains("My_Cli_low.mp4"));
+  EXPECT_FALSE(archive->Contains("My_Clip_low.mp4"));
+}
+
+TEST_F(AuthorToolsTest, PackNamesWhatIsMissingAndWritesNothing) {
+  fs::remove(dir / "My_Clip_low.mp4");
+  auto r = Tool({"pack", dir.string(), "My_Clip", "--out", (dir / "out.zip").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("My_Clip_low.mp4"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "out.zip"));
+}
+
+TEST_F(AuthorToolsTest, VersionFollowsTheFolder) {
+  ASSERT_EQ(Tool({"pack", dir.string(), "My_Clip"}).status, 0);
+  ASSERT_EQ(Tool({"version", dir.string()}).status, 0);
+  EXPECT_EQ(VersionFile(), "My_Clip.mp4,1\nMy_Clip.zip,1\nMy_Clip_bookmarks.txt,1\nMy_Clip_low.mp4,1\nMy_Clip_poi.txt,1\n");
+
+  // A changed file goes up, a named one too, a new one starts at 1, a removed one goes.
+  Touch("My_Clip_poi.txt");
+  fs::remove(dir / "My_Clip_low.mp4");
+  std::ofstream(dir / "Extra.mp4") << "x";
+  ASSERT_EQ(Tool({"version", dir.string(), "--bump", "My_Clip.zip"}).status, 0);
+  EXPECT_EQ(VersionFile(), "My_Clip.mp4,1\nMy_Clip.zip,2\nMy_Clip_bookmarks.txt,1\nMy_Clip_poi.txt,2\nExtra.mp4,1\n");
+
+  // Nothing changed: nothing moves.
+  ASSERT_EQ(Tool({"version", dir.string()}).status, 0);
+  EXPECT_EQ(VersionFile(), "My_Clip.mp4,1\nMy_Clip.zip,2\nMy_Clip_bookmarks.txt,1\nMy_Clip_poi.txt,2\nExtra.mp4,1\n");
+
+  auto r = Tool({"version", dir.string(), "--bump", "Nothing.mp4"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Nothing.mp4"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+
+#include "content/video_data.h"
+#include "platform/zip/zip_asset_archive.h"
+#include "tool_runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Read(const fs::path& p) { return tooltest::Slurp(p.string()); }
+
+class SampleTest : public ::testing::Test {
+ protected:
+  // One short entry, made once for the whole suite: ffmpeg is the slow part.
+  static void SetUpTestSuite() {
+    std::string tmpl = (fs::temp_directory_path() / "aed360-sample-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    out = new fs::path(tmpl);
+    made = new tooltest::Result(tooltest::Run(
+        {tooltest::ToolPath(), "sample", out->string(), "--only", "Pediatrico_Physio_it", "--duration", "3"},
+        out->string()));
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*out);
+    delete out;
+    delete made;
+  }
+  void SetUp() override { ASSERT_EQ(made->status, 0) << made->err; }
+
+  // ffprobe's answer for one field of the first stream of a kind.
+  static std::string Probe(const fs::path& file, const std::string& stream, const std::string& field) {
+    auto r = tooltest::Run({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries", "stream=" + field,
+                            "-of", "default=noprint_wrappers=1:nokey=1", file.string()},
+                           out->string());
+    std::string v = r.out;
+    while (!v.empty() && (v.back() == '\n' || v.back() == '\r')) v.pop_back();
+    return v;
+  }
+
+  static fs::path* out;
+  static tooltest::Result* made;
+  const std::string stem = "Pediatrico_Physio_it";
+};
+fs::path* SampleTest::out = nullptr;
+tooltest::Result* SampleTest::made = nullptr;
+
+TEST_F(SampleTest, MakesOnlyTheChosenEntryAndItsVersionFile) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(*out)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{stem + ".mp4", stem + "_low.mp4", stem + "_bookmarks.txt", stem + "_poi.txt",
+                                          "android", "version.txt"}));
+  EXPECT_EQ(Read(*out / "version.txt"), stem + ".mp4,1\n" + stem + ".zip,1\n" + stem + "_bookmarks.txt,1\n" + stem +
+                                            "_low.mp4,1\n" + stem + "_poi.txt,1\n");
+}
+
+TEST_F(SampleTest, VideosAreEquirectangularPlayableAndTheLowCopySmaller) {
+  struct Case {
+    std::string file, width, height;
+  };
+  for (const Case& c : {Case{stem + ".mp4", "1920", "960"}, Case{stem + "_low.mp4", "960", "480"}}) {
+    SCOPED_TRACE(c.file);
+    const fs::path f = *out / c.file;
+    EXPECT_EQ(Probe(f, "v:0", "width"), c.width);
+    EXPECT_EQ(Probe(f, "v:0", "height"), c.height);
+    EXPECT_EQ(Probe(f, "v:0", "r_frame_rate"), "30/1");
+    EXPECT_EQ(Probe(f, "v:0", "codec_name"), "h264");
+    EXPECT_EQ(Probe(f, "a:0", "codec_name"), "aac");
+    EXPECT_NEAR(std::stod("0" + Probe(f, "v:0", "duration")), 3.0, 0.1);
+    // Decoding the whole file finds no error.
+    auto decode = tooltest::Run({"ffmpeg", "-nostdin", "-v", "error", "-i", f.string(), "-f", "null", "-"}, out->string());
+    EXPECT_EQ(decode.status, 0);
+    EXPECT_EQ(decode.err, "");
+  }
+  EXPECT_LT(fs::file_size(*out / (stem + "_low.mp4")), fs::file_size(*out / (stem + ".mp4")));
+}
+
+TEST_F(SampleTest, BookmarksAskTheRescuersStepsInOrderAndParse) {
+  auto marks = aed::VideoData::CreateBookMarks(Read(*out / (stem + "_bookmarks.txt")));
+  ASSERT_TRUE(marks) << marks.error;
+  std::vector<std::string> keys;
+  double last = 0;
+  for (const aed::Bookmark& b : *marks.value) {
+    keys.push_back(b.Text);
+    EXPECT_GT(b.TimePosition, last);
+    EXPECT_LT(b.TimePosition, 3.0);
+    last = b.TimePosition;
+    EXPECT_TRUE(b.Answer == 1 || b.Answer == 2) << b.Name;
+    EXPECT_EQ(b.Answer1, b.Text.substr(2).insert(0, "A_") + "_1");
+    EXPECT_EQ(b.Answer2, b.Text.substr(2).insert(0, "A_") + "_2");
+  }
+  // The paediatric scenario asks about child pads in place of adult placement.
+  EXPECT_EQ(keys, (std::vector<std::string>{"Q_SAFETY", "Q_RESPONSE", "Q_CALL", "Q_SWITCH_ON", "Q_PADS_CHILD",
+                                            "Q_ANALYSIS", "Q_SHOCK", "Q_RESUME_CPR"}));
+
+  auto pois = aed::VideoData::CreatePoisBook(Read(*out / (stem + "_poi.txt")), aed::NumberCulture::Invariant());
+  ASSERT_TRUE(pois) << pois.error;
+  ASSERT_EQ(pois.value->size(), marks.value->size());
+  for (size_t k = 0; k < pois.value->size(); ++k) {
+    const auto& p = (*pois.value)[k];
+    EXPECT_LT(p.startingTime, p.endTime);
+    EXPECT_LE(p.endTime, (*marks.value)[k].TimePosition);  // the target shows before its question
+  }
+}
+
+TEST_F(SampleTest, ArchiveHoldsTheFourFilesUnderTheirNames) {
+  std::string error;
+  auto archive = plat::ZipAssetArchive::Open((*out / "android" / (stem + ".zip")).string(), &error);
+  ASSERT_TRUE(archive) << error;
+  EXPECT_EQ(archive->EntryNames(), (std::vector<std::string>{stem + ".mp4", stem + "_low.mp4",
+                                                              stem + "_bookmarks.txt", stem + "_poi.txt"}));
+  auto text = archive->LoadAssetAsync(stem + "_poi.txt");
+  auto clip = archive->LoadAssetAsync(stem + "_low.mp4");
+  for (int i = 0; i < 10000 && !(text->IsDone() && clip->IsDone()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(text->Succeeded()) << text->Error();
+  ASSERT_TRUE(clip->Succeeded()) << clip->Error();
+  EXPECT_EQ(text->Text(), Read(*out / (stem + "_poi.txt")));
+  EXPECT_EQ(Read(clip->ClipPath()), Read(*out / (stem + "_low.mp4")));
+}
+
+TEST_F(SampleTest, AnotherRunKeepsCompleteEntriesAndVersions) {
+  const auto before = fs::last_write_time(*out / (stem + ".mp4"));
+  auto again = tooltest::Run({tooltest::ToolPath(), "sample", out->string(), "--only", stem, "--duration", "3"},
+                             out->string());
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(fs::last_write_time(*out / (stem + ".mp4")), before);
+  EXPECT_NE(Read(*out / "version.txt").find(stem + ".mp4,1\n"), std::string::npos);
+}
+
+TEST(SampleListTest, NamesEveryEntryAsTheConfigurationDoes) {
+  std::string tmp = (fs::temp_directory_path() / "aed360-list-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmp.data()), nullptr);
+  auto r = tooltest::Run({tooltest::ToolPath(), "sample", tmp, "--list"}, tmp);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::set<std::string> listed;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) listed.insert(line);
+  EXPECT_EQ(listed.size(), 12u);
+
+  std::ifstream in(AED360_CONFIG_FILE);
+  const auto config = nlohmann::json::parse(in);
+  std::set<std::string> configured;
+  for (const auto& e : config.at("DBvideo"))
+    configured.insert(e.at("videoName_url").get<std::string>() + " " +
+                      e.at("lowQualityVideoName_url").get<std::string>() + " " +
+                      e.at("bookmarkname_url").get<std::string>() + " " + e.at("bookPOIName_url").get<std::string>() +
+                      " android/" + e.at("bundleName_url").get<std::string>());
+  EXPECT_EQ(listed, configured);
+  fs::remove_all(tmp);
+}
+
+TEST(SampleArgsTest, RefusesAnUnknownEntryOrDuration) {
+  std::string tmp = (fs::temp_directory_path() / "aed360-args-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmp.data()), nullptr);
+  for (const std::vector<std::string>& extra : std::vector<std::vector<std::string>>{
+           {"--only", "Pediatrico_Zoll_de"}, {"--duration", "0"}, {"--duration", "3,5"}, {"--jobs", "none"}}) {
+    std::vector<std::string> argv = {tooltest::ToolPath(), "sample", tmp + "/out"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    auto r = tooltest::Run(argv, tmp);
+    EXPECT_EQ(r.status, 2) << extra.back();
+    EXPECT_FALSE(fs::exists(tmp + "/out")) << extra.back();
+  }
+  fs::remove_all(tmp);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// aed360-content: the content authors' tool (serve, sample, pack, version).
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "args.h"
+#include "pack.h"
+#include "sample.h"
+#include "serve.h"
+#include "version_file.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: aed360-content COMMAND ...\n"
+    "  serve DIR [--port N] [--bind ADDR]   serve DIR over HTTP (GET, HEAD); 127.0.0.1:8360 by default,\n"
+    "                                       --port 0 takes a free port\n"
+    "  sample OUT [--duration S] [--only SCENARIO_DAE_LANG] [--jobs N] [--force] [--list]\n"
+    "                                       make the sample videos, texts, archives and version.txt\n"
+    "  pack DIR STEM [--out FILE]           zip STEM.mp4, its _low.mp4, STEM_bookmarks.txt and\n"
+    "                                       STEM_poi.txt from DIR (default DIR/android/STEM.zip)\n"
+    "  version DIR [--bump NAME]            write or update DIR/version.txt from DIR's files\n";
+
+int RunPack(const tool::Args& args) {
+  if (args.positional.size() != 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string& dir = args.positional[0];
+  const std::string& stem = args.positional[1];
+  const std::string out = args.Option("out").value_or((std::filesystem::path(dir) / "android" / (stem + ".zip")).string());
+  std::string error, note;
+  if (!tool::PackEntry(dir, stem, out, &error, &note)) {
+    std::fprintf(stderr, "pack: %s\n", error.c_str());
+    return 1;
+  }
+  if (!note.empty()) std::printf("pack: %s\n", note.c_str());
+  std::printf("pack: wrote %s\n", out.c_str());
+  return 0;
+}
+
+int RunVersion(const tool::Args& args) {
+  if (args.positional.size() != 1) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  std::vector<std::string> bump;
+  if (auto b = args.Option("bump")) bump.push_back(*b);
+  std::string error;
+  if (!tool::UpdateVersionFile(args.positional[0], bump, &error)) {
+    std::fprintf(stderr, "version: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("version: wrote %s\n", (std::filesystem::path(args.positional[0]) / "version.txt").c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string command = argv[1];
+  const std::vector<std::string> words(argv + 2, argv + argc);
+  if (command == "--help" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  struct Spec {
+    const char* name;
+    std::set<std::string> valued;
+    std::set<std::string> flags;
+    int (*run)(const tool::Args&);
+  };
+  const Spec specs[] = {
+      {"serve", {"port", "bind"}, {}, tool::RunServe},
+      {"sample", {"duration", "only", "jobs"}, {"force", "list"}, tool::RunSample},
+      {"pack", {"out"}, {}, RunPack},
+      {"version", {"bump"}, {}, RunVersion},
+  };
+  for (const Spec& s : specs) {
+    if (command != s.name) continue;
+    tool::Args args;
+    std::string error;
+    if (!tool::ParseArgs(words, s.valued, s.flags, &args, &error)) {
+      std::fprintf(stderr, "%s: %s\n", s.name, error.c_str());
+      return 2;
+    }
+    return s.run(args);
+  }
+  std::fprintf(stderr, "unknown command %s\n%s", command.c_str(), kUsage);
+  return 2;
+}

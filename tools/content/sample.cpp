@@ -1,0 +1,151 @@
+#include "sample.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "engine/files.h"
+#include "pack.h"
+#include "process.h"
+#include "sample_entries.h"
+#include "sample_texts.h"
+#include "sample_video.h"
+#include "version_file.h"
+
+namespace fs = std::filesystem;
+
+namespace tool {
+namespace {
+
+struct Paths {
+  fs::path video, low, bookmarks, poi, archive;
+};
+
+Paths PathsOf(const fs::path& out, const SampleEntry& e) {
+  return {out / e.Video(), out / e.LowVideo(), out / e.Bookmarks(), out / e.Poi(), out / "android" / e.Archive()};
+}
+
+bool Complete(const Paths& p) {
+  return eng::FileExists(p.video) && eng::FileExists(p.low) && eng::FileExists(p.bookmarks) &&
+         eng::FileExists(p.poi) && eng::FileExists(p.archive);
+}
+
+std::string Part(const fs::path& p) { return p.string() + ".part"; }
+
+// The texts, then the archive of the finished files.
+bool Finish(const fs::path& out, const SampleEntry& e, double duration, std::string* error) {
+  const Paths p = PathsOf(out, e);
+  std::error_code ec;
+  fs::rename(Part(p.video), p.video, ec);
+  if (!ec) fs::rename(Part(p.low), p.low, ec);
+  if (ec) {
+    *error = "cannot store the videos: " + ec.message();
+    return false;
+  }
+  if (!eng::WriteTextFileAtomic(p.bookmarks.string(), BookmarkFileText(e, duration), error) ||
+      !eng::WriteTextFileAtomic(p.poi.string(), PoiFileText(e, duration), error))
+    return false;
+  return PackEntry(out.string(), e.Stem(), p.archive.string(), error);
+}
+
+int DefaultJobs() {
+  unsigned n = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(n / 3, 1u, 4u));
+}
+
+}  // namespace
+
+int RunSample(const Args& args) {
+  if (args.positional.size() != 1) {
+    std::fprintf(stderr,
+                 "usage: aed360-content sample OUT [--duration S] [--only STEM] [--jobs N] [--force] [--list]\n");
+    return 2;
+  }
+  const fs::path out = args.positional[0];
+  std::optional<double> duration;
+  if (auto d = args.Option("duration")) {
+    duration = ParseSeconds(*d);
+    if (!duration || *duration < 1 || *duration > 600) {
+      std::fprintf(stderr, "sample: --duration needs seconds from 1 to 600\n");
+      return 2;
+    }
+  }
+  int jobs = DefaultJobs();
+  if (auto j = args.Option("jobs")) {
+    auto n = ParseInt(*j);
+    if (!n || *n < 1 || *n > 64) {
+      std::fprintf(stderr, "sample: --jobs needs a number from 1 to 64\n");
+      return 2;
+    }
+    jobs = static_cast<int>(*n);
+  }
+  std::vector<SampleEntry> entries = AllSampleEntries();
+  if (auto only = args.Option("only")) {
+    auto e = FindSampleEntry(*only);
+    if (!e) {
+      std::fprintf(stderr, "sample: no entry %s (SCENARIO_DAE_LANG, e.g. Pediatrico_Zoll_en)\n", only->c_str());
+      return 2;
+    }
+    entries = {*e};
+  }
+  if (args.Flag("list")) {
+    for (const SampleEntry& e : entries)
+      std::printf("%s %s %s %s android/%s\n", e.Video().c_str(), e.LowVideo().c_str(), e.Bookmarks().c_str(),
+                  e.Poi().c_str(), e.Archive().c_str());
+    return 0;
+  }
+  if (!HaveProgram("ffmpeg")) {
+    std::fprintf(stderr, "sample: ffmpeg is needed and was not found\n");
+    return 1;
+  }
+  if (!eng::FileExists(kSampleFont)) {
+    std::fprintf(stderr, "sample: the font %s is needed (fonts-dejavu-core)\n", kSampleFont);
+    return 1;
+  }
+  if (!eng::CreateDirectories((out / "android").string())) {
+    std::fprintf(stderr, "sample: cannot create %s\n", (out / "android").c_str());
+    return 1;
+  }
+
+  std::vector<Command> commands;
+  std::vector<SampleEntry> todo;
+  for (const SampleEntry& e : entries) {
+    if (!args.Flag("force") && Complete(PathsOf(out, e))) continue;
+    const Paths p = PathsOf(out, e);
+    commands.push_back({SampleVideoCommand(e, duration.value_or(DefaultDuration(e)), Part(p.video), Part(p.low)),
+                        e.Stem()});
+    todo.push_back(e);
+  }
+  std::printf("sample: making %zu of %zu entries in %s\n", todo.size(), entries.size(), out.c_str());
+  std::fflush(stdout);
+  const std::vector<std::string> failed = RunAll(commands, jobs);
+
+  int status = 0;
+  for (const SampleEntry& e : todo) {
+    const Paths p = PathsOf(out, e);
+    std::error_code ec;
+    if (std::find(failed.begin(), failed.end(), e.Stem()) != failed.end()) {
+      std::fprintf(stderr, "sample: ffmpeg failed for %s\n", e.Stem().c_str());
+      fs::remove(Part(p.video), ec);
+      fs::remove(Part(p.low), ec);
+      status = 1;
+      continue;
+    }
+    std::string error;
+    if (!Finish(out, e, duration.value_or(DefaultDuration(e)), &error)) {
+      std::fprintf(stderr, "sample: %s: %s\n", e.Stem().c_str(), error.c_str());
+      status = 1;
+      continue;
+    }
+    std::printf("sample: %s done\n", e.Stem().c_str());
+  }
+  std::string error;
+  if (!UpdateVersionFile(out.string(), {}, &error)) {
+    std::fprintf(stderr, "sample: version.txt: %s\n", error.c_str());
+    status = 1;
+  }
+  return status;
+}
+
+}  // namespace tool

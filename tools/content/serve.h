@@ -1,0 +1,11 @@
+#pragma once
+#include "args.h"
+
+namespace tool {
+
+// serve DIR [--port N] [--bind ADDR]: a static file server answering GET and
+// HEAD with Content-Length, on 127.0.0.1:8360 unless told otherwise; port 0
+// takes a free one. Prints the URL it serves, runs until SIGINT or SIGTERM.
+int RunServe(const Args& args);
+
+}  // namespace tool

@@ -1,0 +1,97 @@
+#include "version_file.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+
+#include "args.h"
+#include "engine/files.h"
+
+namespace fs = std::filesystem;
+
+namespace tool {
+namespace {
+
+bool Served(const std::string& name) {
+  return !name.empty() && name.front() != '.' && name != "version.txt" && !name.ends_with(".part") &&
+         name.find(',') == std::string::npos;
+}
+
+struct Present {
+  std::string name;
+  fs::file_time_type modified;
+};
+
+std::vector<Present> PresentFiles(const std::string& dir) {
+  std::vector<Present> files;
+  std::error_code ec;
+  auto add = [&](const fs::path& folder, bool zipsOnly) {
+    for (const std::string& name : eng::ListFiles(folder.string())) {
+      if (!Served(name) || (zipsOnly && !name.ends_with(".zip"))) continue;
+      if (std::any_of(files.begin(), files.end(), [&](const Present& p) { return p.name == name; })) continue;
+      files.push_back({name, fs::last_write_time(folder / name, ec)});
+    }
+  };
+  add(dir, false);
+  add(fs::path(dir) / "android", true);
+  std::sort(files.begin(), files.end(), [](const Present& a, const Present& b) { return a.name < b.name; });
+  return files;
+}
+
+}  // namespace
+
+std::vector<VersionLine> ParseVersionText(const std::string& text) {
+  std::vector<VersionLine> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t comma = line.find(',');
+    if (comma == std::string::npos || line.find(',', comma + 1) != std::string::npos) continue;
+    auto version = ParseInt(line.substr(comma + 1));
+    if (comma == 0 || !version) continue;
+    lines.push_back({line.substr(0, comma), *version});
+  }
+  return lines;
+}
+
+std::string VersionText(const std::vector<VersionLine>& lines) {
+  std::string text;
+  for (const VersionLine& l : lines) text += l.name + "," + std::to_string(l.version) + "\n";
+  return text;
+}
+
+bool UpdateVersionFile(const std::string& dir, const std::vector<std::string>& bump, std::string* error) {
+  const fs::path path = fs::path(dir) / "version.txt";
+  std::error_code ec;
+  const auto old = eng::ReadTextFile(path.string());
+  const auto writtenAt = old ? fs::last_write_time(path, ec) : fs::file_time_type::min();
+  const std::vector<VersionLine> before = old ? ParseVersionText(*old) : std::vector<VersionLine>{};
+  const std::vector<Present> present = PresentFiles(dir);
+
+  for (const std::string& b : bump)
+    if (std::none_of(present.begin(), present.end(), [&](const Present& p) { return p.name == b; })) {
+      *error = "no file " + b + " to bump in " + dir;
+      return false;
+    }
+
+  std::vector<VersionLine> after;
+  auto isPresent = [&](const std::string& name) {
+    return std::any_of(present.begin(), present.end(), [&](const Present& p) { return p.name == name; });
+  };
+  auto changed = [&](const std::string& name) {
+    auto it = std::find_if(present.begin(), present.end(), [&](const Present& p) { return p.name == name; });
+    bool newer = old && it->modified > writtenAt;
+    return newer || std::find(bump.begin(), bump.end(), name) != bump.end();
+  };
+  for (const VersionLine& l : before)  // known files keep their place
+    if (isPresent(l.name) && std::none_of(after.begin(), after.end(), [&](const VersionLine& a) { return a.name == l.name; }))
+      after.push_back({l.name, changed(l.name) ? l.version + 1 : l.version});
+  for (const Present& p : present)
+    if (std::none_of(after.begin(), after.end(), [&](const VersionLine& a) { return a.name == p.name; }))
+      after.push_back({p.name, 1});
+  return eng::WriteTextFileAtomic(path.string(), VersionText(after), error);
+}
+
+}  // namespace tool

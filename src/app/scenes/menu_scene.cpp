@@ -1,4 +1,5 @@
 #include "app/scenes/scene_builders.h"
+#include "app/scenes/popup_scene_parts.h"
 #include "app/scenes/scene_parts.h"
 #include "flow/basic_page.h"
 #include "flow/manager_flow_1.h"
@@ -36,6 +37,7 @@ void BuildMenuScene(eng::Engine& e, const AppConfig&) {
 
   eng::Object* pages = e.CreateObject("Pages");
   MakePage<BasicPage>(e, canvases, pages, "Page_SceneSelector", PageT::SceneSelector);
+  MakePopups(e, canvases, pages);
 }
 
 }  // namespace aed::scenes

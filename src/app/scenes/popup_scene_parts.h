@@ -1,0 +1,10 @@
+#pragma once
+#include "app/scenes/scene_parts.h"
+
+namespace aed::scenes {
+
+// Both pop-up pages on both canvases: "Canvas_MO/Page_PopUpOneButton/okButton",
+// "Canvas_MO/Page_PopUpDoubleButton/firstButton", and so on.
+void MakePopups(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder);
+
+}  // namespace aed::scenes

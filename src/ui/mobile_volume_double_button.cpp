@@ -1,6 +1,5 @@
 #include "ui/mobile_volume_double_button.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "audio/audio_manager.h"
@@ -10,11 +9,6 @@
 namespace aed {
 
 namespace {
-
-// Float sums of grid values drift by a few units in the last place (0.1 + 0.3
-// + 0.3 is 0.70000005): without this slack the last step up to maxValue or
-// down to 0 could be refused. It is far below the 0.01 grid.
-constexpr float kRangeSlack = 1e-5f;
 
 // To the nearest whole number, halves to the even neighbour, whatever the
 // floating-point rounding mode.
@@ -62,21 +56,21 @@ void Mobile_VolumeDoubleButton::AddStringToText(const std::string&) {
 }
 
 void Mobile_VolumeDoubleButton::OnClickLeft() {
-  if (currentValue - stepOnCliK < -kRangeSlack) return;
+  // The range is checked on the value as it is, before snapping; written so
+  // that a value that is not a number never steps.
+  if (!(currentValue - stepOnCliK >= 0.0f)) return;
   Step(-stepOnCliK);
 }
 
 void Mobile_VolumeDoubleButton::OnClickRight() {
-  if (currentValue + stepOnCliK > maxValue + kRangeSlack) return;
+  if (!(maxValue >= currentValue + stepOnCliK)) return;
   Step(stepOnCliK);
 }
 
-// A start value off the 0.01 grid is snapped before it is stepped; the result
-// is kept inside the range the check above allowed.
+// A start value off the 0.01 grid is snapped before it is stepped.
 void Mobile_VolumeDoubleButton::Step(float signedStep) {
   AudioManager::PlayAudioClip(SoundNameT::TouchUiClick);
-  const float stepped = OnGrid(currentValue) + OnGrid(signedStep);
-  currentValue = std::clamp(stepped, 0.0f, std::max(maxValue, 0.0f));
+  currentValue = OnGrid(currentValue) + OnGrid(signedStep);
   if (_onClickAction) _onClickAction(currentValue);
   RefreshText();
 }

@@ -1,6 +1,7 @@
 #include "core/splash_screen_manager.h"
 
 #include "catalog/catalog_manager.h"
+#include "core/main_manager.h"
 #include "engine/engine.h"
 #include "engine/prefs.h"
 
@@ -70,6 +71,8 @@ void SplashScreenManager::SetPageAnimation() {
 
 void SplashScreenManager::SetLanguages(LanguageT lang) {
   if (CatalogManager* catalog = CatalogManager::Instance()) catalog->SetLanguage(ToString(lang));
+  // Texts look up the selection's language: keep it in step with the choice.
+  if (MainManager::i) MainManager::GetVideoFilter().language = lang;
   RefreshStartText();
   engine().prefs().SetInt(kLanguageKey, static_cast<int>(lang));
 }

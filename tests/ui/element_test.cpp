@@ -53,7 +53,8 @@ class ElementTest : public UiTest {
 TEST_F(ElementTest, OneCallbackServesTheGazeAndTheTouchMember) {
   eng::Object* vr = VrControl("vrButton");
   eng::Object* phone = PhoneButton("mobileButton");
-  SympleElement e(phone, vr);
+  SympleElement e;
+  e = SympleElement(phone, vr);  // as scene data fills a page's field
   int runs = 0;
   e.Init(Action([&] { ++runs; }));
 

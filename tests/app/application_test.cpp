@@ -80,9 +80,17 @@ TEST_F(ApplicationTest, OptionsReachTheRun) {
   EXPECT_EQ(first.rfind("INFO: ", 0), 0u) << first;
 }
 
-TEST_F(ApplicationTest, WithoutHeadlessTheWindowPlaceholderSaysSo) {
-  EXPECT_EQ(Main({"--data-dir", (dir / "data").string()}), 2);
-  EXPECT_NE(err.find("the window is not available in this build; use --headless"), std::string::npos) << err;
+TEST_F(ApplicationTest, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
+  std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+  std::string wayland = getenv("WAYLAND_DISPLAY") ? getenv("WAYLAND_DISPLAY") : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  int rc = Main({"--data-dir", (dir / "data").string()});
+  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+  if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+  EXPECT_EQ(rc, 2);
+  EXPECT_NE(err.find("no display"), std::string::npos) << err;
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -76,6 +76,10 @@ BENCHMARK(BM_FrameAllocations);
 
 }  // namespace
 
+// Counting replacements of the global allocation functions; GCC cannot see
+// that the pair matches once they are inlined, so its mismatch check is off here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;

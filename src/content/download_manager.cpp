@@ -1,5 +1,17 @@
 #include "content/download_manager.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "content/content_backends.h"
+#include "content/content_length.h"
+#include "content/conversion_util.h"
+#include "content/download_feedback.h"
+#include "content/float_text.h"
+#include "content/free_space_rule.h"
+#include "content/store_names.h"
+#include "core/main_manager.h"
+#include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -12,9 +24,23 @@ void DownloadManager::Awake() {
   if (!i) i = this;
 }
 
+void DownloadManager::Update() { ContentHttp().Poll(); }
+
 std::string DownloadManager::LocalPath(const std::string& fileName) {
+  const std::string_view name = TrimStoreNameEnd(fileName);
+  if (name.empty()) return {};
+  if (!IsInsideStore(name)) {
+    eng::Log::Error("File name refused, it is absolute or leaves the storage folder: \"" + fileName + "\"");
+    return {};
+  }
   std::string folder = i ? i->storagePathFolderName : std::string();
-  return eng::Engine::Current().persistentDataPath + "/" + folder + "/" + fileName;
+  std::string path = eng::Engine::Current().persistentDataPath + "/" + folder + "/";
+  path.append(name);
+  return path;
+}
+
+std::string DownloadManager::StorageFolder() const {
+  return eng::Engine::Current().persistentDataPath + "/" + storagePathFolderName;
 }
 
 const VideoDataToSelect* DownloadManager::GetVideo(const VideoFilter& filter) const {
@@ -23,36 +49,134 @@ const VideoDataToSelect* DownloadManager::GetVideo(const VideoFilter& filter) co
   return nullptr;
 }
 
+namespace {
+
+bool StoredFileExists(const std::string& path) { return !path.empty() && eng::FileExists(path); }
+
+void LogMissingEntry(const VideoFilter& filter) {
+  eng::Log::Error("VIDEO DB NOT FOUND BASE ON FILTER  = " + filter.Debug());
+}
+
+}  // namespace
+
 bool DownloadManager::IsVideoExistInLocal(const VideoFilter& filter) {
   const VideoDataToSelect* v = GetVideo(filter);
-  if (!v) return false;
-  return eng::FileExists(LocalPath(v->videoName_url)) && eng::FileExists(LocalPath(v->bookmarkname_url)) &&
-         eng::FileExists(LocalPath(v->bookPOIName_url));
+  if (!v) {
+    LogMissingEntry(filter);
+    return false;
+  }
+  const std::string video = LocalPath(v->videoName_url);
+  const std::string mark = LocalPath(v->bookmarkname_url);
+  const std::string poi = LocalPath(v->bookPOIName_url);
+  if (StoredFileExists(video) && StoredFileExists(mark) && StoredFileExists(poi)) return true;
+  // A partial set is no use: remove it so that the next download starts clean.
+  if (StoredFileExists(video)) {
+    eng::DeleteFile(video);
+    eng::Log::Warn("Video has been removed because no bookmarkFile  name = " + v->videoName_url);
+  }
+  if (StoredFileExists(mark)) {
+    eng::DeleteFile(mark);
+    eng::Log::Warn("bookMark has been removed because no video name = " + v->bookmarkname_url);
+  }
+  if (StoredFileExists(poi)) {
+    eng::DeleteFile(poi);
+    eng::Log::Warn("bookMark has been removed because no video name = " + v->bookPOIName_url);
+  }
+  return false;
 }
 
 bool DownloadManager::IsBundleInLocal(const VideoFilter& filter) {
   const VideoDataToSelect* v = GetVideo(filter);
-  return v && eng::FileExists(LocalPath(v->bundleName_url));
+  if (!v) {
+    LogMissingEntry(filter);
+    return false;
+  }
+  return StoredFileExists(LocalPath(v->bundleName_url));
 }
 
 void DownloadManager::Deletevideo(const VideoDataToSelect& vid) {
-  for (const std::string* name : {&vid.videoName_url, &vid.bookmarkname_url, &vid.bookPOIName_url, &vid.bundleName_url})
-    if (!name->empty()) eng::DeleteFile(LocalPath(*name));
+  for (const std::string* name : {&vid.bundleName_url, &vid.videoName_url, &vid.bookmarkname_url, &vid.bookPOIName_url}) {
+    const std::string path = LocalPath(*name);
+    if (!path.empty()) eng::DeleteFile(path);
+  }
 }
 
 void DownloadManager::DeleteAllVideoFile() {
   for (const auto& v : DBvideo) Deletevideo(v);
 }
 
-void DownloadManager::StartDownload(const VideoFilter& filter, std::function<void(float)>, std::function<void()>,
-                                    std::function<void()> onFail) {
-  // Downloads arrive with the content client; until then the request fails cleanly.
-  eng::Log::Warn("Download of " + filter.Debug() + " is not available in this build");
-  if (onFail) onFail();
+bool DownloadManager::IsInternetConnection() {
+  eng::Log::Info("NET:TEST REACHABILITY");
+  if (engine().device().NetworkReachable()) return true;
+  OpenNoConnectionPopUp("Err:000", SwitchToDaeSelector);
+  return false;
 }
 
-void DownloadManager::AbortDownload() {}
+void DownloadManager::StartDownload(const VideoFilter& filter, std::function<void(float)> onDownLoadingUpdate,
+                                    std::function<void()> onComplete, std::function<void()> onFail) {
+  const bool archives = MainManager::i && MainManager::i->UseBundleSys;
+  eng::Routine routine = archives ? BundleDownload(filter, std::move(onDownLoadingUpdate), std::move(onComplete),
+                                                   std::move(onFail))
+                                  : FileDownload(filter, std::move(onDownLoadingUpdate), std::move(onComplete),
+                                                 std::move(onFail));
+  downloadRoutine = StartRoutine(std::move(routine));
+}
 
-eng::Routine DownloadManager::VersioningCheck() { co_return; }
+void DownloadManager::AbortDownload() {
+  StopRoutine(downloadRoutine);
+  downloadRoutine = {};
+  for (std::shared_ptr<eng::HttpRequest>* request : {&videoWebRequest, &bookmarkWebRequest, &poiBookWebRequest, &bundleRequest}) {
+    if (!*request || (*request)->IsDone()) continue;
+    (*request)->Abort();
+    request->reset();
+  }
+  if (boundelInDownload) {
+    Deletevideo(*boundelInDownload);
+    boundelInDownload.reset();
+  }
+}
+
+std::optional<VideoDataToSelect> DownloadManager::EntryToDownload(const VideoFilter& filter, bool archive) {
+  const VideoDataToSelect* found = GetVideo(filter);
+  if (!found) LogMissingEntry(filter);
+  const bool storable = found && (archive ? !LocalPath(found->bundleName_url).empty()
+                                          : !LocalPath(found->videoName_url).empty() &&
+                                                !LocalPath(found->bookmarkname_url).empty() &&
+                                                !LocalPath(found->bookPOIName_url).empty());
+  if (storable) return *found;
+  OpenNoVideoPopUp();
+  ClearIsDownloading();
+  return std::nullopt;
+}
+
+bool DownloadManager::HasRoomFor(const eng::HttpRequest& sizeQuery) {
+  const std::optional<std::int32_t> bytes = ContentLengthOf(sizeQuery);
+  if (!bytes) {
+    const std::optional<std::string> header = sizeQuery.Header("Content-Length");
+    eng::Log::Error("No usable Content-Length for " + sizeQuery.Url() + " (" +
+                    (header ? "\"" + *header + "\"" : std::string("missing")) + ", response " +
+                    std::to_string(sizeQuery.ResponseCode()) + ")");
+    ReportRequestFailure(sizeQuery, "Err:A1: ");
+    ClearIsDownloading();
+    return false;
+  }
+  const float fileMegabytes = static_cast<float>(ConversionUtil::ConvertBytesToMegabytes(*bytes));
+  const long long free = engine().device().FreeMegabytes(StorageFolder());
+  const std::int32_t freeMegabytes = static_cast<std::int32_t>(std::clamp<long long>(free, -1, INT32_MAX));
+  eng::Log::Info("Free disk space :" + std::to_string(freeMegabytes) + " MB _  for file : " +
+                 FloatText(fileMegabytes) + " Additional Request: " + std::to_string(freeSizeAddition));
+  if (HasRoomForDownload(fileMegabytes, freeSizeAddition, freeMegabytes)) return true;
+  MainManager::AbortCurrentDownload();
+  OpenNoSpacePopUp("Need: (" + FloatText(fileMegabytes + static_cast<float>(freeSizeAddition)) + "MB)");
+  return false;
+}
+
+void DownloadManager::ReportRequestFailure(const eng::HttpRequest& request, const std::string& prefix) {
+  eng::Ref<DownloadManager> self(this);
+  OpenNoConnectionPopUp(prefix + std::to_string(request.ResponseCode()), [self] {
+    SwitchToDaeSelector();
+    if (self && self->OnFailCallBack) self->OnFailCallBack();
+  });
+}
 
 }  // namespace aed

@@ -1,40 +1,91 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "content/versioning.h"
 #include "content/video_data_to_select.h"
 #include "core/video_filter.h"
 #include "engine/component.h"
+#include "engine/http.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
 
 namespace aed {
 
 // The content client: the video database, the local store, downloads and the
-// version check. It lives on the application manager's object.
+// version check. It lives on the application manager's object and polls the
+// HTTP client once a frame.
 class DownloadManager : public eng::Component {
  public:
   static eng::Ref<DownloadManager> i;
 
+  // Seconds without data before a request gives up.
+  struct Timeouts {
+    double sizeQuery = 50;  // the size query too, so that a silent server cannot hold the page
+    double video = 300;
+    double textFile = 50;
+    double version = 20;
+  };
+
   std::string serverUrl;
   std::string storagePathFolderName;
+  std::function<void()> OnFailCallBack;
   std::vector<VideoDataToSelect> DBvideo;
+  std::shared_ptr<eng::HttpRequest> videoWebRequest;
+  std::shared_ptr<eng::HttpRequest> bookmarkWebRequest;
+  std::shared_ptr<eng::HttpRequest> poiBookWebRequest;
+  std::optional<VideoDataToSelect> boundelInDownload;
+  std::shared_ptr<eng::HttpRequest> bundleRequest;
+  std::optional<Versioning> FileVersion;
+  std::optional<Versioning> toCompare;
+  std::string versionPath;
+  eng::RoutineHandle downloadRoutine;
   int freeSizeAddition = 50;
+  Timeouts timeouts;
 
   void Awake() override;
+  void Update() override;
 
+  // The stored file's path; empty for a name that is empty, absolute or
+  // climbs out of the storage folder (refused and logged).
   static std::string LocalPath(const std::string& fileName);
   const VideoDataToSelect* GetVideo(const VideoFilter& filter) const;
   bool IsVideoExistInLocal(const VideoFilter& filter);
   bool IsBundleInLocal(const VideoFilter& filter);
   void Deletevideo(const VideoDataToSelect& vid);
   void DeleteAllVideoFile();
+  bool IsInternetConnection();
 
   void StartDownload(const VideoFilter& filter, std::function<void(float)> onDownLoadingUpdate,
                      std::function<void()> onComplete, std::function<void()> onFail);
   void AbortDownload();
   eng::Routine VersioningCheck();
+
+ private:
+  enum class StoredFile { Video, Mark, Poi };
+  struct ArrivedFiles {
+    bool video = false;
+    bool bookmark = false;
+    bool poi = false;
+  };
+
+  eng::Routine FileDownload(VideoFilter filter, std::function<void(float)> onDownLoadingUpdate,
+                            std::function<void()> onComplete, std::function<void()> onFail);
+  eng::Routine BundleDownload(VideoFilter filter, std::function<void(float)> onDownLoadingUpdate,
+                              std::function<void()> onComplete, std::function<void()> onFail);
+  std::optional<VideoDataToSelect> EntryToDownload(const VideoFilter& filter, bool archive);
+  bool HasRoomFor(const eng::HttpRequest& sizeQuery);
+  void HandleFileOutcome(StoredFile file, ArrivedFiles& arrived, const std::function<void()>& onComplete);
+  void MarkArrived(StoredFile file, ArrivedFiles& arrived, const std::function<void()>& onComplete);
+  void ReportRequestFailure(const eng::HttpRequest& request, const std::string& prefix);
+  std::shared_ptr<eng::HttpRequest>& RequestOf(StoredFile file);
+  std::string RemoteUrl(const std::string& name) const { return serverUrl + name; }
+  std::string bundleEndUrl() const;
+  std::string StorageFolder() const;
+  void DeleteStaleFiles();
 };
 
 }  // namespace aed

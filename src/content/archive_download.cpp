@@ -1,0 +1,74 @@
+#include <cmath>
+
+#include "content/content_backends.h"
+#include "content/download_feedback.h"
+#include "content/download_manager.h"
+#include "engine/log.h"
+
+namespace aed {
+namespace {
+
+const char* TrueFalse(bool v) { return v ? "True" : "False"; }
+
+}  // namespace
+
+std::string DownloadManager::bundleEndUrl() const {
+  return boundelInDownload ? boundelInDownload->bundleName_url : std::string();
+}
+
+eng::Routine DownloadManager::BundleDownload(VideoFilter filter, std::function<void(float)> onDownLoadingUpdate,
+                                             std::function<void()> onComplete, std::function<void()> onFail) {
+  // Only a file download's pop-ups call this back; one left from an earlier
+  // download would reach a page that may be gone.
+  OnFailCallBack = nullptr;
+  if (!IsInternetConnection()) {
+    ClearIsDownloading();
+    co_return;
+  }
+  const std::optional<VideoDataToSelect> entry = EntryToDownload(filter, true);
+  if (!entry) co_return;
+  boundelInDownload = entry;
+  const std::string url = serverUrl + "android/" + bundleEndUrl();
+
+  std::shared_ptr<eng::HttpRequest> request = ContentHttp().Head(url, eng::HttpOptions(timeouts.sizeQuery));
+  bundleRequest = request;
+  co_await eng::Until([request] { return request->IsDone(); });
+  if (!HasRoomFor(*request)) co_return;
+
+  request = ContentHttp().Get(url, eng::HttpOptions(timeouts.video, LocalPath(entry->bundleName_url)));
+  bundleRequest = request;
+  eng::Log::Info("NET:SEND WEB REQUEST (<VIDEO>)");
+  while (!request->IsDone()) {
+    if (onDownLoadingUpdate) onDownLoadingUpdate(std::trunc(request->Progress() * 100.0f));
+    co_await eng::NextFrame();
+  }
+
+  const long code = request->ResponseCode();
+  if (request->Succeeded() || code == 200) {
+    eng::Log::Info(std::string("API-Succes RESULT : ") + TrueFalse(request->SinkFinished()));
+    if (!request->SinkFinished()) {
+      // The transfer broke after a good answer: the caller cleans up.
+      if (onFail) onFail();
+      else ClearIsDownloading();
+      bundleRequest.reset();
+      co_return;
+    }
+    boundelInDownload.reset();
+    if (onComplete) onComplete();
+    bundleRequest.reset();
+    eng::Log::Info("NET:WEB REQUEST DISPOSED (<VIDEO>)");
+    if (!request->Succeeded()) {
+      SwitchToDaeSelector();
+      ClearIsDownloading();
+    }
+    co_return;
+  }
+  ReportRequestFailure(*request, "Err:A1: ");
+  eng::Log::Warn("API-PROBLEM RESULT : " + std::to_string(code));
+  if (!request->Error().empty()) eng::Log::Warn("NET:<VIDEO> " + request->Error());
+  SwitchToDaeSelector();
+  ClearIsDownloading();
+  bundleRequest.reset();
+}
+
+}  // namespace aed

@@ -1,0 +1,115 @@
+#include <cmath>
+
+#include "content/content_backends.h"
+#include "content/download_feedback.h"
+#include "content/download_manager.h"
+#include "engine/log.h"
+
+namespace aed {
+namespace {
+
+const char* Tag(int file) {
+  static const char* const kTags[] = {"<VIDEO>", "<MARK>", "<POI>"};
+  return kTags[file];
+}
+
+const char* TrueFalse(bool v) { return v ? "True" : "False"; }
+
+}  // namespace
+
+std::shared_ptr<eng::HttpRequest>& DownloadManager::RequestOf(StoredFile file) {
+  switch (file) {
+    case StoredFile::Video: return videoWebRequest;
+    case StoredFile::Mark: return bookmarkWebRequest;
+    case StoredFile::Poi: break;
+  }
+  return poiBookWebRequest;
+}
+
+eng::Routine DownloadManager::FileDownload(VideoFilter filter, std::function<void(float)> onDownLoadingUpdate,
+                                           std::function<void()> onComplete, std::function<void()> onFail) {
+  OnFailCallBack = std::move(onFail);
+  if (!IsInternetConnection()) {
+    ClearIsDownloading();
+    co_return;
+  }
+  const std::optional<VideoDataToSelect> entry = EntryToDownload(filter, false);
+  if (!entry) co_return;
+  boundelInDownload = entry;
+  ArrivedFiles arrived;
+  const std::string videoUrl = RemoteUrl(entry->videoName_url);
+
+  std::shared_ptr<eng::HttpRequest> request = ContentHttp().Head(videoUrl, eng::HttpOptions(timeouts.sizeQuery));
+  videoWebRequest = request;
+  co_await eng::Until([request] { return request->IsDone(); });
+  if (!HasRoomFor(*request)) co_return;
+
+  request = ContentHttp().Get(videoUrl, eng::HttpOptions(timeouts.video, LocalPath(entry->videoName_url)));
+  videoWebRequest = request;
+  eng::Log::Info("NET:SEND WEB REQUEST (<VIDEO>)");
+  while (!request->IsDone()) {
+    if (onDownLoadingUpdate) onDownLoadingUpdate(std::trunc(request->Progress() * 100.0f));
+    co_await eng::NextFrame();
+  }
+  HandleFileOutcome(StoredFile::Video, arrived, onComplete);
+
+  request = ContentHttp().Get(RemoteUrl(entry->bookmarkname_url),
+                              eng::HttpOptions(timeouts.textFile, LocalPath(entry->bookmarkname_url)));
+  bookmarkWebRequest = request;
+  eng::Log::Info("NET:SEND WEB REQUEST (<MARK>)");
+  co_await eng::Until([request] { return request->IsDone(); });
+  HandleFileOutcome(StoredFile::Mark, arrived, onComplete);
+
+  request = ContentHttp().Get(RemoteUrl(entry->bookPOIName_url),
+                              eng::HttpOptions(timeouts.textFile, LocalPath(entry->bookPOIName_url)));
+  poiBookWebRequest = request;
+  eng::Log::Info("NET:SEND WEB REQUEST (<POI>)");
+  co_await eng::Until([request] { return request->IsDone(); });
+  HandleFileOutcome(StoredFile::Poi, arrived, onComplete);
+}
+
+void DownloadManager::HandleFileOutcome(StoredFile file, ArrivedFiles& arrived,
+                                        const std::function<void()>& onComplete) {
+  // Held here: a callback below may abort the download and clear the member.
+  const std::shared_ptr<eng::HttpRequest> request = RequestOf(file);
+  const int index = static_cast<int>(file);
+  const bool video = file == StoredFile::Video;
+  if (request->Succeeded()) {
+    if (video) eng::Log::Info(std::string("API-Succes RESULT : ") + TrueFalse(request->SinkFinished()));
+    MarkArrived(file, arrived, onComplete);
+    RequestOf(file).reset();
+    eng::Log::Info(std::string("NET:WEB REQUEST DISPOSED (") + Tag(index) + ")");
+    return;
+  }
+  const long code = request->ResponseCode();
+  if (code == 200) eng::Log::Info(std::string("API-Succes RESULT : ") + TrueFalse(request->SinkFinished()));
+  if (code == 200 && request->SinkFinished()) {
+    MarkArrived(file, arrived, onComplete);
+    RequestOf(file).reset();
+    eng::Log::Info(std::string("NET:WEB REQUEST DISPOSED (") + Tag(index) + ")");
+    if (video) SwitchToDaeSelector();
+    ClearIsDownloading();
+    return;
+  }
+  // Any other answer, and a good answer whose body was cut: the file is not
+  // stored, so it must not count as arrived.
+  static const char* const kPrefixes[] = {"Err:A1: ", "Err:A2: ", "Err:A3: "};
+  ReportRequestFailure(*request, kPrefixes[index]);
+  eng::Log::Warn("API-PROBLEM RESULT : " + std::to_string(code));
+  if (!request->Error().empty()) eng::Log::Warn(std::string("NET:") + Tag(index) + " " + request->Error());
+  if (video) SwitchToDaeSelector();
+  ClearIsDownloading();
+  RequestOf(file).reset();
+}
+
+void DownloadManager::MarkArrived(StoredFile file, ArrivedFiles& arrived, const std::function<void()>& onComplete) {
+  if (file == StoredFile::Video) arrived.video = true;
+  if (file == StoredFile::Mark) arrived.bookmark = true;
+  if (file == StoredFile::Poi) arrived.poi = true;
+  if (!(arrived.video && arrived.bookmark && arrived.poi)) return;
+  // Stored whole: a later abort must not take these files away.
+  boundelInDownload.reset();
+  if (onComplete) onComplete();
+}
+
+}  // namespace aed

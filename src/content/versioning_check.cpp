@@ -1,0 +1,74 @@
+#include "content/content_backends.h"
+#include "content/download_feedback.h"
+#include "content/download_manager.h"
+#include "content/store_names.h"
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/log.h"
+
+namespace aed {
+namespace {
+
+constexpr const char* kVersionFile = "version.txt";
+
+const char* TrueFalse(bool v) { return v ? "True" : "False"; }
+
+}  // namespace
+
+eng::Routine DownloadManager::VersioningCheck() {
+  versionPath = StorageFolder() + "/" + kVersionFile;
+  if (eng::FileExists(versionPath)) {
+    ParseResult<Versioning> local = Versioning::Create(eng::ReadTextFile(versionPath));
+    if (local) {
+      FileVersion = std::move(local.value);
+    } else {
+      // Still fetch the server's copy: stopping here would stop every later check too.
+      eng::Log::Error("The stored version file cannot be read (" + local.error + "); nothing is compared this time");
+      FileVersion.reset();
+    }
+  }
+
+  // Kept in memory until it reads: a failed or broken answer never replaces the stored copy.
+  std::shared_ptr<eng::HttpRequest> request =
+      ContentHttp().Get(serverUrl + kVersionFile, eng::HttpOptions(timeouts.version));
+  co_await eng::Until([request] { return request->IsDone(); });
+  eng::Log::Info("NET:SEND WEB REQUEST (<VER>)");
+
+  if (request->Succeeded()) {
+    ParseResult<Versioning> server = Versioning::Create(request->Body());
+    if (!server) {
+      eng::Log::Error("The server's version file cannot be read (" + server.error + "); the stored copy is kept");
+      co_return;
+    }
+    std::string error;
+    if (!eng::WriteTextFileAtomic(versionPath, request->Body(), &error))
+      eng::Log::Error("Cannot store the version file: " + error);
+    toCompare = std::move(server.value);
+    if (FileVersion) {
+      FileVersion->IsEqual(*toCompare);
+      DeleteStaleFiles();
+    }
+    co_return;
+  }
+  if (request->ResponseCode() == 200)
+    eng::Log::Info(std::string("API-Succes RESULT : ") + TrueFalse(request->SinkFinished()));
+  else
+    eng::Log::Warn("API-PROBLEM RESULT : " + std::to_string(request->ResponseCode()));
+  // The check is no download: a download running meanwhile keeps its guard.
+  if (!engine().routines().IsRunning(downloadRoutine)) ClearIsDownloading();
+}
+
+void DownloadManager::DeleteStaleFiles() {
+  const std::string folder = StorageFolder() + "/";
+  for (const aed::FileVersion& entry : FileVersion->filesVersion) {
+    if (entry.isCorrectVersion) continue;
+    if (!IsInsideStore(entry.fileName) || entry.fileName == kVersionFile) {
+      eng::Log::Warn("Version file entry ignored, it is not a file of the storage folder: \"" + entry.fileName + "\"");
+      continue;
+    }
+    const std::string path = folder + entry.fileName;
+    if (eng::FileExists(path) && eng::DeleteFile(path)) eng::Log::Info("VERSION: removed " + entry.fileName);
+  }
+}
+
+}  // namespace aed

@@ -1,6 +1,7 @@
 #include "app/scenes/scene_builders.h"
 #include "app/scenes/popup_scene_parts.h"
 #include "app/scenes/scene_parts.h"
+#include "app/scenes/selection_pages.h"
 #include "flow/basic_page.h"
 #include "flow/manager_flow_1.h"
 
@@ -36,7 +37,7 @@ void BuildMenuScene(eng::Engine& e, const AppConfig&) {
   flow->bottomBar = MakeFullRect(e, "C_BottomBar", canvases.mobile);
 
   eng::Object* pages = e.CreateObject("Pages");
-  MakePage<BasicPage>(e, canvases, pages, "Page_SceneSelector", PageT::SceneSelector);
+  MakeSelectionPages(e, canvases, pages);
   MakePopups(e, canvases, pages);
 }
 

@@ -1,0 +1,203 @@
+#include "app/scenes/selection_pages.h"
+
+#include "pages/page_dae_selector.h"
+#include "pages/page_scene_selector.h"
+#include "ui/icons_collector.h"
+#include "ui/mobile_button_base.h"
+
+namespace aed::scenes {
+
+namespace {
+
+constexpr eng::Color kInk{0.11f, 0.17f, 0.23f, 1};
+constexpr eng::Color kWhite{1, 1, 1, 1};
+constexpr eng::Color kShade{0, 0, 0, 0.55f};
+constexpr const char* kGreenFace = "Images/button_green.png";
+constexpr const char* kWhiteFace = "Images/button_white.png";
+constexpr const char* kIconPictures[] = {"Images/icon_not_stored.png", "Images/icon_downloading.png",
+                                         "Images/icon_stored.png"};
+constexpr const char* kIconNames[] = {"notStored", "downloading", "stored"};
+
+struct Box {
+  eng::Vec2 pos;
+  eng::Vec2 size;
+};
+
+eng::Object* Place(eng::Engine& e, const std::string& name, eng::Object* parent, Box box) {
+  eng::Object* o = e.CreateObject(name, parent);
+  o->transform().anchoredPosition = box.pos;
+  o->transform().sizeDelta = box.size;
+  return o;
+}
+
+eng::RichTextLabel* Text(eng::Engine& e, const std::string& name, eng::Object* parent, Box box, eng::Color color,
+                         float fontSize) {
+  auto* label = Place(e, name, parent, box)->AddComponent<eng::RichTextLabel>();
+  label->color = color;
+  label->fontSize = fontSize;
+  return label;
+}
+
+// A button face; the phone's carries the touch control, the viewer's waits
+// for its gaze control.
+eng::Object* Face(eng::Engine& e, const std::string& name, eng::Object* parent, Box box, const char* picture,
+                  bool touch) {
+  eng::Object* b = Place(e, name, parent, box);
+  b->AddComponent<eng::UiImage>()->texture = picture;
+  if (touch) {
+    b->AddComponent<eng::UiButton>();
+    b->AddComponent<Mobile_ButtonBase>();
+  }
+  return b;
+}
+
+// The not-stored / downloading / stored icons, one shown at a time.
+IconsCollector* Icons(eng::Engine& e, eng::Object* parent, Box box) {
+  eng::Object* holder = Place(e, "icons", parent, box);
+  auto* set = holder->AddComponent<IconsCollector>();
+  for (int k = 0; k < 3; ++k) {
+    eng::Object* icon = MakeFullRect(e, kIconNames[k], holder);
+    icon->AddComponent<eng::UiImage>()->texture = kIconPictures[k];
+    icon->SetActive(k == Page_DaeSelector::kIconNotStored);
+    set->icons.push_back(icon);
+  }
+  return set;
+}
+
+void Pair(SympleTextElement& text, eng::RichTextLabel* mobile, eng::RichTextLabel* vr, const char* key) {
+  text.mobileText = mobile;
+  text.vrText = vr;
+  text.textAddress = key;
+}
+
+template <class PageClass>
+PageClass* PageOn(eng::Engine& e, eng::Object* holder, const char* name, PageT id, eng::Object* mobile,
+                  eng::Object* vr, std::vector<element> bar) {
+  auto* page = e.CreateObject(name, holder)->AddComponent<PageClass>();
+  page->pageName = id;
+  page->roots = DoubleObject(mobile, vr);
+  page->activeComponentes = {{ComponentT::BottomBar, std::move(bar)}, {ComponentT::TopBar, {}}};
+  return page;
+}
+
+struct ScenarioSide {
+  eng::RichTextLabel* title;
+  eng::Object* hospital;
+  eng::RichTextLabel* hospitalText;
+  eng::Object* pediatric;
+  eng::RichTextLabel* pediatricText;
+};
+
+// Phone: a title over two tall buttons; viewer: the buttons side by side.
+ScenarioSide ScenarioContent(eng::Engine& e, eng::Object* root, bool phone) {
+  ScenarioSide s{};
+  s.title = Text(e, "title", root, phone ? Box{{0, 640}, {960, 180}} : Box{{0, 320}, {1400, 120}}, kInk, phone ? 64 : 56);
+  const Box first = phone ? Box{{0, 180}, {860, 300}} : Box{{-380, -20}, {680, 300}};
+  const Box second = phone ? Box{{0, -220}, {860, 300}} : Box{{380, -20}, {680, 300}};
+  const Box caption{{0, 0}, {phone ? 800.0f : 620.0f, 260}};
+  s.hospital = Face(e, "outOspitalScenarioBtn", root, first, kGreenFace, phone);
+  s.hospitalText = Text(e, "btnHospital", s.hospital, caption, kWhite, 52);
+  s.pediatric = Face(e, "pediatricScenarioBtn", root, second, kGreenFace, phone);
+  s.pediatricText = Text(e, "btnPediatric", s.pediatric, caption, kWhite, 52);
+  return s;
+}
+
+struct ModelButton {
+  eng::Object* button;
+  eng::RichTextLabel* caption;
+};
+
+struct DaeSide {
+  eng::RichTextLabel* title;
+  ModelButton models[3];
+  eng::Object* panel;
+  eng::RichTextLabel* downloadText;
+  eng::Object* abort;
+  eng::RichTextLabel* abortText;
+};
+
+ModelButton Model(eng::Engine& e, const char* name, const char* captionName, eng::Object* root, Box box, bool phone) {
+  ModelButton m{};
+  m.button = Face(e, name, root, box, kWhiteFace, phone);
+  if (phone) {
+    m.caption = Text(e, captionName, m.button, {{-70, 0}, {640, 200}}, kInk, 56);
+    Icons(e, m.button, {{330, 0}, {120, 120}});
+  } else {
+    m.caption = Text(e, captionName, m.button, {{0, 60}, {400, 120}}, kInk, 52);
+    Icons(e, m.button, {{0, -70}, {110, 110}});
+  }
+  return m;
+}
+
+// The panel over the page while a model downloads: the text, the
+// downloading icon with the percentage, and the abort button.
+void PanelContent(eng::Engine& e, eng::Object* root, bool phone, DaeSide& s) {
+  s.panel = MakeFullRect(e, "downloadPanel", root);
+  MakeFullRect(e, "shade", s.panel)->AddComponent<eng::UiImage>()->color = kShade;
+  eng::Object* box = Place(e, "panel", s.panel, {{0, 0}, phone ? eng::Vec2{900, 760} : eng::Vec2{1000, 640}});
+  box->AddComponent<eng::UiImage>()->color = kWhite;
+  s.downloadText = Text(e, "downloadText", box, {{0, phone ? 220.0f : 180.0f}, {820, 240}}, kInk, 44);
+  IconsCollector* icons = Icons(e, box, {{0, phone ? -10.0f : -20.0f}, {120, 120}});
+  eng::RichTextLabel* progress = Text(e, "progress", icons->object().parent(), {{0, phone ? -120.0f : -110.0f}, {400, 80}},
+                                      kInk, 48);
+  progress->text = "0%";
+  icons->texts.push_back(progress);
+  s.abort = Face(e, "AbortDownloadBtn", s.panel, {{0, phone ? -280.0f : -230.0f}, {500, 120}}, kWhiteFace, phone);
+  s.abortText = Text(e, "btnAbortDownload", s.abort, {{0, 0}, {480, 110}}, kInk, 44);
+}
+
+DaeSide DaeContent(eng::Engine& e, eng::Object* root, bool phone) {
+  DaeSide s{};
+  s.title = Text(e, "title", root, phone ? Box{{0, 700}, {960, 180}} : Box{{0, 330}, {1400, 120}}, kInk, phone ? 64 : 56);
+  const char* names[3] = {"daeZollBtn", "daePhysioBtn", "daePhilipsBtn"};
+  const char* captions[3] = {"btnZoll", "btnPhysio", "btnPhilips"};
+  for (int k = 0; k < 3; ++k) {
+    const Box box = phone ? Box{{0, 330.0f - 300.0f * k}, {860, 240}} : Box{{-500.0f + 500.0f * k, -10}, {440, 320}};
+    s.models[k] = Model(e, names[k], captions[k], root, box, phone);
+  }
+  PanelContent(e, root, phone, s);
+  return s;
+}
+
+}  // namespace
+
+void MakeSelectionPages(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder) {
+  // Viewer buttons get their gaze controls with the viewer; until then the
+  // button elements hold only their phone members.
+  {
+    eng::Object* mo = MakeFullRect(e, "Page_SceneSelector", canvases.mobile);
+    eng::Object* vr = MakeFullRect(e, "Page_SceneSelector", canvases.vr);
+    ScenarioSide m = ScenarioContent(e, mo, true);
+    ScenarioSide v = ScenarioContent(e, vr, false);
+    auto* page = PageOn<Page_SceneSelector>(e, pageHolder, "Page_SceneSelector", PageT::SceneSelector, mo, vr,
+                                            {element::switchMobile, element::switchVR, element::Settings});
+    page->outOspitalScenarioBtn = SympleElement(m.hospital, nullptr);
+    page->pediatricScenarioBtn = SympleElement(m.pediatric, nullptr);
+    Pair(page->title, m.title, v.title, "P_SCENE_TITLE");
+    Pair(page->btnHospital, m.hospitalText, v.hospitalText, "P_SCENE_EXTRAOSPEDALIERO");
+    Pair(page->btnPediatric, m.pediatricText, v.pediatricText, "P_SCENE_PEDIATRICO");
+  }
+  {
+    eng::Object* mo = MakeFullRect(e, "Page_DaeSelector", canvases.mobile);
+    eng::Object* vr = MakeFullRect(e, "Page_DaeSelector", canvases.vr);
+    DaeSide m = DaeContent(e, mo, true);
+    DaeSide v = DaeContent(e, vr, false);
+    auto* page =
+        PageOn<Page_DaeSelector>(e, pageHolder, "Page_DaeSelector", PageT::DaeSelector, mo, vr,
+                                 {element::switchMobile, element::switchVR, element::Settings, element::backpage});
+    page->onBackOpenPage = PageT::SceneSelector;
+    page->daeZollBtn = SympleElement(m.models[0].button, nullptr);
+    page->daePhysioBtn = SympleElement(m.models[1].button, nullptr);
+    page->daePhilipsBtn = SympleElement(m.models[2].button, nullptr);
+    page->AbortDownloadBtn = SympleElement(m.abort, nullptr);
+    page->downloadPanel = SympleElement(m.panel, v.panel);  // no control: both members
+    Pair(page->title, m.title, v.title, "P_AED_TITLE");
+    Pair(page->btnZoll, m.models[0].caption, v.models[0].caption, "P_AED_ZOLL");
+    Pair(page->btnPhysio, m.models[1].caption, v.models[1].caption, "P_AED_PHYSIO");
+    Pair(page->btnPhilips, m.models[2].caption, v.models[2].caption, "P_AED_PHILIPS");
+    Pair(page->btnAbortDownload, m.abortText, v.abortText, "P_AED_ABORT_DOWNLOAD");
+    Pair(page->downloadText, m.downloadText, v.downloadText, Page_DaeSelector::kDownloadTextKey);
+  }
+}
+
+}  // namespace aed::scenes

@@ -1,0 +1,142 @@
+#include "pages/page_dae_selector.h"
+
+#include <cmath>
+
+#include "catalog/catalog.h"
+#include "core/main_manager.h"
+#include "core/not_implemented.h"
+#include "flow/manager_flow_base.h"
+#include "ui/icons_collector.h"
+
+namespace aed {
+
+namespace {
+
+// The icon set of a member object: on it or under it, shown or not.
+IconsCollector* IconsOf(eng::Object& member) { return member.GetComponentInChildren<IconsCollector>(true); }
+
+template <class Fn>
+void ForEachIconSet(const SympleElement& element, Fn fn) {
+  for (eng::Object* member : {element.GetMobileElement(), element.GetVRElement()})
+    if (member)
+      if (IconsCollector* icons = IconsOf(*member)) fn(*icons);
+}
+
+}  // namespace
+
+void Page_DaeSelector::Init() {
+  DeactivatePage();
+  Manager_Flow_Base::Registr(this);
+  daeZollBtn.Init(Handler(&Page_DaeSelector::ChooseZoll));
+  daePhysioBtn.Init(Handler(&Page_DaeSelector::ChoosePhysio));
+  daePhilipsBtn.Init(Handler(&Page_DaeSelector::ChoosePhilips));
+  AbortDownloadBtn.Init(Handler(&Page_DaeSelector::ChooseAbort));
+  for (SympleTextElement* text : {&title, &btnZoll, &btnPhysio, &btnPhilips, &btnAbortDownload})
+    text->RegistText(*this);
+  downloadText.RefreshText();
+}
+
+Action Page_DaeSelector::Handler(void (Page_DaeSelector::*handler)()) {
+  // The controls may outlive the page: a tap after it is gone does nothing.
+  return [self = eng::Ref<Page_DaeSelector>(this), handler] {
+    if (Page_DaeSelector* page = self.get()) (page->*handler)();
+  };
+}
+
+void Page_DaeSelector::Activate() {
+  Show();
+  SetIcons(DaeT::Zoll, daeZollBtn);
+  SetIcons(DaeT::Physio, daePhysioBtn);
+  SetIcons(DaeT::Philips, daePhilipsBtn);
+  downloadPanel.Deactivate();
+  Manager_Flow_Base::SwitchRoot(roots);
+  SetBars();
+}
+
+void Page_DaeSelector::SwitchMode() { throw NotImplementedError("Page_DaeSelector::SwitchMode"); }
+
+void Page_DaeSelector::ChooseZoll() { Choose(DaeT::Zoll); }
+void Page_DaeSelector::ChoosePhysio() { Choose(DaeT::Physio); }
+void Page_DaeSelector::ChoosePhilips() { Choose(DaeT::Philips); }
+
+void Page_DaeSelector::Choose(DaeT type) {
+  if (MainManager::i && MainManager::i->IsDownloading) return;
+  MainManager::SelectDAE(type);
+  TryPlayScene(type);
+}
+
+void Page_DaeSelector::TryPlayScene(DaeT type) {
+  if (MainManager::IsVideoLocal(MainManager::GetVideoFilter())) {
+    if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SwitchPage(PageT::Device);
+    return;
+  }
+  // The download may outlive the page (a scene change): its reports then go nowhere.
+  eng::Ref<Page_DaeSelector> self(this);
+  MainManager::StartDownload(
+      MainManager::GetVideoFilter(),
+      [self, type](float val) {
+        if (self) self->OnDownloadProgress(type, val);
+      },
+      [self, type] {
+        if (self) self->OnDownloadComplete(type);
+      },
+      [self] {
+        if (self) self->ChooseAbort();
+      });
+}
+
+void Page_DaeSelector::ChooseAbort() {
+  MainManager::AbortCurrentDownload();
+  downloadPanel.Deactivate();
+  SetBars();
+}
+
+void Page_DaeSelector::SetIcons(DaeT type, SympleElement& elemnt) {
+  VideoFilter filter;
+  filter.scenario = MainManager::currScenario();
+  filter.DAE = type;
+  filter.language = MainManager::currlanguage();
+  const int icon = MainManager::IsVideoLocal(filter) ? kIconStored : kIconNotStored;
+  ForEachIconSet(elemnt, [icon](IconsCollector& icons) { icons.ActivateOneIcon(icon); });
+}
+
+void Page_DaeSelector::OnDownloadProgress(DaeT type, float val) {
+  const std::string percent = ProgressText(val);
+  ForEachIconSet(downloadPanel, [&percent](IconsCollector& icons) {
+    icons.ActivateOneIcon(kIconDownloading);
+    icons.UpdateText(kProgressText, percent);
+  });
+  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->DeactivateComponent();
+  const std::string language = ToString(MainManager::currlanguage());
+  downloadText.SetUpText(kDownloadTextKey, Catalog::GetString(kModelTextKeyPrefix + ToString(type), language));
+  downloadPanel.Activate();
+}
+
+void Page_DaeSelector::OnDownloadComplete(DaeT type) {
+  if (SympleElement* button = ButtonOf(type))
+    ForEachIconSet(*button, [](IconsCollector& icons) { icons.ActivateOneIcon(kIconStored); });
+  SetBars();
+  downloadPanel.Deactivate();
+}
+
+std::string Page_DaeSelector::ProgressText(float val) {
+  // The client reports whole numbers; anything else is cut, never shown with decimals.
+  const float clamped = std::isnan(val) ? 0.0f : val < 0 ? 0.0f : val > 100 ? 100.0f : val;
+  return std::to_string(static_cast<int>(clamped)) + "%";
+}
+
+SympleElement* Page_DaeSelector::ButtonOf(DaeT type) {
+  switch (type) {
+    case DaeT::Zoll: return &daeZollBtn;
+    case DaeT::Physio: return &daePhysioBtn;
+    case DaeT::Philips: return &daePhilipsBtn;
+    case DaeT::none: break;
+  }
+  return nullptr;
+}
+
+void Page_DaeSelector::SetBars() {
+  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SetComponent(activeComponentes);
+}
+
+}  // namespace aed

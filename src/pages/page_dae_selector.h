@@ -1,0 +1,65 @@
+#pragma once
+#include <string>
+
+#include "core/enums.h"
+#include "flow/page.h"
+#include "ui/symple_element.h"
+#include "ui/symple_text_element.h"
+
+namespace aed {
+
+// The AED model choice and the download gate: a stored model leads on to the
+// device page, one not stored is downloaded with a progress panel.
+class Page_DaeSelector : public Page, public IInteractive {
+ public:
+  // Icons of the icon set inside each model button member and the panel.
+  static constexpr int kIconNotStored = 0;
+  static constexpr int kIconDownloading = 1;
+  static constexpr int kIconStored = 2;
+  static constexpr int kProgressText = 0;
+  static constexpr const char* kDownloadTextKey = "P_S_AED_TXT_DOWNLOAD";
+  static constexpr const char* kModelTextKeyPrefix = "P_S_AED_DOWNLOAD";
+
+  SympleElement daeZollBtn;
+  SympleElement daePhysioBtn;
+  SympleElement daePhilipsBtn;
+  SympleElement AbortDownloadBtn;
+  SympleElement downloadPanel;
+  SympleTextElement title;
+  SympleTextElement btnZoll;
+  SympleTextElement btnPhysio;
+  SympleTextElement btnPhilips;
+  SympleTextElement btnAbortDownload;
+  SympleTextElement downloadText;
+
+  void Init() override;
+  void Activate() override;
+  void Deactivate() override { DeactivatePage(); }
+  // Not supported: raises NotImplementedError.
+  void SwitchMode() override;
+  eng::Object* GetObject() override { return &object(); }
+
+  void ChooseZoll();
+  void ChoosePhysio();
+  void ChoosePhilips();
+  void ChooseAbort();
+  // Shows on the model button whether the video of that model is stored for
+  // the current scenario and language.
+  void SetIcons(DaeT type, SympleElement& elemnt);
+
+  // What the download client reports while the model's video downloads.
+  void OnDownloadProgress(DaeT type, float val);
+  void OnDownloadComplete(DaeT type);
+
+  // "37%": the whole percentage, clamped to 0..100.
+  static std::string ProgressText(float val);
+
+ private:
+  Action Handler(void (Page_DaeSelector::*handler)());
+  void Choose(DaeT type);
+  void TryPlayScene(DaeT type);
+  SympleElement* ButtonOf(DaeT type);
+  void SetBars();
+};
+
+}  // namespace aed

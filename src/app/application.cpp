@@ -12,13 +12,17 @@
 #include "app/options.h"
 #include "app/scenes/scene_list.h"
 #include "app/windowed.h"
+#include "content/content_backends.h"
 #include "engine/audio.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/network_reachability.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
+#include "platform/curl/curl_http_client.h"
+#include "platform/zip/zip_asset_archive.h"
 
 namespace aed {
 namespace {
@@ -54,8 +58,23 @@ std::optional<driver::ParsedScript> Script(const std::string& path) {
   return script;
 }
 
-std::unique_ptr<eng::HeadlessDevice> MakeDevice(const Options& o) {
-  auto device = std::make_unique<eng::HeadlessDevice>();
+// Answers reachability from the machine's interfaces and the server address,
+// unless --network decided it.
+class ServerReachabilityDevice : public eng::HeadlessDevice {
+ public:
+  ServerReachabilityDevice(std::string serverUrl, std::optional<bool> forced)
+      : serverUrl_(std::move(serverUrl)), forced_(forced) {}
+  bool NetworkReachable() const override {
+    return forced_ ? networkReachable : eng::NetworkReachable(serverUrl_);
+  }
+
+ private:
+  std::string serverUrl_;
+  std::optional<bool> forced_;
+};
+
+std::unique_ptr<eng::HeadlessDevice> MakeDevice(const Options& o, const AppConfig& config) {
+  auto device = std::make_unique<ServerReachabilityDevice>(config.serverUrl, o.network);
   device->systemLanguage = o.systemLanguage;
   if (o.gyro) device->hasGyroscope = *o.gyro;
   if (o.freeMb) device->freeMegabytes = *o.freeMb;
@@ -65,7 +84,7 @@ std::unique_ptr<eng::HeadlessDevice> MakeDevice(const Options& o) {
 
 // Back ends and folders of the run; false (reported) when the data folder
 // cannot be made.
-bool SetUpEngine(eng::Engine& engine, const Options& o) {
+bool SetUpEngine(eng::Engine& engine, const Options& o, const AppConfig& config) {
   const eng::Paths paths = eng::ResolvePaths(o.dataDir, AED360_ASSETS_DIR);
   engine.persistentDataPath = paths.persistentDataPath;
   engine.readOnlyDataPath = paths.readOnlyDataPath;
@@ -74,7 +93,9 @@ bool SetUpEngine(eng::Engine& engine, const Options& o) {
     return false;
   }
   engine.SetPreferences(std::make_unique<eng::JsonFilePreferences>(paths.prefsFile));
-  engine.SetDevice(MakeDevice(o));
+  engine.SetDevice(MakeDevice(o, config));
+  SetContentHttpClient(std::make_shared<plat::CurlHttpClient>());
+  SetContentArchiveOpener(std::make_shared<plat::ZipArchiveOpener>());
   return true;
 }
 
@@ -108,7 +129,7 @@ int Run(const Options& o) {
   std::optional<eng::LogCapture> log;
   if (o.headless) log.emplace();
   eng::Engine engine;
-  if (!SetUpEngine(engine, o)) return kBadInput;
+  if (!SetUpEngine(engine, o, *config)) return kBadInput;
   if (o.headless) UseRecordingAudio(engine);
   RegisterScenes(engine, *config);
   if (engine.scenes().Count() == 0) {

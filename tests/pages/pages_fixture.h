@@ -1,0 +1,235 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/scenes/popup_scene_parts.h"
+#include "app/scenes/selection_pages.h"
+#include "catalog/catalog_manager.h"
+#include "catalog/simple_kvp_file_backend.h"
+#include "content/content_backends.h"
+#include "content/download_manager.h"
+#include "core/date_text.h"
+#include "core/main_manager.h"
+#include "engine/device.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/ui.h"
+#include "flow/basic_page.h"
+#include "flow/component_base.h"
+#include "flow/manager_flow_base.h"
+#include "pages/page_dae_selector.h"
+#include "pages/page_scene_selector.h"
+#include "scripted_http.h"
+
+namespace aed::pagetest {
+
+namespace fs = std::filesystem;
+
+inline const char* kEnglish =
+    "## en ##\n"
+    "#!! P_SCENE_TITLE 1\nChoose a scenario\n"
+    "#!! P_SCENE_EXTRAOSPEDALIERO 1\nOut of hospital\n"
+    "#!! P_SCENE_PEDIATRICO 1\nPaediatric\n"
+    "#!! P_AED_TITLE 1\nChoose the AED\n"
+    "#!! P_AED_ZOLL 1\nZoll\n"
+    "#!! P_AED_PHYSIO 1\nPhysio\n"
+    "#!! P_AED_PHILIPS 1\nPhilips\n"
+    "#!! P_AED_ABORT_DOWNLOAD 1\nCancel\n"
+    "#!! P_S_AED_TXT_DOWNLOAD 1\nDownloading\n"
+    "#!! P_S_AED_DOWNLOADZoll 1\nZoll video\n"
+    "#!! P_S_AED_DOWNLOADPhysio 1\nPhysio video\n"
+    "#!! P_S_AED_DOWNLOADPhilips 1\nPhilips video\n"
+    "#!! P_POPUP_NOCONNECTION_TITLE 1\nNo connection\n"
+    "#!! P_POPUP_NOCONNECTION_DESRIPTION 1\nCheck the network.\n";
+inline const char* kItalian =
+    "## it ##\n"
+    "#!! P_AED_TITLE 1\nScegli il DAE\n"
+    "#!! P_S_AED_TXT_DOWNLOAD 1\nScaricamento\n"
+    "#!! P_S_AED_DOWNLOADPhysio 1\nVideo Physio\n";
+
+// A bar that shows its root while a page wants it.
+class TestBar : public Component, public IComponent {
+ public:
+  void Init() override {}
+  void Activate() override { Manager_Flow_Base::SwitchRoot(roots); }
+  void Deactivate() override { Component::Deactivate(); }
+  void SwitchMode() override {}
+  eng::Object* GetObject() override { return &object(); }
+  ComponentT ComponentName() override { return componentName; }
+  void ActivateWithComponentElement(const std::vector<element>&) override { Activate(); }
+  bool ThereAreValidElements(const std::vector<element>& e) override { return !e.empty(); }
+};
+
+// The menu's selection pages and pop-ups, built by the scene code, over a flow
+// manager, the application manager with its content client on a scripted HTTP
+// client, a catalogue and a data folder of their own, in phone mode.
+class PagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "aed360-pages-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    engine.persistentDataPath = dir;
+    SetContentHttpClient(http);
+    engine.prefs().SetString("LastUpdate", FormatLocalDateTime(std::time(nullptr)));
+    engine.prefs().SetInt("language", 1);
+    device().systemLanguage = "en";
+    device().freeMegabytes = 100000;
+    CatalogManager::ResetClassState();
+    Manager_Flow_Base::_stayHide = false;
+    Manager_Flow_Base::areAllRootsDisabled = false;
+
+    eng::Object* holder = engine.CreateObject("MainManager");
+    main = holder->AddComponent<MainManager>();
+    downloads = holder->AddComponent<DownloadManager>();
+    downloads->serverUrl = "http://content.test/";
+    downloads->storagePathFolderName = "videos";
+    for (ScenarioT s : {ScenarioT::ExtraOspedaliero, ScenarioT::Pediatrico})
+      for (DaeT d : {DaeT::Zoll, DaeT::Physio, DaeT::Philips})
+        for (LanguageT l : {LanguageT::it, LanguageT::en}) downloads->DBvideo.push_back(Entry({s, d, l}));
+    auto* backend = engine.CreateObject("CatalogBackend")->AddComponent<SimpleKVPFileBackend>();
+    backend->catalogFiles = {{"it", kItalian}, {"en", kEnglish}};
+    engine.CreateObject("CatalogManager")->AddComponent<CatalogManager>(backend);
+
+    flow = engine.CreateObject("Manager_Flow")->AddComponent<Manager_Flow_Base>();
+    scenes::CanvasPair canvases{engine.CreateObject("Canvas_MO"), engine.CreateObject("Canvas_VR")};
+    canvases.mobile->AddComponent<eng::UiGroup>();
+    canvases.vr->AddComponent<eng::UiGroup>();
+    flow->CanvasRoots = canvases.Roots();
+    flow->vrCamera = engine.CreateObject("VrCamera");
+    eng::Object* bar = engine.CreateObject("C_BottomBar");
+    bar->SetActive(false);
+    auto* barComponent = bar->AddComponent<TestBar>();
+    barComponent->componentName = ComponentT::BottomBar;
+    barComponent->roots = DoubleObject(engine.CreateObject("C_BottomBar", canvases.mobile),
+                                       engine.CreateObject("C_BottomBar", canvases.vr));
+    bar->SetActive(true);
+
+    // Pages wake once their fields are set, as in a scene build.
+    pages = engine.CreateObject("Pages");
+    pages->SetActive(false);
+    scenes::MakeSelectionPages(engine, canvases, pages);
+    scenes::MakePopups(engine, canvases, pages);
+    pages->SetActive(true);
+    engine.Tick(1.0 / 60);
+    flow->SwitchPage(PageT::SceneSelector);
+    scenario = dynamic_cast<Page_SceneSelector*>(Manager_Flow_Base::PageI(PageT::SceneSelector));
+    dae = dynamic_cast<Page_DaeSelector*>(Manager_Flow_Base::PageI(PageT::DaeSelector));
+    ASSERT_NE(scenario, nullptr);
+    ASSERT_NE(dae, nullptr);
+    log.Clear();
+  }
+
+  void TearDown() override {
+    SetContentHttpClient(nullptr);
+    CatalogManager::ResetClassState();
+    fs::remove_all(dir);
+  }
+
+  static VideoDataToSelect Entry(VideoFilter f) {
+    const std::string stem = ToString(f.scenario) + "_" + ToString(f.DAE) + "_" + ToString(f.language);
+    VideoDataToSelect v;
+    v.videoName_url = stem + ".mp4";
+    v.bookmarkname_url = stem + "_bookmarks.txt";
+    v.bookPOIName_url = stem + "_poi.txt";
+    v.bundleName_url = stem + ".zip";
+    v.expirienceFilter = f;
+    return v;
+  }
+  std::string Stored(const std::string& name) const { return dir + "/videos/" + name; }
+  void Store(VideoFilter f, bool whole = true) {
+    const VideoDataToSelect v = Entry(f);
+    fs::create_directories(dir + "/videos");
+    for (const std::string* n : {&v.videoName_url, &v.bookmarkname_url, &v.bookPOIName_url})
+      if (whole || n == &v.videoName_url) std::ofstream(Stored(*n)) << "stored";
+  }
+
+  eng::HeadlessDevice& device() { return static_cast<eng::HeadlessDevice&>(engine.device()); }
+  void Frames(int n = 1) {
+    for (int k = 0; k < n; ++k) engine.Tick(1.0 / 60);
+  }
+  eng::Object* At(const std::string& path) const {
+    eng::Object* o = engine.Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+  }
+  bool Active(const std::string& path) const {
+    eng::Object* o = engine.Find(path);
+    return o && o->activeInHierarchy();
+  }
+  bool ShownSelf(const std::string& path) const {
+    eng::Object* o = At(path);
+    return o && o->activeSelf();
+  }
+  std::string Text(const std::string& path) const {
+    eng::Object* o = At(path);
+    auto* label = o ? o->GetComponent<eng::RichTextLabel>() : nullptr;
+    return label ? label->text : "<no label at " + path + ">";
+  }
+  // True when the tap reached an active, interactable button.
+  bool Tap(const std::string& path) {
+    eng::Object* o = At(path);
+    auto* button = o ? o->GetComponent<eng::UiButton>() : nullptr;
+    return button && button->Press();
+  }
+  // Which icon of a model button's (or the panel's) icon set is shown.
+  std::string IconOf(const std::string& iconsPath) const {
+    std::string shown;
+    for (const char* icon : {"notStored", "downloading", "stored"})
+      if (ShownSelf(iconsPath + "/" + icon)) shown += (shown.empty() ? "" : "+") + std::string(icon);
+    return shown;
+  }
+  std::string ModelIcon(const std::string& button) const {
+    return IconOf("Canvas_MO/Page_DaeSelector/" + button + "/icons");
+  }
+  std::string VrModelIcon(const std::string& button) const {
+    return IconOf("Canvas_VR/Page_DaeSelector/" + button + "/icons");
+  }
+  bool PanelShown() const { return Active("Canvas_MO/Page_DaeSelector/downloadPanel"); }
+  std::string ProgressShown() const { return Text("Canvas_MO/Page_DaeSelector/downloadPanel/panel/progress"); }
+  bool Downloading() const { return main->IsDownloading; }
+  std::vector<std::string> Requests() const {
+    std::vector<std::string> out;
+    for (const auto& r : http->sent)
+      out.push_back((r->Method() == eng::HttpMethod::Head ? "HEAD " : "GET ") + r->Url());
+    return out;
+  }
+  ScriptedRequest& LastRequest() {
+    EXPECT_NE(http->Last(), nullptr);
+    return *http->Last();
+  }
+  void ChooseScenario(const char* button = "outOspitalScenarioBtn") {
+    ASSERT_TRUE(Tap(std::string("Canvas_MO/Page_SceneSelector/") + button));
+    ASSERT_EQ(flow->currentPage(), PageT::DaeSelector);
+  }
+  // A model tap that starts a download, answered up to the running video request.
+  void StartVideo(const char* button, long long size = 1000) {
+    ASSERT_TRUE(Tap(std::string("Canvas_MO/Page_DaeSelector/") + button));
+    Frames();
+    ASSERT_EQ(LastRequest().Method(), eng::HttpMethod::Head);
+    LastRequest().Succeed("", size);
+    Frames(2);
+    ASSERT_EQ(LastRequest().Method(), eng::HttpMethod::Get);
+  }
+
+  std::string dir;
+  std::shared_ptr<ScriptedHttp> http = std::make_shared<ScriptedHttp>();
+  eng::LogCapture log;
+  eng::Engine engine;
+  MainManager* main = nullptr;
+  DownloadManager* downloads = nullptr;
+  Manager_Flow_Base* flow = nullptr;
+  eng::Object* pages = nullptr;
+  Page_SceneSelector* scenario = nullptr;
+  Page_DaeSelector* dae = nullptr;
+};
+
+}  // namespace aed::pagetest

@@ -32,7 +32,9 @@ eng::Routine DownloadManager::BundleDownload(VideoFilter filter, std::function<v
 
   std::shared_ptr<eng::HttpRequest> request = ContentHttp().Head(url, eng::HttpOptions(timeouts.sizeQuery));
   bundleRequest = request;
-  co_await eng::Until([request] { return request->IsDone(); });
+  // Captured by reference: GCC 12 destroys the temporaries of a co_await
+  // expression twice, so they must own nothing.
+  co_await eng::Until([&request] { return request->IsDone(); });
   if (!HasRoomFor(*request)) co_return;
 
   request = ContentHttp().Get(url, eng::HttpOptions(timeouts.video, LocalPath(entry->bundleName_url)));

@@ -41,7 +41,9 @@ eng::Routine DownloadManager::FileDownload(VideoFilter filter, std::function<voi
 
   std::shared_ptr<eng::HttpRequest> request = ContentHttp().Head(videoUrl, eng::HttpOptions(timeouts.sizeQuery));
   videoWebRequest = request;
-  co_await eng::Until([request] { return request->IsDone(); });
+  // Captured by reference: GCC 12 destroys the temporaries of a co_await
+  // expression twice, so they must own nothing.
+  co_await eng::Until([&request] { return request->IsDone(); });
   if (!HasRoomFor(*request)) co_return;
 
   request = ContentHttp().Get(videoUrl, eng::HttpOptions(timeouts.video, LocalPath(entry->videoName_url)));
@@ -57,14 +59,14 @@ eng::Routine DownloadManager::FileDownload(VideoFilter filter, std::function<voi
                               eng::HttpOptions(timeouts.textFile, LocalPath(entry->bookmarkname_url)));
   bookmarkWebRequest = request;
   eng::Log::Info("NET:SEND WEB REQUEST (<MARK>)");
-  co_await eng::Until([request] { return request->IsDone(); });
+  co_await eng::Until([&request] { return request->IsDone(); });
   HandleFileOutcome(StoredFile::Mark, arrived, onComplete);
 
   request = ContentHttp().Get(RemoteUrl(entry->bookPOIName_url),
                               eng::HttpOptions(timeouts.textFile, LocalPath(entry->bookPOIName_url)));
   poiBookWebRequest = request;
   eng::Log::Info("NET:SEND WEB REQUEST (<POI>)");
-  co_await eng::Until([request] { return request->IsDone(); });
+  co_await eng::Until([&request] { return request->IsDone(); });
   HandleFileOutcome(StoredFile::Poi, arrived, onComplete);
 }
 

@@ -31,7 +31,9 @@ eng::Routine DownloadManager::VersioningCheck() {
   // Kept in memory until it reads: a failed or broken answer never replaces the stored copy.
   std::shared_ptr<eng::HttpRequest> request =
       ContentHttp().Get(serverUrl + kVersionFile, eng::HttpOptions(timeouts.version));
-  co_await eng::Until([request] { return request->IsDone(); });
+  // Captured by reference: GCC 12 destroys the temporaries of a co_await
+  // expression twice, so they must own nothing.
+  co_await eng::Until([&request] { return request->IsDone(); });
   eng::Log::Info("NET:SEND WEB REQUEST (<VER>)");
 
   if (request->Succeeded()) {

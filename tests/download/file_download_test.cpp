@@ -1,0 +1,242 @@
+#include "download_fixture.h"
+
+namespace aed::dltest {
+namespace {
+
+using FileDownloadTest = DownloadFixture;
+
+constexpr size_t kVideoBytes = 3 * 1024 * 1024 + 17;
+
+TEST_F(FileDownloadTest, StoresTheThreeFilesWithWholeNumberProgress) {
+  const std::string video = Pattern(kVideoBytes);
+  Serve(entry().videoName_url, {video, 200, true, std::string::npos, 0, 64 * 1024, 0.002});
+  Serve(entry().bookmarkname_url, {kBookmarks});
+  Serve(entry().bookPOIName_url, {kPois});
+  StartDownload();
+  EXPECT_TRUE(main->IsDownloading);
+  ASSERT_TRUE(RunDownload());
+
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(failed, 0);
+  EXPECT_FALSE(main->IsDownloading);
+  EXPECT_FALSE(PopUpOpen());
+  EXPECT_EQ(ReadAll(Stored(entry().videoName_url)), video);
+  EXPECT_EQ(ReadAll(Stored(entry().bookmarkname_url)), kBookmarks);
+  EXPECT_EQ(ReadAll(Stored(entry().bookPOIName_url)), kPois);
+  EXPECT_EQ(StoreContents(), (std::vector<std::string>{"zoll_en.mp4", "zoll_en_bookmarks.txt", "zoll_en_poi.txt"}));
+  EXPECT_TRUE(MainManager::IsVideoLocal(filter));
+  EXPECT_EQ(Seen(), (std::vector<std::string>{"HEAD /zoll_en.mp4", "GET /zoll_en.mp4", "GET /zoll_en_bookmarks.txt",
+                                              "GET /zoll_en_poi.txt"}));
+
+  ASSERT_GT(progress.size(), 2u);
+  for (size_t k = 0; k < progress.size(); ++k) {
+    EXPECT_EQ(progress[k], static_cast<float>(static_cast<int>(progress[k]))) << progress[k];
+    EXPECT_LE(progress[k], 100.0f);
+    if (k > 0) {
+      EXPECT_GE(progress[k], progress[k - 1]);
+    }
+  }
+  EXPECT_GT(progress.back(), 0.0f);
+
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "NET:TEST REACHABILITY"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "Free disk space :100000 MB _  for file : 3.0000162 Additional Request: 50"));
+  for (const char* tag : {"<VIDEO>", "<MARK>", "<POI>"}) {
+    EXPECT_TRUE(log.Contains(std::string("NET:SEND WEB REQUEST (") + tag + ")")) << tag;
+    EXPECT_TRUE(log.Contains(std::string("NET:WEB REQUEST DISPOSED (") + tag + ")")) << tag;
+  }
+  EXPECT_EQ(log.Count("API-Succes RESULT : True"), 1);  // the video's only
+}
+
+// A failed request shows the no-connection pop-up with its file's code; the
+// later files are still asked for; OK leads to the AED page and the caller's
+// failure callback.
+struct FailureCase {
+  const char* name;
+  std::function<void(ContentServer&)> serve;
+  std::function<void(DownloadManager&)> tune;
+  const char* code;
+  std::vector<std::string> stored;
+  friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FileDownloadFailureTest : public DownloadFixture, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FileDownloadFailureTest, ShowsTheCodeAndNeverCompletes) {
+  const FailureCase& c = GetParam();
+  c.serve(server);
+  if (c.tune) c.tune(*downloads);
+  StartDownload();
+  ASSERT_TRUE(RunDownload());
+
+  EXPECT_EQ(completed, 0);
+  EXPECT_FALSE(main->IsDownloading);
+  ASSERT_TRUE(PopUpOpen());
+  EXPECT_EQ(PopUpTitle(), "P_POPUP_NOCONNECTION_TITLE");
+  EXPECT_EQ(PopUpDescription(), std::string("P_POPUP_NOCONNECTION_DESRIPTION\n  (") + c.code + ")");
+  EXPECT_TRUE(SeenRequest("GET /zoll_en_poi.txt")) << "the point-of-interest file is asked for whatever came before";
+  EXPECT_EQ(StoreContents(), c.stored);  // and never a ".part"
+  // Only a failed video leads back to the AED page at once.
+  const bool video = std::string(c.code).starts_with("Err:A1");
+  EXPECT_EQ(flow->currentPage(), video ? PageT::DaeSelector : PageT::SceneSelector);
+
+  flow->SwitchPage(PageT::SceneSelector);
+  popup->OnClickOk();
+  EXPECT_EQ(flow->currentPage(), PageT::DaeSelector);
+  EXPECT_EQ(failed, 1);
+}
+
+std::string Video() { return Pattern(kVideoBytes); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, FileDownloadFailureTest,
+    ::testing::Values(
+        FailureCase{"BookmarkNotFound",
+                    [](ContentServer& s) {
+                      s.Put("/zoll_en.mp4", {Video()});
+                      s.Put("/zoll_en_poi.txt", {kPois});
+                    },
+                    nullptr, "Err:A2: 404", {"zoll_en.mp4", "zoll_en_poi.txt"}},
+        FailureCase{"ConnectionDroppedMidVideo",
+                    [](ContentServer& s) {
+                      s.Put("/zoll_en.mp4", {Video(), 200, true, kVideoBytes / 2});
+                      s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
+                      s.Put("/zoll_en_poi.txt", {kPois});
+                    },
+                    nullptr, "Err:A1: 200", {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
+        FailureCase{"VideoServerStalls",
+                    [](ContentServer& s) {
+                      s.Put("/zoll_en.mp4", {Video(), 200, true, std::string::npos, 30});
+                      s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
+                      s.Put("/zoll_en_poi.txt", {kPois});
+                    },
+                    [](DownloadManager& d) { d.timeouts.video = 0.5; }, "Err:A1: 0",
+                    {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
+        FailureCase{"PoiForbidden",
+                    [](ContentServer& s) {
+                      s.Put("/zoll_en.mp4", {Video()});
+                      s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
+                      s.Put("/zoll_en_poi.txt", {"no", 403});
+                    },
+                    nullptr, "Err:A3: 403", {"zoll_en.mp4", "zoll_en_bookmarks.txt"}}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FileDownloadTest, ACutVideoIsReportedAsNotStored) {
+  Serve(entry().videoName_url, {Pattern(kVideoBytes), 200, true, 1000});
+  Serve(entry().bookmarkname_url, {kBookmarks});
+  Serve(entry().bookPOIName_url, {kPois});
+  StartDownload();
+  ASSERT_TRUE(RunDownload());
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "API-Succes RESULT : False"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "API-PROBLEM RESULT : 200"));
+  EXPECT_FALSE(log.Contains("NET:WEB REQUEST DISPOSED (<VIDEO>)"));
+  // The two small files came, but without the video the set is not stored.
+  EXPECT_FALSE(MainManager::IsVideoLocal(filter));
+  EXPECT_EQ(StoreContents(), std::vector<std::string>{});
+}
+
+TEST_F(FileDownloadTest, ASizeQueryWithoutALengthEndsBeforeTheVideo) {
+  Serve(entry().videoName_url, {Pattern(1000), 200, false});
+  StartDownload();
+  ASSERT_TRUE(RunDownload());
+  EXPECT_EQ(Seen(), std::vector<std::string>{"HEAD /zoll_en.mp4"});
+  EXPECT_FALSE(main->IsDownloading);
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "No usable Content-Length"));
+  ASSERT_TRUE(PopUpOpen());
+  EXPECT_EQ(PopUpDescription(), "P_POPUP_NOCONNECTION_DESRIPTION\n  (Err:A1: 200)");
+  popup->OnClickOk();
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(completed, 0);
+}
+
+// A 1 MiB video with the 50 MB margin needs more than 51 free megabytes.
+struct SpaceCase {
+  long long freeMegabytes;
+  bool proceeds;
+  friend void PrintTo(const SpaceCase& c, std::ostream* os) { *os << c.freeMegabytes << " MB free"; }
+};
+
+class FreeSpaceTest : public DownloadFixture, public ::testing::WithParamInterface<SpaceCase> {};
+
+TEST_P(FreeSpaceTest, NeedsStrictlyMoreThanTheSizeAndTheMargin) {
+  ServeEntry(Pattern(1024 * 1024));
+  // A stale file of the entry is removed by the refusal's abort.
+  WriteAll(Stored(entry().bookmarkname_url), "stale");
+  device().freeMegabytes = GetParam().freeMegabytes;
+  StartDownload();
+  ASSERT_TRUE(RunDownload());
+  EXPECT_FALSE(main->IsDownloading);
+  EXPECT_EQ(SeenRequest("GET /zoll_en.mp4"), GetParam().proceeds);
+  if (GetParam().proceeds) {
+    EXPECT_EQ(completed, 1);
+    return;
+  }
+  ASSERT_TRUE(PopUpOpen());
+  EXPECT_EQ(PopUpTitle(), "P_POPUP_SPACE_TITLE");
+  EXPECT_EQ(PopUpDescription(), "P_POPUP_SPACE_DESCRIPTION\n  (Need: (51MB))");
+  EXPECT_EQ(popup->BackPage(), PageT::SceneSelector);
+  EXPECT_FALSE(Exists(entry().bookmarkname_url));
+  EXPECT_EQ(completed + failed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, FreeSpaceTest,
+                         ::testing::Values(SpaceCase{50, false}, SpaceCase{51, false}, SpaceCase{52, true}));
+
+TEST_F(FileDownloadTest, AbortDuringTheVideoLeavesNoneOfTheFourFiles) {
+  Serve(entry().videoName_url, {Pattern(kVideoBytes), 200, true, std::string::npos, 0, 16 * 1024, 0.02});
+  Serve(entry().bookmarkname_url, {kBookmarks});
+  Serve(entry().bookPOIName_url, {kPois});
+  for (const std::string* name : {&entry().bundleName_url, &entry().bookmarkname_url, &entry().bookPOIName_url})
+    WriteAll(Stored(*name), "left from before");
+  StartDownload();
+  ASSERT_TRUE(RunUntil([&] { return !progress.empty() && progress.back() > 0; }));
+  ASSERT_TRUE(fs::exists(Stored(entry().videoName_url) + ".part"));
+
+  MainManager::AbortCurrentDownload();
+  EXPECT_FALSE(main->IsDownloading);
+  EXPECT_FALSE(DownloadRunning());
+  EXPECT_EQ(StoreContents(), std::vector<std::string>{});
+  const size_t reports = progress.size();
+  for (int k = 0; k < 30; ++k) engine.Tick(1.0 / 60);
+  EXPECT_EQ(progress.size(), reports);
+  EXPECT_FALSE(SeenRequest("GET /zoll_en_bookmarks.txt"));
+  EXPECT_EQ(completed + failed, 0);
+}
+
+TEST_F(FileDownloadTest, AbortWithoutADownloadTouchesNothing) {
+  for (const std::string* name : {&entry().videoName_url, &entry().bookmarkname_url, &entry().bookPOIName_url})
+    WriteAll(Stored(*name), "stored");
+  downloads->AbortDownload();
+  EXPECT_TRUE(MainManager::IsVideoLocal(filter));
+}
+
+TEST_F(FileDownloadTest, WithoutNetworkNothingIsSent) {
+  ServeEntry("video");
+  device().networkReachable = false;
+  StartDownload();
+  EXPECT_FALSE(DownloadRunning());
+  EXPECT_FALSE(main->IsDownloading);
+  ASSERT_TRUE(PopUpOpen());
+  EXPECT_EQ(PopUpDescription(), "P_POPUP_NOCONNECTION_DESRIPTION\n  (Err:000)");
+  popup->OnClickOk();
+  EXPECT_EQ(flow->currentPage(), PageT::DaeSelector);
+  EXPECT_EQ(failed, 0);
+  for (int k = 0; k < 10; ++k) engine.Tick(1.0 / 60);
+  EXPECT_TRUE(Seen().empty());
+}
+
+TEST_F(FileDownloadTest, ASelectionTheDatabaseCannotServeIsRefused) {
+  downloads->DBvideo.front().bookmarkname_url = "../outside.txt";
+  ServeEntry("video");
+  StartDownload();
+  EXPECT_FALSE(DownloadRunning());
+  EXPECT_FALSE(main->IsDownloading);
+  ASSERT_TRUE(PopUpOpen());
+  EXPECT_EQ(PopUpDescription(), "P_POPUP_NOVIDEO_DESCRITPION");
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "File name refused"));
+  EXPECT_FALSE(fs::exists(dir + "/outside.txt"));
+  for (int k = 0; k < 10; ++k) engine.Tick(1.0 / 60);
+  EXPECT_TRUE(Seen().empty());
+}
+
+}  // namespace
+}  // namespace aed::dltest

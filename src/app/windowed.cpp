@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/options.h"
 #include "engine/engine.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/synthetic_video.h"
 #include "platform/sdl/window_loop.h"
 
 namespace aed {
@@ -17,22 +20,54 @@ std::string Env(const char* name) {
   return v ? v : "";
 }
 
-// Until the command line has them: AED360_SCREENSHOT=FILE, AED360_QUIT_AFTER=S,
-// AED360_FRAME_TIMES=FILE and AED360_WINDOW_SIZE=WxH.
+// A non-negative number from the environment, or `fallback`.
+double EnvNumber(const char* name, double fallback) {
+  std::string text = Env(name);
+  if (text.empty()) return fallback;
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  if (end && *end == '\0' && v >= 0) return v;
+  std::fprintf(stderr, "aed360: %s=%s is not a number; ignored\n", name, text.c_str());
+  return fallback;
+}
+
+// Run controls for tests and benchmarks, until the command line has them:
+//   AED360_SCREENSHOT=FILE       screenshot (and FILE.layout) at the end
+//   AED360_QUIT_AFTER=S          end after S seconds
+//   AED360_QUIT_AFTER_FRAMES=N   end after N frames
+//   AED360_WINDOW_SIZE=WxH       window size in points
+//   AED360_FRAME_TIMES=FILE      frame time summary; AED360_FRAME_TIMES_SKIP=N
+//   AED360_BENCH_SCENE=NAME      load this scene after the first frame
+//   AED360_BENCH_SPHERE=WxH@FPS  a synthetic video of that size on the sphere
 plat::WindowOptions WindowOptionsFromEnvironment() {
   plat::WindowOptions w;
   w.screenshotPath = Env("AED360_SCREENSHOT");
   w.frameTimesPath = Env("AED360_FRAME_TIMES");
-  std::string quit = Env("AED360_QUIT_AFTER");
-  if (!quit.empty()) {
-    char* end = nullptr;
-    double s = std::strtod(quit.c_str(), &end);
-    if (end && *end == '\0' && s >= 0) w.quitAfter = s;
-    else std::fprintf(stderr, "aed360: AED360_QUIT_AFTER=%s is not a number of seconds; ignored\n", quit.c_str());
-  }
+  w.quitAfter = EnvNumber("AED360_QUIT_AFTER", -1);
+  w.quitAfterFrames = long(EnvNumber("AED360_QUIT_AFTER_FRAMES", -1));
+  w.frameTimesSkip = size_t(EnvNumber("AED360_FRAME_TIMES_SKIP", 1));
   std::string size = Env("AED360_WINDOW_SIZE");
   if (!size.empty() && std::sscanf(size.c_str(), "%dx%d", &w.width, &w.height) != 2) w.width = w.height = 0;
+  std::string scene = Env("AED360_BENCH_SCENE");
+  if (!scene.empty()) w.afterFirstFrame = [scene](eng::Engine& e) { e.scenes().Load(scene); };
   return w;
+}
+
+// The synthetic video of AED360_BENCH_SPHERE, drawn on the sphere whatever
+// the scene holds.
+void UseSyntheticVideo(plat::WindowOptions& w, eng::Engine& engine, std::shared_ptr<plat::SyntheticVideo> video) {
+  int vw = 0, vh = 0;
+  double fps = 30;
+  std::string spec = Env("AED360_BENCH_SPHERE");
+  if (spec.empty() || std::sscanf(spec.c_str(), "%dx%d@%lf", &vw, &vh, &fps) < 2 || vw <= 0 || vh <= 0) return;
+  w.onGlReady = [&engine, video, vw, vh, fps](plat::Renderer& r) {
+    video->Init(vw, vh, fps);
+    r.SetSphereSource([&engine, video](plat::SphereFrame& f) {
+      f.texture = video->Frame(engine.time());
+      return true;
+    });
+  };
+  w.onGlRelease = [video] { video->Release(); };
 }
 
 }  // namespace
@@ -44,7 +79,9 @@ int RunWindowed(eng::Engine& engine, const Options&) {
                  "run without a window with: aed360 --headless --script FILE\n");
     return 2;
   }
-  return plat::RunWindow(engine, WindowOptionsFromEnvironment());
+  plat::WindowOptions w = WindowOptionsFromEnvironment();
+  UseSyntheticVideo(w, engine, std::make_shared<plat::SyntheticVideo>());
+  return plat::RunWindow(engine, w);
 }
 
 }  // namespace aed

@@ -20,11 +20,15 @@ FrameTimes::Summary FrameTimes::Summarize(double targetFps, size_t skipFirst) co
   return s;
 }
 
-bool FrameTimes::Write(const std::string& path, double targetFps, size_t skipFirst) const {
+bool FrameTimes::Append(const std::string& path, const std::string& prefix, double targetFps,
+                        size_t skipFirst) const {
   Summary s = Summarize(targetFps, skipFirst);
-  std::ofstream out(path);
-  out << "frames " << s.frames << "\nmedian_ms " << s.medianMs << "\np99_ms " << s.p99Ms << "\nmax_ms " << s.maxMs
-      << "\ndropped " << s.dropped << "\n";
+  std::ofstream out(path, std::ios::app);
+  out << prefix << "frames " << s.frames << "\n"
+      << prefix << "median_ms " << s.medianMs << "\n"
+      << prefix << "p99_ms " << s.p99Ms << "\n"
+      << prefix << "max_ms " << s.maxMs << "\n"
+      << prefix << "dropped " << s.dropped << "\n";
   return bool(out);
 }
 

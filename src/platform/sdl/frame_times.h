@@ -17,8 +17,9 @@ class FrameTimes {
     size_t dropped = 0;  // frames longer than one and a half target intervals
   };
   Summary Summarize(double targetFps, size_t skipFirst = 0) const;
-  // "frames N\nmedian_ms X\np99_ms Y\nmax_ms Z\ndropped D\n"
-  bool Write(const std::string& path, double targetFps, size_t skipFirst = 0) const;
+  // Lines "PREFIXframes N", "PREFIXmedian_ms X", "PREFIXp99_ms Y",
+  // "PREFIXmax_ms Z", "PREFIXdropped D", appended to the file.
+  bool Append(const std::string& path, const std::string& prefix, double targetFps, size_t skipFirst = 0) const;
 
  private:
   std::vector<double> seconds_;

@@ -153,13 +153,24 @@ bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& po
   return true;
 }
 
-void WaitForFrameEnd(Uint64 frameStart, int fps) {
-  if (fps <= 0) fps = kDefaultFps;
-  double budget = 1.0 / fps;
-  double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
-  // Leave a millisecond so that a working vsync is not missed.
-  if (spent < budget - 0.002) SDL_Delay(Uint32((budget - spent - 0.001) * 1000));
-}
+// Holds the frame rate at the target where vsync does not (no vsync, a
+// faster display, a virtual one): frames start on a steady beat, a late
+// frame moves the beat instead of being followed by a burst.
+class FramePacer {
+ public:
+  void Wait(int fps) {
+    if (fps <= 0) fps = kDefaultFps;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 beat = frequency / Uint64(fps);
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (next_ == 0 || now > next_ + beat) next_ = now;
+    next_ += beat;
+    if (next_ > now) SDL_Delay(Uint32((next_ - now) * 1000 / frequency));
+  }
+
+ private:
+  Uint64 next_ = 0;
+};
 
 }  // namespace
 
@@ -195,11 +206,14 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
   };
 
   eng::PointerTracker pointer;
-  FrameTimes frames;
+  FramePacer pacer;
+  FrameTimes frames;  // from one frame's start to the next one's
+  FrameTimes work;    // from a frame's start to its swap: the time it costs
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   const Uint64 started = SDL_GetPerformanceCounter();
   Uint64 last = started;
   bool firstFrame = true;
+  long frameCount = 0;
   while (PumpEvents(engine, session.window, pointer)) {
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = std::clamp(double(now - last) / double(frequency), 1e-4, kMaxFrameSeconds);
@@ -212,20 +226,29 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     eng::Input::EndFrame();
     // The first scene is built by the first frame: now the window can take
     // its canvas's shape.
-    if (firstFrame && options.width <= 0) FitToCanvas(session.window, engine, options);
+    if (firstFrame) {
+      if (options.width <= 0) FitToCanvas(session.window, engine, options);
+      if (options.afterFirstFrame) options.afterFirstFrame(engine);
+    }
     firstFrame = false;
+    ++frameCount;
 
-    bool done = options.quitAfter >= 0 && double(now - started) / double(frequency) >= options.quitAfter;
+    bool done = (options.quitAfter >= 0 && double(now - started) / double(frequency) >= options.quitAfter) ||
+                (options.quitAfterFrames >= 0 && frameCount >= options.quitAfterFrames);
     if (done && !options.screenshotPath.empty()) {
       SaveScreenshot(options.screenshotPath, drawableW, drawableH);
       WriteScreenLayout(engine, options.screenshotPath + ".layout");
     }
     SDL_GL_SwapWindow(session.window);
+    work.Add(double(SDL_GetPerformanceCounter() - now) / double(frequency));
     if (done) break;
-    WaitForFrameEnd(now, engine.device().TargetFrameRate());
+    pacer.Wait(engine.device().TargetFrameRate());
   }
 
-  if (!options.frameTimesPath.empty()) frames.Write(options.frameTimesPath, kDefaultFps, 1);
+  if (!options.frameTimesPath.empty()) {
+    frames.Append(options.frameTimesPath, "frame_", kDefaultFps, options.frameTimesSkip);
+    work.Append(options.frameTimesPath, "work_", kDefaultFps, options.frameTimesSkip);
+  }
   if (options.onGlRelease) options.onGlRelease();
   engine.onRender = previousRender;
   eng::SetActiveTextMeasurer(nullptr);

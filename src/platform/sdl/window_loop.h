@@ -18,12 +18,18 @@ struct WindowOptions {
   // first saving a screenshot of the last frame when a path is given, with
   // the screen layout beside it (screenshotPath + ".layout").
   double quitAfter = -1;
+  // The same after this many frames (negative: never).
+  long quitAfterFrames = -1;
   std::string screenshotPath;
-  // Frame durations summary written at the end (benchmarks).
+  // Frame durations summary appended at the end (benchmarks): frame_* from
+  // one frame's start to the next, work_* from a frame's start to its swap.
   std::string frameTimesPath;
+  size_t frameTimesSkip = 1;  // the first frames (scene building) left out
   // Called with the GL context current once the renderer is ready (set the
   // video sphere's source here), and before the context goes.
   std::function<void(Renderer&)> onGlReady;
+  // Called once after the first frame (the first scene is built by then).
+  std::function<void(eng::Engine&)> afterFirstFrame;
   std::function<void()> onGlRelease;
 };
 

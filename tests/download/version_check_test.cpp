@@ -1,0 +1,144 @@
+#include "content/versioning.h"
+#include "download_fixture.h"
+
+namespace aed::dltest {
+namespace {
+
+std::vector<std::pair<std::string, int>> Entries(const char* text) {
+  ParseResult<Versioning> v = Versioning::Create(std::string_view(text));
+  EXPECT_TRUE(v) << v.error;
+  std::vector<std::pair<std::string, int>> out;
+  if (v)
+    for (const FileVersion& f : v.value->filesVersion) out.emplace_back(f.fileName, f.version);
+  return out;
+}
+
+TEST(VersioningTest, ReadsNameAndVersionLinesAndIgnoresTheRest) {
+  const std::vector<std::pair<std::string, int>> expected = {{"a.mp4", 1}, {"b.txt", -2}, {" c.txt", 3}};
+  EXPECT_EQ(Entries("a.mp4,1\nb.txt, -2 \n c.txt,+3\n"), expected);
+  EXPECT_EQ(Entries("a.mp4,1\r\nb.txt, -2 \r\n\r\n c.txt,+3"), expected);
+  EXPECT_EQ(Entries("\ra.mp4,1\rb.txt, -2 \r c.txt,+3\r\r"), expected);
+  // Three pieces, one piece, an empty name or version: not entries.
+  EXPECT_EQ(Entries("x,1,2\nnocomma\n,4\ny,\na.mp4,1\nb.txt, -2 \n c.txt,+3"), expected);
+  EXPECT_TRUE(Entries("").empty());
+  ParseResult<Versioning> absent = Versioning::Create(std::nullopt);
+  ASSERT_TRUE(absent);
+  EXPECT_TRUE(absent.value->filesVersion.empty());
+}
+
+TEST(VersioningTest, AVersionThatIsNotAnIntegerSpoilsTheFile) {
+  for (const char* text : {"a,1\nb,two\n", "a,1.5", "a,99999999999", "a,1 2"}) {
+    ParseResult<Versioning> v = Versioning::Create(std::string_view(text));
+    EXPECT_FALSE(v) << text;
+    EXPECT_NE(v.error.find("is not a version number"), std::string::npos) << v.error;
+  }
+}
+
+TEST(VersioningTest, OnlyTheSameNameWithTheSameVersionMatches) {
+  Versioning local = *Versioning::Create(std::string_view("A,1\nB,2\nC,1\nd.mp4,1\nE,5\n")).value;
+  const Versioning server = *Versioning::Create(std::string_view("A,1\nB,3\nD.mp4,1\nE,4\nE,5\n")).value;
+  local.IsEqual(server);
+  std::vector<bool> marks;
+  for (const FileVersion& f : local.filesVersion) marks.push_back(f.isCorrectVersion);
+  EXPECT_EQ(marks, (std::vector<bool>{true, false, false, false, true}));
+  // Marks are never taken back.
+  local.IsEqual(Versioning());
+  EXPECT_TRUE(local.filesVersion.front().isCorrectVersion);
+}
+
+class VersionCheckTest : public DownloadFixture {
+ protected:
+  bool RunCheck() {
+    const eng::RoutineHandle check = downloads->StartRoutine(downloads->VersioningCheck());
+    return RunUntil([&] { return !engine.routines().IsRunning(check); });
+  }
+  void StoreFiles(std::initializer_list<const char*> names) {
+    for (const char* name : names) WriteAll(Stored(name), name);
+  }
+};
+
+TEST_F(VersionCheckTest, DeletesChangedAndUnlistedFilesButNothingOutsideTheStore) {
+  StoreFiles({"a.mp4", "b.txt", "c.txt", "unlisted.txt"});
+  WriteAll(dir + "/prefs.json", "{}");
+  WriteAll(Stored("version.txt"), "a.mp4,1\nb.txt,2\nc.txt,1\n../prefs.json,1\n/etc/hostname,1\nversion.txt,1\n");
+  const std::string published = "a.mp4,1\r\nb.txt,3\r\n../prefs.json,2\r\n";
+  Serve("version.txt", {published});
+  ASSERT_TRUE(RunCheck());
+
+  EXPECT_EQ(StoreContents(), (std::vector<std::string>{"a.mp4", "unlisted.txt", "version.txt"}));
+  EXPECT_TRUE(fs::exists(dir + "/prefs.json"));
+  EXPECT_EQ(ReadAll(Stored("version.txt")), published);
+  EXPECT_EQ(downloads->versionPath, Stored("version.txt"));
+  for (const char* name : {"../prefs.json", "/etc/hostname", "version.txt"})
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, std::string("Version file entry ignored, it is not a file of the "
+                                                              "storage folder: \"") + name + "\""))
+        << name;
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "NET:SEND WEB REQUEST (<VER>)"));
+  ASSERT_TRUE(downloads->toCompare);
+  EXPECT_EQ(downloads->toCompare->filesVersion.size(), 3u);
+}
+
+TEST_F(VersionCheckTest, AFirstRunStoresTheServersCopyAndDeletesNothing) {
+  StoreFiles({"a.mp4"});
+  Serve("version.txt", {"a.mp4,7\n"});
+  ASSERT_TRUE(RunCheck());
+  EXPECT_EQ(StoreContents(), (std::vector<std::string>{"a.mp4", "version.txt"}));
+  EXPECT_FALSE(downloads->FileVersion);
+}
+
+// A failed or unreadable answer never replaces the stored copy and deletes nothing.
+struct BadAnswer {
+  const char* name;
+  ServedFile file;
+  const char* log;
+  friend void PrintTo(const BadAnswer& c, std::ostream* os) { *os << c.name; }
+};
+
+class VersionCheckFailureTest : public VersionCheckTest, public ::testing::WithParamInterface<BadAnswer> {};
+
+TEST_P(VersionCheckFailureTest, KeepsTheStoredCopy) {
+  const std::string stored = "a.mp4,1\nb.txt,2\n";
+  StoreFiles({"a.mp4", "b.txt"});
+  WriteAll(Stored("version.txt"), stored);
+  if (GetParam().file.status != 404) Serve("version.txt", GetParam().file);
+  main->IsDownloading = true;
+  ASSERT_TRUE(RunCheck());
+  EXPECT_EQ(ReadAll(Stored("version.txt")), stored);
+  EXPECT_EQ(StoreContents(), (std::vector<std::string>{"a.mp4", "b.txt", "version.txt"}));
+  EXPECT_TRUE(log.Contains(GetParam().log)) << GetParam().log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, VersionCheckFailureTest,
+    ::testing::Values(BadAnswer{"NotFound", {"", 404}, "API-PROBLEM RESULT : 404"},
+                      BadAnswer{"Cut", {"a.mp4,2\nb.txt,3\n", 200, true, 6}, "API-Succes RESULT : False"},
+                      BadAnswer{"NotANumber", {"a.mp4,2\nb.txt,three\n"}, "The server's version file cannot be read"}),
+    [](const ::testing::TestParamInfo<BadAnswer>& info) { return std::string(info.param.name); });
+
+TEST_F(VersionCheckTest, AFailedCheckClearsTheDownloadFlagOnlyWhenNoDownloadRuns) {
+  Serve(entry().videoName_url, {Pattern(1024 * 1024), 200, true, std::string::npos, 0, 16 * 1024, 0.05});
+  StartDownload();
+  ASSERT_TRUE(RunUntil([&] { return !progress.empty(); }));
+  ASSERT_TRUE(RunCheck());  // version.txt is not served: 404
+  EXPECT_TRUE(main->IsDownloading);
+  MainManager::AbortCurrentDownload();
+  main->IsDownloading = true;
+  ASSERT_TRUE(RunCheck());
+  EXPECT_FALSE(main->IsDownloading);
+}
+
+TEST_F(VersionCheckTest, AnUnreadableStoredCopyIsReplacedSoLaterChecksWork) {
+  StoreFiles({"a.mp4"});
+  WriteAll(Stored("version.txt"), "a.mp4,one\n");
+  Serve("version.txt", {"a.mp4,2\n"});
+  ASSERT_TRUE(RunCheck());
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "The stored version file cannot be read"));
+  EXPECT_TRUE(fs::exists(Stored("a.mp4")));
+  EXPECT_EQ(ReadAll(Stored("version.txt")), "a.mp4,2\n");
+  Serve("version.txt", {"a.mp4,3\n"});
+  ASSERT_TRUE(RunCheck());
+  EXPECT_FALSE(fs::exists(Stored("a.mp4")));
+}
+
+}  // namespace
+}  // namespace aed::dltest

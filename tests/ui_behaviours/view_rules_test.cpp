@@ -2,6 +2,7 @@
 
 #include "behaviours_fixture.h"
 #include "engine/layout_group.h"
+#include "platform/sdl/sdl_device.h"
 #include "ui/dot_enabling_beahviour.h"
 #include "ui/hide_if_not_gyro.h"
 #include "ui/phone_or_table_hor_layout_switch.h"
@@ -94,6 +95,32 @@ TEST_F(BehaviourTest, TheSpinnerTurnsAHundredDegreesASecondAboutTheVerticalAxis)
   EXPECT_NEAR(world.y, 130, 0.05f);
   Frames(200);
   EXPECT_NEAR(spinner->angle.y, 170, 0.1f);  // 530 degrees, once round
+}
+
+}  // namespace
+}  // namespace aed::behaviours
+
+namespace aed::behaviours {
+namespace {
+
+struct ScreenCase {
+  int width, height;
+  double inches;
+  eng::DeviceKind kind;
+};
+
+TEST(DeviceTypeQuery, SmallOrLongScreensArePhones) {
+  const ScreenCase cases[] = {
+      {1080, 1920, 6.0, eng::DeviceKind::Phone},    // 16:9, whole ratio 1, small
+      {1536, 2048, 10.0, eng::DeviceKind::Tablet},  // 4:3
+      {1000, 2000, 7.0, eng::DeviceKind::Phone},    // long: whole ratio 2
+      {1200, 1600, 6.45, eng::DeviceKind::Phone},   // 4:3 just under the limit
+      {1200, 1600, 6.6, eng::DeviceKind::Tablet},
+  };
+  for (const ScreenCase& c : cases) {
+    const float dpi = static_cast<float>(std::hypot(c.width, c.height) / c.inches);
+    EXPECT_EQ(plat::KindOfScreen(c.width, c.height, dpi), c.kind) << c.width << "x" << c.height << " " << c.inches;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace eng {
@@ -135,16 +136,25 @@ struct FixedStep {
   void await_resume() const noexcept {}
 };
 
+// What `Until` accepts: a predicate that owns nothing. GCC 12 destroys the
+// temporaries of a co_await expression twice, so a lambda that captures a
+// shared pointer (or any owning value) by value would be freed twice there.
+// Capture by reference instead: the routine's locals outlive the wait.
+template <class F>
+concept AwaitablePredicate = std::is_trivially_destructible_v<F> && std::is_invocable_r_v<bool, F&>;
+
+// Resumes once the predicate holds.
+template <AwaitablePredicate F>
 struct Until {
-  std::function<bool()> predicate;
-  explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
-  bool await_ready() const { return predicate(); }
+  explicit Until(F p) : predicate(p) {}
+  bool await_ready() { return predicate(); }
   void await_suspend(Routine::Handle h) {
     h.promise().wait = WaitKind::Until;
-    h.promise().until = std::move(predicate);
+    h.promise().until = predicate;  // the copy lives in the routine's frame
     h.promise().resumeFrame = detail::CurrentFrame() + 1;
   }
   void await_resume() const noexcept {}
+  F predicate;
 };
 
 }  // namespace eng

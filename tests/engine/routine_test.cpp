@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,29 @@ TEST_F(RoutineTest, InvokeRunsLaterUnlessTheOwnerIsGone) {
   Frame();
   Frame();
   EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A predicate that owns what it captures is refused at compile time: the
+// compiler this project builds with would free it twice inside co_await.
+auto owning = [p = std::make_shared<int>(0)] { return *p != 0; };
+auto borrowing = [](int* p) { return [p] { return *p != 0; }; }(nullptr);
+static_assert(!AwaitablePredicate<decltype(owning)>);
+static_assert(AwaitablePredicate<decltype(borrowing)>);
+
+Routine ReadyAtOnce(bool& flag, bool& done) {
+  co_await Until([&flag] { return flag; });
+  done = true;
+}
+
+TEST_F(RoutineTest, UntilThatHoldsAtOnceDoesNotWait) {
+  bool flag = true, done = false;
+  host->StartRoutine(ReadyAtOnce(flag, done));
+  EXPECT_TRUE(done);
+  EXPECT_EQ(engine.routines().Count(), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,14 @@ constexpr Color kBase{0.1f, 0.1f, 0.1f, 1};
 std::vector<std::string> Describe(const RichText& t) {
   std::vector<std::string> out;
   for (const auto& s : t.spans) {
-    std::string d = s.text + "|";
-    if (!(s.style.color == kBase)) d += "C";
-    if (s.style.underline) d += "u";
-    if (s.style.bold) d += "b";
-    if (s.style.italic) d += "i";
-    if (s.style.link >= 0) d += "L" + std::to_string(s.style.link);
-    out.push_back(d);
+    std::ostringstream d;
+    d << s.text << '|';
+    if (!(s.style.color == kBase)) d << 'C';
+    if (s.style.underline) d << 'u';
+    if (s.style.bold) d << 'b';
+    if (s.style.italic) d << 'i';
+    if (s.style.link >= 0) d << 'L' << s.style.link;
+    out.push_back(d.str());
   }
   return out;
 }

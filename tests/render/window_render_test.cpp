@@ -17,6 +17,7 @@
 #include "engine/ui.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_loop.h"
+#include "render/allocation_count.h"
 #include "render/window_harness.h"
 
 namespace {
@@ -70,8 +71,11 @@ struct Probe : eng::Component {
   eng::RichTextLabel* label = nullptr;
   int frame = 0;
   size_t steadyFrom = 0, steadyTo = 0, afterChange = 0;
+  long long allocationsAt10 = 0, allocationsAt20 = 0;
   void Update() override {
     ++frame;
+    if (frame == 10) allocationsAt10 = render_test::Allocations();
+    if (frame == 20) allocationsAt20 = render_test::Allocations();
     if (!g_renderer) return;
     if (frame == 20) steadyFrom = g_renderer->textRebuilds();
     if (frame == 30) {
@@ -174,6 +178,8 @@ TEST(WindowRender, DISABLED_ChildDrawsTheDemoScene) {
   EXPECT_GT(probe->steadyFrom, 0u);
   EXPECT_EQ(probe->steadyTo, probe->steadyFrom) << "texts were rebuilt while nothing changed";
   EXPECT_EQ(probe->afterChange, probe->steadyTo + 1) << "a changed text is rebuilt once";
+  EXPECT_GT(probe->allocationsAt10, 0);  // the counter counts
+  EXPECT_EQ(probe->allocationsAt20, probe->allocationsAt10) << "steady frames allocate";
 }
 
 TEST(WindowRender, DrawsEveryKindOfElement) {

@@ -1,6 +1,7 @@
 #include "platform/sdl/canvas_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace plat {
 
@@ -16,8 +17,9 @@ void FillRects(eng::UiImage::Fill fill, float amount, eng::UiRect& rect, eng::Ui
 }
 
 void CanvasRenderer::Draw(const eng::Object& canvasObject, eng::ScreenSize screen, const glm::mat4& transform,
-                          float pixelsPerUnit) {
+                          float pixelsPerUnit, bool snapText) {
   pixelsPerUnit_ = pixelsPerUnit;
+  snapText_ = snapText;
   batch_.Begin(transform);
   eng::WalkCanvas(canvasObject, screen, measurer_, *this);
   batch_.Flush();
@@ -54,9 +56,16 @@ void CanvasRenderer::DrawLabel(const eng::RichTextLabel& label, const eng::UiNod
   const TextTexture* t = labels_.Get(label, node.frame, pixelsPerUnit_);
   if (!t) return;
   const eng::UiRect& r = node.frame.rect;
-  // The block is as wide as the rect and centred in it vertically.
-  float left = r.xMin, top = r.center().y + t->blockHeight * 0.5f;
-  eng::UiRect quad{left + t->bounds.xMin, top - t->bounds.yMax, left + t->bounds.xMax, top - t->bounds.yMin};
+  // The block is as wide as the rect and centred in it vertically; the
+  // texture is drawn at its own size so glyphs keep their pixels.
+  const float ppu = pixelsPerUnit_;
+  float left = r.xMin + t->bounds.xMin, top = r.center().y + t->blockHeight * 0.5f - t->bounds.yMin;
+  if (snapText_) {
+    left = std::round(left * ppu) / ppu;
+    top = std::round(top * ppu) / ppu;
+  }
+  float w = float(t->texture.width()) / ppu, h = float(t->texture.height()) / ppu;
+  eng::UiRect quad{left, top - h, left + w, top};
   batch_.Quad(t->texture.id(), quad, {0, 0, 1, 1}, {1, 1, 1, node.alpha});
 }
 

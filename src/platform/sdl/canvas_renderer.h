@@ -16,9 +16,9 @@ class CanvasRenderer : public eng::UiVisitor {
       : batch_(batch), images_(images), labels_(labels), measurer_(measurer) {}
 
   // transform: canvas units to clip space; pixelsPerUnit: how finely texts
-  // are drawn.
+  // are drawn; snapText: put texts on whole pixels (screen canvases).
   void Draw(const eng::Object& canvasObject, eng::ScreenSize screen, const glm::mat4& transform,
-            float pixelsPerUnit);
+            float pixelsPerUnit, bool snapText);
 
   bool Enter(const eng::UiNode& node) override;
 
@@ -31,6 +31,7 @@ class CanvasRenderer : public eng::UiVisitor {
   LabelCache& labels_;
   const eng::TextMeasurer& measurer_;
   float pixelsPerUnit_ = 1;
+  bool snapText_ = false;
 };
 
 // The part of a rect and of its picture that a horizontal or vertical fill

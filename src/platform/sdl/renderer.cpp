@@ -2,6 +2,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/debug_label.h"
 #include "engine/ui_layout.h"
 #include "platform/sdl/scene_camera.h"
@@ -11,6 +14,15 @@ namespace plat {
 namespace {
 constexpr float kDebugFontPoints = 14;
 constexpr eng::Color kClear{0.05f, 0.05f, 0.06f, 1};
+
+// About how many screen pixels one unit of a world canvas covers, in quarter
+// steps so that small camera moves do not redraw its texts.
+float WorldPixelsPerUnit(eng::Vec3 toCanvas, float metresPerUnit, int screenHeight) {
+  float distance = std::max(toCanvas.Length(), 0.1f);
+  float halfHeight = distance * std::tan(CameraView::kFieldOfViewDegrees * 3.14159265f / 360.0f);
+  float ppu = metresPerUnit * float(screenHeight) / (2 * halfHeight);
+  return std::clamp(std::round(ppu * 4) / 4, 0.25f, 4.0f);
+}
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -57,12 +69,13 @@ void Renderer::DrawFrame(const eng::Engine& engine, int width, int height, float
     const eng::Transform& t = o.transform();
     eng::Vec3 s = t.lossyScale() * c.worldScale;
     glm::mat4 model = ModelMatrix(t.position(), t.rotation(), {s.x, s.y, 1});
-    canvases_->Draw(o, screen, cam.projection * cam.view * model, 1);
+    canvases_->Draw(o, screen, cam.projection * cam.view * model,
+                    WorldPixelsPerUnit(t.position() - cam.position, s.y, height), false);
   });
   ForEachCanvas(engine, [&](eng::Object& o, eng::Canvas& c) {
     if (c.mode != eng::Canvas::Mode::Screen) return;
     eng::ScreenFit fit = eng::FitScreenCanvas(c, screen);
-    canvases_->Draw(o, screen, glm::ortho(0.0f, fit.size.x, 0.0f, fit.size.y), fit.pixelsPerUnit);
+    canvases_->Draw(o, screen, glm::ortho(0.0f, fit.size.x, 0.0f, fit.size.y), fit.pixelsPerUnit, true);
   });
   DrawDebugLabels(width, height, pixelRatio);
   labels_->EndFrame();
@@ -78,8 +91,8 @@ void Renderer::DrawDebugLabels(int width, int height, float pixelRatio) {
                                                e.width * pixelRatio, {1, 1, 1, 1});
       if (!t) continue;
       // Rects are from the top left; the batch's y is up.
-      float left = e.x * pixelRatio, top = float(height) - e.y * pixelRatio;
-      eng::UiRect quad{left + t->bounds.xMin, top - t->bounds.yMax, left + t->bounds.xMax, top - t->bounds.yMin};
+      float left = std::round(e.x * pixelRatio + t->bounds.xMin), top = std::round(float(height) - e.y * pixelRatio);
+      eng::UiRect quad{left, top - float(t->texture.height()), left + float(t->texture.width()), top};
       eng::UiRect shadow = quad.Translated({1, -1});
       batch_.Quad(t->texture.id(), shadow, {0, 0, 1, 1}, {0, 0, 0, 0.8f});
       batch_.Quad(t->texture.id(), quad, {0, 0, 1, 1}, {1, 1, 1, 1});

@@ -35,6 +35,7 @@ CameraView MakeCameraView(eng::Vec3 position, eng::Quat rotation, float aspect) 
   rot[0][1] = u.x, rot[1][1] = u.y, rot[2][1] = u.z;
   rot[0][2] = -f.x, rot[1][2] = -f.y, rot[2][2] = -f.z;
   v.rotationOnly = rot;
+  v.position = position;
   v.view = rot * glm::translate(glm::mat4(1), -ToGlm(position));
   v.projection = glm::perspective(glm::radians(CameraView::kFieldOfViewDegrees), aspect > 0 ? aspect : 1.0f,
                                   CameraView::kNear, CameraView::kFar);

@@ -18,6 +18,7 @@ struct CameraView {
   glm::mat4 projection{1};
   glm::mat4 view{1};
   glm::mat4 rotationOnly{1};  // the view without the camera's position
+  eng::Vec3 position;
 };
 
 const eng::Object* FindMainCamera(const eng::Engine& engine);

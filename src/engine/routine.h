@@ -58,12 +58,15 @@ class Routine {
   }
   Routine(const Routine&) = delete;
   ~Routine() {
-    if (h_) h_.destroy();
+    if (h_) h_.destroy();  // never started
   }
 
   Handle Release() { return std::exchange(h_, {}); }
 
   // `co_await Other()` runs the other routine to its end before going on.
+  // Trivially destructible like every awaiter here (GCC 12 may destroy co_await
+  // temporaries twice): the finished child is freed in await_resume, and a
+  // stopped parent's scheduler frees the chain of children it was waiting on.
   struct ChildAwaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.done(); }
@@ -73,12 +76,15 @@ class Routine {
       parent.promise().wait = WaitKind::Child;
       return child;
     }
-    void await_resume() noexcept {}
-    ~ChildAwaiter() {
+    void await_resume() noexcept {
       if (child) child.destroy();
+      child = {};
     }
   };
   ChildAwaiter operator co_await() && { return ChildAwaiter{Release()}; }
+
+  // Frees a routine and the children it is waiting on, innermost first.
+  static void DestroyChain(Handle root) noexcept;
 
  private:
   Handle h_;

@@ -22,6 +22,12 @@ void Routine::promise_type::unhandled_exception() {
   }
 }
 
+void Routine::DestroyChain(Handle root) noexcept {
+  if (!root) return;
+  if (Handle child = root.promise().child) DestroyChain(child);
+  root.destroy();
+}
+
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 Routine::Handle RoutineScheduler::Leaf(Routine::Handle root) {
@@ -50,7 +56,7 @@ void RoutineScheduler::ResumeEntry(size_t index) {
   // The vector may have grown while the routine ran; index stays valid.
   Entry& e = entries_[index];
   if (e.root && (e.root.done() || e.stopped)) {
-    e.root.destroy();
+    Routine::DestroyChain(e.root);
     e.root = {};
   }
 }
@@ -61,7 +67,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
     if (e.id != handle.id || !e.root) continue;
     e.stopped = true;
     if (running_ != e.id) {
-      e.root.destroy();
+      Routine::DestroyChain(e.root);
       e.root = {};
     }
     return;
@@ -73,7 +79,7 @@ void RoutineScheduler::StopOwnedBy(const Component* owner) {
     if (e.ownerRaw != owner || !e.root) continue;
     e.stopped = true;
     if (running_ != e.id) {
-      e.root.destroy();
+      Routine::DestroyChain(e.root);
       e.root = {};
     }
   }
@@ -100,7 +106,7 @@ void RoutineScheduler::ResumePhase(Ready ready) {
     Entry& e = entries_[i];
     if (!e.root || e.stopped) continue;
     if (!e.owner) {  // its object was destroyed
-      e.root.destroy();
+      Routine::DestroyChain(e.root);
       e.root = {};
       continue;
     }
@@ -136,7 +142,7 @@ void RoutineScheduler::Compact() {
 
 void RoutineScheduler::Clear() {
   for (auto& e : entries_)
-    if (e.root) e.root.destroy();
+    if (e.root) Routine::DestroyChain(e.root);
   entries_.clear();
 }
 

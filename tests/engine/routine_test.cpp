@@ -193,3 +193,28 @@ TEST_F(RoutineTest, UntilThatHoldsAtOnceDoesNotWait) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SetOnExit {
+  bool& flag;
+  ~SetOnExit() { flag = true; }
+};
+
+Routine WaitsForever(bool& ended) {
+  SetOnExit guard{ended};
+  for (;;) co_await NextFrame();
+}
+
+Routine AwaitsForever(bool& childEnded) { co_await WaitsForever(childEnded); }
+
+TEST_F(RoutineTest, StoppingAParentEndsTheChildItWaitsOn) {
+  bool childEnded = false;
+  RoutineHandle h = host->StartRoutine(AwaitsForever(childEnded));
+  Frame();
+  EXPECT_FALSE(childEnded);
+  host->StopRoutine(h);
+  EXPECT_TRUE(childEnded);
+}
+
+}  // namespace

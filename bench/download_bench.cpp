@@ -115,9 +115,11 @@ struct ClientRun {
 // `fps` above zero the frames are paced as a display would pace them.
 ClientRun RunClient(const std::string& serverUrl, const std::string& dataDir, double fps) {
   ClientRun run;
+  // Made before the engine: it must outlive the requests the engine's objects hold.
+  auto client = std::make_shared<plat::CurlHttpClient>();
+  aed::SetContentHttpClient(client);
   eng::Engine engine;
   engine.persistentDataPath = dataDir;
-  aed::SetContentHttpClient(std::make_shared<plat::CurlHttpClient>());
   eng::Object* holder = engine.CreateObject("MainManager");
   auto* downloads = holder->AddComponent<aed::DownloadManager>();
   downloads->serverUrl = serverUrl;

@@ -66,7 +66,7 @@ class DownloadFixture : public ::testing::Test {
     dir = tmpl;
     ASSERT_TRUE(server.ok());
     engine.persistentDataPath = dir;
-    SetContentHttpClient(std::make_shared<plat::CurlHttpClient>());
+    SetContentHttpClient(http);
     SetContentArchiveOpener(std::make_shared<plat::ZipArchiveOpener>());
     // A fresh check date keeps the start-up version check out of these runs.
     engine.prefs().SetString("LastUpdate", FormatLocalDateTime(std::time(nullptr)));
@@ -169,6 +169,9 @@ class DownloadFixture : public ::testing::Test {
   std::string dir;
   ContentServer server;
   eng::LogCapture log;
+  // Declared before the engine so that it outlives the requests the engine's
+  // objects still hold.
+  std::shared_ptr<eng::HttpClient> http = std::make_shared<plat::CurlHttpClient>();
   eng::Engine engine;
   VideoFilter filter{ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en};
   MainManager* main = nullptr;

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "app/options.h"
+#include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/synthetic_video.h"
 #include "platform/sdl/window_loop.h"
+#include "platform/sdl_audio/sdl_audio.h"
 
 namespace aed {
 
@@ -79,6 +82,8 @@ int RunWindowed(eng::Engine& engine, const Options&) {
                  "run without a window with: aed360 --headless --script FILE\n");
     return 2;
   }
+  // Before the first frame builds the scene, so its sounds load from it.
+  eng::SetAudioOutput(plat::MakeSdlAudioOutput(eng::JoinPath(engine.readOnlyDataPath, "Sounds")));
   plat::WindowOptions w = WindowOptionsFromEnvironment();
   UseSyntheticVideo(w, engine, std::make_shared<plat::SyntheticVideo>());
   return plat::RunWindow(engine, w);

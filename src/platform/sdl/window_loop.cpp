@@ -28,7 +28,7 @@ constexpr int kDefaultFps = 60;
 
 // Libraries and the window, released in reverse order.
 struct SdlSession {
-  bool sdl = false, ttf = false, img = false;
+  bool sdl = false, sensor = false, ttf = false, img = false;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   ~SdlSession() {
@@ -36,7 +36,9 @@ struct SdlSession {
     if (window) SDL_DestroyWindow(window);
     if (img) IMG_Quit();
     if (ttf) TTF_Quit();
-    if (sdl) SDL_Quit();
+    // Only what the window started: the sound output keeps its own part of SDL.
+    if (sensor) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    if (sdl) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 };
 
@@ -59,12 +61,12 @@ void InitialSize(const eng::Engine& engine, const WindowOptions& o, int& w, int&
 }
 
 bool OpenWindow(SdlSession& s, const eng::Engine& engine, const WindowOptions& o) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     eng::Log::Error(std::string("window: SDL could not start: ") + SDL_GetError());
     return false;
   }
   s.sdl = true;
-  SDL_InitSubSystem(SDL_INIT_SENSOR);  // no sensors: no gyroscope
+  s.sensor = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;  // without it: no gyroscope
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -14,6 +14,7 @@
 #include "engine/debug_label.h"
 #include "engine/engine.h"
 #include "engine/scroll_view.h"
+#include "engine/ui_input.h"
 #include "engine/ui.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_loop.h"
@@ -72,8 +73,20 @@ struct Probe : eng::Component {
   int frame = 0;
   size_t steadyFrom = 0, steadyTo = 0, afterChange = 0;
   long long allocationsAt10 = 0, allocationsAt20 = 0;
+  int clicks = 0;
+  bool closeMarkSeen = false;
   void Update() override {
     ++frame;
+    closeMarkSeen |= eng::Input::closeMarkPressed();
+    // Window events as a user makes them: a click on the red button, Escape.
+    if (frame == 3) {
+      PushMouse(SDL_MOUSEBUTTONDOWN, 60, 35);
+      PushMouse(SDL_MOUSEBUTTONUP, 60, 35);
+      SDL_Event key{};
+      key.type = SDL_KEYDOWN;
+      key.key.keysym.sym = SDLK_ESCAPE;
+      SDL_PushEvent(&key);
+    }
     if (frame == 10) allocationsAt10 = render_test::Allocations();
     if (frame == 20) allocationsAt20 = render_test::Allocations();
     if (!g_renderer) return;
@@ -85,6 +98,14 @@ struct Probe : eng::Component {
     if (frame == 40) afterChange = g_renderer->textRebuilds();
   }
   void OnGUI() override { eng::DebugLabel(600, 550, 150, 20, "debug text"); }
+  static void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
 };
 
 void BuildDemoScene(eng::Engine& e, Probe*& probe) {
@@ -108,7 +129,9 @@ void BuildDemoScene(eng::Engine& e, Probe*& probe) {
   screen->referenceSize = {kW, kH};
   probe = mo->AddComponent<Probe>();
 
-  Image(PixelRect(e, mo, "red", 10, 10, 100, 50), {1, 0, 0, 1});
+  eng::Object* red = PixelRect(e, mo, "red", 10, 10, 100, 50);
+  Image(red, {1, 0, 0, 1});
+  red->AddComponent<eng::UiButton>()->onClick.AddListener([probe] { ++probe->clicks; });
   auto* half = Image(PixelRect(e, mo, "half", 130, 10, 100, 50), {0, 0, 1, 1});
   half->fill = eng::UiImage::Fill::Horizontal;
   half->fillAmount = 0.5f;
@@ -175,6 +198,8 @@ TEST(WindowRender, DISABLED_ChildDrawsTheDemoScene) {
   ASSERT_EQ(plat::RunWindow(engine, w), 0);
 
   ASSERT_GE(probe->frame, 40) << "too few frames in the run";
+  EXPECT_EQ(probe->clicks, 1);
+  EXPECT_TRUE(probe->closeMarkSeen);
   EXPECT_GT(probe->steadyFrom, 0u);
   EXPECT_EQ(probe->steadyTo, probe->steadyFrom) << "texts were rebuilt while nothing changed";
   EXPECT_EQ(probe->afterChange, probe->steadyTo + 1) << "a changed text is rebuilt once";

@@ -137,8 +137,10 @@ ClientRun RunClient(const std::string& serverUrl, const std::string& dataDir, do
   ResetPeakMemory();
   run.baselineKb = StatusKilobytes("VmRSS");
   const auto start = Clock::now();
-  downloads->StartDownload(entry.expirienceFilter, nullptr, [&] { complete = true; }, nullptr);
-  const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fps > 0 ? 1.0 / fps : 0));
+  downloads->StartDownload(
+      entry.expirienceFilter, nullptr, [&] { complete = true; }, nullptr);
+  const auto frame =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fps > 0 ? 1.0 / fps : 0));
   auto next = Clock::now();
   auto last = next;
   while (engine.routines().IsRunning(downloads->downloadRoutine)) {
@@ -148,8 +150,8 @@ ClientRun RunClient(const std::string& serverUrl, const std::string& dataDir, do
     last = now;
     ++run.frames;
     const std::shared_ptr<eng::HttpRequest>& video = downloads->videoWebRequest;
-    if (run.transferSeconds < 0 && video && video->Method() == eng::HttpMethod::Get &&
-        video->BytesTotal() > 0 && video->BytesReceived() == video->BytesTotal())
+    if (run.transferSeconds < 0 && video && video->Method() == eng::HttpMethod::Get && video->BytesTotal() > 0 &&
+        video->BytesReceived() == video->BytesTotal())
       run.transferSeconds = Seconds(Clock::now() - start);
     if (fps > 0) {
       next += frame;
@@ -187,8 +189,10 @@ int main(int argc, char** argv) {
   std::string base = fs::temp_directory_path().string();
   for (int k = 1; k + 1 < argc; k += 2) {
     const std::string flag = argv[k];
-    if (flag == "--size-mb") sizeMb = std::atoll(argv[k + 1]);
-    else if (flag == "--dir") base = argv[k + 1];
+    if (flag == "--size-mb")
+      sizeMb = std::atoll(argv[k + 1]);
+    else if (flag == "--dir")
+      base = argv[k + 1];
   }
   std::string tmpl = base + "/aed360-dlbench-XXXXXX";
   if (!::mkdtemp(tmpl.data())) {

@@ -50,8 +50,10 @@ eng::Routine DownloadManager::BundleDownload(VideoFilter filter, std::function<v
     eng::Log::Info(std::string("API-Succes RESULT : ") + TrueFalse(request->SinkFinished()));
     if (!request->SinkFinished()) {
       // The transfer broke after a good answer: the caller cleans up.
-      if (onFail) onFail();
-      else ClearIsDownloading();
+      if (onFail)
+        onFail();
+      else
+        ClearIsDownloading();
       bundleRequest.reset();
       co_return;
     }

@@ -95,7 +95,8 @@ bool DownloadManager::IsBundleInLocal(const VideoFilter& filter) {
 }
 
 void DownloadManager::Deletevideo(const VideoDataToSelect& vid) {
-  for (const std::string* name : {&vid.bundleName_url, &vid.videoName_url, &vid.bookmarkname_url, &vid.bookPOIName_url}) {
+  for (const std::string* name :
+       {&vid.bundleName_url, &vid.videoName_url, &vid.bookmarkname_url, &vid.bookPOIName_url}) {
     const std::string path = LocalPath(*name);
     if (!path.empty()) eng::DeleteFile(path);
   }
@@ -115,17 +116,17 @@ bool DownloadManager::IsInternetConnection() {
 void DownloadManager::StartDownload(const VideoFilter& filter, std::function<void(float)> onDownLoadingUpdate,
                                     std::function<void()> onComplete, std::function<void()> onFail) {
   const bool archives = MainManager::i && MainManager::i->UseBundleSys;
-  eng::Routine routine = archives ? BundleDownload(filter, std::move(onDownLoadingUpdate), std::move(onComplete),
-                                                   std::move(onFail))
-                                  : FileDownload(filter, std::move(onDownLoadingUpdate), std::move(onComplete),
-                                                 std::move(onFail));
+  eng::Routine routine =
+      archives ? BundleDownload(filter, std::move(onDownLoadingUpdate), std::move(onComplete), std::move(onFail))
+               : FileDownload(filter, std::move(onDownLoadingUpdate), std::move(onComplete), std::move(onFail));
   downloadRoutine = StartRoutine(std::move(routine));
 }
 
 void DownloadManager::AbortDownload() {
   StopRoutine(downloadRoutine);
   downloadRoutine = {};
-  for (std::shared_ptr<eng::HttpRequest>* request : {&videoWebRequest, &bookmarkWebRequest, &poiBookWebRequest, &bundleRequest}) {
+  for (std::shared_ptr<eng::HttpRequest>* request :
+       {&videoWebRequest, &bookmarkWebRequest, &poiBookWebRequest, &bundleRequest}) {
     if (!*request || (*request)->IsDone()) continue;
     (*request)->Abort();
     request->reset();
@@ -139,10 +140,10 @@ void DownloadManager::AbortDownload() {
 std::optional<VideoDataToSelect> DownloadManager::EntryToDownload(const VideoFilter& filter, bool archive) {
   const VideoDataToSelect* found = GetVideo(filter);
   if (!found) LogMissingEntry(filter);
-  const bool storable = found && (archive ? !LocalPath(found->bundleName_url).empty()
-                                          : !LocalPath(found->videoName_url).empty() &&
-                                                !LocalPath(found->bookmarkname_url).empty() &&
-                                                !LocalPath(found->bookPOIName_url).empty());
+  const bool storable =
+      found && (archive ? !LocalPath(found->bundleName_url).empty()
+                        : !LocalPath(found->videoName_url).empty() && !LocalPath(found->bookmarkname_url).empty() &&
+                              !LocalPath(found->bookPOIName_url).empty());
   if (storable) return *found;
   OpenNoVideoPopUp();
   ClearIsDownloading();
@@ -163,8 +164,8 @@ bool DownloadManager::HasRoomFor(const eng::HttpRequest& sizeQuery) {
   const float fileMegabytes = static_cast<float>(ConversionUtil::ConvertBytesToMegabytes(*bytes));
   const long long free = engine().device().FreeMegabytes(StorageFolder());
   const std::int32_t freeMegabytes = static_cast<std::int32_t>(std::clamp<long long>(free, -1, INT32_MAX));
-  eng::Log::Info("Free disk space :" + std::to_string(freeMegabytes) + " MB _  for file : " +
-                 FloatText(fileMegabytes) + " Additional Request: " + std::to_string(freeSizeAddition));
+  eng::Log::Info("Free disk space :" + std::to_string(freeMegabytes) + " MB _  for file : " + FloatText(fileMegabytes) +
+                 " Additional Request: " + std::to_string(freeSizeAddition));
   if (HasRoomForDownload(fileMegabytes, freeSizeAddition, freeMegabytes)) return true;
   MainManager::AbortCurrentDownload();
   OpenNoSpacePopUp("Need: (" + FloatText(fileMegabytes + static_cast<float>(freeSizeAddition)) + "MB)");

@@ -19,9 +19,12 @@ const char* TrueFalse(bool v) { return v ? "True" : "False"; }
 
 std::shared_ptr<eng::HttpRequest>& DownloadManager::RequestOf(StoredFile file) {
   switch (file) {
-    case StoredFile::Video: return videoWebRequest;
-    case StoredFile::Mark: return bookmarkWebRequest;
-    case StoredFile::Poi: break;
+    case StoredFile::Video:
+      return videoWebRequest;
+    case StoredFile::Mark:
+      return bookmarkWebRequest;
+    case StoredFile::Poi:
+      break;
   }
   return poiBookWebRequest;
 }

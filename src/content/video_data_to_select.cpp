@@ -32,8 +32,10 @@ void VideoDataToSelect::LoadBundle() const {
   if (!path.empty() && eng::FileExists(path)) {
     std::string error;
     eng::AssetArchiveOpener* opener = ContentArchiveOpener();
-    if (opener) opened = opener->Open(path, &error);
-    else error = "no archive reader is installed";
+    if (opener)
+      opened = opener->Open(path, &error);
+    else
+      error = "no archive reader is installed";
     if (!opened) eng::Log::Error(error.empty() ? "cannot open the archive " + path : error);
   }
   // An archive held from before is closed, not leaked with its clips.

@@ -1,3 +1,4 @@
+#include "app/config.h"
 #include "download_fixture.h"
 #include "platform/zip/zip_writer.h"
 
@@ -87,11 +88,26 @@ TEST_F(ArchiveDownloadTest, ADamagedArchiveIsLoggedAndNotOpened) {
 }
 
 TEST(LowQualityNameTest, DropsTheTrailingRunOfExtensionLetters) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"zoll_en.mp4", "zoll_en_low.mp4"}, {"case4.mp4", "case_low.mp4"},  {"map.mp4", "ma_low.mp4"},
-      {"video.MP4", "video.MP_low.mp4"},  {"sub/clip.mp4", "sub/cli_low.mp4"}, {"mp4", "_low.mp4"},
-      {"clip", "cli_low.mp4"},            {"clip.mkv", "clip.mkv_low.mp4"}};
+  const std::pair<const char*, const char*> cases[] = {{"zoll_en.mp4", "zoll_en_low.mp4"},
+                                                       {"case4.mp4", "case_low.mp4"},
+                                                       {"map.mp4", "ma_low.mp4"},
+                                                       {"video.MP4", "video.MP_low.mp4"},
+                                                       {"sub/clip.mp4", "sub/cli_low.mp4"},
+                                                       {"mp4", "_low.mp4"},
+                                                       {"clip", "cli_low.mp4"},
+                                                       {"clip.mkv", "clip.mkv_low.mp4"}};
   for (const auto& [name, low] : cases) EXPECT_EQ(LowQualityName(name), low) << name;
+}
+
+// The packed archives name the low copy in the configuration; the experience
+// asks for it by the rule, so the two must agree.
+TEST(LowQualityNameTest, AgreesWithTheInstalledDatabase) {
+  std::string error;
+  std::optional<AppConfig> config = LoadAppConfig(DefaultConfigPath(), &error);
+  ASSERT_TRUE(config) << error;
+  ASSERT_FALSE(config->DBvideo.empty());
+  for (const VideoEntryConfig& e : config->DBvideo)
+    EXPECT_EQ(LowQualityName(e.videoName_url), e.lowQualityVideoName_url);
 }
 
 TEST_F(ArchiveDownloadTest, TooLittleSpaceShowsTheSpacePopUp) {

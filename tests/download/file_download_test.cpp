@@ -39,7 +39,8 @@ TEST_F(FileDownloadTest, StoresTheThreeFilesWithWholeNumberProgress) {
   EXPECT_GT(progress.back(), 0.0f);
 
   EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "NET:TEST REACHABILITY"));
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "Free disk space :100000 MB _  for file : 3.0000162 Additional Request: 50"));
+  EXPECT_TRUE(
+      log.Contains(eng::LogLevel::Info, "Free disk space :100000 MB _  for file : 3.0000162 Additional Request: 50"));
   for (const char* tag : {"<VIDEO>", "<MARK>", "<POI>"}) {
     EXPECT_TRUE(log.Contains(std::string("NET:SEND WEB REQUEST (") + tag + ")")) << tag;
     EXPECT_TRUE(log.Contains(std::string("NET:WEB REQUEST DISPOSED (") + tag + ")")) << tag;
@@ -89,35 +90,41 @@ std::string Video() { return Pattern(kVideoBytes); }
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, FileDownloadFailureTest,
-    ::testing::Values(
-        FailureCase{"BookmarkNotFound",
-                    [](ContentServer& s) {
-                      s.Put("/zoll_en.mp4", {Video()});
-                      s.Put("/zoll_en_poi.txt", {kPois});
-                    },
-                    nullptr, "Err:A2: 404", {"zoll_en.mp4", "zoll_en_poi.txt"}},
-        FailureCase{"ConnectionDroppedMidVideo",
-                    [](ContentServer& s) {
-                      s.Put("/zoll_en.mp4", {Video(), 200, true, kVideoBytes / 2});
-                      s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
-                      s.Put("/zoll_en_poi.txt", {kPois});
-                    },
-                    nullptr, "Err:A1: 200", {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
-        FailureCase{"VideoServerStalls",
-                    [](ContentServer& s) {
-                      s.Put("/zoll_en.mp4", {Video(), 200, true, std::string::npos, 30});
-                      s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
-                      s.Put("/zoll_en_poi.txt", {kPois});
-                    },
-                    [](DownloadManager& d) { d.timeouts.video = 0.5; }, "Err:A1: 0",
-                    {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
-        FailureCase{"PoiForbidden",
-                    [](ContentServer& s) {
-                      s.Put("/zoll_en.mp4", {Video()});
-                      s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
-                      s.Put("/zoll_en_poi.txt", {"no", 403});
-                    },
-                    nullptr, "Err:A3: 403", {"zoll_en.mp4", "zoll_en_bookmarks.txt"}}),
+    ::testing::Values(FailureCase{"BookmarkNotFound",
+                                  [](ContentServer& s) {
+                                    s.Put("/zoll_en.mp4", {Video()});
+                                    s.Put("/zoll_en_poi.txt", {kPois});
+                                  },
+                                  nullptr,
+                                  "Err:A2: 404",
+                                  {"zoll_en.mp4", "zoll_en_poi.txt"}},
+                      FailureCase{"ConnectionDroppedMidVideo",
+                                  [](ContentServer& s) {
+                                    s.Put("/zoll_en.mp4", {Video(), 200, true, kVideoBytes / 2});
+                                    s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
+                                    s.Put("/zoll_en_poi.txt", {kPois});
+                                  },
+                                  nullptr,
+                                  "Err:A1: 200",
+                                  {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
+                      FailureCase{"VideoServerStalls",
+                                  [](ContentServer& s) {
+                                    s.Put("/zoll_en.mp4", {Video(), 200, true, std::string::npos, 30});
+                                    s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
+                                    s.Put("/zoll_en_poi.txt", {kPois});
+                                  },
+                                  [](DownloadManager& d) { d.timeouts.video = 0.5; },
+                                  "Err:A1: 0",
+                                  {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
+                      FailureCase{"PoiForbidden",
+                                  [](ContentServer& s) {
+                                    s.Put("/zoll_en.mp4", {Video()});
+                                    s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
+                                    s.Put("/zoll_en_poi.txt", {"no", 403});
+                                  },
+                                  nullptr,
+                                  "Err:A3: 403",
+                                  {"zoll_en.mp4", "zoll_en_bookmarks.txt"}}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FileDownloadTest, ACutVideoIsReportedAsNotStored) {

@@ -65,11 +65,11 @@ class TestHttpServer {
 struct ServedFile {
   std::string body;
   int status = 200;
-  bool announceLength = true;        // false: no Content-Length, the body ends with the connection
+  bool announceLength = true;           // false: no Content-Length, the body ends with the connection
   size_t cutAfter = std::string::npos;  // GET: the connection drops after this many body bytes
-  double stallSeconds = 0;           // GET: silence before anything is answered
+  double stallSeconds = 0;              // GET: silence before anything is answered
   size_t chunk = 64 * 1024;
-  double pauseSeconds = 0;           // GET: between chunks
+  double pauseSeconds = 0;  // GET: between chunks
 };
 
 // A content server over a table of paths; anything else is 404.

@@ -71,7 +71,8 @@ TEST_F(VersionCheckTest, DeletesChangedAndUnlistedFilesButNothingOutsideTheStore
   EXPECT_EQ(downloads->versionPath, Stored("version.txt"));
   for (const char* name : {"../prefs.json", "/etc/hostname", "version.txt"})
     EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, std::string("Version file entry ignored, it is not a file of the "
-                                                              "storage folder: \"") + name + "\""))
+                                                              "storage folder: \"") +
+                                                      name + "\""))
         << name;
   EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "NET:SEND WEB REQUEST (<VER>)"));
   ASSERT_TRUE(downloads->toCompare);

@@ -1,11 +1,13 @@
 // The application in its window (a virtual display with software OpenGL):
 // after the splash logos the start page is drawn, its start button where the
-// layout puts it.
+// layout puts it and in its colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "render/window_harness.h"
@@ -30,16 +32,14 @@ fs::path FastSplashConfig(const fs::path& dir) {
   return out;
 }
 
-// The start button when the scene has it (and it is a plain rect); until
-// then the topmost opaque plain rect.
-const LayoutEntry* ElementToCheck(const std::vector<LayoutEntry>& layout) {
-  const LayoutEntry* topmost = nullptr;
-  for (const LayoutEntry& e : layout) {
-    if (e.a != 255 || e.picture != "-") continue;
-    if (e.path == kStartButton) return &e;
-    topmost = &e;
-  }
-  return topmost;
+// The colour most of an element shows: its own for a plain rect; for a
+// picture, the picture's centre pixel tinted by it.
+std::optional<render_test::Rgb> ExpectedColour(const LayoutEntry& e) {
+  if (e.picture == "-") return render_test::Rgb{e.r, e.g, e.b};
+  Picture picture(std::string(AED360_ASSETS_DIR) + "/" + e.picture);
+  if (!picture.valid()) return std::nullopt;
+  render_test::Rgb c = picture.At(picture.width() / 2, picture.height() / 2);
+  return render_test::Rgb{c.r * e.r / 255, c.g * e.g / 255, c.b * e.b / 255};
 }
 
 TEST(WindowScreenshot, StartPageIsDrawnAfterTheSplash) {
@@ -63,16 +63,20 @@ TEST(WindowScreenshot, StartPageIsDrawnAfterTheSplash) {
   EXPECT_LT(p.Count(0, 0, p.width(), p.height(), kClearColour, 2), pixels / 2);
 
   std::vector<LayoutEntry> layout = render_test::ReadLayout(shot.string() + ".layout");
-  const LayoutEntry* e = ElementToCheck(layout);
-  ASSERT_TRUE(e) << "nothing opaque on the screen canvas";
-  SCOPED_TRACE(e->path);
-  int x0 = std::max(0, int(e->left)), y0 = std::max(0, int(e->top));
-  int x1 = std::min(p.width(), int(e->right)), y1 = std::min(p.height(), int(e->bottom));
-  ASSERT_GT(x1 - x0, 2) << "the element lies outside the window";
-  ASSERT_GT(y1 - y0, 2) << "the element lies outside the window";
-  // Most of its rect has its colour (a label may be drawn over part of it).
-  int matching = p.Count(x0, y0, x1, y1, {e->r, e->g, e->b}, 6);
-  EXPECT_GT(matching, (x1 - x0) * (y1 - y0) * 4 / 10);
+  auto button = std::find_if(layout.begin(), layout.end(), [](const LayoutEntry& e) { return e.path == kStartButton; });
+  ASSERT_NE(button, layout.end()) << kStartButton << " is not drawn";
+  EXPECT_EQ(button->a, 255) << "the start page has not faded in";
+  std::optional<render_test::Rgb> colour = ExpectedColour(*button);
+  ASSERT_TRUE(colour) << "cannot read the picture " << button->picture;
+  int x0 = std::max(0, int(button->left)), y0 = std::max(0, int(button->top));
+  int x1 = std::min(p.width(), int(button->right)), y1 = std::min(p.height(), int(button->bottom));
+  ASSERT_GT(x1 - x0, 2) << "the start button lies outside the window";
+  ASSERT_GT(y1 - y0, 2) << "the start button lies outside the window";
+  // Most of its rect has its colour (its label covers a part).
+  int matching = p.Count(x0, y0, x1, y1, *colour, 8);
+  EXPECT_GT(matching, (x1 - x0) * (y1 - y0) / 2);
+  // And it is not the page around it.
+  EXPECT_FALSE(Picture::Near(p.At(x0 > 3 ? x0 - 3 : x1 + 3, (y0 + y1) / 2), *colour, 8));
   fs::remove_all(dir);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -266,6 +267,33 @@ std::optional<UiFrame> FrameOf(const Object& object, ScreenSize screen, const Te
     if (child.activeSelf()) placer.Place(child);
   }
   return std::nullopt;
+}
+
+namespace {
+Vec2 MetresPerUnit(const Canvas& canvas) {
+  Vec3 s = canvas.object().transform().lossyScale() * canvas.worldScale;
+  return {s.x, s.y};
+}
+}  // namespace
+
+Vec3 WorldCanvasToScene(const Canvas& canvas, Vec2 p) {
+  const Transform& t = canvas.object().transform();
+  Vec2 m = MetresPerUnit(canvas);
+  return t.position() + t.rotation() * Vec3{p.x * m.x, p.y * m.y, 0};
+}
+
+std::optional<Vec2> RayToWorldCanvas(const Canvas& canvas, Vec3 origin, Vec3 direction) {
+  const Transform& t = canvas.object().transform();
+  Quat r = t.rotation();
+  Vec3 normal = r * Vec3{0, 0, 1};
+  float along = Dot(direction, normal);
+  if (std::abs(along) < 1e-6f) return std::nullopt;
+  float distance = Dot(t.position() - origin, normal) / along;
+  if (distance < 0) return std::nullopt;
+  Vec3 local = r.Inverse() * (origin + direction * distance - t.position());
+  Vec2 m = MetresPerUnit(canvas);
+  if (m.x == 0 || m.y == 0) return std::nullopt;
+  return Vec2{local.x / m.x, local.y / m.y};
 }
 
 Vec2 PreferredSize(const Object& object, float widthHint, const TextMeasurer& measurer) {

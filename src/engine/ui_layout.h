@@ -56,6 +56,14 @@ UiFrame CanvasRootFrame(const Canvas& canvas, ScreenSize screen);
 std::optional<UiFrame> FrameOf(const Object& object, ScreenSize screen,
                                const TextMeasurer& measurer = ActiveTextMeasurer());
 
+// World canvases in the scene: canvas unit (x, y) lies at
+// position + rotation * (x * sx, y * sy, 0) of the canvas object, where
+// (sx, sy) is worldScale times the object's lossy scale; the canvas faces -z.
+Vec3 WorldCanvasToScene(const Canvas& canvas, Vec2 canvasPoint);
+// Where a ray meets a world canvas's plane, in canvas units; nothing when it
+// runs along the plane or away from it.
+std::optional<Vec2> RayToWorldCanvas(const Canvas& canvas, Vec3 origin, Vec3 direction);
+
 // The size an object asks for in its own units: sizeDelta, or on the axes a
 // ContentSizeFitter fits, its group's or its label's content. widthHint is
 // the width a fitted label wraps at.

@@ -103,6 +103,29 @@ TEST(RectLayout, WorldCanvasIsItsReferenceSizeAroundThePivot) {
   EXPECT_FALSE(eng::FrameOf(*f.engine.CreateObject("loose"), eng::ScreenSizeOf(f.engine)).has_value());
 }
 
+TEST(WorldCanvas, RaysMeetThePanelWhereItIsDrawn) {
+  UiFixture f;
+  eng::Object* vr = f.engine.CreateObject("Canvas_VR");
+  auto* c = vr->AddComponent<eng::Canvas>();
+  c->mode = eng::Canvas::Mode::World;
+  c->worldScale = 0.01f;
+  // 2 m ahead, turned a quarter to the right: it faces the viewer at +x.
+  vr->transform().localPosition = {2, 0, 0};
+  vr->transform().localRotation = eng::Quat::AngleAxis(90, {0, 1, 0});
+
+  eng::Vec3 p = eng::WorldCanvasToScene(*c, {100, 50});  // 1 m along the panel's x, 0.5 m up
+  EXPECT_NEAR(p.x, 2, 1e-5);
+  EXPECT_NEAR(p.y, 0.5, 1e-5);
+  EXPECT_NEAR(p.z, -1, 1e-5);
+
+  auto hit = eng::RayToWorldCanvas(*c, {0, 0, 0}, eng::Normalized(p));
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->x, 100, 1e-3);
+  EXPECT_NEAR(hit->y, 50, 1e-3);
+  EXPECT_FALSE(eng::RayToWorldCanvas(*c, {0, 0, 0}, {-1, 0, 0}));  // looking away
+  EXPECT_FALSE(eng::RayToWorldCanvas(*c, {0, 0, 0}, {0, 0, 1}));   // along the plane
+}
+
 struct GroupCase {
   const char* name;
   bool vertical;

@@ -109,6 +109,7 @@ int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& 
   engine.scenes().LoadImmediately(engine.scenes().NameAt(0));
   driver::DriverSettings settings;
   settings.frameDt = o.frameDt;
+  settings.realTime = o.realTime;
   settings.storageFolderName = config.storagePathFolderName;
   settings.scriptName = *o.script;
   driver::Driver run(engine, log, settings, std::cout, std::cerr);

@@ -101,6 +101,10 @@ Options Parse(const std::vector<std::string>& args) {
       window = true;
       continue;
     }
+    if (arg == "--real-time") {
+      o.realTime = true;
+      continue;
+    }
     if (arg.rfind("--", 0) != 0) Fail("unexpected argument \"" + arg + "\"");
     const size_t eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
@@ -157,6 +161,8 @@ application opens its window.
   --server URL            content server base URL, ending with "/"
   --log FILE              append the log to FILE as well
   --frame-dt S            seconds per headless frame (default 1/60)
+  --real-time             headless frames keep pace with the wall clock (for runs
+                          that talk to a real server, whose answers take real time)
   --system-language L     the language the device reports (it, en, ...)
   --gyro yes|no           whether the device has a gyroscope (default no)
   --free-mb N             free megabytes the device reports (default: the real figure)

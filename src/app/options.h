@@ -15,6 +15,7 @@ struct Options {
   std::optional<std::string> serverUrl;
   std::optional<std::string> logFile;
   double frameDt = 1.0 / 60.0;
+  bool realTime = false;
   // Device answers; unset keeps the headless device's own.
   std::optional<std::string> systemLanguage;
   std::optional<bool> gyro;

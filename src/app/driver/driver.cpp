@@ -1,5 +1,8 @@
 #include "app/driver/driver.h"
 
+#include <chrono>
+#include <thread>
+
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -62,7 +65,14 @@ std::string Driver::Execute(const Command& c) {
   return "unknown step";
 }
 
-void Driver::Frame() { engine_.Tick(settings_.frameDt); }
+void Driver::Frame() {
+  engine_.Tick(settings_.frameDt);
+  if (!settings_.realTime) return;
+  if (!paceStart_) paceStart_ = std::chrono::steady_clock::now();
+  framesPaced_ += 1;
+  std::this_thread::sleep_until(*paceStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                   std::chrono::duration<double>(framesPaced_ * settings_.frameDt)));
+}
 
 std::string Driver::Advance(long long frames) {
   for (long long i = 0; i < frames; ++i) Frame();

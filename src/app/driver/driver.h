@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <optional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@ namespace aed::driver {
 
 struct DriverSettings {
   double frameDt = 1.0 / 60.0;
+  bool realTime = false;  // each frame waits until the wall clock has caught up
   std::string storageFolderName;  // expect file looks in <persistentDataPath>/<this>
   std::string scriptName;         // prefix of the failure messages
 };
@@ -40,6 +43,8 @@ class Driver {
 
  private:
   void Frame();
+  std::optional<std::chrono::steady_clock::time_point> paceStart_;
+  double framesPaced_ = 0;
   std::string Advance(long long frames);
   std::string Until(const Command& c);
   std::string Load(const Command& c);

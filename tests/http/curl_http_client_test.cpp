@@ -322,3 +322,20 @@ TEST_F(CurlHttpTest, RoutinesAwaitRequestsAcrossFrames) {
 }
 
 }  // namespace
+
+// A finished request may be released after its client is gone.
+TEST(CurlHttpClientLifetime, FinishedRequestOutlivesItsClient) {
+  std::shared_ptr<eng::HttpRequest> request;
+  {
+    plat::CurlHttpClient client;
+    request = client.Get("http://127.0.0.1:9/nothing", eng::HttpOptions(5));
+    for (int i = 0; i < 500 && !request->IsDone(); ++i) {
+      client.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(request->IsDone());
+    client.Poll();
+  }
+  EXPECT_FALSE(request->Succeeded());
+  request.reset();
+}

@@ -45,7 +45,12 @@ void CurlHttpClient::Poll() {
   }
   const auto now = CurlRequest::Clock::now();
   for (CurlRequest* r : active_) r->Advance(now);
-  std::erase_if(active_, [](const CurlRequest* r) { return r->IsDone(); });
+  // A finished request forgets this client, so it may outlive it.
+  std::erase_if(active_, [](CurlRequest* r) {
+    if (!r->IsDone()) return false;
+    r->Orphan();
+    return true;
+  });
 }
 
 void CurlHttpClient::Forget(CurlRequest* request) { std::erase(active_, request); }

@@ -33,6 +33,10 @@ CurlRequest::~CurlRequest() {
   if (easy_) curl_easy_cleanup(easy_);
 }
 
+namespace {
+constexpr long kReceiveBufferBytes = 512L * 1024;
+}  // namespace
+
 void CurlRequest::Start() {
   lastActivity_ = Clock::now();
   easy_ = curl_easy_init();
@@ -55,6 +59,9 @@ void CurlRequest::Start() {
   curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(easy_, CURLOPT_TCP_KEEPALIVE, 1L);
   curl_easy_setopt(easy_, CURLOPT_USERAGENT, "aed360");
+  // The client is polled once a frame: a larger buffer lets one poll take in
+  // more of a video, so downloads are not capped by the frame rate.
+  curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   if (Method() == eng::HttpMethod::Head)
     curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
   else

@@ -1,5 +1,7 @@
 #include "app/windowed.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +11,8 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/video_player.h"
+#include "platform/mpv/mpv_video_player.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/synthetic_video.h"
 #include "platform/sdl/window_loop.h"
@@ -56,21 +60,72 @@ plat::WindowOptions WindowOptionsFromEnvironment() {
   return w;
 }
 
-// The synthetic video of AED360_BENCH_SPHERE, drawn on the sphere whatever
-// the scene holds.
-void UseSyntheticVideo(plat::WindowOptions& w, eng::Engine& engine, std::shared_ptr<plat::SyntheticVideo> video) {
+void* GlProcAddress(void*, const char* name) { return SDL_GL_GetProcAddress(name); }
+
+template <class Fn>
+void ForEachMpvPlayer(const eng::Object& o, Fn& fn) {
+  for (auto* player : o.GetComponents<plat::MpvVideoPlayer>()) fn(*player);
+  for (size_t i = 0; i < o.ChildCount(); ++i) ForEachMpvPlayer(*o.Child(i), fn);
+}
+
+// The scene's player: its newest frame (mpv), or a test pattern (a player
+// without pictures), on its video sphere.
+plat::Renderer::SphereSource VideoSphereSource(eng::Engine& engine, plat::Renderer& renderer) {
+  return [&engine, &renderer](plat::SphereFrame& frame) {
+    eng::VideoPlayer360* player = eng::FindLiveVideoPlayer(engine);
+    eng::Object* sphere = player ? player->videoSphere.get() : nullptr;
+    if (!sphere || !sphere->activeInHierarchy()) return false;
+    frame.rotation = sphere->transform().rotation();
+    if (auto* mpv = dynamic_cast<plat::MpvVideoPlayer*>(player)) {
+      mpv->RenderFrame(mpv->videoWidth(), mpv->videoHeight());
+      frame.texture = mpv->GlTexture();
+    } else {
+      frame.texture = renderer.sphere().testPattern();
+    }
+    return frame.texture != 0;
+  };
+}
+
+// Players that the scenes create decode with mpv, sound included, and draw
+// into the texture the sphere shows; their GL objects go with the context.
+void UseMpvVideo(plat::WindowOptions& w, eng::Engine& engine) {
+  w.onGlReady = [&engine](plat::Renderer& r) {
+    plat::MpvOptions o;
+    o.renderVideo = true;
+    o.getProcAddress = GlProcAddress;
+    o.audioOutput = true;
+    plat::InstallMpvVideoPlayer(o);
+    r.SetSphereSource(VideoSphereSource(engine, r));
+  };
+  w.onGlRelease = [&engine] {
+    auto release = [](plat::MpvVideoPlayer& p) { p.ReleaseGl(); };
+    for (size_t i = 0; i < engine.RootCount(); ++i) ForEachMpvPlayer(*engine.Root(i), release);
+    eng::SetVideoPlayerFactory({});
+  };
+}
+
+// With AED360_BENCH_SPHERE, a synthetic video of that size on the sphere
+// whatever the scene holds.
+void UseSyntheticVideo(plat::WindowOptions& w, eng::Engine& engine) {
   int vw = 0, vh = 0;
   double fps = 30;
   std::string spec = Env("AED360_BENCH_SPHERE");
   if (spec.empty() || std::sscanf(spec.c_str(), "%dx%d@%lf", &vw, &vh, &fps) < 2 || vw <= 0 || vh <= 0) return;
-  w.onGlReady = [&engine, video, vw, vh, fps](plat::Renderer& r) {
+  auto video = std::make_shared<plat::SyntheticVideo>();
+  auto ready = w.onGlReady;
+  auto release = w.onGlRelease;
+  w.onGlReady = [ready, &engine, video, vw, vh, fps](plat::Renderer& r) {
+    if (ready) ready(r);
     video->Init(vw, vh, fps);
     r.SetSphereSource([&engine, video](plat::SphereFrame& f) {
       f.texture = video->Frame(engine.time());
       return true;
     });
   };
-  w.onGlRelease = [video] { video->Release(); };
+  w.onGlRelease = [release, video] {
+    video->Release();
+    if (release) release();
+  };
 }
 
 }  // namespace
@@ -85,7 +140,8 @@ int RunWindowed(eng::Engine& engine, const Options&) {
   // Before the first frame builds the scene, so its sounds load from it.
   eng::SetAudioOutput(plat::MakeSdlAudioOutput(eng::JoinPath(engine.readOnlyDataPath, "Sounds")));
   plat::WindowOptions w = WindowOptionsFromEnvironment();
-  UseSyntheticVideo(w, engine, std::make_shared<plat::SyntheticVideo>());
+  UseMpvVideo(w, engine);
+  UseSyntheticVideo(w, engine);
   return plat::RunWindow(engine, w);
 }
 

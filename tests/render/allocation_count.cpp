@@ -1,10 +1,16 @@
 // Counts the program's C++ heap allocations, so a test can see that a steady
-// frame makes none.
+// frame makes none. Sanitizer builds keep their own allocator.
 #include "render/allocation_count.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+
+long long render_test::Allocations() { return -1; }
+
+#else
 
 namespace {
 std::atomic<long long> g_allocations{0};
@@ -22,3 +28,5 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+#endif

@@ -203,8 +203,10 @@ TEST(WindowRender, DISABLED_ChildDrawsTheDemoScene) {
   EXPECT_GT(probe->steadyFrom, 0u);
   EXPECT_EQ(probe->steadyTo, probe->steadyFrom) << "texts were rebuilt while nothing changed";
   EXPECT_EQ(probe->afterChange, probe->steadyTo + 1) << "a changed text is rebuilt once";
-  EXPECT_GT(probe->allocationsAt10, 0);  // the counter counts
-  EXPECT_EQ(probe->allocationsAt20, probe->allocationsAt10) << "steady frames allocate";
+  if (probe->allocationsAt10 >= 0) {
+    EXPECT_GT(probe->allocationsAt10, 0);  // the counter counts
+    EXPECT_EQ(probe->allocationsAt20, probe->allocationsAt10) << "steady frames allocate";
+  }
 }
 
 TEST(WindowRender, DrawsEveryKindOfElement) {

@@ -31,6 +31,8 @@ CanvasPair MakeCanvases(eng::Engine& e) {
   world->mode = eng::Canvas::Mode::World;
   world->referenceSize = {1600, 900};
   c.vr->AddComponent<eng::UiGroup>();
+  // In front of the viewer until the flow manager places it for the head height.
+  c.vr->transform().localPosition = {0, 0, 5};
   return c;
 }
 

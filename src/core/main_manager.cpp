@@ -146,7 +146,6 @@ void MainManager::SetCurrentSFXVolume(float v) {
 void MainManager::LoadScene(SceneT sceneName, DeviceT deviceT) {
   if (deviceT != DeviceT::none) SwitchDevice(deviceT);
   engine().scenes().Load(ToString(sceneName));
-  Invoke(0.1, [this] { RefreshAllText(); });
 }
 
 void MainManager::SwitchDevice(DeviceT device) {
@@ -224,6 +223,14 @@ void MainManager::Awake() {
   // Catalogue look-ups without a language follow the selection's.
   Catalog::currentLanguageSource = [] { return ToString(MainManager::currlanguage()); };
   engine().DontDestroyOnLoad(&object());
+  // Texts of a new scene register while it wakes: show them in the current
+  // language shortly after, whoever loaded the scene.
+  eng::Ref<MainManager> self(this);
+  engine().scenes().sceneLoaded.AddListener([self](const std::string&) {
+    if (self) self->Invoke(kRefreshAfterLoadSeconds, [self] {
+        if (self) self->RefreshAllText();
+      });
+  });
   eng::Log::Info("AWAKE : " + name());
 }
 

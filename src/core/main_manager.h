@@ -18,6 +18,7 @@ namespace aed {
 class MainManager : public eng::Component {
  public:
   static eng::Ref<MainManager> i;
+  static constexpr double kRefreshAfterLoadSeconds = 0.1;
 
   DeviceT currentDevice = DeviceT::SmartPhone;
   VideoFilter expirienceFilter;

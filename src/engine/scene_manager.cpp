@@ -56,6 +56,7 @@ void SceneManager::Build(size_t index) {
   engine_.BeginBuild();
   scenes_[index].builder(engine_);
   engine_.EndBuild();
+  sceneLoaded.Invoke(current_);
 }
 
 }  // namespace eng

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
+
 namespace eng {
 
 class Engine;
@@ -29,6 +31,8 @@ class SceneManager {
   void LoadImmediately(const std::string& name);
 
   const std::string& CurrentName() const { return current_; }
+  // After a scene is built and its objects have woken; however it was loaded.
+  Event<const std::string&> sceneLoaded;
   bool HasPendingLoad() const { return pending_.has_value(); }
   void ProcessPendingLoad();
 

@@ -1,59 +1,30 @@
 #include "app/scenes/popup_scene_parts.h"
 
+#include "app/scenes/scene_widgets.h"
+
 #include "flow/page_popup_double_button.h"
 #include "flow/page_popup_one_button.h"
-#include "ui/mobile_button_base.h"
 
 namespace aed::scenes {
 
 namespace {
 
-constexpr eng::Color kShade{0, 0, 0, 0.55f};
 constexpr eng::Color kPanel{1, 1, 1, 1};
-constexpr eng::Color kInk{0.11f, 0.17f, 0.23f, 1};
-constexpr eng::Color kWhite{1, 1, 1, 1};
 constexpr eng::Color kError{0.80f, 0.15f, 0.18f, 1};
 constexpr eng::Color kNotice{0.12f, 0.48f, 0.30f, 1};
+constexpr eng::Vec2 kButtonSize{340, 120};
 
-eng::Object* Rect(eng::Engine& e, const std::string& name, eng::Object* parent, eng::Vec2 pos, eng::Vec2 size) {
-  eng::Object* o = e.CreateObject(name, parent);
-  o->transform().anchoredPosition = pos;
-  o->transform().sizeDelta = size;
-  return o;
-}
-
-eng::RichTextLabel* Label(eng::Engine& e, eng::Object* parent, eng::Vec2 pos, eng::Vec2 size, eng::Color color,
-                          float fontSize, const std::string& name = "text") {
-  auto* label = Rect(e, name, parent, pos, size)->AddComponent<eng::RichTextLabel>();
-  label->color = color;
-  label->fontSize = fontSize;
-  return label;
-}
-
-eng::Object* Strip(eng::Engine& e, const std::string& name, eng::Object* parent, eng::Vec2 pos, eng::Vec2 size,
-                   eng::Color color) {
-  eng::Object* o = Rect(e, name, parent, pos, size);
+eng::Object* Strip(eng::Engine& e, const std::string& name, eng::Object* parent, Box box, eng::Color color) {
+  eng::Object* o = Place(e, name, parent, box);
   o->AddComponent<eng::UiImage>()->color = color;
   return o;
-}
-
-// A button face; on the phone canvas it carries the touch control.
-eng::Object* Button(eng::Engine& e, const std::string& name, eng::Object* parent, eng::Vec2 pos, bool touch,
-                    const char* face) {
-  eng::Object* b = Rect(e, name, parent, pos, {340, 120});
-  b->AddComponent<eng::UiImage>()->texture = face;
-  if (touch) {
-    b->AddComponent<eng::UiButton>();
-    b->AddComponent<Mobile_ButtonBase>();
-  }
-  return b;
 }
 
 // The shade over the page below and the panel that holds the pop-up.
 eng::Object* Panel(eng::Engine& e, eng::Object* root, eng::Vec2 size) {
   eng::Object* shade = MakeFullRect(e, "shade", root);
   shade->AddComponent<eng::UiImage>()->color = kShade;
-  return Strip(e, "panel", root, {0, 0}, size, kPanel);
+  return Strip(e, "panel", root, {{0, 0}, size}, kPanel);
 }
 
 struct OneButtonSide {
@@ -66,13 +37,13 @@ struct OneButtonSide {
 OneButtonSide OneButtonContent(eng::Engine& e, eng::Object* root, bool touch) {
   eng::Object* panel = Panel(e, root, {900, 760});
   OneButtonSide s{};
-  eng::Object* errorBox = Strip(e, "titleErrorBox", panel, {0, 300}, {900, 160}, kError);
-  s.titleError = Label(e, errorBox, {0, 0}, {860, 150}, kWhite, 54);
-  eng::Object* normalBox = Strip(e, "titleNormalBox", panel, {0, 300}, {900, 160}, kNotice);
-  s.titleNormal = Label(e, normalBox, {0, 0}, {860, 150}, kWhite, 54);
-  s.description = Label(e, panel, {0, 20}, {820, 360}, kInk, 42, "description");
-  s.ok = Button(e, "okButton", root, {0, -280}, touch, "Images/button_green.png");
-  Label(e, s.ok, {0, 0}, {340, 120}, kWhite, 52, "label")->text = "OK";
+  eng::Object* errorBox = Strip(e, "titleErrorBox", panel, {{0, 300}, {900, 160}}, kError);
+  s.titleError = Text(e, "text", errorBox, {{0, 0}, {860, 150}}, kWhite, 54);
+  eng::Object* normalBox = Strip(e, "titleNormalBox", panel, {{0, 300}, {900, 160}}, kNotice);
+  s.titleNormal = Text(e, "text", normalBox, {{0, 0}, {860, 150}}, kWhite, 54);
+  s.description = Text(e, "description", panel, {{0, 20}, {820, 360}}, kInk, 42);
+  s.ok = Face(e, "okButton", root, {{0, -280}, kButtonSize}, kGreenFace, touch);
+  Text(e, "label", s.ok, {{0, 0}, {340, 120}}, kWhite, 52)->text = "OK";
   return s;
 }
 
@@ -88,29 +59,14 @@ struct DoubleButtonSide {
 DoubleButtonSide DoubleButtonContent(eng::Engine& e, eng::Object* root, bool touch) {
   eng::Object* panel = Panel(e, root, {900, 760});
   DoubleButtonSide s{};
-  eng::Object* box = Strip(e, "titleBox", panel, {0, 300}, {900, 160}, kNotice);
-  s.title = Label(e, box, {0, 0}, {860, 150}, kWhite, 54, "title");
-  s.description = Label(e, panel, {0, 20}, {820, 360}, kInk, 42, "description");
-  s.first = Button(e, "firstButton", root, {-200, -280}, touch, "Images/button_green.png");
-  s.confirm = Label(e, s.first, {0, 0}, {340, 120}, kWhite, 44, "label");
-  s.second = Button(e, "secondButton", root, {200, -280}, touch, "Images/button_white.png");
-  s.deny = Label(e, s.second, {0, 0}, {340, 120}, kInk, 44, "label");
+  eng::Object* box = Strip(e, "titleBox", panel, {{0, 300}, {900, 160}}, kNotice);
+  s.title = Text(e, "title", box, {{0, 0}, {860, 150}}, kWhite, 54);
+  s.description = Text(e, "description", panel, {{0, 20}, {820, 360}}, kInk, 42);
+  s.first = Face(e, "firstButton", root, {{-200, -280}, kButtonSize}, kGreenFace, touch);
+  s.confirm = Text(e, "label", s.first, {{0, 0}, {340, 120}}, kWhite, 44);
+  s.second = Face(e, "secondButton", root, {{200, -280}, kButtonSize}, kWhiteFace, touch);
+  s.deny = Text(e, "label", s.second, {{0, 0}, {340, 120}}, kInk, 44);
   return s;
-}
-
-void Pair(SympleTextElement& text, eng::RichTextLabel* mobile, eng::RichTextLabel* vr) {
-  text.mobileText = mobile;
-  text.vrText = vr;
-}
-
-template <class PopUp>
-PopUp* PopUpPage(eng::Engine& e, eng::Object* holder, const char* name, PageT id, eng::Object* mobile,
-                 eng::Object* vr) {
-  auto* page = e.CreateObject(name, holder)->AddComponent<PopUp>();
-  page->pageName = id;
-  page->roots = DoubleObject(mobile, vr);
-  page->activeComponentes = {{ComponentT::BottomBar, {}}, {ComponentT::TopBar, {}}};
-  return page;
 }
 
 }  // namespace
@@ -123,11 +79,11 @@ void MakePopups(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHol
     eng::Object* vr = MakeFullRect(e, "Page_PopUpOneButton", canvases.vr);
     OneButtonSide m = OneButtonContent(e, mo, true);
     OneButtonSide v = OneButtonContent(e, vr, false);
-    auto* page = PopUpPage<Page_PopUpOneButton>(e, pageHolder, "Page_PopUpOneButton", PageT::Popup_OneButton, mo, vr);
+    auto* page = PageOn<Page_PopUpOneButton>(e, pageHolder, "Page_PopUpOneButton", PageT::Popup_OneButton, mo, vr);
     page->okButton = SympleElement(m.ok, nullptr);
-    Pair(page->titleError, m.titleError, v.titleError);
-    Pair(page->titleNormal, m.titleNormal, v.titleNormal);
-    Pair(page->description, m.description, v.description);
+    PairText(page->titleError, m.titleError, v.titleError);
+    PairText(page->titleNormal, m.titleNormal, v.titleNormal);
+    PairText(page->description, m.description, v.description);
   }
   {
     eng::Object* mo = MakeFullRect(e, "Page_PopUpDoubleButton", canvases.mobile);
@@ -135,14 +91,14 @@ void MakePopups(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHol
     DoubleButtonSide m = DoubleButtonContent(e, mo, true);
     DoubleButtonSide v = DoubleButtonContent(e, vr, false);
     auto* page =
-        PopUpPage<Page_PopUpDoubleButton>(e, pageHolder, "Page_PopUpDoubleButton", PageT::Popup_DoubleBUtton, mo, vr);
+        PageOn<Page_PopUpDoubleButton>(e, pageHolder, "Page_PopUpDoubleButton", PageT::Popup_DoubleBUtton, mo, vr);
     page->firstButton = SympleElement(m.first, nullptr);
     page->secondButton = SympleElement(m.second, nullptr);
-    Pair(page->title, m.title, v.title);
-    Pair(page->description, m.description, v.description);
-    Pair(page->confirmBtn, m.confirm, v.confirm);
+    PairText(page->title, m.title, v.title);
+    PairText(page->description, m.description, v.description);
+    PairText(page->confirmBtn, m.confirm, v.confirm);
     page->confirmBtn.textAddress = "P_POPUP_CONFIRM";
-    Pair(page->denyBtn, m.deny, v.deny);
+    PairText(page->denyBtn, m.deny, v.deny);
     page->denyBtn.textAddress = "P_POPUP_DENY";
   }
 }

@@ -1,55 +1,18 @@
 #include "app/scenes/selection_pages.h"
 
+#include "app/scenes/scene_widgets.h"
+
 #include "pages/page_dae_selector.h"
 #include "pages/page_scene_selector.h"
 #include "ui/icons_collector.h"
-#include "ui/mobile_button_base.h"
 
 namespace aed::scenes {
 
 namespace {
 
-constexpr eng::Color kInk{0.11f, 0.17f, 0.23f, 1};
-constexpr eng::Color kWhite{1, 1, 1, 1};
-constexpr eng::Color kShade{0, 0, 0, 0.55f};
-constexpr const char* kGreenFace = "Images/button_green.png";
-constexpr const char* kWhiteFace = "Images/button_white.png";
 constexpr const char* kIconPictures[] = {"Images/icon_not_stored.png", "Images/icon_downloading.png",
                                          "Images/icon_stored.png"};
 constexpr const char* kIconNames[] = {"notStored", "downloading", "stored"};
-
-struct Box {
-  eng::Vec2 pos;
-  eng::Vec2 size;
-};
-
-eng::Object* Place(eng::Engine& e, const std::string& name, eng::Object* parent, Box box) {
-  eng::Object* o = e.CreateObject(name, parent);
-  o->transform().anchoredPosition = box.pos;
-  o->transform().sizeDelta = box.size;
-  return o;
-}
-
-eng::RichTextLabel* Text(eng::Engine& e, const std::string& name, eng::Object* parent, Box box, eng::Color color,
-                         float fontSize) {
-  auto* label = Place(e, name, parent, box)->AddComponent<eng::RichTextLabel>();
-  label->color = color;
-  label->fontSize = fontSize;
-  return label;
-}
-
-// A button face; the phone's carries the touch control, the viewer's waits
-// for its gaze control.
-eng::Object* Face(eng::Engine& e, const std::string& name, eng::Object* parent, Box box, const char* picture,
-                  bool touch) {
-  eng::Object* b = Place(e, name, parent, box);
-  b->AddComponent<eng::UiImage>()->texture = picture;
-  if (touch) {
-    b->AddComponent<eng::UiButton>();
-    b->AddComponent<Mobile_ButtonBase>();
-  }
-  return b;
-}
 
 // The not-stored / downloading / stored icons, one shown at a time.
 IconsCollector* Icons(eng::Engine& e, eng::Object* parent, Box box) {
@@ -62,22 +25,6 @@ IconsCollector* Icons(eng::Engine& e, eng::Object* parent, Box box) {
     set->icons.push_back(icon);
   }
   return set;
-}
-
-void Pair(SympleTextElement& text, eng::RichTextLabel* mobile, eng::RichTextLabel* vr, const char* key) {
-  text.mobileText = mobile;
-  text.vrText = vr;
-  text.textAddress = key;
-}
-
-template <class PageClass>
-PageClass* PageOn(eng::Engine& e, eng::Object* holder, const char* name, PageT id, eng::Object* mobile,
-                  eng::Object* vr, std::vector<element> bar) {
-  auto* page = e.CreateObject(name, holder)->AddComponent<PageClass>();
-  page->pageName = id;
-  page->roots = DoubleObject(mobile, vr);
-  page->activeComponentes = {{ComponentT::BottomBar, std::move(bar)}, {ComponentT::TopBar, {}}};
-  return page;
 }
 
 struct ScenarioSide {
@@ -173,9 +120,9 @@ void MakeSelectionPages(eng::Engine& e, const CanvasPair& canvases, eng::Object*
                                             {element::switchMobile, element::switchVR, element::Settings});
     page->outOspitalScenarioBtn = SympleElement(m.hospital, nullptr);
     page->pediatricScenarioBtn = SympleElement(m.pediatric, nullptr);
-    Pair(page->title, m.title, v.title, "P_SCENE_TITLE");
-    Pair(page->btnHospital, m.hospitalText, v.hospitalText, "P_SCENE_EXTRAOSPEDALIERO");
-    Pair(page->btnPediatric, m.pediatricText, v.pediatricText, "P_SCENE_PEDIATRICO");
+    PairText(page->title, m.title, v.title, "P_SCENE_TITLE");
+    PairText(page->btnHospital, m.hospitalText, v.hospitalText, "P_SCENE_EXTRAOSPEDALIERO");
+    PairText(page->btnPediatric, m.pediatricText, v.pediatricText, "P_SCENE_PEDIATRICO");
   }
   {
     eng::Object* mo = MakeFullRect(e, "Page_DaeSelector", canvases.mobile);
@@ -191,12 +138,12 @@ void MakeSelectionPages(eng::Engine& e, const CanvasPair& canvases, eng::Object*
     page->daePhilipsBtn = SympleElement(m.models[2].button, nullptr);
     page->AbortDownloadBtn = SympleElement(m.abort, nullptr);
     page->downloadPanel = SympleElement(m.panel, v.panel);  // no control: both members
-    Pair(page->title, m.title, v.title, "P_AED_TITLE");
-    Pair(page->btnZoll, m.models[0].caption, v.models[0].caption, "P_AED_ZOLL");
-    Pair(page->btnPhysio, m.models[1].caption, v.models[1].caption, "P_AED_PHYSIO");
-    Pair(page->btnPhilips, m.models[2].caption, v.models[2].caption, "P_AED_PHILIPS");
-    Pair(page->btnAbortDownload, m.abortText, v.abortText, "P_AED_ABORT_DOWNLOAD");
-    Pair(page->downloadText, m.downloadText, v.downloadText, Page_DaeSelector::kDownloadTextKey);
+    PairText(page->title, m.title, v.title, "P_AED_TITLE");
+    PairText(page->btnZoll, m.models[0].caption, v.models[0].caption, "P_AED_ZOLL");
+    PairText(page->btnPhysio, m.models[1].caption, v.models[1].caption, "P_AED_PHYSIO");
+    PairText(page->btnPhilips, m.models[2].caption, v.models[2].caption, "P_AED_PHILIPS");
+    PairText(page->btnAbortDownload, m.abortText, v.abortText, "P_AED_ABORT_DOWNLOAD");
+    PairText(page->downloadText, m.downloadText, v.downloadText, Page_DaeSelector::kDownloadTextKey);
   }
 }
 

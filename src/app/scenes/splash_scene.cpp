@@ -1,6 +1,7 @@
 #include "app/config.h"
 #include "app/scenes/scene_builders.h"
 #include "app/scenes/scene_parts.h"
+#include "app/scenes/scene_widgets.h"
 #include "audio/audio_manager.h"
 #include "catalog/catalog_manager.h"
 #include "catalog/simple_kvp_file_backend.h"
@@ -13,9 +14,6 @@
 namespace aed::scenes {
 
 namespace {
-
-constexpr eng::Color kWhite{1, 1, 1, 1};
-constexpr eng::Color kInk{0.11f, 0.17f, 0.23f, 1};
 
 void MakeLongLivedManagers(eng::Engine& e, const AppConfig& config) {
   eng::Object* main = e.CreateObject("MainManager");
@@ -32,29 +30,6 @@ void MakeLongLivedManagers(eng::Engine& e, const AppConfig& config) {
   ConfigureAudio(*audio->AddComponent<AudioManager>());
 
   e.CreateObject("DebugManager")->AddComponent<DebugManager>()->isDebugOn = config.isDebugOn;
-}
-
-eng::Object* MakeButton(eng::Engine& e, const std::string& name, eng::Object* parent, eng::Vec2 pos, eng::Vec2 size,
-                        const char* face) {
-  eng::Object* b = e.CreateObject(name, parent);
-  b->transform().anchoredPosition = pos;
-  b->transform().sizeDelta = size;
-  auto* img = b->AddComponent<eng::UiImage>();
-  img->texture = face;
-  b->AddComponent<eng::UiButton>();
-  return b;
-}
-
-eng::RichTextLabel* MakeLabel(eng::Engine& e, const std::string& name, eng::Object* parent, eng::Vec2 pos,
-                              eng::Vec2 size, eng::Color color, float fontSize, const std::string& text) {
-  eng::Object* o = e.CreateObject(name, parent);
-  o->transform().anchoredPosition = pos;
-  o->transform().sizeDelta = size;
-  auto* label = o->AddComponent<eng::RichTextLabel>();
-  label->color = color;
-  label->fontSize = fontSize;
-  label->text = text;
-  return label;
 }
 
 }  // namespace
@@ -85,16 +60,18 @@ void BuildSplashScene(eng::Engine& e, const AppConfig& config) {
 
   eng::Object* page2 = MakeFullRect(e, "page2", canvases.mobile);
   splash->page2 = page2->AddComponent<eng::UiGroup>();
-  MakeLabel(e, "title", page2, {0, 450}, {900, 160}, kInk, 110, "aed360");
-  eng::Object* it = MakeButton(e, "italianButton", page2, {-230, -150}, {400, 120}, "Images/button_white.png");
-  MakeLabel(e, "label", it, {0, 0}, {400, 120}, kInk, 48, "Italiano");
-  eng::Object* en = MakeButton(e, "englishButton", page2, {230, -150}, {400, 120}, "Images/button_white.png");
-  MakeLabel(e, "label", en, {0, 0}, {400, 120}, kInk, 48, "English");
-  eng::Object* start = MakeButton(e, "StartButton", page2, {0, -450}, {640, 160}, "Images/button_green.png");
+  // The manager binds these buttons itself: plain buttons, no touch control.
+  Text(e, "title", page2, {{0, 450}, {900, 160}}, kInk, 110)->text = "aed360";
+  eng::Object* it = Face(e, "italianButton", page2, {{-230, -150}, {400, 120}}, kWhiteFace, false);
+  Text(e, "label", it, {{0, 0}, {400, 120}}, kInk, 48)->text = "Italiano";
+  eng::Object* en = Face(e, "englishButton", page2, {{230, -150}, {400, 120}}, kWhiteFace, false);
+  Text(e, "label", en, {{0, 0}, {400, 120}}, kInk, 48)->text = "English";
+  eng::Object* start = Face(e, "StartButton", page2, {{0, -450}, {640, 160}}, kGreenFace, false);
+  for (eng::Object* b : {it, en, start}) b->AddComponent<eng::UiButton>();
   splash->italianButton = it->GetComponent<eng::UiButton>();
   splash->englishButton = en->GetComponent<eng::UiButton>();
   splash->StartButton = start->GetComponent<eng::UiButton>();
-  splash->startText = MakeLabel(e, "startText", page2, {0, -450}, {640, 160}, kWhite, 60, "");
+  splash->startText = Text(e, "startText", page2, {{0, -450}, {640, 160}}, kWhite, 60);
   page2->SetActive(false);  // made active at the end of the logo sequence
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "flow/double_object.h"
+#include "flow/flow_types.h"
+#include "ui/element_types.h"
+#include "ui/symple_text_element.h"
+
+namespace aed::scenes {
+
+// The palette of the application's own look.
+inline constexpr eng::Color kInk{0.11f, 0.17f, 0.23f, 1};
+inline constexpr eng::Color kWhite{1, 1, 1, 1};
+inline constexpr eng::Color kShade{0, 0, 0, 0.55f};
+inline constexpr const char* kGreenFace = "Images/button_green.png";
+inline constexpr const char* kWhiteFace = "Images/button_white.png";
+
+// Where a widget sits in its parent: centre offset and size, in canvas units.
+struct Box {
+  eng::Vec2 pos;
+  eng::Vec2 size;
+};
+
+eng::Object* Place(eng::Engine& e, const std::string& name, eng::Object* parent, Box box);
+eng::RichTextLabel* Text(eng::Engine& e, const std::string& name, eng::Object* parent, Box box, eng::Color color,
+                         float fontSize);
+// A button face; with `touch` it carries the phone's touch control (viewer
+// members wait for their gaze controls).
+eng::Object* Face(eng::Engine& e, const std::string& name, eng::Object* parent, Box box, const char* picture,
+                  bool touch);
+// The labels of a text element on both canvases, and its catalogue key.
+void PairText(SympleTextElement& text, eng::RichTextLabel* mobile, eng::RichTextLabel* vr, const char* key = "");
+
+// A page behaviour under `holder` whose roots are the two objects given; it
+// asks for the bottom bar with `bar` and for the top bar.
+template <class PageClass>
+PageClass* PageOn(eng::Engine& e, eng::Object* holder, const char* name, PageT id, eng::Object* mobile,
+                  eng::Object* vr, std::vector<element> bar = {}) {
+  auto* page = e.CreateObject(name, holder)->AddComponent<PageClass>();
+  page->pageName = id;
+  page->roots = DoubleObject(mobile, vr);
+  page->activeComponentes = {{ComponentT::BottomBar, std::move(bar)}, {ComponentT::TopBar, {}}};
+  return page;
+}
+
+}  // namespace aed::scenes

@@ -69,19 +69,19 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  struct Spec {
+  struct Command {
     const char* name;
     std::set<std::string> valued;
     std::set<std::string> flags;
     int (*run)(const tool::Args&);
   };
-  const Spec specs[] = {
+  const Command commands[] = {
       {"serve", {"port", "bind"}, {}, tool::RunServe},
       {"sample", {"duration", "only", "jobs"}, {"force", "list"}, tool::RunSample},
       {"pack", {"out"}, {}, RunPack},
       {"version", {"bump"}, {}, RunVersion},
   };
-  for (const Spec& s : specs) {
+  for (const Command& s : commands) {
     if (command != s.name) continue;
     tool::Args args;
     std::string error;

@@ -2,9 +2,6 @@
 # Frame time of the aed360 window in a virtual display with Mesa's software
 # OpenGL, 600 frames after 60 of warm-up at a 1280x720 window:
 #   menu    the menu scene
-#   sphere  the menu scene with a 1920x960 picture re-uploaded at 30 fps on the
-#           video sphere (what a playing clip costs the window; a stand-in
-#           until the decoder draws into the sphere)
 # For each: median and 99th percentile of the frame interval and of the work
 # per frame (start to swap), and the frames longer than 25 ms ("dropped" at a
 # 60 fps target).
@@ -22,9 +19,9 @@ trap 'rm -rf "$work"' EXIT
 measure() {
   local label=$1
   shift
-  env "$@" AED360_WINDOW_SIZE=1280x720 AED360_QUIT_AFTER_FRAMES=660 AED360_FRAME_TIMES_SKIP=60 \
-    AED360_FRAME_TIMES="$work/$label.txt" LIBGL_ALWAYS_SOFTWARE=1 \
-    xvfb-run -a -s "-screen 0 1280x720x24" "$build/aed360" --data-dir "$work/data" >/dev/null 2>&1
+  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" "$build/aed360" --data-dir "$work/data" \
+    --window-size 1280x720 --quit-after-frames 660 --frame-times-skip 60 --frame-times "$work/$label.txt" \
+    "$@" >/dev/null 2>&1
   printf '%-7s' "$label"
   awk '{ v[$1] = $2 } END {
     printf " frame median %6.2f ms  p99 %6.2f ms  dropped %4d | work median %6.2f ms  p99 %6.2f ms  (%d frames)\n",
@@ -32,5 +29,4 @@ measure() {
       v["frame_frames"] }' "$work/$label.txt"
 }
 
-measure menu AED360_BENCH_SCENE=_1_Menu
-measure sphere AED360_BENCH_SCENE=_1_Menu AED360_BENCH_SPHERE=1920x960@30
+measure menu --start-scene _1_Menu

@@ -140,7 +140,7 @@ int Run(const Options& o) {
   if (o.headless) return RunHeadless(engine, *log, o, *config, *script);
   // Queued, not built: the window chooses its back ends before the first frame.
   engine.scenes().Load(0);
-  return RunWindowed(engine, o);
+  return RunWindowed(engine, o, config->serverUrl);
 }
 
 }  // namespace

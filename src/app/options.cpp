@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/config.h"
+#include "core/enums.h"
 
 namespace aed {
 namespace {
@@ -39,6 +40,49 @@ double FrameSeconds(const std::string& option, const std::string& value) {
   return s;
 }
 
+double Seconds(const std::string& option, const std::string& value) {
+  double s = 0;
+  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
+  if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(s) || s < 0)
+    Fail(option + " takes seconds of 0 or more, not \"" + value + "\"");
+  return s;
+}
+
+long long Count(const std::string& option, const std::string& value) {
+  long long n = 0;
+  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (ec != std::errc() || end != value.data() + value.size() || n < 1)
+    Fail(option + " takes a whole number of 1 or more, not \"" + value + "\"");
+  return n;
+}
+
+// "WIDTHxHEIGHT", each side within what a window can be.
+Options::Size WindowSize(const std::string& option, const std::string& value) {
+  constexpr int kMin = 16, kMax = 16384;
+  Options::Size size;
+  const char* p = value.data();
+  const char* last = value.data() + value.size();
+  auto w = std::from_chars(p, last, size.width);
+  bool ok = w.ec == std::errc() && w.ptr != last && *w.ptr == 'x';
+  if (ok) {
+    auto h = std::from_chars(w.ptr + 1, last, size.height);
+    ok = h.ec == std::errc() && h.ptr == last;
+  }
+  ok = ok && size.width >= kMin && size.width <= kMax && size.height >= kMin && size.height <= kMax;
+  if (!ok)
+    Fail(option + " takes WIDTHxHEIGHT in points, each from " + std::to_string(kMin) + " to " +
+         std::to_string(kMax) + " (such as 1280x720), not \"" + value + "\"");
+  return size;
+}
+
+std::string SceneName(const std::string& option, const std::string& value) {
+  std::optional<SceneT> scene = ParseSceneT(value);
+  if (!scene || *scene == SceneT::none)
+    Fail(option + " takes " + ToString(SceneT::_0_SplashScreen) + ", " + ToString(SceneT::_1_Menu) + " or " +
+         ToString(SceneT::_2_MainScene) + ", not \"" + value + "\"");
+  return value;
+}
+
 std::string Language(const std::string& option, const std::string& value) {
   bool ok = value.size() == 2;
   for (char c : value) ok = ok && c >= 'a' && c <= 'z';
@@ -54,6 +98,7 @@ std::string NonEmpty(const std::string& option, const std::string& value) {
 struct ValueOption {
   const char* name;
   std::function<void(Options&, const std::string& name, const std::string& value)> apply;
+  bool windowOnly = false;
 };
 
 const std::vector<ValueOption>& ValueOptions() {
@@ -74,6 +119,14 @@ const std::vector<ValueOption>& ValueOptions() {
       {"--network", [](Options& o, auto& n, auto& v) { o.network = Switch(n, v, "on", "off"); }},
       {"--debug", [](Options& o, auto& n, auto& v) { o.debug = Switch(n, v, "on", "off"); }},
       {"--bundle", [](Options& o, auto& n, auto& v) { o.bundle = Switch(n, v, "on", "off"); }},
+      {"--screenshot", [](Options& o, auto& n, auto& v) { o.screenshot = NonEmpty(n, v); }, true},
+      {"--quit-after", [](Options& o, auto& n, auto& v) { o.quitAfter = Seconds(n, v); }, true},
+      {"--quit-after-frames", [](Options& o, auto& n, auto& v) { o.quitAfterFrames = Count(n, v); }, true},
+      {"--window-size", [](Options& o, auto& n, auto& v) { o.windowSize = WindowSize(n, v); }, true},
+      {"--frame-times", [](Options& o, auto& n, auto& v) { o.frameTimes = NonEmpty(n, v); }, true},
+      {"--frame-times-skip", [](Options& o, auto& n, auto& v) { o.frameTimesSkip = WholeNumber(n, v); }, true},
+      {"--start-scene", [](Options& o, auto& n, auto& v) { o.startScene = SceneName(n, v); }, true},
+      {"--play", [](Options& o, auto& n, auto& v) { o.play = NonEmpty(n, v); }, true},
   };
   return kOptions;
 }
@@ -87,6 +140,7 @@ const ValueOption* FindValueOption(const std::string& name) {
 Options Parse(const std::vector<std::string>& args) {
   Options o;
   bool window = false;
+  std::string windowOption;  // the first option that needs the window
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -118,11 +172,14 @@ Options Parse(const std::vector<std::string>& args) {
       value = args[++i];
     }
     option->apply(o, name, value);
+    if (option->windowOnly && windowOption.empty()) windowOption = name;
   }
   if (o.help) return o;
   if (o.headless && window) Fail("--headless and --window exclude each other");
   if (o.headless && !o.script) Fail("--headless needs --script FILE");
   if (!o.headless && o.script) Fail("--script runs only with --headless");
+  if (o.headless && !windowOption.empty()) Fail(windowOption + " runs only in the window");
+  if (o.play && o.startScene) Fail("--play and --start-scene exclude each other");
   return o;
 }
 
@@ -170,10 +227,27 @@ application opens its window.
   --debug on|off          debug drawing (overrides isDebugOn)
   --bundle on|off         content as asset archives (overrides UseBundleSys)
 
+Watching one video in the window:
+  --play FILE             watch the 360-degree video FILE on the inside of the
+                          sphere: the experience scene opens after the splash and
+                          plays it; drag with the mouse to look around
+
+Window run controls (tests and benchmarks):
+  --start-scene NAME      load NAME (_0_SplashScreen, _1_Menu, _2_MainScene) after
+                          the first frame, skipping the splash
+  --window-size WxH       window size in points (default: fitted to the screen)
+  --quit-after S          end after S seconds of real time
+  --quit-after-frames N   end after N frames
+  --screenshot FILE       at the end save the last frame to FILE (PNG) and the
+                          screen layout to FILE.layout
+  --frame-times FILE      at the end append the frame time summary to FILE
+  --frame-times-skip N    leave the first N frames out of it (default 1)
+
 Script commands, one a line ("#" starts a comment, texts in double quotes):
   run S | frames N | until EXPECTATION [S]
   load SCENE [DEVICE] | tap PATH | gaze PATH | gaze none | click PATH
-  swipe DX DY [FRAMES] | close-viewer | video-seek S | video-error "MESSAGE"
+  swipe DX DY [FRAMES] (pixels a frame, y up) | close-viewer
+  video-seek S | video-error "MESSAGE"
   set network on|off | set free-mb N | set gyro yes|no
   expect page NAME | expect scene NAME | expect device NAME
   expect active PATH | expect inactive PATH

@@ -24,6 +24,18 @@ struct Options {
   // Configuration overrides.
   std::optional<bool> debug;
   std::optional<bool> bundle;
+  // Window run controls (tests, benchmarks, watching one video).
+  std::optional<std::string> screenshot;  // saved with FILE.layout when the run ends
+  std::optional<double> quitAfter;        // seconds of real time
+  std::optional<long long> quitAfterFrames;
+  struct Size {
+    int width = 0, height = 0;
+  };
+  std::optional<Size> windowSize;  // points
+  std::optional<std::string> frameTimes;
+  long long frameTimesSkip = 1;  // the first frames (scene building) are left out
+  std::optional<std::string> startScene;
+  std::optional<std::string> play;  // a 360-degree video watched in the experience scene
 };
 
 struct OptionsResult {

@@ -3,18 +3,19 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/options.h"
+#include "core/enums.h"
+#include "core/main_manager.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/video_player.h"
 #include "platform/mpv/mpv_video_player.h"
 #include "platform/sdl/renderer.h"
-#include "platform/sdl/synthetic_video.h"
+#include "platform/sdl/sdl_device.h"
 #include "platform/sdl/window_loop.h"
 #include "platform/sdl_audio/sdl_audio.h"
 
@@ -22,42 +23,38 @@ namespace aed {
 
 namespace {
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-// A non-negative number from the environment, or `fallback`.
-double EnvNumber(const char* name, double fallback) {
-  std::string text = Env(name);
-  if (text.empty()) return fallback;
-  char* end = nullptr;
-  double v = std::strtod(text.c_str(), &end);
-  if (end && *end == '\0' && v >= 0) return v;
-  std::fprintf(stderr, "aed360: %s=%s is not a number; ignored\n", name, text.c_str());
-  return fallback;
-}
-
-// Run controls for tests and benchmarks, until the command line has them:
-//   AED360_SCREENSHOT=FILE       screenshot (and FILE.layout) at the end
-//   AED360_QUIT_AFTER=S          end after S seconds
-//   AED360_QUIT_AFTER_FRAMES=N   end after N frames
-//   AED360_WINDOW_SIZE=WxH       window size in points
-//   AED360_FRAME_TIMES=FILE      frame time summary; AED360_FRAME_TIMES_SKIP=N
-//   AED360_BENCH_SCENE=NAME      load this scene after the first frame
-//   AED360_BENCH_SPHERE=WxH@FPS  a synthetic video of that size on the sphere
-plat::WindowOptions WindowOptionsFromEnvironment() {
+// The run controls of the command line.
+plat::WindowOptions WindowOptionsOf(const Options& o) {
   plat::WindowOptions w;
-  w.screenshotPath = Env("AED360_SCREENSHOT");
-  w.frameTimesPath = Env("AED360_FRAME_TIMES");
-  w.quitAfter = EnvNumber("AED360_QUIT_AFTER", -1);
-  w.quitAfterFrames = long(EnvNumber("AED360_QUIT_AFTER_FRAMES", -1));
-  w.frameTimesSkip = size_t(EnvNumber("AED360_FRAME_TIMES_SKIP", 1));
-  std::string size = Env("AED360_WINDOW_SIZE");
-  if (!size.empty() && std::sscanf(size.c_str(), "%dx%d", &w.width, &w.height) != 2) w.width = w.height = 0;
-  std::string scene = Env("AED360_BENCH_SCENE");
-  if (!scene.empty()) w.afterFirstFrame = [scene](eng::Engine& e) { e.scenes().Load(scene); };
+  w.screenshotPath = o.screenshot.value_or("");
+  w.frameTimesPath = o.frameTimes.value_or("");
+  w.frameTimesSkip = size_t(o.frameTimesSkip);
+  w.quitAfter = o.quitAfter.value_or(-1);
+  w.quitAfterFrames = o.quitAfterFrames ? long(*o.quitAfterFrames) : -1;
+  if (o.windowSize) {
+    w.width = o.windowSize->width;
+    w.height = o.windowSize->height;
+  }
   return w;
+}
+
+// Through the application manager when it is there, as the application
+// itself loads scenes.
+void LoadScene(eng::Engine& engine, const std::string& name) {
+  std::optional<SceneT> scene = ParseSceneT(name);
+  if (MainManager::i && scene)
+    MainManager::i->LoadScene(*scene, DeviceT::none);
+  else
+    engine.scenes().Load(name);
+}
+
+// After the first frame the window's device is the engine's and the splash's
+// managers are awake; none has started yet.
+void AfterFirstFrame(plat::WindowOptions& w, const Options& o, const std::string& serverUrl) {
+  w.afterFirstFrame = [serverUrl, startScene = o.startScene](eng::Engine& engine) {
+    if (auto* device = dynamic_cast<plat::SdlDevice*>(&engine.device())) device->serverUrl = serverUrl;
+    if (startScene) LoadScene(engine, *startScene);
+  };
 }
 
 void* GlProcAddress(void*, const char* name) { return SDL_GL_GetProcAddress(name); }
@@ -104,33 +101,9 @@ void UseMpvVideo(plat::WindowOptions& w, eng::Engine& engine) {
   };
 }
 
-// With AED360_BENCH_SPHERE, a synthetic video of that size on the sphere
-// whatever the scene holds.
-void UseSyntheticVideo(plat::WindowOptions& w, eng::Engine& engine) {
-  int vw = 0, vh = 0;
-  double fps = 30;
-  std::string spec = Env("AED360_BENCH_SPHERE");
-  if (spec.empty() || std::sscanf(spec.c_str(), "%dx%d@%lf", &vw, &vh, &fps) < 2 || vw <= 0 || vh <= 0) return;
-  auto video = std::make_shared<plat::SyntheticVideo>();
-  auto ready = w.onGlReady;
-  auto release = w.onGlRelease;
-  w.onGlReady = [ready, &engine, video, vw, vh, fps](plat::Renderer& r) {
-    if (ready) ready(r);
-    video->Init(vw, vh, fps);
-    r.SetSphereSource([&engine, video](plat::SphereFrame& f) {
-      f.texture = video->Frame(engine.time());
-      return true;
-    });
-  };
-  w.onGlRelease = [release, video] {
-    video->Release();
-    if (release) release();
-  };
-}
-
 }  // namespace
 
-int RunWindowed(eng::Engine& engine, const Options&) {
+int RunWindowed(eng::Engine& engine, const Options& options, const std::string& serverUrl) {
   if (!plat::HasDisplay()) {
     std::fprintf(stderr,
                  "aed360: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are empty); "
@@ -139,9 +112,9 @@ int RunWindowed(eng::Engine& engine, const Options&) {
   }
   // Before the first frame builds the scene, so its sounds load from it.
   eng::SetAudioOutput(plat::MakeSdlAudioOutput(eng::JoinPath(engine.readOnlyDataPath, "Sounds")));
-  plat::WindowOptions w = WindowOptionsFromEnvironment();
+  plat::WindowOptions w = WindowOptionsOf(options);
+  AfterFirstFrame(w, options, serverUrl);
   UseMpvVideo(w, engine);
-  UseSyntheticVideo(w, engine);
   return plat::RunWindow(engine, w);
 }
 

@@ -40,6 +40,26 @@ TEST(OptionsTest, EveryHeadlessOption) {
   EXPECT_EQ(o.bundle, true);
 }
 
+TEST(OptionsTest, EveryWindowOption) {
+  OptionsResult r = Parse({"--screenshot", "s.png", "--quit-after", "2.5", "--quit-after-frames=660",
+                           "--window-size", "1280x720", "--frame-times", "f.txt", "--frame-times-skip", "60",
+                           "--start-scene", "_1_Menu"});
+  ASSERT_EQ(r.error, "");
+  const Options& o = r.options;
+  EXPECT_FALSE(o.headless);
+  EXPECT_EQ(o.screenshot, "s.png");
+  EXPECT_EQ(o.quitAfter, 2.5);
+  EXPECT_EQ(o.quitAfterFrames, 660);
+  ASSERT_TRUE(o.windowSize);
+  EXPECT_EQ(o.windowSize->width, 1280);
+  EXPECT_EQ(o.windowSize->height, 720);
+  EXPECT_EQ(o.frameTimes, "f.txt");
+  EXPECT_EQ(o.frameTimesSkip, 60);
+  EXPECT_EQ(o.startScene, "_1_Menu");
+  EXPECT_EQ(Parse({"--play", "clip.mp4"}).options.play, "clip.mp4");
+  EXPECT_EQ(Parse({"--quit-after", "0"}).options.quitAfter, 0.0);
+}
+
 TEST(OptionsTest, HelpWinsOverEverythingElse) {
   OptionsResult r = Parse({"--headless", "--help"});
   EXPECT_EQ(r.error, "");
@@ -50,7 +70,9 @@ TEST(OptionsTest, HelpListsEveryOption) {
   const std::string usage = UsageText();
   for (const char* o : {"--help", "--window", "--headless", "--script", "--data-dir", "--config",
                         "--server", "--log", "--frame-dt", "--system-language", "--gyro",
-                        "--free-mb", "--network", "--debug", "--bundle"})
+                        "--free-mb", "--network", "--debug", "--bundle", "--play", "--start-scene",
+                        "--window-size", "--quit-after", "--quit-after-frames", "--screenshot",
+                        "--frame-times", "--frame-times-skip"})
     EXPECT_NE(usage.find(o), std::string::npos) << o;
 }
 
@@ -83,7 +105,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--frame-dt", "nan"}, "--frame-dt takes seconds above 0"},
         BadLine{{"--system-language", "Italian"}, "two-letter language code"},
         BadLine{{"--server", "http://h:1"}, "must end with \"/\""},
-        BadLine{{"--data-dir="}, "--data-dir needs a value"}));
+        BadLine{{"--data-dir="}, "--data-dir needs a value"},
+        BadLine{{"--quit-after", "-1"}, "--quit-after takes seconds of 0 or more"},
+        BadLine{{"--quit-after", "inf"}, "--quit-after takes seconds of 0 or more"},
+        BadLine{{"--quit-after-frames", "0"}, "--quit-after-frames takes a whole number of 1 or more"},
+        BadLine{{"--quit-after-frames", "2.5"}, "--quit-after-frames takes a whole number of 1 or more"},
+        BadLine{{"--window-size", "1280"}, "--window-size takes WIDTHxHEIGHT"},
+        BadLine{{"--window-size", "1280x"}, "--window-size takes WIDTHxHEIGHT"},
+        BadLine{{"--window-size", "1280x720x2"}, "--window-size takes WIDTHxHEIGHT"},
+        BadLine{{"--window-size", "0x720"}, "--window-size takes WIDTHxHEIGHT"},
+        BadLine{{"--window-size", "99999x720"}, "--window-size takes WIDTHxHEIGHT"},
+        BadLine{{"--frame-times-skip", "-1"}, "--frame-times-skip takes a whole number"},
+        BadLine{{"--start-scene", "_3_Nowhere"}, "--start-scene takes _0_SplashScreen, _1_Menu or _2_MainScene"},
+        BadLine{{"--start-scene", "none"}, "--start-scene takes"},
+        BadLine{{"--screenshot="}, "--screenshot needs a value"},
+        BadLine{{"--play", ""}, "--play needs a value"},
+        BadLine{{"--headless", "--script", "s", "--screenshot", "x.png"}, "--screenshot runs only in the window"},
+        BadLine{{"--headless", "--script", "s", "--play", "v.mp4"}, "--play runs only in the window"},
+        BadLine{{"--play", "v.mp4", "--start-scene", "_1_Menu"}, "--play and --start-scene exclude each other"}));
 
 }  // namespace
 }  // namespace aed

@@ -51,8 +51,8 @@ TEST(WindowScreenshot, StartPageIsDrawnAfterTheSplash) {
 
   int rc = render_test::RunUnderXvfb(
       {render_test::ApplicationPath(), "--config", FastSplashConfig(dir).string(), "--data-dir",
-       (dir / "data").string()},
-      {"AED360_SCREENSHOT=" + shot.string(), "AED360_QUIT_AFTER=4"});
+       (dir / "data").string(), "--screenshot", shot.string(), "--quit-after", "4"},
+      {});
   ASSERT_EQ(rc, 0) << "aed360 did not run in the virtual display";
 
   Picture p(shot.string());

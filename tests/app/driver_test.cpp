@@ -14,6 +14,7 @@
 #include "engine/prefs.h"
 #include "engine/simulated_video_player.h"
 #include "engine/ui.h"
+#include "engine/ui_input.h"
 
 namespace aed::driver {
 namespace {
@@ -36,6 +37,10 @@ class FakeInput : public eng::Component, public DriverTarget {
   HookResult Click(eng::Object& target) override {
     return HookResult::Failed("\"" + target.name() + "\" has no gaze target");
   }
+  HookResult CloseViewer() override {
+    ++closes;
+    return HookResult::Done();
+  }
   struct Move {
     float dx, dy;
     uint64_t frame;
@@ -43,6 +48,21 @@ class FakeInput : public eng::Component, public DriverTarget {
   std::vector<std::string> gazed;
   std::vector<Move> moves;
   int ends = 0;
+  int closes = 0;
+};
+
+// What eng::Input held in each frame, as a look control reads it.
+class InputRecorder : public eng::Component {
+ public:
+  struct Seen {
+    int touches;
+    eng::Vec2 delta;
+    bool closeMark;
+  };
+  void Update() override {
+    seen.push_back({eng::Input::touchCount(), eng::Input::touchDelta(), eng::Input::closeMarkPressed()});
+  }
+  std::vector<Seen> seen;
 };
 
 class DriverTest : public ::testing::Test {
@@ -53,6 +73,7 @@ class DriverTest : public ::testing::Test {
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir / "videos");
     engine.persistentDataPath = dataDir.string();
+    eng::Input::Reset();
     eng::SetAudioOutput(std::make_unique<eng::NullAudio>());
 
     eng::Object* canvas = engine.CreateObject("Canvas_MO");
@@ -151,8 +172,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "aed360: t.script:1: failed: gaze Canvas_MO/okBtn (no gaze input in the scene)"},
         FailCase{"click Canvas_MO/okBtn",
                  "aed360: t.script:1: failed: click Canvas_MO/okBtn (no gaze target to click in the scene)"},
-        FailCase{"swipe 1 2", "aed360: t.script:1: failed: swipe 1 2 (no touch input in the scene)"},
-        FailCase{"close-viewer", "aed360: t.script:1: failed: close-viewer (no viewer close mark in the scene)"},
         FailCase{"expect playing BackgroundMusic",
                  "aed360: t.script:1: failed: expect playing BackgroundMusic (found no audio manager in the scene)"},
         FailCase{"dump Canvas_MO/ghost", "aed360: t.script:1: failed: dump Canvas_MO/ghost (no object at "
@@ -223,7 +242,13 @@ TEST_F(DriverTest, DeviceSettingsReachTheHeadlessDevice) {
 
 TEST_F(DriverTest, HooksInTheSceneServeGazeAndTouch) {
   auto* fake = engine.CreateObject("Input")->AddComponent<FakeInput>();
-  ASSERT_EQ(Run("gaze Canvas_MO/okBtn\ngaze none\nswipe 3 -1 4\n"), 0) << err.str();
+  auto* recorder = engine.CreateObject("Recorder")->AddComponent<InputRecorder>();
+  ASSERT_EQ(Run("gaze Canvas_MO/okBtn\ngaze none\nswipe 3 -1 4\nclose-viewer\nframes 1\n"), 0) << err.str();
+  EXPECT_EQ(fake->closes, 1);
+  for (const InputRecorder::Seen& s : recorder->seen) {  // what a hook takes stays out of the input
+    EXPECT_EQ(s.touches, 0);
+    EXPECT_FALSE(s.closeMark);
+  }
   EXPECT_EQ(fake->gazed, (std::vector<std::string>{"okBtn", "none"}));
   ASSERT_EQ(fake->moves.size(), 4u);
   EXPECT_EQ(fake->moves[0].dx, 3);
@@ -232,6 +257,33 @@ TEST_F(DriverTest, HooksInTheSceneServeGazeAndTouch) {
   EXPECT_EQ(fake->ends, 1);
   EXPECT_EQ(Run("click Canvas_MO/okBtn"), 1);
   EXPECT_NE(err.str().find("(\"okBtn\" has no gaze target)"), std::string::npos) << err.str();
+}
+
+TEST_F(DriverTest, WithoutHooksSwipeAndCloseViewerFeedTheInput) {
+  auto* recorder = engine.CreateObject("Recorder")->AddComponent<InputRecorder>();
+  ASSERT_EQ(Run("swipe 3 -1 4\nframes 1\nclose-viewer\nframes 2\n"), 0) << err.str();
+  ASSERT_EQ(recorder->seen.size(), 7u);
+  for (size_t f = 0; f < 4; ++f) {  // one step a frame, not piling up
+    EXPECT_EQ(recorder->seen[f].touches, 1) << f;
+    EXPECT_EQ(recorder->seen[f].delta.x, 3) << f;
+    EXPECT_EQ(recorder->seen[f].delta.y, -1) << f;
+  }
+  EXPECT_EQ(recorder->seen[4].touches, 0);  // lifted after the last
+  EXPECT_EQ(recorder->seen[4].delta.x, 0);
+  EXPECT_FALSE(recorder->seen[4].closeMark);
+  EXPECT_TRUE(recorder->seen[5].closeMark);  // for one frame
+  EXPECT_FALSE(recorder->seen[6].closeMark);
+}
+
+TEST_F(DriverTest, AFailingHookStopsTheSwipe) {
+  struct Refusing : eng::Component, DriverTarget {
+    HookResult MoveTouch(float, float) override { return HookResult::Failed("the look control is off"); }
+  };
+  engine.CreateObject("Refusing")->AddComponent<Refusing>();
+  auto* recorder = engine.CreateObject("Recorder")->AddComponent<InputRecorder>();
+  EXPECT_EQ(Run("swipe 1 1 5\n"), 1);
+  EXPECT_EQ(err.str(), "aed360: t.script:1: failed: swipe 1 1 5 (the look control is off)\n");
+  EXPECT_TRUE(recorder->seen.empty());
 }
 
 TEST_F(DriverTest, AddedTargetsAreAskedToo) {

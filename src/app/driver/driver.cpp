@@ -13,6 +13,7 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "engine/ui_input.h"
 #include "engine/video_player.h"
 
 namespace aed::driver {
@@ -48,9 +49,7 @@ std::string Driver::Execute(const Command& c) {
     case CommandKind::Gaze: return Gaze(c.path);
     case CommandKind::Click: return Click(c.path);
     case CommandKind::Swipe: return Swipe(c);
-    case CommandKind::CloseViewer:
-      return AskTargets([](DriverTarget& t) { return t.CloseViewer(); },
-                        "no viewer close mark in the scene");
+    case CommandKind::CloseViewer: return CloseViewer();
     case CommandKind::SetNetwork:
     case CommandKind::SetFreeMb:
     case CommandKind::SetGyro: return Set(c);
@@ -67,6 +66,7 @@ std::string Driver::Execute(const Command& c) {
 
 void Driver::Frame() {
   engine_.Tick(settings_.frameDt);
+  eng::Input::EndFrame();  // as the window does: a frame's movement and presses last that frame
   if (!settings_.realTime) return;
   if (!paceStart_) paceStart_ = std::chrono::steady_clock::now();
   framesPaced_ += 1;
@@ -150,13 +150,18 @@ std::vector<DriverTarget*> Driver::AllTargets() const {
 }
 
 template <class Fn>
-std::string Driver::AskTargets(Fn ask, const char* missing) {
+std::optional<std::string> Driver::Claim(Fn ask) {
   for (DriverTarget* t : AllTargets()) {
     HookResult r = ask(*t);
-    if (r.outcome == HookResult::Outcome::Done) return {};
+    if (r.outcome == HookResult::Outcome::Done) return std::string();
     if (r.outcome == HookResult::Outcome::Failed) return r.failure;
   }
-  return missing;
+  return std::nullopt;
+}
+
+template <class Fn>
+std::string Driver::AskTargets(Fn ask, const char* missing) {
+  return Claim(ask).value_or(missing);
 }
 
 std::string Driver::Gaze(const std::string& path) {
@@ -176,16 +181,29 @@ std::string Driver::Click(const std::string& path) {
                     "no gaze target to click in the scene");
 }
 
+// Without a hook that takes it, the touch goes where the window's mouse drag
+// goes: eng::Input, one frame of movement per frame.
 std::string Driver::Swipe(const Command& c) {
-  const auto dx = static_cast<float>(c.dx);
-  const auto dy = static_cast<float>(c.dy);
+  const eng::Vec2 step{static_cast<float>(c.dx), static_cast<float>(c.dy)};
   for (long long i = 0; i < c.count; ++i) {
-    std::string failure =
-        AskTargets([&](DriverTarget& t) { return t.MoveTouch(dx, dy); }, "no touch input in the scene");
-    if (!failure.empty()) return failure;
+    std::optional<std::string> hooked = Claim([&](DriverTarget& t) { return t.MoveTouch(step.x, step.y); });
+    if (hooked && !hooked->empty()) return *hooked;
+    if (!hooked) {
+      eng::Input::SetTouchCount(1);
+      eng::Input::AddTouchDelta(step);
+    }
     Frame();
   }
-  return AskTargets([](DriverTarget& t) { return t.EndTouch(); }, "no touch input in the scene");
+  std::optional<std::string> ended = Claim([](DriverTarget& t) { return t.EndTouch(); });
+  eng::Input::SetTouchCount(0);
+  return ended.value_or(std::string());
+}
+
+// Without a hook, the press the window makes of Escape: the next frame sees it.
+std::string Driver::CloseViewer() {
+  if (std::optional<std::string> hooked = Claim([](DriverTarget& t) { return t.CloseViewer(); })) return *hooked;
+  eng::Input::PressCloseMark();
+  return {};
 }
 
 std::string Driver::Set(const Command& c) {

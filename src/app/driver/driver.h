@@ -52,11 +52,16 @@ class Driver {
   std::string Gaze(const std::string& path);
   std::string Click(const std::string& path);
   std::string Swipe(const Command& c);
+  std::string CloseViewer();
   std::string Set(const Command& c);
   std::string Video(const Command& c);
   std::string Dump(const std::string& path);
 
-  // The first target that takes the request decides; `missing` when none does.
+  // The first target that takes the request decides: empty when it was done,
+  // else why not; nothing when no target takes it.
+  template <class Fn>
+  std::optional<std::string> Claim(Fn ask);
+  // The same, with `missing` when no target takes it.
   template <class Fn>
   std::string AskTargets(Fn ask, const char* missing);
   std::vector<DriverTarget*> AllTargets() const;

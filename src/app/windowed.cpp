@@ -3,12 +3,11 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <optional>
+#include <functional>
 #include <string>
 
 #include "app/options.h"
-#include "core/enums.h"
-#include "core/main_manager.h"
+#include "app/window_start.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/files.h"
@@ -38,22 +37,13 @@ plat::WindowOptions WindowOptionsOf(const Options& o) {
   return w;
 }
 
-// Through the application manager when it is there, as the application
-// itself loads scenes.
-void LoadScene(eng::Engine& engine, const std::string& name) {
-  std::optional<SceneT> scene = ParseSceneT(name);
-  if (MainManager::i && scene)
-    MainManager::i->LoadScene(*scene, DeviceT::none);
-  else
-    engine.scenes().Load(name);
-}
-
 // After the first frame the window's device is the engine's and the splash's
 // managers are awake; none has started yet.
 void AfterFirstFrame(plat::WindowOptions& w, const Options& o, const std::string& serverUrl) {
-  w.afterFirstFrame = [serverUrl, startScene = o.startScene](eng::Engine& engine) {
+  w.afterFirstFrame = [serverUrl, startScene = o.startScene, play = o.play](eng::Engine& engine) {
     if (auto* device = dynamic_cast<plat::SdlDevice*>(&engine.device())) device->serverUrl = serverUrl;
-    if (startScene) LoadScene(engine, *startScene);
+    if (startScene) StartScene(engine, *startScene);
+    if (play) PlayOnSphere(engine, *play);
   };
 }
 
@@ -65,14 +55,21 @@ void ForEachMpvPlayer(const eng::Object& o, Fn& fn) {
   for (size_t i = 0; i < o.ChildCount(); ++i) ForEachMpvPlayer(*o.Child(i), fn);
 }
 
+// The pause-frame surface's "_Saturation" (0 grey, 1 full colour). The
+// experience scene has no such surface yet: full colour.
+using SaturationSource = std::function<float()>;
+float FullColour() { return 1; }
+
 // The scene's player: its newest frame (mpv), or a test pattern (a player
 // without pictures), on its video sphere.
-plat::Renderer::SphereSource VideoSphereSource(eng::Engine& engine, plat::Renderer& renderer) {
-  return [&engine, &renderer](plat::SphereFrame& frame) {
+plat::Renderer::SphereSource VideoSphereSource(eng::Engine& engine, plat::Renderer& renderer,
+                                               SaturationSource saturation) {
+  return [&engine, &renderer, saturation](plat::SphereFrame& frame) {
     eng::VideoPlayer360* player = eng::FindLiveVideoPlayer(engine);
     eng::Object* sphere = player ? player->videoSphere.get() : nullptr;
     if (!sphere || !sphere->activeInHierarchy()) return false;
     frame.rotation = sphere->transform().rotation();
+    frame.saturation = saturation();
     if (auto* mpv = dynamic_cast<plat::MpvVideoPlayer*>(player)) {
       mpv->RenderFrame(mpv->videoWidth(), mpv->videoHeight());
       frame.texture = mpv->GlTexture();
@@ -92,7 +89,7 @@ void UseMpvVideo(plat::WindowOptions& w, eng::Engine& engine) {
     o.getProcAddress = GlProcAddress;
     o.audioOutput = true;
     plat::InstallMpvVideoPlayer(o);
-    r.SetSphereSource(VideoSphereSource(engine, r));
+    r.SetSphereSource(VideoSphereSource(engine, r, FullColour));
   };
   w.onGlRelease = [&engine] {
     auto release = [](plat::MpvVideoPlayer& p) { p.ReleaseGl(); };
@@ -104,6 +101,10 @@ void UseMpvVideo(plat::WindowOptions& w, eng::Engine& engine) {
 }  // namespace
 
 int RunWindowed(eng::Engine& engine, const Options& options, const std::string& serverUrl) {
+  if (options.play && !eng::FileExists(*options.play)) {
+    std::fprintf(stderr, "aed360: --play: no video file at %s\n", options.play->c_str());
+    return 2;
+  }
   if (!plat::HasDisplay()) {
     std::fprintf(stderr,
                  "aed360: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are empty); "

@@ -1,0 +1,76 @@
+#include "app/window_start.h"
+
+#include <memory>
+#include <optional>
+
+#include "app/drag_look.h"
+#include "core/enums.h"
+#include "core/main_manager.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/video_player.h"
+#include "experience/vr_video_ctrl_edit.h"
+
+namespace aed {
+
+namespace {
+
+constexpr char kPlayKey = 0;  // the key of the --play run's error listener
+
+// The first active object tagged "MainCamera", as the window's renderer picks it.
+eng::Object* MainCamera(const eng::Object& o) {
+  if (!o.activeInHierarchy() || o.IsPendingDestroy()) return nullptr;
+  if (o.tag == "MainCamera") return const_cast<eng::Object*>(&o);
+  for (size_t i = 0; i < o.ChildCount(); ++i)
+    if (eng::Object* found = MainCamera(*o.Child(i))) return found;
+  return nullptr;
+}
+
+eng::Object* MainCamera(const eng::Engine& engine) {
+  for (size_t i = 0; i < engine.RootCount(); ++i)
+    if (eng::Object* found = MainCamera(*engine.Root(i))) return found;
+  return nullptr;
+}
+
+void PlayIn(eng::Engine& engine, const std::string& file) {
+  VrVideoCtrlEdit* adapter = VrVideoCtrlEdit::i.get();
+  eng::VideoPlayer360* player = adapter ? adapter->Player() : nullptr;
+  if (!player) {
+    eng::Log::Error("play: the experience scene has no video player");
+    return;
+  }
+  player->errorReceived.Add(&kPlayKey, [file](eng::VideoPlayer360*, const std::string& message) {
+    eng::Log::Error("play: cannot play " + file + ": " + message);
+  });
+  adapter->playlist = {file};
+  adapter->videoIndex = 0;
+  adapter->RestartVideo();
+  if (eng::Object* camera = MainCamera(engine))
+    camera->AddComponent<DragLook>();
+  else
+    eng::Log::Warn("play: no camera to look around with");
+}
+
+}  // namespace
+
+void StartScene(eng::Engine& engine, const std::string& name) {
+  std::optional<SceneT> scene = ParseSceneT(name);
+  if (MainManager::i && scene)
+    MainManager::i->LoadScene(*scene, DeviceT::none);
+  else
+    engine.scenes().Load(name);
+}
+
+void PlayOnSphere(eng::Engine& engine, const std::string& file) {
+  const std::string scene = ToString(SceneT::_2_MainScene);
+  // Only the first time the scene is built: a later visit is the flow's.
+  auto pending = std::make_shared<bool>(true);
+  engine.scenes().sceneLoaded.AddListener([&engine, file, scene, pending](const std::string& loaded) {
+    if (!*pending || loaded != scene) return;
+    *pending = false;
+    PlayIn(engine, file);
+  });
+  StartScene(engine, scene);
+}
+
+}  // namespace aed

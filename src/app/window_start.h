@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace aed {
+
+// What the window run does once the splash's managers exist (after its first
+// frame), on the command line's request.
+
+// --start-scene: loads the scene by name, through the application manager
+// when it is there, as the application itself loads scenes.
+void StartScene(eng::Engine& engine, const std::string& name);
+
+// --play: loads the experience scene and, once it is built, puts `file` in
+// its video adapter's playlist as the only video and plays it; a drag turns
+// the camera. A video that cannot be played is logged as an error.
+void PlayOnSphere(eng::Engine& engine, const std::string& file);
+
+}  // namespace aed

@@ -2,13 +2,28 @@
 # Frame time of the aed360 window in a virtual display with Mesa's software
 # OpenGL, 600 frames after 60 of warm-up at a 1280x720 window:
 #   menu    the menu scene
+#   video   a 1920x960 30 fps clip playing through mpv on the video sphere
+#           (--play: the experience scene)
 # For each: median and 99th percentile of the frame interval and of the work
 # per frame (start to swap), and the frames longer than 25 ms ("dropped" at a
 # 60 fps target).
+# Beside them the mpv player program plays the same clip in its own 1280x720
+# window under the same virtual display (600 frames, timed): its wall time and
+# the frames it dropped.
 # Usage: bench/window_frame_time.sh [BUILD_DIR]   (default: build-bench-window)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-bench-window}"
+
+# The mpv player program is used only by this benchmark, as the yardstick;
+# the application itself links libmpv.
+if ! command -v mpv >/dev/null; then
+  sudo_cmd=()
+  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends mpv >/dev/null ||
+    { "${sudo_cmd[@]}" apt-get update -qq && "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends mpv >/dev/null; }
+fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release --log-level=WARNING >/dev/null
 cmake --build "$build" --target aed360 >/dev/null
@@ -16,12 +31,26 @@ cmake --build "$build" --target aed360 >/dev/null
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# 30 s of the moving test picture with its frame number: longer than either run.
+clip="$work/clip.mp4"
+ffmpeg -nostdin -loglevel error -f lavfi -i "testsrc2=size=1920x960:rate=30" -t 30 \
+  -vf "drawtext=fontfile=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf:text='%{n}':x=900:y=440:fontsize=96" \
+  -c:v libx264 -preset veryfast -pix_fmt yuv420p "$clip"
+
+in_display() {
+  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" "$@"
+}
+
 measure() {
   local label=$1
   shift
-  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" "$build/aed360" --data-dir "$work/data" \
-    --window-size 1280x720 --quit-after-frames 660 --frame-times-skip 60 --frame-times "$work/$label.txt" \
-    "$@" >/dev/null 2>&1
+  in_display "$build/aed360" --data-dir "$work/data" --window-size 1280x720 --quit-after-frames 660 \
+    --frame-times-skip 60 --frame-times "$work/$label.txt" "$@" >/dev/null 2>"$work/$label.log"
+  # A run whose scene failed (a clip that would not play) measures nothing useful.
+  if grep -q '^ERROR: ' "$work/$label.log"; then
+    echo "$label: the run logged errors:" >&2
+    grep '^ERROR: ' "$work/$label.log" >&2
+  fi
   printf '%-7s' "$label"
   awk '{ v[$1] = $2 } END {
     printf " frame median %6.2f ms  p99 %6.2f ms  dropped %4d | work median %6.2f ms  p99 %6.2f ms  (%d frames)\n",
@@ -29,4 +58,34 @@ measure() {
       v["frame_frames"] }' "$work/$label.txt"
 }
 
+# mpv's own counters when the file ends: frames the output dropped, frames the
+# decoder dropped to keep up, and (display-synced runs) mistimed or delayed
+# ones; and the seconds from the file being open to its end.
+cat >"$work/drops.lua" <<'EOF'
+local opened = nil
+mp.register_event("file-loaded", function() opened = mp.get_time() end)
+mp.register_event("end-file", function()
+  local f = io.open(mp.get_opt("drops-file"), "w")
+  local function count(name) return mp.get_property_number(name, 0) end
+  f:write(string.format("seconds %.3f\nvo %d\ndecoder %d\nmistimed %d\ndelayed %d\n",
+    opened and (mp.get_time() - opened) or -1, count("frame-drop-count"), count("decoder-frame-drop-count"),
+    count("mistimed-frame-count"), count("vo-delayed-frame-count")))
+  f:close()
+end)
+EOF
+
+measure_mpv() {
+  # --gpu-sw: mpv's OpenGL output refuses Mesa's software renderer otherwise.
+  in_display mpv --no-config --really-quiet --no-audio --vo=gpu --gpu-sw --geometry=1280x720 --frames=600 --untimed=no \
+    --script="$work/drops.lua" --script-opts=drops-file="$work/mpv.txt" --log-file="$work/mpv.log" "$clip" \
+    >/dev/null 2>&1
+  printf '%-7s' mpv
+  awk '{ v[$1] = $2 } END {
+    printf " 600 frames in %5.2f s (%.2f s at 30 fps)  dropped: output %d, decoder %d | mistimed %d, delayed %d\n",
+      v["seconds"], 600 / 30, v["vo"], v["decoder"], v["mistimed"], v["delayed"] }' "$work/mpv.txt"
+  grep -m1 -o 'VO: \[[a-z_]*\].*' "$work/mpv.log" | sed 's/^/        mpv /' || true
+}
+
 measure menu --start-scene _1_Menu
+measure video --play "$clip"
+measure_mpv

@@ -165,6 +165,8 @@ void Sequence::Render() {
     if (steps_[i].callback) {
       auto fn = steps_[i].callback;
       fn();
+    } else if (steps_[i].tween->TargetDead()) {
+      continue;  // its target is gone: nothing left to move
     } else {
       Tween& tw = *steps_[i].tween;
       if (!tw.started_) {

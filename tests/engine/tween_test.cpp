@@ -125,3 +125,22 @@ TEST_F(TweenTest, ColorTweenReachesTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenTest, SequenceSkipsAStepWhoseTargetDied) {
+  Object* other = engine.CreateObject("other");
+  UiGroup* doomed = other->AddComponent<UiGroup>();
+  int done = 0;
+  auto seq = NewSequence();
+  seq->AppendInterval(0.5);
+  seq->Append(FadeGroup(doomed, 0, 0.5));
+  seq->Append(FadeGroup(group, 0, 0.5));
+  seq->OnComplete([&] { ++done; });
+  engine.Destroy(other);
+  Frames(20);
+  EXPECT_EQ(done, 1);
+  EXPECT_FLOAT_EQ(group->alpha, 0);
+}
+
+}  // namespace

@@ -39,7 +39,7 @@ void Tween::Render() {
 }
 
 void Tween::RewindValues() {
-  if (!started_) return;
+  if (!started_ || TargetDead()) return;
   elapsed_ = 0;
   Apply(EaseValue(ease_, 0));
 }
@@ -101,6 +101,10 @@ void Tween::Kill(bool complete) {
 
 void Tween::Complete() {
   if (killed_) return;
+  if (TargetDead()) {  // nothing to move to its end: just end
+    killed_ = true;
+    return;
+  }
   if (!started_) {
     started_ = true;
     CaptureStart();

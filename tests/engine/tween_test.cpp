@@ -144,3 +144,23 @@ TEST_F(TweenTest, SequenceSkipsAStepWhoseTargetDied) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenTest, CompletingOrRewindingAfterTheTargetDiedTouchesNothing) {
+  Object* other = engine.CreateObject("other");
+  UiGroup* doomed = other->AddComponent<UiGroup>();
+  auto a = FadeGroup(doomed, 0, 1.0);
+  auto b = FadeGroup(doomed, 0, 1.0);
+  engine.Tick(0.1);
+  engine.Destroy(other);
+  engine.Tick(0.1);
+  int done = 0;
+  a->OnComplete([&] { ++done; });
+  a->Complete();
+  b->Rewind();
+  EXPECT_EQ(done, 0);
+  EXPECT_FALSE(a->IsActive());
+}
+
+}  // namespace

@@ -17,6 +17,12 @@ Page* PageFields(IInteractive* page) {
   return o ? o->GetComponent<Page>() : nullptr;
 }
 
+// A handle that empties with the page's component.
+eng::Ref<IInteractive> RefTo(IInteractive* page) {
+  auto* lived = dynamic_cast<eng::Lived*>(page);
+  return lived ? eng::Ref<IInteractive>(page, lived->LifeToken()) : eng::Ref<IInteractive>();
+}
+
 void ShowObject(eng::Object* o, bool value) {
   if (o) o->SetActive(value);
 }
@@ -76,10 +82,11 @@ IInteractive* Manager_Flow_Base::SwitchPage(PageT pageToOpen, std::function<void
   eng::UiGroup* root = closingFields && closingFields->isFadedable ? CurrentRootGroup() : nullptr;
   if (root) {
     eng::Ref<Manager_Flow_Base> self(this);
-    eng::FadeGroup(root, 0, kFadeSeconds)->OnComplete([self, closing, opening, callback] {
+    eng::Ref<IInteractive> closingRef = RefTo(closing), openingRef = RefTo(opening);
+    eng::FadeGroup(root, 0, kFadeSeconds)->OnComplete([self, closingRef, openingRef, callback] {
       if (!self) return;  // the scene ended during the fade
-      closing->Deactivate();
-      self->OpenPage(opening, callback);
+      if (IInteractive* c = closingRef.get()) c->Deactivate();
+      if (IInteractive* o = openingRef.get()) self->OpenPage(o, callback);
     });
     return opening;
   }

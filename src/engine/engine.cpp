@@ -20,6 +20,14 @@ double CurrentTime() { return g_current ? g_current->time() : 0.0; }
 bool InEndOfFramePhase() { return g_current && g_current->InEndOfFramePhase(); }
 }  // namespace detail
 
+namespace {
+template <class Fn>
+void ForSubtree(Object* o, Fn&& fn) {
+  fn(o);
+  for (size_t i = 0; i < o->ChildCount(); ++i) ForSubtree(o->Child(i), fn);
+}
+}  // namespace
+
 Engine::Engine() : scenes_(*this), previous_(g_current) {
   g_current = this;
   components_.reserve(1024);
@@ -57,13 +65,7 @@ Object* Engine::CreateObject(std::string name, Object* parent) {
 
 void Engine::Destroy(Object* object) {
   if (!object || object->pendingDestroy_) return;
-  struct Mark {
-    static void Run(Object* o) {
-      o->pendingDestroy_ = true;
-      for (auto& ch : o->children_) Run(ch.get());
-    }
-  };
-  Mark::Run(object);
+  ForSubtree(object, [](Object* o) { o->pendingDestroy_ = true; });
   destroyQueue_.push_back(Ref<Object>(object));
 }
 
@@ -225,14 +227,6 @@ void Engine::ProcessDestroys() {
       if (Object* raw = o.get()) DestroyNow(raw);
   }
 }
-
-namespace {
-template <class Fn>
-void ForSubtree(Object* o, Fn&& fn) {
-  fn(o);
-  for (size_t i = 0; i < o->ChildCount(); ++i) ForSubtree(o->Child(i), fn);
-}
-}  // namespace
 
 void Engine::DestroyNow(Object* object) {
   ForSubtree(object, [&](Object* o) {

@@ -43,8 +43,6 @@ class Ref {
     ptr_ = nullptr;
     alive_.reset();
   }
-  // True when set to something that has since been destroyed.
-  bool IsDangling() const { return alive_ && !*alive_; }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
   friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }

@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/drag_look.h"
 #include "core/enums.h"
 #include "core/main_manager.h"
 #include "engine/engine.h"
@@ -17,22 +16,7 @@ namespace {
 
 constexpr char kPlayKey = 0;  // the key of the --play run's error listener
 
-// The first active object tagged "MainCamera", as the window's renderer picks it.
-eng::Object* MainCamera(const eng::Object& o) {
-  if (!o.activeInHierarchy() || o.IsPendingDestroy()) return nullptr;
-  if (o.tag == "MainCamera") return const_cast<eng::Object*>(&o);
-  for (size_t i = 0; i < o.ChildCount(); ++i)
-    if (eng::Object* found = MainCamera(*o.Child(i))) return found;
-  return nullptr;
-}
-
-eng::Object* MainCamera(const eng::Engine& engine) {
-  for (size_t i = 0; i < engine.RootCount(); ++i)
-    if (eng::Object* found = MainCamera(*engine.Root(i))) return found;
-  return nullptr;
-}
-
-void PlayIn(eng::Engine& engine, const std::string& file) {
+void PlayIn(const std::string& file) {
   VrVideoCtrlEdit* adapter = VrVideoCtrlEdit::i.get();
   eng::VideoPlayer360* player = adapter ? adapter->Player() : nullptr;
   if (!player) {
@@ -45,10 +29,6 @@ void PlayIn(eng::Engine& engine, const std::string& file) {
   adapter->playlist = {file};
   adapter->videoIndex = 0;
   adapter->RestartVideo();
-  if (eng::Object* camera = MainCamera(engine))
-    camera->AddComponent<DragLook>();
-  else
-    eng::Log::Warn("play: no camera to look around with");
 }
 
 }  // namespace
@@ -65,10 +45,10 @@ void PlayOnSphere(eng::Engine& engine, const std::string& file) {
   const std::string scene = ToString(SceneT::_2_MainScene);
   // Only the first time the scene is built: a later visit is the flow's.
   auto pending = std::make_shared<bool>(true);
-  engine.scenes().sceneLoaded.AddListener([&engine, file, scene, pending](const std::string& loaded) {
+  engine.scenes().sceneLoaded.AddListener([file, scene, pending](const std::string& loaded) {
     if (!*pending || loaded != scene) return;
     *pending = false;
-    PlayIn(engine, file);
+    PlayIn(file);
   });
   StartScene(engine, scene);
 }

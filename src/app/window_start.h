@@ -15,8 +15,9 @@ namespace aed {
 void StartScene(eng::Engine& engine, const std::string& name);
 
 // --play: loads the experience scene and, once it is built, puts `file` in
-// its video adapter's playlist as the only video and plays it; a drag turns
-// the camera. A video that cannot be played is logged as an error.
+// its video adapter's playlist as the only video and plays it; the scene's
+// look control turns the view. A video that cannot be played is logged as an
+// error.
 void PlayOnSphere(eng::Engine& engine, const std::string& file);
 
 }  // namespace aed

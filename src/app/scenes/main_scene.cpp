@@ -1,3 +1,4 @@
+#include "app/scenes/experience_look.h"
 #include "app/scenes/popup_scene_parts.h"
 #include "app/scenes/scene_builders.h"
 #include "app/scenes/scene_parts.h"
@@ -7,7 +8,7 @@
 
 namespace aed::scenes {
 
-void BuildMainScene(eng::Engine& e, const AppConfig&) {
+void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   // The flow manager first: the pop-ups register with it as they wake. The
   // experience flow takes its place once it lands.
   auto* flow = e.CreateObject("Manager_Flow_2")->AddComponent<Manager_Flow_Base>();
@@ -26,6 +27,7 @@ void BuildMainScene(eng::Engine& e, const AppConfig&) {
   video->AddComponent<VrVideoCtrlEdit>();
 
   MakePopups(e, canvases, e.CreateObject("Pages"));
+  MakeExperienceLook(e, {camera, video, canvases, &flow->object()}, config);
 }
 
 }  // namespace aed::scenes

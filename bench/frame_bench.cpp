@@ -3,6 +3,7 @@
 // Update calls on the same objects, nothing else), and the number of heap
 // allocations a steady-state frame makes.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -94,6 +95,7 @@ BENCHMARK(BM_FrameAllocations);
 // a shared machine only ever adds time.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs)

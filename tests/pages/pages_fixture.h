@@ -14,7 +14,6 @@
 #include "app/scenes/selection_pages.h"
 #include "catalog/catalog_manager.h"
 #include "catalog/simple_kvp_file_backend.h"
-#include "content/content_backends.h"
 #include "content/download_manager.h"
 #include "core/date_text.h"
 #include "core/main_manager.h"
@@ -85,7 +84,9 @@ class PagesTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir = tmpl;
     engine.persistentDataPath = dir;
-    SetContentHttpClient(http);
+    auto client = std::make_unique<ScriptedHttp>();
+    http = client.get();
+    engine.Install(std::move(client));
     engine.prefs().SetString("LastUpdate", FormatLocalDateTime(std::time(nullptr)));
     engine.prefs().SetInt("language", 1);
     device().systemLanguage = "en";
@@ -140,7 +141,6 @@ class PagesTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    SetContentHttpClient(nullptr);
     CatalogManager::ResetClassState();
     fs::remove_all(dir);
   }
@@ -232,7 +232,7 @@ class PagesTest : public ::testing::Test {
   }
 
   std::string dir;
-  std::shared_ptr<ScriptedHttp> http = std::make_shared<ScriptedHttp>();
+  ScriptedHttp* http = nullptr;  // the engine's
   eng::LogCapture log;
   eng::Engine engine;
   MainManager* main = nullptr;

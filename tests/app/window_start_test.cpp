@@ -34,7 +34,7 @@ class PlayOnSphereTest : public ::testing::Test {
     eng::Input::Reset();
     engine.Install(std::make_unique<eng::NullAudio>());
     engine.readOnlyDataPath = AED360_ASSETS_DIR;
-    engine.persistentDataPath = dir.File("data");
+    engine.persistentDataPath = dir.At("data");
     RegisterScenes(engine, *config);
     engine.scenes().LoadImmediately("_0_SplashScreen");
     engine.Tick(1.0 / 60);  // the window starts the run after this frame
@@ -82,7 +82,7 @@ TEST_F(PlayOnSphereTest, TheExperienceScenePlaysTheFileAlone) {
 }
 
 TEST_F(PlayOnSphereTest, AVideoThatCannotBePlayedIsAnError) {
-  const std::string damaged = dir.File("damaged.mp4");
+  const std::string damaged = dir.At("damaged.mp4");
   vidtest::WriteBytes(damaged, vidtest::Bytes(100, 0x11));
   PlayOnSphere(engine, damaged);
   Frames(3);

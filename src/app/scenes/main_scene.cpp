@@ -1,4 +1,8 @@
+<<<<<<< HEAD
 #include "app/scenes/experience_look.h"
+=======
+#include "app/scenes/experience_pages.h"
+>>>>>>> main
 #include "app/scenes/popup_scene_parts.h"
 #include "app/scenes/scene_builders.h"
 #include "app/scenes/scene_parts.h"
@@ -26,6 +30,7 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   player->videoSphere = e.CreateObject("VideoSphere");
   video->AddComponent<VrVideoCtrlEdit>();
 
+  MakeExperiencePages(e, canvases, e.CreateObject("ExperiencePages"));
   MakePopups(e, canvases, e.CreateObject("Pages"));
   MakeExperienceLook(e, {camera, video, canvases, &flow->object()}, config);
 }

@@ -1,8 +1,5 @@
-<<<<<<< HEAD
 #include "app/scenes/experience_look.h"
-=======
 #include "app/scenes/experience_pages.h"
->>>>>>> main
 #include "app/scenes/popup_scene_parts.h"
 #include "app/scenes/scene_builders.h"
 #include "app/scenes/scene_parts.h"

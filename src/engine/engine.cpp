@@ -156,6 +156,7 @@ void Engine::ForEachLive(Fn fn) {
 
 void Engine::Tick(double dt) {
   ++frame_;
+  frameRequested_ = false;
   deltaTime_ = dt;
   time_ += dt;
 

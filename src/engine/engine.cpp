@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/asset_archive.h"
+#include "engine/audio.h"
 #include "engine/device.h"
+#include "engine/device_options.h"
+#include "engine/http.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/simulated_video_player.h"
+#include "engine/xr_session.h"
 
 namespace eng {
 
@@ -32,8 +38,13 @@ Engine::Engine() : scenes_(*this), previous_(g_current) {
   g_current = this;
   components_.reserve(1024);
   invokes_.reserve(64);
-  prefs_ = std::make_unique<MemoryPreferences>();
-  device_ = std::make_unique<HeadlessDevice>();
+  Install(std::unique_ptr<PreferencesStore>());
+  Install(std::unique_ptr<Device>());
+  Install(std::unique_ptr<AudioOutput>());
+  Install(std::unique_ptr<VideoPlayerFactory>());
+  Install(std::unique_ptr<HttpClient>());
+  Install(std::unique_ptr<AssetArchiveOpener>());
+  Install(std::unique_ptr<XrSession>());
 }
 
 Engine::~Engine() {
@@ -47,8 +58,40 @@ Engine::~Engine() {
 Engine& Engine::Current() { return *g_current; }
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
-void Engine::SetPreferences(std::unique_ptr<PreferencesStore> prefs) { prefs_ = std::move(prefs); }
-void Engine::SetDevice(std::unique_ptr<Device> device) { device_ = std::move(device); }
+namespace {
+template <class Slot, class Headless>
+void Fill(std::unique_ptr<Slot>& slot, std::unique_ptr<Slot> service) {
+  slot = service ? std::move(service) : std::make_unique<Headless>();
+}
+}  // namespace
+
+void Engine::Install(std::unique_ptr<PreferencesStore> prefs) { Fill<PreferencesStore, MemoryPreferences>(prefs_, std::move(prefs)); }
+void Engine::Install(std::unique_ptr<AudioOutput> audio) { Fill<AudioOutput, NullAudio>(audio_, std::move(audio)); }
+void Engine::Install(std::unique_ptr<HttpClient> http) { Fill<HttpClient, NoHttpClient>(http_, std::move(http)); }
+void Engine::Install(std::unique_ptr<XrSession> xr) { Fill<XrSession, HeadlessXrSession>(xr_, std::move(xr)); }
+void Engine::Install(std::unique_ptr<VideoPlayerFactory> videoPlayers) {
+  Fill<VideoPlayerFactory, SimulatedVideoPlayerFactory>(videoPlayers_, std::move(videoPlayers));
+}
+void Engine::Install(std::unique_ptr<AssetArchiveOpener> archives) {
+  Fill<AssetArchiveOpener, NoArchiveOpener>(archives_, std::move(archives));
+}
+
+void Engine::Install(std::unique_ptr<Device> device) {
+  // The overrides hold on the new device; the old one goes after they let go of it.
+  std::unique_ptr<Device> old = std::move(device_);
+  Fill<Device, HeadlessDevice>(device_, std::move(device));
+  if (overriddenDevice_) overriddenDevice_->SetBeneath(device_.get());
+}
+
+Device& Engine::device() const {
+  if (overriddenDevice_) return *overriddenDevice_;
+  return *device_;
+}
+
+void Engine::OverrideDevice(const DeviceOptions& options) {
+  if (!overriddenDevice_) overriddenDevice_ = std::make_unique<OptionedDevice>(device_.get(), DeviceOptions{});
+  overriddenDevice_->options().Merge(options);
+}
 
 Object* Engine::CreateObject(std::string name, Object* parent) {
   auto obj = std::make_unique<Object>(*this, std::move(name));

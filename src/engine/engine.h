@@ -15,6 +15,13 @@ namespace eng {
 
 class PreferencesStore;
 class Device;
+class OptionedDevice;
+struct DeviceOptions;
+class AudioOutput;
+class VideoPlayerFactory;
+class HttpClient;
+class AssetArchiveOpener;
+class XrSession;
 
 // The engine's services for one run: objects, scenes, the frame loop, routines,
 // delayed calls, tweens and the device-facing back ends. One is current at a time.
@@ -74,11 +81,32 @@ class Engine {
   // playing video, a spinning mark) asks in every frame it needs the next.
   void RequestFrame() { frameRequested_ = true; }
 
-  // Back ends chosen by the composition root.
-  void SetPreferences(std::unique_ptr<PreferencesStore> prefs);
+  // Back ends: one slot per service, each an interface with its contract in
+  // its header. Every slot starts with the engine's headless implementation
+  // (MemoryPreferences, HeadlessDevice, NullAudio, SimulatedVideoPlayerFactory,
+  // NoHttpClient, NoArchiveOpener, HeadlessXrSession); Install replaces it
+  // (an empty pointer puts the headless one back). Install before the first
+  // scene is built: objects keep what they found. Every slot outlives the
+  // engine's objects.
+  void Install(std::unique_ptr<PreferencesStore> prefs);
+  void Install(std::unique_ptr<Device> device);
+  void Install(std::unique_ptr<AudioOutput> audio);
+  void Install(std::unique_ptr<VideoPlayerFactory> videoPlayers);
+  void Install(std::unique_ptr<HttpClient> http);
+  void Install(std::unique_ptr<AssetArchiveOpener> archives);
+  void Install(std::unique_ptr<XrSession> xr);
   PreferencesStore& prefs() const { return *prefs_; }
-  void SetDevice(std::unique_ptr<Device> device);
-  Device& device() const { return *device_; }
+  // The installed device, seen through the overrides once there are any.
+  Device& device() const;
+  AudioOutput& audio() const { return *audio_; }
+  VideoPlayerFactory& videoPlayers() const { return *videoPlayers_; }
+  HttpClient& http() const { return *http_; }
+  AssetArchiveOpener& archives() const { return *archives_; }
+  XrSession& xr() const { return *xr_; }
+
+  // Answers that hold on top of whichever device is installed, now or later
+  // (the command line's, the headless driver's); set fields replace earlier ones.
+  void OverrideDevice(const DeviceOptions& options);
   std::string persistentDataPath;
   std::string readOnlyDataPath;
 
@@ -135,6 +163,12 @@ class Engine {
   TweenEngine tweens_;
   std::unique_ptr<PreferencesStore> prefs_;
   std::unique_ptr<Device> device_;
+  std::unique_ptr<OptionedDevice> overriddenDevice_;
+  std::unique_ptr<AudioOutput> audio_;
+  std::unique_ptr<VideoPlayerFactory> videoPlayers_;
+  std::unique_ptr<HttpClient> http_;
+  std::unique_ptr<AssetArchiveOpener> archives_;
+  std::unique_ptr<XrSession> xr_;
   Engine* previous_ = nullptr;
 };
 

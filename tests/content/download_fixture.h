@@ -1,0 +1,189 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/scenes/popup_scene_parts.h"
+#include "content/download_manager.h"
+#include "core/date_text.h"
+#include "core/main_manager.h"
+#include "engine/device.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/ui.h"
+#include "flow/basic_page.h"
+#include "flow/manager_flow_base.h"
+#include "flow/page_popup_one_button.h"
+#include "platform/curl/curl_http_client.h"
+#include "platform/zip/zip_asset_archive.h"
+#include "test_http_server.h"
+
+namespace aed::dltest {
+
+using ::dltest::ContentServer;
+using ::dltest::ServedFile;
+namespace fs = std::filesystem;
+
+inline std::string Pattern(size_t size) {
+  std::string s(size, '\0');
+  for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+  return s;
+}
+
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteAll(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+inline const char* kBookmarks = "safety,5.5,Q_SAFETY,A_SAFE,A_UNSAFE,1\nshock,20,Q_CLEAR,A_CLEAR,A_TOUCH,1\n";
+inline const char* kPois = "aed_1_4_0_0_2\npads_6_9_1_0_1\n";
+
+// The application manager with the content client on its object, a flow
+// manager with the AED page and both pop-ups, the real curl client and zip
+// reader, a data folder of its own and a content server, on the virtual clock.
+class DownloadFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "aed360-dl-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    ASSERT_TRUE(server.ok());
+    engine.persistentDataPath = dir;
+    engine.Install(std::make_unique<plat::CurlHttpClient>());
+    engine.Install(std::make_unique<plat::ZipArchiveOpener>());
+    // A fresh check date keeps the start-up version check out of these runs.
+    engine.prefs().SetString("LastUpdate", FormatLocalDateTime(std::time(nullptr)));
+    device().freeMegabytes = 100000;
+
+    Manager_Flow_Base::_stayHide = false;
+    Manager_Flow_Base::areAllRootsDisabled = false;
+    eng::Object* holder = engine.CreateObject("MainManager");
+    main = holder->AddComponent<MainManager>();
+    downloads = holder->AddComponent<DownloadManager>();
+    downloads->serverUrl = server.BaseUrl();
+    downloads->storagePathFolderName = "videos";
+    VideoDataToSelect v;
+    v.bundleName_url = "zoll_en.zip";
+    v.videoName_url = "zoll_en.mp4";
+    v.bookmarkname_url = "zoll_en_bookmarks.txt";
+    v.bookPOIName_url = "zoll_en_poi.txt";
+    v.expirienceFilter = filter;
+    downloads->DBvideo.push_back(v);
+
+    flow = engine.CreateObject("Flow")->AddComponent<Manager_Flow_Base>();
+    scenes::CanvasPair canvases{engine.CreateObject("Canvas_MO"), engine.CreateObject("Canvas_VR")};
+    canvases.mobile->AddComponent<eng::UiGroup>();
+    canvases.vr->AddComponent<eng::UiGroup>();
+    flow->CanvasRoots = canvases.Roots();
+    flow->vrCamera = engine.CreateObject("VrCamera");
+    AddPage(PageT::SceneSelector, canvases);
+    AddPage(PageT::DaeSelector, canvases);
+    scenes::MakePopups(engine, canvases, engine.CreateObject("Pages"));
+    engine.Tick(1.0 / 60);
+    flow->SwitchPage(PageT::SceneSelector);
+    popup = dynamic_cast<Page_PopUpOneButton*>(Manager_Flow_Base::PageI(PageT::Popup_OneButton));
+    ASSERT_NE(popup, nullptr);
+  }
+
+  void TearDown() override { fs::remove_all(dir); }
+
+  eng::HeadlessDevice& device() { return static_cast<eng::HeadlessDevice&>(engine.device()); }
+  const VideoDataToSelect& entry() const { return downloads->DBvideo.front(); }
+  std::string Stored(const std::string& name) const { return dir + "/videos/" + name; }
+  bool Exists(const std::string& name) const { return fs::exists(Stored(name)); }
+  // The four files of the entry and any ".part" left beside them.
+  std::vector<std::string> StoreContents() const {
+    std::vector<std::string> names;
+    if (fs::exists(dir + "/videos"))
+      for (const auto& e : fs::directory_iterator(dir + "/videos")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  void Serve(const std::string& name, ServedFile file) { server.Put("/" + name, std::move(file)); }
+  void ServeEntry(const std::string& video) {
+    Serve(entry().videoName_url, {video});
+    Serve(entry().bookmarkname_url, {kBookmarks});
+    Serve(entry().bookPOIName_url, {kPois});
+  }
+
+  // Frames of 1/60 s with the client polled in each, until `done` holds or
+  // `limit` seconds of real time have gone.
+  bool RunUntil(const std::function<bool()>& done, double limit = 20) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      engine.Tick(1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  bool DownloadRunning() { return engine.routines().IsRunning(downloads->downloadRoutine); }
+  bool RunDownload(double limit = 20) {
+    return RunUntil([&] { return !DownloadRunning(); }, limit);
+  }
+
+  void StartDownload() {
+    MainManager::StartDownload(
+        filter, [&](float percent) { progress.push_back(percent); }, [&] { ++completed; }, [&] { ++failed; });
+  }
+
+  bool PopUpOpen() {
+    eng::Object* o = engine.Find("Canvas_MO/Page_PopUpOneButton");
+    return o && o->activeInHierarchy();
+  }
+  std::string PopUpLabel(const std::string& part) {
+    eng::Object* o = engine.Find("Canvas_MO/Page_PopUpOneButton/panel/" + part);
+    return o ? o->GetComponent<eng::RichTextLabel>()->text : "<no " + part + ">";
+  }
+  std::string PopUpTitle() { return PopUpLabel("titleErrorBox/text"); }
+  std::string PopUpDescription() { return PopUpLabel("description"); }
+
+  std::vector<std::string> Seen() const { return server.Seen(); }
+  bool SeenRequest(const std::string& request) const {
+    const std::vector<std::string> seen = Seen();
+    return std::find(seen.begin(), seen.end(), request) != seen.end();
+  }
+
+  std::string dir;
+  ContentServer server;
+  eng::LogCapture log;
+  eng::Engine engine;
+  VideoFilter filter{ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en};
+  MainManager* main = nullptr;
+  DownloadManager* downloads = nullptr;
+  Manager_Flow_Base* flow = nullptr;
+  Page_PopUpOneButton* popup = nullptr;
+  std::vector<float> progress;
+  int completed = 0;
+  int failed = 0;
+
+ private:
+  void AddPage(PageT id, const scenes::CanvasPair& canvases) {
+    const std::string name = "Page_" + ToString(id);
+    eng::Object* holder = engine.CreateObject(name);
+    holder->SetActive(false);
+    auto* page = holder->AddComponent<BasicPage>();
+    page->pageName = id;
+    page->roots = DoubleObject(engine.CreateObject(name, canvases.mobile), engine.CreateObject(name, canvases.vr));
+    holder->SetActive(true);
+  }
+};
+
+}  // namespace aed::dltest

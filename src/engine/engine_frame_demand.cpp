@@ -11,7 +11,7 @@ constexpr double kTimeEpsilon = 1e-6;
 }
 
 bool Engine::AnyWaitingForStart() const {
-  for (const Component* c : components_)
+  for (const Component* c : pendingStart_)
     if (!c->started_ && c->awoken_ && !c->destroyed_ && !c->IsPendingDestroy() && c->isActiveAndEnabled()) return true;
   return false;
 }

@@ -151,7 +151,7 @@ TEST_F(SimulatedPlayerTest, APlayingPlayerAndAPendingErrorAskForFrames) {
   auto idle = [&] { return engine.SecondsUntilWork() > 1e9; };
   engine.Tick(0.1);
   ASSERT_TRUE(idle());
-  player->LoadVideo(dir.File("missing.mp4"), true);
+  player->LoadVideo(dir.At("missing.mp4"), true);
   EXPECT_FALSE(idle());
   engine.Tick(0.1);
   EXPECT_EQ(errors.size(), 1u);

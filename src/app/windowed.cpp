@@ -11,6 +11,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/mesh_renderer.h"
 #include "engine/video_player.h"
 #include "platform/mpv/mpv_video_player.h"
 #include "platform/sdl/renderer.h"
@@ -55,26 +56,26 @@ void ForEachMpvPlayer(const eng::Object& o, Fn& fn) {
   for (size_t i = 0; i < o.ChildCount(); ++i) ForEachMpvPlayer(*o.Child(i), fn);
 }
 
-// The pause-frame surface's "_Saturation" (0 grey, 1 full colour). The
-// experience scene has no such surface yet: full colour.
-using SaturationSource = std::function<float()>;
-float FullColour() { return 1; }
-
 // The scene's player: its newest frame (mpv), or a test pattern (a player
-// without pictures), on its video sphere.
-plat::Renderer::SphereSource VideoSphereSource(eng::Engine& engine, plat::Renderer& renderer,
-                                               SaturationSource saturation) {
-  return [&engine, &renderer, saturation](plat::SphereFrame& frame) {
+// without pictures), on its video sphere; while the pause-frame surface is
+// shown, its still picture instead. The sphere's material gives the saturation.
+plat::Renderer::SphereSource VideoSphereSource(eng::Engine& engine, plat::Renderer& renderer) {
+  return [&engine, &renderer](plat::SphereFrame& frame) {
     eng::VideoPlayer360* player = eng::FindLiveVideoPlayer(engine);
     eng::Object* sphere = player ? player->videoSphere.get() : nullptr;
     if (!sphere || !sphere->activeInHierarchy()) return false;
     frame.rotation = sphere->transform().rotation();
-    frame.saturation = saturation();
+    const eng::SphereLook look = eng::LookOfSphere(*sphere);
+    frame.saturation = look.saturation;
+    frame.texture = renderer.sphere().testPattern();
+    // mpv renders under the still too, so that its frames keep flowing.
     if (auto* mpv = dynamic_cast<plat::MpvVideoPlayer*>(player)) {
       mpv->RenderFrame(mpv->videoWidth(), mpv->videoHeight());
       frame.texture = mpv->GlTexture();
-    } else {
-      frame.texture = renderer.sphere().testPattern();
+    }
+    if (look.still) {
+      const plat::GlTexture* still = renderer.Picture(*look.still);  // a missing one is reported once
+      if (still) frame.texture = still->id();
     }
     return frame.texture != 0;
   };
@@ -89,7 +90,7 @@ void UseMpvVideo(plat::WindowOptions& w, eng::Engine& engine) {
     o.getProcAddress = GlProcAddress;
     o.audioOutput = true;
     plat::InstallMpvVideoPlayer(o);
-    r.SetSphereSource(VideoSphereSource(engine, r, FullColour));
+    r.SetSphereSource(VideoSphereSource(engine, r));
   };
   w.onGlRelease = [&engine] {
     auto release = [](plat::MpvVideoPlayer& p) { p.ReleaseGl(); };

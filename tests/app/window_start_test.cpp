@@ -19,7 +19,7 @@
 #include "engine/simulated_video_player.h"
 #include "engine/ui_input.h"
 #include "experience/vr_video_ctrl_edit.h"
-#include "video/video_test_files.h"
+#include "support/video_test_files.h"
 
 namespace aed {
 namespace {

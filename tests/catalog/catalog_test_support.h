@@ -33,9 +33,9 @@ inline aed::CatalogDictionary ToDictionary(const Entries& entries) {
   return out;
 }
 
-// Fixture files beside this header.
+// Fixture files in this folder's data/.
 inline std::string FixturePath(const std::string& name) {
-  return (std::filesystem::path(__FILE__).parent_path() / "data" / name).string();
+  return (std::filesystem::path(AED360_TEST_DATA) / name).string();
 }
 
 // A fresh engine whose read-only data folder is an empty temporary folder,

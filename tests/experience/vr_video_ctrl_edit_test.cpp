@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/simulated_video_player.h"
-#include "video_test_files.h"
+#include "support/video_test_files.h"
 
 using namespace eng;
 using namespace vidtest;

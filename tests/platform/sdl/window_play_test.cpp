@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "render/window_harness.h"
-#include "video/video_test_files.h"
+#include "support/window_harness.h"
+#include "support/video_test_files.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include "engine/engine.h"
 #include "engine/ui.h"
 
-namespace render_test {
+namespace canvas_test {
 
 // An engine whose headless screen has a chosen size, with helpers that build
 // canvases and rects.
-struct UiFixture {
+struct CanvasFixture {
   eng::Engine engine;
 
-  explicit UiFixture(int width = 1080, int height = 1920) { SetScreen(width, height); }
+  explicit CanvasFixture(int width = 1080, int height = 1920) { SetScreen(width, height); }
 
   void SetScreen(int width, int height) {
     auto& d = dynamic_cast<eng::HeadlessDevice&>(engine.device());
@@ -58,4 +58,4 @@ struct UiFixture {
   }
 };
 
-}  // namespace render_test
+}  // namespace canvas_test

@@ -31,7 +31,7 @@ inline bool HaveXvfbRun() {
 
 inline std::string SelfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 
-// The application next to the test binaries (build/aed360 for build/tests/test_render).
+// The application next to the test binaries (build/aed360 for build/tests/test_platform_sdl).
 inline std::string ApplicationPath() {
   if (const char* p = std::getenv("AED360_BINARY"); p && *p) return p;
   return (std::filesystem::path(SelfPath()).parent_path().parent_path() / "aed360").string();

@@ -11,7 +11,7 @@
 
 #include "engine/engine.h"
 #include "platform/mpv/mpv_video_player.h"
-#include "video_test_files.h"
+#include "support/video_test_files.h"
 
 using namespace eng;
 using namespace vidtest;

@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
-#include "system_fixture.h"
+#include "support/system_fixture.h"
 
 namespace aed::testing {
 namespace {

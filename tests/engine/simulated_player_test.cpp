@@ -7,7 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/video_clip.h"
-#include "video_test_files.h"
+#include "support/video_test_files.h"
 
 using namespace eng;
 using namespace vidtest;

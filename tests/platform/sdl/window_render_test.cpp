@@ -18,8 +18,8 @@
 #include "engine/ui.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_loop.h"
-#include "render/allocation_count.h"
-#include "render/window_harness.h"
+#include "allocation_count.h"
+#include "support/window_harness.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "video_test_files.h"
+#include "support/video_test_files.h"
 
 using namespace eng;
 using namespace vidtest;

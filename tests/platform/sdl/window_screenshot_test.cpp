@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "render/window_harness.h"
+#include "support/window_harness.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "system_fixture.h"
+#include "support/system_fixture.h"
 
 namespace aed::testing {
 namespace {

@@ -7,13 +7,13 @@
 
 #include "engine/layout_group.h"
 #include "engine/scroll_view.h"
-#include "render/ui_fixture.h"
+#include "canvas_fixture.h"
 
 namespace {
 
 using eng::UiRect;
 using eng::Vec2;
-using render_test::UiFixture;
+using canvas_test::CanvasFixture;
 
 void ExpectRect(const UiRect& r, float xMin, float yMin, float xMax, float yMax) {
   EXPECT_NEAR(r.xMin, xMin, 1e-3);
@@ -22,7 +22,7 @@ void ExpectRect(const UiRect& r, float xMin, float yMin, float xMax, float yMax)
   EXPECT_NEAR(r.yMax, yMax, 1e-3);
 }
 
-UiRect RectOf(UiFixture& f, eng::Object* o) {
+UiRect RectOf(CanvasFixture& f, eng::Object* o) {
   auto frame = eng::FrameOf(*o, eng::ScreenSizeOf(f.engine));
   EXPECT_TRUE(frame.has_value());
   return frame ? frame->rect : UiRect{};
@@ -54,7 +54,7 @@ TEST(ScreenCanvasFit, ReferenceFitsInsideTheWindowAndTheCanvasSpansIt) {
 }
 
 TEST(RectLayout, AnchorsPivotSizeAndPosition) {
-  UiFixture f(1080, 1920);
+  CanvasFixture f(1080, 1920);
   eng::Object* canvas = f.ScreenCanvas();
   eng::Object* full = f.FullRect(canvas, "full");
   full->transform().sizeDelta = {-100, -200};  // 50 and 100 in from each side
@@ -79,7 +79,7 @@ TEST(RectLayout, AnchorsPivotSizeAndPosition) {
 }
 
 TEST(RectLayout, LocalScaleScalesAboutThePivotAndCarriesToChildren) {
-  UiFixture f(1080, 1920);
+  CanvasFixture f(1080, 1920);
   eng::Object* canvas = f.ScreenCanvas();
   eng::Object* panel = f.Rect(canvas, "panel", {0.5f, 0.5f}, {400, 200});
   panel->transform().localScale = {0.5f, 0.5f, 1};
@@ -91,7 +91,7 @@ TEST(RectLayout, LocalScaleScalesAboutThePivotAndCarriesToChildren) {
 }
 
 TEST(RectLayout, WorldCanvasIsItsReferenceSizeAroundThePivot) {
-  UiFixture f;
+  CanvasFixture f;
   eng::Object* vr = f.engine.CreateObject("Canvas_VR");
   auto* c = vr->AddComponent<eng::Canvas>();
   c->mode = eng::Canvas::Mode::World;
@@ -104,7 +104,7 @@ TEST(RectLayout, WorldCanvasIsItsReferenceSizeAroundThePivot) {
 }
 
 TEST(WorldCanvas, RaysMeetThePanelWhereItIsDrawn) {
-  UiFixture f;
+  CanvasFixture f;
   eng::Object* vr = f.engine.CreateObject("Canvas_VR");
   auto* c = vr->AddComponent<eng::Canvas>();
   c->mode = eng::Canvas::Mode::World;
@@ -139,7 +139,7 @@ class LayoutGroupTable : public ::testing::TestWithParam<GroupCase> {};
 
 TEST_P(LayoutGroupTable, PlacesActiveChildrenInOrder) {
   const GroupCase& gc = GetParam();
-  UiFixture f(1000, 1000);
+  CanvasFixture f(1000, 1000);
   eng::Object* canvas = f.ScreenCanvas({1000, 1000});
   // The group spans (0,0)-(400,300).
   eng::Object* group = f.Rect(canvas, "group", {0, 0}, {400, 300});
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ContentSizeFitter, GroupAndLabelTakeTheirContentSize) {
-  UiFixture f(1000, 1000);
+  CanvasFixture f(1000, 1000);
   eng::Object* canvas = f.ScreenCanvas({1000, 1000});
   // A vertical list anchored at the top, children stretched across.
   eng::Object* list = f.Rect(canvas, "list", {0, 1}, {200, 0});
@@ -224,7 +224,7 @@ struct Recorder : eng::UiVisitor {
 };
 
 TEST(CanvasWalk, AlphaMultipliesDownGroupsAndRaycastsFollowThem) {
-  UiFixture f;
+  CanvasFixture f;
   eng::Object* canvas = f.ScreenCanvas();
   eng::Object* page = f.FullRect(canvas, "page");
   page->AddComponent<eng::UiGroup>()->alpha = 0.5f;
@@ -253,7 +253,7 @@ TEST(CanvasWalk, AlphaMultipliesDownGroupsAndRaycastsFollowThem) {
 }
 
 TEST(ScrollViewLayout, ContentMovesWithThePositionAndIsClipped) {
-  UiFixture f(1000, 1000);
+  CanvasFixture f(1000, 1000);
   eng::Object* canvas = f.ScreenCanvas({1000, 1000});
   eng::Object* viewport = f.Rect(canvas, "viewport", {0, 0}, {300, 200});
   auto* sv = viewport->AddComponent<eng::ScrollView>();
@@ -286,7 +286,7 @@ TEST(ScrollViewLayout, ContentMovesWithThePositionAndIsClipped) {
 }
 
 TEST(LabelLayout, BlockIsCentredVerticallyInTheRect) {
-  UiFixture f(1000, 1000);
+  CanvasFixture f(1000, 1000);
   eng::Object* canvas = f.ScreenCanvas({1000, 1000});
   eng::Object* o = f.Rect(canvas, "label", {0, 0}, {100, 100});
   auto* label = o->AddComponent<eng::RichTextLabel>();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "video_test_files.h"
+#include "support/video_test_files.h"
 
 using namespace eng;
 using namespace vidtest;

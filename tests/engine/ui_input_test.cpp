@@ -7,21 +7,21 @@
 
 #include "engine/layout_group.h"
 #include "engine/scroll_view.h"
-#include "render/ui_fixture.h"
+#include "canvas_fixture.h"
 
 namespace {
 
-using render_test::UiFixture;
+using canvas_test::CanvasFixture;
 
 // A 1000 x 1000 window with a canvas of the same size: pixels are canvas units
 // with y flipped (pixel y = 1000 - canvas y).
-struct TapFixture : UiFixture {
+struct TapFixture : CanvasFixture {
   eng::Object* canvas;
   int lower = 0, upper = 0;
   eng::UiButton* lowerButton;
   eng::UiButton* upperButton;
 
-  TapFixture() : UiFixture(1000, 1000) {
+  TapFixture() : CanvasFixture(1000, 1000) {
     eng::Input::Reset();
     canvas = ScreenCanvas({1000, 1000});
     // Two overlapping buttons; the later one is drawn on top.
@@ -143,12 +143,12 @@ TEST(Tap, FollowsTheWindowSize) {
 
 // A list of buttons in a scroll view: 300 x 200 viewport at the bottom left,
 // rows of 100 stacked from the top.
-struct ScrollFixture : UiFixture {
+struct ScrollFixture : CanvasFixture {
   eng::Object* canvas;
   eng::ScrollView* view;
   std::vector<int> presses = std::vector<int>(5, 0);
 
-  ScrollFixture() : UiFixture(1000, 1000) {
+  ScrollFixture() : CanvasFixture(1000, 1000) {
     eng::Input::Reset();
     canvas = ScreenCanvas({1000, 1000});
     eng::Object* viewport = Rect(canvas, "viewport", {0, 0}, {300, 200});
@@ -206,7 +206,7 @@ TEST(ScrollInput, WheelAndDragMoveTheContent) {
 }
 
 TEST(PointerInput, TouchDeltaIsPerFrameWithYUp) {
-  UiFixture f(1000, 1000);
+  CanvasFixture f(1000, 1000);
   eng::Input::Reset();
   eng::PointerTracker pointer;
   pointer.Down(f.engine, 500, 500);
@@ -225,7 +225,7 @@ TEST(PointerInput, TouchDeltaIsPerFrameWithYUp) {
 }
 
 TEST(Links, TheLinkUnderAPointOnAScreenLabel) {
-  UiFixture f(1000, 1000);
+  CanvasFixture f(1000, 1000);
   eng::Object* canvas = f.ScreenCanvas({1000, 1000});
   // 200 x 24 at the bottom left: one line of font size 20 (10 units a char).
   eng::Object* o = f.Rect(canvas, "label", {0, 0}, {200, 24});

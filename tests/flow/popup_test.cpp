@@ -3,7 +3,7 @@
 #include "catalog/simple_kvp_file_backend.h"
 #include "flow/page_popup_double_button.h"
 #include "flow/page_popup_one_button.h"
-#include "system_fixture.h"
+#include "support/system_fixture.h"
 
 namespace aed::testing {
 namespace {

@@ -1,0 +1,50 @@
+#include "experience/page_endagame.h"
+
+#include "audio/audio_manager.h"
+#include "core/main_manager.h"
+#include "core/not_implemented.h"
+#include "flow/manager_flow_base.h"
+#include "flow/page_action.h"
+
+namespace aed {
+
+void Page_Endagame::Init() {
+  Show();
+  DeactivatePage();
+  Manager_Flow_Base::Registr(this);
+  restartButton.Init(PageAction(this, &Page_Endagame::ChooseRestartButton));
+  goHomeBtn.Init(PageAction(this, &Page_Endagame::ChoseGoHome));
+  restartBtnText.RefreshText();
+  goMenuBtnText.RefreshText();
+}
+
+void Page_Endagame::Activate() {
+  Show();
+  Manager_Flow_Base::SwitchRoot(roots);
+  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SetComponent(activeComponentes);
+  AudioManager::PlayAudioClip(SoundNameT::FinalFeedback);
+}
+
+void Page_Endagame::SwitchMode() { throw NotImplementedError("Page_Endagame::SwitchMode"); }
+
+void Page_Endagame::Populate(const DoubleString& EndPoints) {
+  resultText.SetUpText(EndPoints.s1, "");
+  descriptionText.SetUpText(EndPoints.s2, "");
+  resultText.AddStringToText("\n" + EndPoints.s3);
+}
+
+void Page_Endagame::ChooseRestartButton() {
+  MainManager* main = MainManager::i.get();
+  if (!main) return;
+  if (MainManager::CurrentDevice() == DeviceT::CardbBoard) main->isVRExpirienceRestart = true;
+  main->LoadScene(SceneT::_2_MainScene, DeviceT::none);
+}
+
+void Page_Endagame::ChoseGoHome() {
+  MainManager* main = MainManager::i.get();
+  if (!main) return;
+  main->isVRExpirienceRestart = false;
+  main->LoadScene(SceneT::_1_Menu, DeviceT::SmartPhone);
+}
+
+}  // namespace aed

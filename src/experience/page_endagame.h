@@ -1,0 +1,33 @@
+#pragma once
+#include "flow/double_object.h"
+#include "flow/page.h"
+#include "ui/symple_element.h"
+#include "ui/symple_text_element.h"
+
+namespace aed {
+
+// Shown when the video has played to its end: the rating with the share of
+// right answers, and the choice between another run and the menu.
+class Page_Endagame : public Page, public IInteractive {
+ public:
+  SympleElement restartButton;
+  SympleElement goHomeBtn;
+  SympleTextElement resultText;
+  SympleTextElement descriptionText;
+  SympleTextElement restartBtnText;
+  SympleTextElement goMenuBtnText;
+
+  void Init() override;
+  void Activate() override;
+  void Deactivate() override { DeactivatePage(); }
+  // Not supported: raises NotImplementedError.
+  void SwitchMode() override;
+  eng::Object* GetObject() override { return &object(); }
+
+  // s1 title key, s2 description key, s3 the percentage text.
+  void Populate(const DoubleString& EndPoints);
+  void ChooseRestartButton();
+  void ChoseGoHome();
+};
+
+}  // namespace aed

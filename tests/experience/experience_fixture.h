@@ -31,7 +31,7 @@
 #include "flow/page_popup_one_button.h"
 #include "platform/zip/zip_asset_archive.h"
 #include "platform/zip/zip_writer.h"
-#include "video/video_test_files.h"
+#include "support/video_test_files.h"
 
 namespace aed::exptest {
 

@@ -1,5 +1,6 @@
 #include "engine/ui_input.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/scroll_view.h"
@@ -15,6 +16,7 @@ struct InputState {
   float wheel = 0;
   bool closeMark = false;
   Vec2 pointer;
+  std::array<bool, size_t(Key::Count)> keysDown{};
 };
 InputState g_input;
 
@@ -126,10 +128,15 @@ void Input::AddTouchDelta(Vec2 delta) { g_input.touchDelta = g_input.touchDelta 
 void Input::AddWheel(float steps) { g_input.wheel += steps; }
 void Input::PressCloseMark() { g_input.closeMark = true; }
 void Input::SetPointerPosition(Vec2 pixel) { g_input.pointer = pixel; }
+bool Input::GetKeyDown(Key key) { return key < Key::Count && g_input.keysDown[size_t(key)]; }
+void Input::PressKey(Key key) {
+  if (key < Key::Count) g_input.keysDown[size_t(key)] = true;
+}
 void Input::EndFrame() {
   g_input.touchDelta = {};
   g_input.wheel = 0;
   g_input.closeMark = false;
+  g_input.keysDown = {};
 }
 void Input::Reset() { g_input = {}; }
 

@@ -11,6 +11,9 @@ namespace eng {
 
 class ScrollView;
 
+// Keys the system reacts to besides the pointer (developer shortcuts).
+enum class Key { F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Count };
+
 // The pointer and key state of the current frame, as the platform (or the
 // headless driver) reports it. The platform writes it before Engine::Tick and
 // calls EndFrame after it, which clears what lasts one frame only.
@@ -27,12 +30,15 @@ class Input {
   static bool closeMarkPressed();
   // The pointer in window pixels from the top left.
   static Vec2 pointerPosition();
+  // The key went down this frame.
+  static bool GetKeyDown(Key key);
 
   static void SetTouchCount(int count);
   static void AddTouchDelta(Vec2 delta);
   static void AddWheel(float steps);
   static void PressCloseMark();
   static void SetPointerPosition(Vec2 pixel);
+  static void PressKey(Key key);
   static void EndFrame();
   static void Reset();
 };

@@ -1,0 +1,28 @@
+#include "core/main_manager_cheat.h"
+
+#include "core/main_manager.h"
+#include "core/start_components.h"
+#include "engine/ui_input.h"
+
+namespace aed {
+
+void MainManagerCheat::SetFakeData() {
+  if (MainManager::i) MainManager::i->CheatFilter(fakeData);
+}
+
+void MainManagerCheat::ResetFakeData() {
+  fakeData = VideoFilter{ScenarioT::none, DaeT::none, LanguageT::en};
+  SetFakeData();
+}
+
+void MainManagerCheat::Start() {
+  if (DebugManager::IsDebugOn()) SetFakeData();
+}
+
+void MainManagerCheat::Update() {
+  if (!DebugManager::IsDebugOn()) return;
+  if (eng::Input::GetKeyDown(eng::Key::F7)) SetFakeData();
+  if (eng::Input::GetKeyDown(eng::Key::F8)) ResetFakeData();
+}
+
+}  // namespace aed

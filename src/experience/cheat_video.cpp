@@ -1,0 +1,10 @@
+#include "experience/cheat_video.h"
+
+namespace aed {
+
+void CheatVideo::Cheat() {}
+void CheatVideo::AutoCheatInv() {}
+void CheatVideo::Start() {}
+void CheatVideo::Update() {}
+
+}  // namespace aed

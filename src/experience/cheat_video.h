@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/ref.h"
+
+namespace aed {
+
+class Manager_Flow_2;
+
+// Developer aid on the experience flow's object, inert unless debugging is
+// on: jump to the end with a chosen score, or run almost unattended.
+class CheatVideo : public eng::Component {
+ public:
+  static constexpr double kAutoCheatDelay = 5;
+  static constexpr double kAutoCheatTime = 193.8;
+  static constexpr float kAutoCheatTimeToRespond = 0.1f;
+
+  std::string VideoTotalTime;
+  float beforeEndTime = 0;
+  int32_t totalQuestion = 0;
+  int32_t correcAnswer = 0;
+  eng::Ref<Manager_Flow_2> f;
+  bool AutoCheat = false;
+
+  void Cheat();
+  void AutoCheatInv();
+
+  void Start() override;
+  // The keyboard shortcuts (see the README).
+  void Update() override;
+};
+
+}  // namespace aed

@@ -67,6 +67,11 @@ void StartScene(eng::Engine& engine, const std::string& name) {
     engine.scenes().Load(name);
 }
 
+void SelectVideo(ScenarioT scenario, DaeT dae) {
+  MainManager::SelectSceenarrio(scenario);
+  MainManager::SelectDAE(dae);
+}
+
 void PlayOnSphere(eng::Engine& engine, const std::string& file) {
   const std::string scene = ToString(SceneT::_2_MainScene);
   // Only the first time the scene is built: a later visit is the flow's.

@@ -41,8 +41,10 @@ plat::WindowOptions WindowOptionsOf(const Options& o) {
 // After the first frame the window's device is the engine's and the splash's
 // managers are awake; none has started yet.
 void AfterFirstFrame(plat::WindowOptions& w, const Options& o, const std::string& serverUrl) {
-  w.afterFirstFrame = [serverUrl, startScene = o.startScene, play = o.play](eng::Engine& engine) {
+  w.afterFirstFrame = [serverUrl, startScene = o.startScene, selection = o.selection,
+                       play = o.play](eng::Engine& engine) {
     if (auto* device = dynamic_cast<plat::SdlDevice*>(&engine.device())) device->serverUrl = serverUrl;
+    if (selection) SelectVideo(selection->scenario, selection->dae);
     if (startScene) StartScene(engine, *startScene);
     if (play) PlayOnSphere(engine, *play);
   };

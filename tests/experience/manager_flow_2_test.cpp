@@ -4,6 +4,7 @@
 
 #include "experience/point_of_interest_manager.h"
 #include "experience_fixture.h"
+#include "support/allocation_count.h"
 
 namespace aed::exptest {
 namespace {
@@ -203,8 +204,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FlowTest, OverlappingPointsOfInterestTargetTheEarlierStartingOne) {
   StoreVideo(ScenarioT::ExtraOspedaliero, "", "late_2_8_0_2_0\nearly_1_6_1_0_0\n", 10);
   Enter();
+  if (!PointOfInterestManager::i) {  // a scene without its own: as scene data would make it
+    eng::Object* holder = engine.CreateObject("PointOfInterestManager");
+    holder->SetActive(false);
+    holder->AddComponent<PointOfInterestManager>()->target = engine.CreateObject("Target");
+    holder->SetActive(true);
+  }
   PointOfInterestManager* poi = PointOfInterestManager::i.get();
   ASSERT_NE(poi, nullptr);
+  ASSERT_TRUE(poi->target);
   ASSERT_TRUE(RunUntil([&] { return VideoTime() > 3; }, 5));
   EXPECT_TRUE(poi->isActive);
   EXPECT_EQ(poi->target->transform().localPosition, (eng::Vec3{1, 0, 0}));
@@ -250,6 +258,18 @@ TEST_F(FlowTest, TheViewerRunSetsUpOnThePhoneFirstAndARestartOnlyConfirmsTheStar
   EXPECT_EQ(flow->correctAnswer, 0);
   PressOk();
   Tick();
+  EXPECT_TRUE(Playing());
+}
+
+TEST_F(FlowTest, AFrameOfThePlayingExperienceAllocatesNothing) {
+  if (render_test::Allocations() < 0) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+  StoreVideo(ScenarioT::ExtraOspedaliero, Marks({{20, 1}}), "door_1_9_1_0_0\nbed_9_19_0_0_2\n", 30);
+  Enter();
+  Run(3);  // past the pause frame, into a point of interest's window
+  ASSERT_TRUE(Playing());
+  const long long before = render_test::Allocations();
+  Run(10);  // across the next window
+  EXPECT_EQ(render_test::Allocations() - before, 0);
   EXPECT_TRUE(Playing());
 }
 

@@ -18,7 +18,7 @@
 #include "engine/ui.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_loop.h"
-#include "allocation_count.h"
+#include "support/allocation_count.h"
 #include "support/window_harness.h"
 
 namespace {

@@ -19,7 +19,6 @@
 #include <thread>
 #include <vector>
 
-#include "content/content_backends.h"
 #include "content/download_manager.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -115,10 +114,8 @@ struct ClientRun {
 // `fps` above zero the frames are paced as a display would pace them.
 ClientRun RunClient(const std::string& serverUrl, const std::string& dataDir, double fps) {
   ClientRun run;
-  // Made before the engine: it must outlive the requests the engine's objects hold.
-  auto client = std::make_shared<plat::CurlHttpClient>();
-  aed::SetContentHttpClient(client);
   eng::Engine engine;
+  engine.Install(std::make_unique<plat::CurlHttpClient>());
   engine.persistentDataPath = dataDir;
   eng::Object* holder = engine.CreateObject("MainManager");
   auto* downloads = holder->AddComponent<aed::DownloadManager>();
@@ -161,7 +158,6 @@ ClientRun RunClient(const std::string& serverUrl, const std::string& dataDir, do
   const double elapsed = Seconds(Clock::now() - start);
   run.peakKb = StatusKilobytes("VmHWM");
   if (complete) run.seconds = elapsed;
-  aed::SetContentHttpClient(nullptr);
   return run;
 }
 

@@ -12,9 +12,9 @@
 #include "app/options.h"
 #include "app/scenes/scene_list.h"
 #include "app/windowed.h"
-#include "content/content_backends.h"
 #include "engine/audio.h"
 #include "engine/device.h"
+#include "engine/device_options.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -58,28 +58,24 @@ std::optional<driver::ParsedScript> Script(const std::string& path) {
   return script;
 }
 
-// Answers reachability from the machine's interfaces and the server address,
-// unless --network decided it.
+// Answers reachability from the machine's interfaces and the server address.
 class ServerReachabilityDevice : public eng::HeadlessDevice {
  public:
-  ServerReachabilityDevice(std::string serverUrl, std::optional<bool> forced)
-      : serverUrl_(std::move(serverUrl)), forced_(forced) {}
-  bool NetworkReachable() const override {
-    return forced_ ? networkReachable : eng::NetworkReachable(serverUrl_);
-  }
+  explicit ServerReachabilityDevice(std::string serverUrl) : serverUrl_(std::move(serverUrl)) {}
+  bool NetworkReachable() const override { return eng::NetworkReachable(serverUrl_); }
 
  private:
   std::string serverUrl_;
-  std::optional<bool> forced_;
 };
 
-std::unique_ptr<eng::HeadlessDevice> MakeDevice(const Options& o, const AppConfig& config) {
-  auto device = std::make_unique<ServerReachabilityDevice>(config.serverUrl, o.network);
-  device->systemLanguage = o.systemLanguage;
-  if (o.gyro) device->hasGyroscope = *o.gyro;
-  if (o.freeMb) device->freeMegabytes = *o.freeMb;
-  if (o.network) device->networkReachable = *o.network;
-  return device;
+// The command line's device answers, the same on whichever device is installed.
+eng::DeviceOptions DeviceOptionsOf(const Options& o) {
+  eng::DeviceOptions d;
+  d.systemLanguage = o.systemLanguage;
+  d.gyroscope = o.gyro;
+  d.freeMegabytes = o.freeMb;
+  d.networkReachable = o.network;
+  return d;
 }
 
 // Back ends and folders of the run; false (reported) when the data folder
@@ -92,16 +88,17 @@ bool SetUpEngine(eng::Engine& engine, const Options& o, const AppConfig& config)
     Complain("cannot create the data folder " + paths.persistentDataPath);
     return false;
   }
-  engine.SetPreferences(std::make_unique<eng::JsonFilePreferences>(paths.prefsFile));
-  engine.SetDevice(MakeDevice(o, config));
-  SetContentHttpClient(std::make_shared<plat::CurlHttpClient>());
-  SetContentArchiveOpener(std::make_shared<plat::ZipArchiveOpener>());
+  engine.Install(std::make_unique<eng::JsonFilePreferences>(paths.prefsFile));
+  engine.Install(std::make_unique<ServerReachabilityDevice>(config.serverUrl));
+  engine.Install(std::make_unique<plat::CurlHttpClient>());
+  engine.Install(std::make_unique<plat::ZipArchiveOpener>());
+  engine.OverrideDevice(DeviceOptionsOf(o));
   return true;
 }
 
-void UseRecordingAudio(const eng::Engine& engine) {
+void UseRecordingAudio(eng::Engine& engine) {
   const std::string sounds = eng::JoinPath(engine.readOnlyDataPath, "Sounds");
-  eng::SetAudioOutput(std::make_unique<eng::NullAudio>(eng::DirectoryExists(sounds) ? sounds : ""));
+  engine.Install(std::make_unique<eng::NullAudio>(eng::DirectoryExists(sounds) ? sounds : ""));
 }
 
 int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& o,

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/options.h"
@@ -52,17 +53,12 @@ void AfterFirstFrame(plat::WindowOptions& w, const Options& o, const std::string
 
 void* GlProcAddress(void*, const char* name) { return SDL_GL_GetProcAddress(name); }
 
-template <class Fn>
-void ForEachMpvPlayer(const eng::Object& o, Fn& fn) {
-  for (auto* player : o.GetComponents<plat::MpvVideoPlayer>()) fn(*player);
-  for (size_t i = 0; i < o.ChildCount(); ++i) ForEachMpvPlayer(*o.Child(i), fn);
-}
-
 // The scene's player: its newest frame (mpv), or a test pattern (a player
 // without pictures), on its video sphere; while the pause-frame surface is
 // shown, its still picture instead. The sphere's material gives the saturation.
-plat::Renderer::SphereSource VideoSphereSource(eng::Engine& engine, plat::Renderer& renderer) {
-  return [&engine, &renderer](plat::SphereFrame& frame) {
+plat::Renderer::SphereSource VideoSphereSource(eng::Engine& engine, plat::Renderer& renderer,
+                                               const plat::MpvVideoPlayerFactory& players) {
+  return [&engine, &renderer, &players](plat::SphereFrame& frame) {
     eng::VideoPlayer360* player = eng::FindLiveVideoPlayer(engine);
     eng::Object* sphere = player ? player->videoSphere.get() : nullptr;
     if (!sphere || !sphere->activeInHierarchy()) return false;
@@ -71,7 +67,7 @@ plat::Renderer::SphereSource VideoSphereSource(eng::Engine& engine, plat::Render
     frame.saturation = look.saturation;
     frame.texture = renderer.sphere().testPattern();
     // mpv renders under the still too, so that its frames keep flowing.
-    if (auto* mpv = dynamic_cast<plat::MpvVideoPlayer*>(player)) {
+    if (plat::MpvVideoPlayer* mpv = players.Find(player)) {
       mpv->RenderFrame(mpv->videoWidth(), mpv->videoHeight());
       frame.texture = mpv->GlTexture();
     }
@@ -86,18 +82,22 @@ plat::Renderer::SphereSource VideoSphereSource(eng::Engine& engine, plat::Render
 // Players that the scenes create decode with mpv, sound included, and draw
 // into the texture the sphere shows; their GL objects go with the context.
 void UseMpvVideo(plat::WindowOptions& w, eng::Engine& engine) {
-  w.onGlReady = [&engine](plat::Renderer& r) {
+  auto installed = std::make_shared<plat::MpvVideoPlayerFactory*>(nullptr);
+  w.onGlReady = [&engine, installed](plat::Renderer& r) {
     plat::MpvOptions o;
     o.renderVideo = true;
     o.getProcAddress = GlProcAddress;
     o.audioOutput = true;
-    plat::InstallMpvVideoPlayer(o);
-    r.SetSphereSource(VideoSphereSource(engine, r));
+    auto players = std::make_unique<plat::MpvVideoPlayerFactory>(o);
+    r.SetSphereSource(VideoSphereSource(engine, r, *players));
+    *installed = players.get();
+    engine.Install(std::move(players));
   };
-  w.onGlRelease = [&engine] {
-    auto release = [](plat::MpvVideoPlayer& p) { p.ReleaseGl(); };
-    for (size_t i = 0; i < engine.RootCount(); ++i) ForEachMpvPlayer(*engine.Root(i), release);
-    eng::SetVideoPlayerFactory({});
+  w.onGlRelease = [&engine, installed] {
+    // The scenes' players outlive the context: their GL objects go now.
+    if (*installed)
+      for (plat::MpvVideoPlayer* p : (*installed)->Players()) p->ReleaseGl();
+    engine.Install(std::unique_ptr<eng::VideoPlayerFactory>());
   };
 }
 
@@ -115,7 +115,7 @@ int RunWindowed(eng::Engine& engine, const Options& options, const std::string& 
     return 2;
   }
   // Before the first frame builds the scene, so its sounds load from it.
-  eng::SetAudioOutput(plat::MakeSdlAudioOutput(eng::JoinPath(engine.readOnlyDataPath, "Sounds")));
+  engine.Install(plat::MakeSdlAudioOutput(eng::JoinPath(engine.readOnlyDataPath, "Sounds")));
   plat::WindowOptions w = WindowOptionsOf(options);
   AfterFirstFrame(w, options, serverUrl);
   UseMpvVideo(w, engine);

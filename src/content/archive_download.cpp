@@ -1,8 +1,9 @@
 #include <cmath>
 
-#include "content/content_backends.h"
 #include "content/download_feedback.h"
 #include "content/download_manager.h"
+#include "engine/engine.h"
+#include "engine/http.h"
 #include "engine/log.h"
 
 namespace aed {
@@ -30,14 +31,14 @@ eng::Routine DownloadManager::BundleDownload(VideoFilter filter, std::function<v
   boundelInDownload = entry;
   const std::string url = serverUrl + "android/" + bundleEndUrl();
 
-  std::shared_ptr<eng::HttpRequest> request = ContentHttp().Head(url, eng::HttpOptions(timeouts.sizeQuery));
+  std::shared_ptr<eng::HttpRequest> request = engine().http().Head(url, eng::HttpOptions(timeouts.sizeQuery));
   bundleRequest = request;
   // Captured by reference: GCC 12 destroys the temporaries of a co_await
   // expression twice, so they must own nothing.
   co_await eng::Until([&request] { return request->IsDone(); });
   if (!HasRoomFor(*request)) co_return;
 
-  request = ContentHttp().Get(url, eng::HttpOptions(timeouts.video, LocalPath(entry->bundleName_url)));
+  request = engine().http().Get(url, eng::HttpOptions(timeouts.video, LocalPath(entry->bundleName_url)));
   bundleRequest = request;
   eng::Log::Info("NET:SEND WEB REQUEST (<VIDEO>)");
   while (!request->IsDone()) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "content/content_backends.h"
 #include "content/content_length.h"
 #include "content/conversion_util.h"
 #include "content/download_feedback.h"
@@ -14,6 +13,7 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/http.h"
 #include "engine/log.h"
 
 namespace aed {
@@ -24,7 +24,7 @@ void DownloadManager::Awake() {
   if (!i) i = this;
 }
 
-void DownloadManager::Update() { ContentHttp().Poll(); }
+void DownloadManager::Update() { engine().http().Poll(); }
 
 std::string DownloadManager::LocalPath(const std::string& fileName) {
   const std::string_view name = TrimStoreNameEnd(fileName);

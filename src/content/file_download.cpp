@@ -1,8 +1,9 @@
 #include <cmath>
 
-#include "content/content_backends.h"
 #include "content/download_feedback.h"
 #include "content/download_manager.h"
+#include "engine/engine.h"
+#include "engine/http.h"
 #include "engine/log.h"
 
 namespace aed {
@@ -42,14 +43,14 @@ eng::Routine DownloadManager::FileDownload(VideoFilter filter, std::function<voi
   ArrivedFiles arrived;
   const std::string videoUrl = RemoteUrl(entry->videoName_url);
 
-  std::shared_ptr<eng::HttpRequest> request = ContentHttp().Head(videoUrl, eng::HttpOptions(timeouts.sizeQuery));
+  std::shared_ptr<eng::HttpRequest> request = engine().http().Head(videoUrl, eng::HttpOptions(timeouts.sizeQuery));
   videoWebRequest = request;
   // Captured by reference: GCC 12 destroys the temporaries of a co_await
   // expression twice, so they must own nothing.
   co_await eng::Until([&request] { return request->IsDone(); });
   if (!HasRoomFor(*request)) co_return;
 
-  request = ContentHttp().Get(videoUrl, eng::HttpOptions(timeouts.video, LocalPath(entry->videoName_url)));
+  request = engine().http().Get(videoUrl, eng::HttpOptions(timeouts.video, LocalPath(entry->videoName_url)));
   videoWebRequest = request;
   eng::Log::Info("NET:SEND WEB REQUEST (<VIDEO>)");
   while (!request->IsDone()) {
@@ -58,14 +59,14 @@ eng::Routine DownloadManager::FileDownload(VideoFilter filter, std::function<voi
   }
   HandleFileOutcome(StoredFile::Video, arrived, onComplete);
 
-  request = ContentHttp().Get(RemoteUrl(entry->bookmarkname_url),
+  request = engine().http().Get(RemoteUrl(entry->bookmarkname_url),
                               eng::HttpOptions(timeouts.textFile, LocalPath(entry->bookmarkname_url)));
   bookmarkWebRequest = request;
   eng::Log::Info("NET:SEND WEB REQUEST (<MARK>)");
   co_await eng::Until([&request] { return request->IsDone(); });
   HandleFileOutcome(StoredFile::Mark, arrived, onComplete);
 
-  request = ContentHttp().Get(RemoteUrl(entry->bookPOIName_url),
+  request = engine().http().Get(RemoteUrl(entry->bookPOIName_url),
                               eng::HttpOptions(timeouts.textFile, LocalPath(entry->bookPOIName_url)));
   poiBookWebRequest = request;
   eng::Log::Info("NET:SEND WEB REQUEST (<POI>)");

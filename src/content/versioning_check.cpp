@@ -1,9 +1,9 @@
-#include "content/content_backends.h"
 #include "content/download_feedback.h"
 #include "content/download_manager.h"
 #include "content/store_names.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/http.h"
 #include "engine/log.h"
 
 namespace aed {
@@ -30,7 +30,7 @@ eng::Routine DownloadManager::VersioningCheck() {
 
   // Kept in memory until it reads: a failed or broken answer never replaces the stored copy.
   std::shared_ptr<eng::HttpRequest> request =
-      ContentHttp().Get(serverUrl + kVersionFile, eng::HttpOptions(timeouts.version));
+      engine().http().Get(serverUrl + kVersionFile, eng::HttpOptions(timeouts.version));
   // Captured by reference: GCC 12 destroys the temporaries of a co_await
   // expression twice, so they must own nothing.
   co_await eng::Until([&request] { return request->IsDone(); });

@@ -2,8 +2,9 @@
 
 #include <optional>
 
-#include "content/content_backends.h"
 #include "content/download_manager.h"
+#include "engine/asset_archive.h"
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
 
@@ -31,11 +32,7 @@ void VideoDataToSelect::LoadBundle() const {
   const std::string path = DownloadManager::LocalPath(bundleName_url);
   if (!path.empty() && eng::FileExists(path)) {
     std::string error;
-    eng::AssetArchiveOpener* opener = ContentArchiveOpener();
-    if (opener)
-      opened = opener->Open(path, &error);
-    else
-      error = "no archive reader is installed";
+    opened = eng::Engine::Current().archives().Open(path, &error);
     if (!opened) eng::Log::Error(error.empty() ? "cannot open the archive " + path : error);
   }
   // An archive held from before is closed, not leaked with its clips.

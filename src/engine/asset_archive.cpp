@@ -25,4 +25,9 @@ void AssetRequest::Complete(AssetKind kind, std::string value, std::string error
   done_.store(true, std::memory_order_release);
 }
 
+std::unique_ptr<AssetArchive> NoArchiveOpener::Open(const std::string&, std::string* error) {
+  if (error) *error = "no archive reader is installed";
+  return nullptr;
+}
+
 }  // namespace eng

@@ -65,13 +65,19 @@ class AssetArchive {
   virtual void Close() = 0;
 };
 
-// Opens archives from files; the back end is chosen by the composition root.
+// Opens archives from files: the engine's archive slot. Main thread only.
 class AssetArchiveOpener {
  public:
   virtual ~AssetArchiveOpener() = default;
   // nullptr, with *error saying why, when the file is missing or is not a
   // readable archive.
   virtual std::unique_ptr<AssetArchive> Open(const std::string& path, std::string* error) = 0;
+};
+
+// The engine's first archive back end: opens nothing, saying so.
+class NoArchiveOpener : public AssetArchiveOpener {
+ public:
+  std::unique_ptr<AssetArchive> Open(const std::string& path, std::string* error) override;
 };
 
 }  // namespace eng

@@ -147,25 +147,7 @@ std::optional<double> WavDurationSeconds(const std::string& path) {
   return std::nullopt;
 }
 
-// ---- the run's output --------------------------------------------------------
-
-namespace {
-
-std::unique_ptr<AudioOutput>& Output() {
-  static std::unique_ptr<AudioOutput> output;
-  return output;
-}
-
-}  // namespace
-
-void SetAudioOutput(std::unique_ptr<AudioOutput> output) { Output() = std::move(output); }
-
-AudioOutput& Audio() {
-  if (!Output()) Output() = std::make_unique<NullAudio>();
-  return *Output();
-}
-
-NullAudio* RecordingAudio() { return dynamic_cast<NullAudio*>(&Audio()); }
+NullAudio* RecordingAudio(const Engine& engine) { return dynamic_cast<NullAudio*>(&engine.audio()); }
 
 // ---- sources -----------------------------------------------------------------
 
@@ -177,15 +159,15 @@ void AudioSource::Play() {
   s.pitch = pitch;
   s.loop = loop;
   s.group = outputAudioMixerGroup;
-  voice_ = Audio().Play(s);
+  voice_ = engine().audio().Play(s);
 }
 
 void AudioSource::Stop() {
   if (voice_ == 0) return;
-  Audio().Stop(voice_);
+  engine().audio().Stop(voice_);
   voice_ = 0;
 }
 
-bool AudioSource::isPlaying() const { return voice_ != 0 && Audio().IsPlaying(voice_); }
+bool AudioSource::isPlaying() const { return voice_ != 0 && engine().audio().IsPlaying(voice_); }
 
 }  // namespace eng

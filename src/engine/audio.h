@@ -71,7 +71,9 @@ struct VoiceSettings {
   const AudioMixerGroup* group = nullptr;
 };
 
-// The sound output of the run: clips, voices and the mixer.
+// The sound output of the run: clips, voices and the mixer; the engine's
+// audio slot (install it before scenes load: sources and mixer groups point
+// into it). Main thread only.
 class AudioOutput {
  public:
   virtual ~AudioOutput() = default;
@@ -139,12 +141,9 @@ class NullAudio : public AudioOutput {
 // Seconds of sound in a PCM WAV file; nullopt when it is not one.
 std::optional<double> WavDurationSeconds(const std::string& path);
 
-// The back end of the run, chosen by the composition root; NullAudio until set.
-// Set it before scenes load: sources and mixer groups point into it.
-void SetAudioOutput(std::unique_ptr<AudioOutput> output);
-AudioOutput& Audio();
-// The output when it is the recording one, else null.
-NullAudio* RecordingAudio();
+class Engine;
+// The engine's audio output when it is the recording one, else null.
+NullAudio* RecordingAudio(const Engine& engine);
 
 // A player on an object: clip, volume (0..1), pitch, looping and output group.
 class AudioSource : public Component {

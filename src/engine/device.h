@@ -12,7 +12,8 @@ struct Attitude {
   float x = 0, y = 0, z = 0, w = 1;
 };
 
-// What the system asks of the machine it runs on.
+// What the system asks of the machine it runs on: the engine's device slot.
+// Main thread only; every answer is cheap enough to ask once a frame.
 class Device {
  public:
   virtual ~Device() = default;

@@ -15,6 +15,13 @@ namespace eng {
 
 class PreferencesStore;
 class Device;
+class OptionedDevice;
+struct DeviceOptions;
+class AudioOutput;
+class VideoPlayerFactory;
+class HttpClient;
+class AssetArchiveOpener;
+class XrSession;
 
 // The engine's services for one run: objects, scenes, the frame loop, routines,
 // delayed calls, tweens and the device-facing back ends. One is current at a time.
@@ -61,11 +68,32 @@ class Engine {
   void Invoke(Component* owner, double seconds, std::function<void()> fn);
   void CancelInvokes(const Component* owner);
 
-  // Back ends chosen by the composition root.
-  void SetPreferences(std::unique_ptr<PreferencesStore> prefs);
+  // Back ends: one slot per service, each an interface with its contract in
+  // its header. Every slot starts with the engine's headless implementation
+  // (MemoryPreferences, HeadlessDevice, NullAudio, SimulatedVideoPlayerFactory,
+  // NoHttpClient, NoArchiveOpener, HeadlessXrSession); Install replaces it
+  // (an empty pointer puts the headless one back). Install before the first
+  // scene is built: objects keep what they found. Every slot outlives the
+  // engine's objects.
+  void Install(std::unique_ptr<PreferencesStore> prefs);
+  void Install(std::unique_ptr<Device> device);
+  void Install(std::unique_ptr<AudioOutput> audio);
+  void Install(std::unique_ptr<VideoPlayerFactory> videoPlayers);
+  void Install(std::unique_ptr<HttpClient> http);
+  void Install(std::unique_ptr<AssetArchiveOpener> archives);
+  void Install(std::unique_ptr<XrSession> xr);
   PreferencesStore& prefs() const { return *prefs_; }
-  void SetDevice(std::unique_ptr<Device> device);
-  Device& device() const { return *device_; }
+  // The installed device, seen through the overrides once there are any.
+  Device& device() const;
+  AudioOutput& audio() const { return *audio_; }
+  VideoPlayerFactory& videoPlayers() const { return *videoPlayers_; }
+  HttpClient& http() const { return *http_; }
+  AssetArchiveOpener& archives() const { return *archives_; }
+  XrSession& xr() const { return *xr_; }
+
+  // Answers that hold on top of whichever device is installed, now or later
+  // (the command line's, the headless driver's); set fields replace earlier ones.
+  void OverrideDevice(const DeviceOptions& options);
   std::string persistentDataPath;
   std::string readOnlyDataPath;
 
@@ -84,7 +112,8 @@ class Engine {
   void OnActiveChanged(Object* object, bool nowActive);
   void RunStarts();
   template <class Fn>
-  void ForEachLive(Fn fn);
+  static void ForEachLive(const std::vector<Component*>& list, Fn fn);
+  void ForgetDestroyed();
   void ProcessDestroys();
   void DestroyNow(Object* object);
   void DestroyComponentNow(Component* c);
@@ -95,11 +124,17 @@ class Engine {
 
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<Component*> components_;
+  // Subsequences of components_, in its order: those not started yet, and
+  // those overriding each frame hook, so that a frame visits no empty hook.
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  std::vector<Component*> guiDrawers_;
   std::vector<Component*> pendingWake_;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   bool building_ = false;
-  bool componentsDirty_ = false;
 
   struct PendingInvoke {
     double at;
@@ -120,6 +155,12 @@ class Engine {
   TweenEngine tweens_;
   std::unique_ptr<PreferencesStore> prefs_;
   std::unique_ptr<Device> device_;
+  std::unique_ptr<OptionedDevice> overriddenDevice_;
+  std::unique_ptr<AudioOutput> audio_;
+  std::unique_ptr<VideoPlayerFactory> videoPlayers_;
+  std::unique_ptr<HttpClient> http_;
+  std::unique_ptr<AssetArchiveOpener> archives_;
+  std::unique_ptr<XrSession> xr_;
   Engine* previous_ = nullptr;
 };
 

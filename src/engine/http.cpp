@@ -47,4 +47,24 @@ void HttpRequest::Finish(HttpState state, std::string error, bool sinkFinished) 
   sinkFinished_ = sinkFinished;
 }
 
+namespace {
+
+class UnsentRequest : public HttpRequest {
+ public:
+  UnsentRequest(HttpMethod method, const std::string& url, const HttpOptions& options)
+      : HttpRequest(method, url, options) {
+    Finish(HttpState::Failed, "no HTTP client is installed", false);
+  }
+
+ protected:
+  void StopTransfer() override {}
+};
+
+}  // namespace
+
+std::shared_ptr<HttpRequest> NoHttpClient::Send(HttpMethod method, const std::string& url,
+                                                const HttpOptions& options) {
+  return std::make_shared<UnsentRequest>(method, url, options);
+}
+
 }  // namespace eng

@@ -106,8 +106,10 @@ class HttpRequest {
   std::string error_;
 };
 
-// Sends requests and advances them. Poll is called once a frame on the main
-// thread and never blocks; requests change only inside Poll or Abort.
+// Sends requests and advances them: the engine's HTTP slot. Poll is called
+// once a frame on the main thread and never blocks; requests change only
+// inside Poll or Abort. The client outlives the engine's objects, so a request
+// an object still holds is released while its client is there.
 class HttpClient {
  public:
   virtual ~HttpClient() = default;
@@ -126,6 +128,17 @@ class HttpClient {
   virtual void Poll() = 0;
   // Requests not yet done.
   virtual size_t ActiveCount() const = 0;
+};
+
+// The engine's first HTTP back end, for runs without a network one: every
+// request fails at once with no response (code 0), so downloads are reported
+// as failed instead of crashing.
+class NoHttpClient : public HttpClient {
+ public:
+  std::shared_ptr<HttpRequest> Send(HttpMethod method, const std::string& url,
+                                    const HttpOptions& options = {}) override;
+  void Poll() override {}
+  size_t ActiveCount() const override { return 0; }
 };
 
 }  // namespace eng

@@ -4,8 +4,9 @@
 
 namespace eng {
 
-// Settings by key: 32-bit ints, 32-bit floats and texts. One key holds one kind;
-// setting a kind removes the key from the others.
+// Settings by key: 32-bit ints, 32-bit floats and texts; the engine's
+// preferences slot. One key holds one kind; setting a kind removes the key
+// from the others. Main thread only.
 class PreferencesStore {
  public:
   virtual ~PreferencesStore() = default;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/object.h"
 #include "engine/video_player.h"
 
 namespace eng {
@@ -35,6 +36,12 @@ class SimulatedVideoPlayer : public VideoPlayer360 {
   double length_ = 0;
   std::string pendingError_;
   bool errorPending_ = false;
+};
+
+// The engine's first video-player back end: simulated players.
+class SimulatedVideoPlayerFactory : public VideoPlayerFactory {
+ public:
+  VideoPlayer360* AddPlayer(Object& object) override { return object.AddComponent<SimulatedVideoPlayer>(); }
 };
 
 }  // namespace eng

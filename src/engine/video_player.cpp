@@ -4,17 +4,9 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/simulated_video_player.h"
 #include "engine/video_clip.h"
 
 namespace eng {
-
-namespace {
-VideoPlayerFactory& Factory() {
-  static VideoPlayerFactory factory;
-  return factory;
-}
-}  // namespace
 
 void VideoPlayer360::LoadClip(const VideoClip* clip, bool play) {
   if (!clip) {
@@ -39,12 +31,7 @@ double VideoPlayer360::GetAudioVolume(int track) const {
 
 void VideoPlayer360::RaiseError(const std::string& message) { errorReceived.Invoke(this, message); }
 
-void SetVideoPlayerFactory(VideoPlayerFactory factory) { Factory() = std::move(factory); }
-
-VideoPlayer360* AddVideoPlayer(Object& object) {
-  if (Factory()) return Factory()(object);
-  return object.AddComponent<SimulatedVideoPlayer>();
-}
+VideoPlayer360* AddVideoPlayer(Object& object) { return object.engine().videoPlayers().AddPlayer(object); }
 
 VideoPlayer360* FindLiveVideoPlayer(Engine& engine) { return engine.FindComponent<VideoPlayer360>(); }
 

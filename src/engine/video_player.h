@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <functional>
 #include <string>
 
 #include "engine/component.h"
@@ -65,11 +64,16 @@ class VideoPlayer360 : public Component {
   std::array<double, kAudioTracks> volumes_{1, 1, 1, 1, 1, 1, 1, 1};
 };
 
-// The composition root chooses the back end: the factory adds the player
-// component to the object. Without one (or after setting an empty one) the
-// simulated player is used.
-using VideoPlayerFactory = std::function<VideoPlayer360*(Object&)>;
-void SetVideoPlayerFactory(VideoPlayerFactory factory);
+// Makes the players of the scenes: the engine's video-player slot. The
+// factory adds its back end's player component to the object and returns it
+// (never null).
+class VideoPlayerFactory {
+ public:
+  virtual ~VideoPlayerFactory() = default;
+  virtual VideoPlayer360* AddPlayer(Object& object) = 0;
+};
+
+// The player of the engine's installed factory, added to the object.
 VideoPlayer360* AddVideoPlayer(Object& object);
 
 // The first player of the running scenes that is not being destroyed, or null

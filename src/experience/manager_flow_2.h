@@ -10,7 +10,7 @@
 #include "engine/mesh_renderer.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
-#include "flow/double_object.h"
+#include "ui/double_object.h"
 #include "flow/manager_flow_base.h"
 
 namespace eng {

@@ -74,7 +74,7 @@ class DriverTest : public ::testing::Test {
     std::filesystem::create_directories(dataDir / "videos");
     engine.persistentDataPath = dataDir.string();
     eng::Input::Reset();
-    eng::SetAudioOutput(std::make_unique<eng::NullAudio>());
+    engine.Install(std::make_unique<eng::NullAudio>());
 
     eng::Object* canvas = engine.CreateObject("Canvas_MO");
     button = canvas->AddComponent<eng::UiButton>();  // not a control: a tap needs the path
@@ -92,7 +92,6 @@ class DriverTest : public ::testing::Test {
   }
   void TearDown() override {
     std::filesystem::remove_all(dataDir);
-    eng::SetAudioOutput(nullptr);
   }
 
   // Runs a script; the exit status of the driver (parse errors: 2).
@@ -232,12 +231,15 @@ TEST_F(DriverTest, FilesAreLookedForInTheStorageFolder) {
   EXPECT_EQ(Run("expect file b.mp4"), 1);
 }
 
-TEST_F(DriverTest, DeviceSettingsReachTheHeadlessDevice) {
+TEST_F(DriverTest, DeviceSettingsOverrideTheInstalledDevice) {
   ASSERT_EQ(Run("set network off\nset free-mb 42\nset gyro yes\n"), 0);
-  auto& d = dynamic_cast<eng::HeadlessDevice&>(engine.device());
-  EXPECT_FALSE(d.networkReachable);
-  EXPECT_EQ(d.freeMegabytes, 42);
-  EXPECT_TRUE(d.hasGyroscope);
+  eng::Device& d = engine.device();
+  EXPECT_FALSE(d.NetworkReachable());
+  EXPECT_EQ(d.FreeMegabytes(dataDir.string()), 42);
+  EXPECT_TRUE(d.HasGyroscope());
+  ASSERT_EQ(Run("set network on\n"), 0);  // a later setting replaces only its own answer
+  EXPECT_TRUE(d.NetworkReachable());
+  EXPECT_EQ(d.FreeMegabytes(dataDir.string()), 42);
 }
 
 TEST_F(DriverTest, HooksInTheSceneServeGazeAndTouch) {
@@ -305,7 +307,7 @@ TEST_F(DriverTest, VideoCommandsActOnThePlayer) {
 }
 
 TEST_F(DriverTest, SoundExpectations) {
-  auto* audio = eng::RecordingAudio();
+  auto* audio = eng::RecordingAudio(engine);
   ASSERT_NE(audio, nullptr);
   audio->AddClip("music", 5);
   audio->AddClip("tick", 0.1);

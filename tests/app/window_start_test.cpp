@@ -32,14 +32,13 @@ class PlayOnSphereTest : public ::testing::Test {
     ASSERT_TRUE(config) << error;
     CatalogManager::ResetClassState();
     eng::Input::Reset();
-    eng::SetAudioOutput(std::make_unique<eng::NullAudio>());
+    engine.Install(std::make_unique<eng::NullAudio>());
     engine.readOnlyDataPath = AED360_ASSETS_DIR;
     engine.persistentDataPath = dir.File("data");
     RegisterScenes(engine, *config);
     engine.scenes().LoadImmediately("_0_SplashScreen");
     engine.Tick(1.0 / 60);  // the window starts the run after this frame
   }
-  void TearDown() override { eng::SetAudioOutput(nullptr); }
 
   void Frames(int n) {
     for (int f = 0; f < n; ++f) engine.Tick(1.0 / 60);
@@ -127,7 +126,7 @@ TEST_P(DragLookTest, TurnsByTheDragWithinThePitchLimit) {
   eng::Engine engine;
   auto device = std::make_unique<eng::HeadlessDevice>();
   device->screenHeight = 600;
-  engine.SetDevice(std::move(device));
+  engine.Install(std::move(device));
   auto* look = engine.CreateObject("cam")->AddComponent<DragLook>();
   for (int f = 0; f < 2; ++f) {
     eng::Input::SetTouchCount(GetParam().touches);

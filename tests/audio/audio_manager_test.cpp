@@ -17,9 +17,8 @@ class AudioManagerTest : public ::testing::Test {
     out->AddClip("click", 0.5);
     out->AddClip("music", 10.0);
     audio = out.get();
-    eng::SetAudioOutput(std::move(out));
+    engine.Install(std::move(out));
   }
-  void TearDown() override { eng::SetAudioOutput(nullptr); }
 
   std::vector<MixerGroupByType> Groups() {
     return {{SoundTypeGroupT::VolumeSFX, audio->mixer().FindGroup("SFX")},

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/scenes/popup_scene_parts.h"
-#include "content/content_backends.h"
 #include "content/download_manager.h"
 #include "core/date_text.h"
 #include "core/main_manager.h"
@@ -66,8 +65,8 @@ class DownloadFixture : public ::testing::Test {
     dir = tmpl;
     ASSERT_TRUE(server.ok());
     engine.persistentDataPath = dir;
-    SetContentHttpClient(http);
-    SetContentArchiveOpener(std::make_shared<plat::ZipArchiveOpener>());
+    engine.Install(std::make_unique<plat::CurlHttpClient>());
+    engine.Install(std::make_unique<plat::ZipArchiveOpener>());
     // A fresh check date keeps the start-up version check out of these runs.
     engine.prefs().SetString("LastUpdate", FormatLocalDateTime(std::time(nullptr)));
     device().freeMegabytes = 100000;
@@ -102,11 +101,7 @@ class DownloadFixture : public ::testing::Test {
     ASSERT_NE(popup, nullptr);
   }
 
-  void TearDown() override {
-    SetContentHttpClient(nullptr);
-    SetContentArchiveOpener(nullptr);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { fs::remove_all(dir); }
 
   eng::HeadlessDevice& device() { return static_cast<eng::HeadlessDevice&>(engine.device()); }
   const VideoDataToSelect& entry() const { return downloads->DBvideo.front(); }
@@ -169,9 +164,6 @@ class DownloadFixture : public ::testing::Test {
   std::string dir;
   ContentServer server;
   eng::LogCapture log;
-  // Declared before the engine so that it outlives the requests the engine's
-  // objects still hold.
-  std::shared_ptr<eng::HttpClient> http = std::make_shared<plat::CurlHttpClient>();
   eng::Engine engine;
   VideoFilter filter{ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en};
   MainManager* main = nullptr;

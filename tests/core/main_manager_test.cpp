@@ -17,7 +17,7 @@ class MainManagerTest : public ::testing::Test {
   MainManager* Make(const std::string& systemLanguage = "en") {
     auto device = std::make_unique<eng::HeadlessDevice>();
     device->systemLanguage = systemLanguage;
-    engine.SetDevice(std::move(device));
+    engine.Install(std::move(device));
     manager = engine.CreateObject("MainManager")->AddComponent<MainManager>();
     manager->clock = [this] { return now; };
     return manager;

@@ -199,10 +199,15 @@ TEST(VideoPlayerFactory, ChoosesTheBackEndAndTheDriverFindsTheLivePlayer) {
   EXPECT_NE(dynamic_cast<SimulatedVideoPlayer*>(AddVideoPlayer(*o)), nullptr);
 
   struct Marked : SimulatedVideoPlayer {};
-  SetVideoPlayerFactory([](Object& obj) -> VideoPlayer360* { return obj.AddComponent<Marked>(); });
+  struct MarkedPlayers : VideoPlayerFactory {
+    VideoPlayer360* AddPlayer(Object& obj) override { return obj.AddComponent<Marked>(); }
+  };
+  engine.Install(std::make_unique<MarkedPlayers>());
   Object* other = engine.CreateObject("Other");
   EXPECT_NE(dynamic_cast<Marked*>(AddVideoPlayer(*other)), nullptr);
-  SetVideoPlayerFactory(nullptr);
+  engine.Install(std::unique_ptr<VideoPlayerFactory>());  // the simulated one again
+  EXPECT_NE(dynamic_cast<SimulatedVideoPlayer*>(AddVideoPlayer(*engine.CreateObject("Third"))), nullptr);
+  EXPECT_EQ(dynamic_cast<Marked*>(engine.Find("Third")->GetComponent<VideoPlayer360>()), nullptr);
 
   EXPECT_EQ(FindLiveVideoPlayer(engine), o->GetComponent<VideoPlayer360>());
   engine.Destroy(o);

@@ -14,7 +14,6 @@
 #include "app/config.h"
 #include "app/scenes/scene_list.h"
 #include "audio/audio_manager.h"
-#include "content/content_backends.h"
 #include "core/date_text.h"
 #include "core/main_manager.h"
 #include "engine/audio.h"
@@ -53,15 +52,10 @@ class ExperienceTest : public ::testing::Test {
     engine.prefs().SetInt("language", static_cast<int>(LanguageT::en));
     device().systemLanguage = "en";
     device().hasGyroscope = true;
-    eng::SetAudioOutput(std::make_unique<eng::NullAudio>(std::string(AED360_ASSETS_DIR) + "/Sounds"));
-    SetContentArchiveOpener(std::make_shared<plat::ZipArchiveOpener>());
+    engine.Install(std::make_unique<eng::NullAudio>(std::string(AED360_ASSETS_DIR) + "/Sounds"));
+    engine.Install(std::make_unique<plat::ZipArchiveOpener>());
     Manager_Flow_Base::_stayHide = false;
     Manager_Flow_Base::areAllRootsDisabled = false;
-  }
-
-  void TearDown() override {
-    SetContentArchiveOpener(nullptr);
-    eng::SetAudioOutput(nullptr);
   }
 
   static std::string Stem(ScenarioT s) { return ToString(s) + "_Zoll_en"; }

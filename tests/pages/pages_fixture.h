@@ -9,23 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/device_page.h"
 #include "app/scenes/popup_scene_parts.h"
 #include "app/scenes/selection_pages.h"
 #include "catalog/catalog_manager.h"
 #include "catalog/simple_kvp_file_backend.h"
-#include "content/content_backends.h"
 #include "content/download_manager.h"
 #include "core/date_text.h"
 #include "core/main_manager.h"
+#include "device/vr_mode_controller.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/ui.h"
-#include "flow/basic_page.h"
 #include "flow/component_base.h"
 #include "flow/manager_flow_base.h"
 #include "pages/page_dae_selector.h"
+#include "pages/page_device.h"
 #include "pages/page_scene_selector.h"
 #include "scripted_http.h"
 
@@ -47,6 +48,11 @@ inline const char* kEnglish =
     "#!! P_S_AED_DOWNLOADZoll 1\nZoll video\n"
     "#!! P_S_AED_DOWNLOADPhysio 1\nPhysio video\n"
     "#!! P_S_AED_DOWNLOADPhilips 1\nPhilips video\n"
+    "#!! P_DEVICE_TITLE 1\nHow do you watch?\n"
+    "#!! P_DEVICE_SMARTPHONE 1\nOn the phone\n"
+    "#!! P_DEVICE_CARDBOARD 1\nWith a viewer\n"
+    "#!! P_POPUP_NOGYROSCOPE_TITLE 1\nNo gyroscope\n"
+    "#!! P_POPUP_NOGYROSCOPE_DESCRITPION 1\nChoose the phone.\n"
     "#!! P_POPUP_NOCONNECTION_TITLE 1\nNo connection\n"
     "#!! P_POPUP_NOCONNECTION_DESRIPTION 1\nCheck the network.\n";
 inline const char* kItalian =
@@ -78,7 +84,9 @@ class PagesTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir = tmpl;
     engine.persistentDataPath = dir;
-    SetContentHttpClient(http);
+    auto client = std::make_unique<ScriptedHttp>();
+    http = client.get();
+    engine.Install(std::move(client));
     engine.prefs().SetString("LastUpdate", FormatLocalDateTime(std::time(nullptr)));
     engine.prefs().SetInt("language", 1);
     device().systemLanguage = "en";
@@ -90,6 +98,7 @@ class PagesTest : public ::testing::Test {
     eng::Object* holder = engine.CreateObject("MainManager");
     main = holder->AddComponent<MainManager>();
     downloads = holder->AddComponent<DownloadManager>();
+    viewer = holder->AddComponent<VrModeController>();
     downloads->serverUrl = "http://content.test/";
     downloads->storagePathFolderName = "videos";
     for (ScenarioT s : {ScenarioT::ExtraOspedaliero, ScenarioT::Pediatrico})
@@ -117,19 +126,21 @@ class PagesTest : public ::testing::Test {
     pages = engine.CreateObject("Pages");
     pages->SetActive(false);
     scenes::MakeSelectionPages(engine, canvases, pages);
+    scenes::MakeDevicePage(engine, canvases, pages);
     scenes::MakePopups(engine, canvases, pages);
     pages->SetActive(true);
     engine.Tick(1.0 / 60);
     flow->SwitchPage(PageT::SceneSelector);
     scenario = dynamic_cast<Page_SceneSelector*>(Manager_Flow_Base::PageI(PageT::SceneSelector));
     dae = dynamic_cast<Page_DaeSelector*>(Manager_Flow_Base::PageI(PageT::DaeSelector));
+    devicePage = dynamic_cast<Page_Device*>(Manager_Flow_Base::PageI(PageT::Device));
     ASSERT_NE(scenario, nullptr);
     ASSERT_NE(dae, nullptr);
+    ASSERT_NE(devicePage, nullptr);
     log.Clear();
   }
 
   void TearDown() override {
-    SetContentHttpClient(nullptr);
     CatalogManager::ResetClassState();
     fs::remove_all(dir);
   }
@@ -221,15 +232,17 @@ class PagesTest : public ::testing::Test {
   }
 
   std::string dir;
-  std::shared_ptr<ScriptedHttp> http = std::make_shared<ScriptedHttp>();
+  ScriptedHttp* http = nullptr;  // the engine's
   eng::LogCapture log;
   eng::Engine engine;
   MainManager* main = nullptr;
   DownloadManager* downloads = nullptr;
+  VrModeController* viewer = nullptr;
   Manager_Flow_Base* flow = nullptr;
   eng::Object* pages = nullptr;
   Page_SceneSelector* scenario = nullptr;
   Page_DaeSelector* dae = nullptr;
+  Page_Device* devicePage = nullptr;
 };
 
 }  // namespace aed::pagetest

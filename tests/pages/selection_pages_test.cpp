@@ -62,20 +62,12 @@ TEST_F(PagesTest, IconsShowWhatIsStoredForTheScenarioModelAndLanguage) {
 TEST_F(PagesTest, AStoredModelLeadsToTheDevicePageWithoutADownload) {
   Store({ScenarioT::Pediatrico, DaeT::Physio, LanguageT::en});
   ChooseScenario("pediatricScenarioBtn");
-  // No device page in this scene yet: the flow manager says so and stays.
   ASSERT_TRUE(Tap(kDae + "daePhysioBtn"));
   EXPECT_EQ(MainManager::currDAE(), DaeT::Physio);
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Page not fount name = Device !"));
-  EXPECT_EQ(flow->currentPage(), PageT::DaeSelector);
-
-  eng::Object* holder = engine.CreateObject("Page_Device");
-  holder->SetActive(false);
-  auto* device = holder->AddComponent<BasicPage>();
-  device->pageName = PageT::Device;
-  device->roots = DoubleObject(engine.CreateObject("Page_Device", At("Canvas_MO")), nullptr);
-  holder->SetActive(true);
-  ASSERT_TRUE(Tap(kDae + "daePhysioBtn"));
   EXPECT_EQ(flow->currentPage(), PageT::Device);
+  EXPECT_TRUE(Active("Canvas_MO/Page_Device/mobileBtn"));
+  EXPECT_FALSE(Active("Canvas_MO/Page_DaeSelector"));
+  EXPECT_FALSE(log.Contains("Page not fount"));
   EXPECT_TRUE(http->sent.empty());
   EXPECT_FALSE(Downloading());
 }
@@ -125,7 +117,7 @@ TEST_F(PagesTest, AModelNotStoredDownloadsBehindTheProgressPanel) {
 
   // The next tap finds it stored and leads on.
   ASSERT_TRUE(Tap(kDae + "daePhysioBtn"));
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Page not fount name = Device !"));
+  EXPECT_EQ(flow->currentPage(), PageT::Device);
   EXPECT_EQ(http->sent.size(), 4u);
 }
 

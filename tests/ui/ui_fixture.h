@@ -40,7 +40,7 @@ class UiTest : public ::testing::Test {
     auto out = std::make_unique<eng::NullAudio>();
     out->AddClip("click", 0.1);
     audio = out.get();
-    eng::SetAudioOutput(std::move(out));
+    engine.Install(std::move(out));
     device().systemLanguage = "en";
 
     main = engine.CreateObject("MainManager")->AddComponent<MainManager>();
@@ -57,10 +57,7 @@ class UiTest : public ::testing::Test {
     main->SetCurrentLanguages(LanguageT::en);
     log.Clear();
   }
-  void TearDown() override {
-    eng::SetAudioOutput(nullptr);
-    CatalogManager::ResetClassState();
-  }
+  void TearDown() override { CatalogManager::ResetClassState(); }
 
   eng::HeadlessDevice& device() { return dynamic_cast<eng::HeadlessDevice&>(engine.device()); }
   int Clicks() const {

@@ -10,7 +10,7 @@
 
 #include "core/enums.h"
 #include "core/main_manager.h"
-#include "engine/device.h"
+#include "engine/device_options.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "engine/ui_input.h"
@@ -207,14 +207,14 @@ std::string Driver::CloseViewer() {
 }
 
 std::string Driver::Set(const Command& c) {
-  auto* d = dynamic_cast<eng::HeadlessDevice*>(&engine_.device());
-  if (!d) return "the device is not the headless one";
+  eng::DeviceOptions answer;
   switch (c.kind) {
-    case CommandKind::SetNetwork: d->networkReachable = c.flag; break;
-    case CommandKind::SetGyro: d->hasGyroscope = c.flag; break;
-    case CommandKind::SetFreeMb: d->freeMegabytes = c.count; break;
+    case CommandKind::SetNetwork: answer.networkReachable = c.flag; break;
+    case CommandKind::SetGyro: answer.gyroscope = c.flag; break;
+    case CommandKind::SetFreeMb: answer.freeMegabytes = c.count; break;
     default: break;
   }
+  engine_.OverrideDevice(answer);
   return {};
 }
 

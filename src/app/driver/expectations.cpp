@@ -92,11 +92,11 @@ const Sound* FindSound(const std::string& name, std::string* found) {
   return nullptr;
 }
 
-bool SoundHolds(const Expectation& x, std::string* found) {
+bool SoundHolds(const eng::Engine& engine, const Expectation& x, std::string* found) {
   const Sound* s = FindSound(x.subject, found);
   if (!s) return false;
   if (x.kind == ExpectKind::Played) {
-    eng::NullAudio* recorder = eng::RecordingAudio();
+    eng::NullAudio* recorder = eng::RecordingAudio(engine);
     if (!recorder) {
       *found = "the audio output does not record what played";
       return false;
@@ -170,7 +170,7 @@ bool Driver::Check(const Expectation& x, std::string* found) const {
     }
     case ExpectKind::Playing:
     case ExpectKind::Stopped:
-    case ExpectKind::Played: return SoundHolds(x, found);
+    case ExpectKind::Played: return SoundHolds(engine_, x, found);
   }
   *found = "an unknown expectation";
   return false;

@@ -1,6 +1,7 @@
 #include "app/scenes/scene_builders.h"
 #include "audio/audio_manager.h"
 #include "engine/audio.h"
+#include "engine/engine.h"
 
 namespace aed::scenes {
 
@@ -29,7 +30,7 @@ constexpr SoundData kSounds[] = {
 }  // namespace
 
 void ConfigureAudio(AudioManager& audio) {
-  eng::AudioOutput& out = eng::Audio();
+  eng::AudioOutput& out = audio.engine().audio();
   audio.mixerGroup = {{SoundTypeGroupT::VolumeSFX, out.mixer().FindGroup("SFX")},
                       {SoundTypeGroupT::VolumeMusic, out.mixer().FindGroup("Music")}};
   audio.sounds.clear();

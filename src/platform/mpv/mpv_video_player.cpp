@@ -422,9 +422,25 @@ void MpvVideoPlayer::Fail(const std::string& message) {
   errorPending_ = true;
 }
 
-void InstallMpvVideoPlayer(MpvOptions options) {
-  eng::SetVideoPlayerFactory(
-      [options](eng::Object& object) -> eng::VideoPlayer360* { return object.AddComponent<MpvVideoPlayer>(options); });
+eng::VideoPlayer360* MpvVideoPlayerFactory::AddPlayer(eng::Object& object) {
+  std::erase_if(players_, [](const eng::Ref<MpvVideoPlayer>& p) { return !p; });
+  MpvVideoPlayer* player = object.AddComponent<MpvVideoPlayer>(options_);
+  players_.emplace_back(player);
+  return player;
+}
+
+MpvVideoPlayer* MpvVideoPlayerFactory::Find(const eng::VideoPlayer360* player) const {
+  if (!player) return nullptr;
+  for (const auto& p : players_)
+    if (p.get() == player) return p.get();
+  return nullptr;
+}
+
+std::vector<MpvVideoPlayer*> MpvVideoPlayerFactory::Players() const {
+  std::vector<MpvVideoPlayer*> live;
+  for (const auto& p : players_)
+    if (p) live.push_back(p.get());
+  return live;
 }
 
 }  // namespace plat

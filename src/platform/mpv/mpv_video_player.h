@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/ref.h"
 #include "engine/video_player.h"
 
 struct mpv_handle;
@@ -117,7 +119,21 @@ class MpvVideoPlayer : public eng::VideoPlayer360 {
   int textureHeight_ = 0;
 };
 
-// Makes every player the scenes create an MpvVideoPlayer with these options.
-void InstallMpvVideoPlayer(MpvOptions options);
+// Makes every player the scenes create an MpvVideoPlayer with these options,
+// and knows its players, so the window reaches their pictures without asking
+// what kind a scene's player is.
+class MpvVideoPlayerFactory : public eng::VideoPlayerFactory {
+ public:
+  explicit MpvVideoPlayerFactory(MpvOptions options) : options_(options) {}
+  eng::VideoPlayer360* AddPlayer(eng::Object& object) override;
+  // The live mpv player that is `player`, or null (another back end's, or gone).
+  MpvVideoPlayer* Find(const eng::VideoPlayer360* player) const;
+  // Every live player this factory made (ReleaseGl before the context goes).
+  std::vector<MpvVideoPlayer*> Players() const;
+
+ private:
+  MpvOptions options_;
+  std::vector<eng::Ref<MpvVideoPlayer>> players_;
+};
 
 }  // namespace plat

@@ -196,7 +196,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
 
   auto device = std::make_unique<SdlDevice>(session.window);
   SdlDevice* sdlDevice = device.get();
-  engine.SetDevice(std::move(device));
+  engine.Install(std::move(device));
   eng::SetActiveTextMeasurer(&renderer.measurer());
   eng::Input::Reset();
 
@@ -254,7 +254,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
   if (options.onGlRelease) options.onGlRelease();
   engine.onRender = previousRender;
   eng::SetActiveTextMeasurer(nullptr);
-  engine.SetDevice(std::make_unique<eng::HeadlessDevice>());
+  engine.Install(std::make_unique<eng::HeadlessDevice>());
   renderer.Shutdown();
   return 0;
 }

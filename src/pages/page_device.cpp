@@ -1,0 +1,63 @@
+#include "pages/page_device.h"
+
+#include "core/main_manager.h"
+#include "core/not_implemented.h"
+#include "engine/device.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "flow/manager_flow_base.h"
+
+namespace aed {
+
+void Page_Device::Init() {
+  DeactivatePage();
+  Manager_Flow_Base::Registr(this);
+  mobileBtn.Init(Handler(&Page_Device::ChooseMobile));
+  vrBtn.Init(Handler(&Page_Device::ChooseVR));
+  for (SympleTextElement* text : {&title, &btnMobile, &btnVR}) text->RegistText(*this);
+}
+
+Action Page_Device::Handler(void (Page_Device::*handler)()) {
+  // The controls may outlive the page: a tap after it is gone does nothing.
+  return [self = eng::Ref<Page_Device>(this), handler] {
+    if (Page_Device* page = self.get()) (page->*handler)();
+  };
+}
+
+void Page_Device::Activate() {
+  Show();
+  Manager_Flow_Base::SwitchRoot(roots);
+  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SetComponent(activeComponentes);
+}
+
+void Page_Device::SwitchMode() { throw NotImplementedError("Page_Device::SwitchMode"); }
+
+void Page_Device::ChooseMobile() { StartRoutine(MobileChoosed()); }
+
+void Page_Device::ChooseVR() { StartRoutine(VRChooosed()); }
+
+eng::Routine Page_Device::MobileChoosed() { co_await SwitchAndLoad(DeviceT::SmartPhone); }
+
+eng::Routine Page_Device::VRChooosed() {
+  if (engine().device().HasGyroscope()) {
+    co_await SwitchAndLoad(DeviceT::CardbBoard);
+    co_return;
+  }
+  eng::Log::Warn("GIROSCOPIO NON TROVATO!force switch to mobile scene ");
+  // The mode and the scene stay; the pop-up lies over this page, where the
+  // phone can be chosen instead.
+  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get())
+    flow->OpenOneButtonPopUp("P_POPUP_NOGYROSCOPE_TITLE", "P_POPUP_NOGYROSCOPE_DESCRITPION", "", nullptr, PageT::Device,
+                             true, ImageName::none);
+  co_await eng::NextFrame();
+}
+
+eng::Routine Page_Device::SwitchAndLoad(DeviceT device) {
+  MainManager* main = MainManager::i.get();
+  if (main && MainManager::CurrentDevice() != device) main->SwitchDevice(device);
+  eng::Log::Warn("Switched! device to>: " + ToString(device));
+  co_await eng::Seconds(kLoadPauseSeconds);
+  if (MainManager* manager = MainManager::i.get()) manager->LoadScene(SceneT::_2_MainScene, DeviceT::none);
+}
+
+}  // namespace aed

@@ -1,0 +1,42 @@
+#pragma once
+#include "core/enums.h"
+#include "engine/routine.h"
+#include "flow/page.h"
+#include "ui/symple_element.h"
+#include "ui/symple_text_element.h"
+
+namespace aed {
+
+// How the experience is watched: on the phone (touch and gyroscope look) or
+// in the stereo viewer, which needs a gyroscope. The choice switches the
+// device mode and loads the experience scene.
+class Page_Device : public Page, public IInteractive {
+ public:
+  // Between switching the mode and loading the scene: the canvas change of
+  // the switch is seen before the load.
+  static constexpr double kLoadPauseSeconds = 0.2;
+
+  SympleTextElement title;
+  SympleTextElement btnMobile;
+  SympleTextElement btnVR;
+  SympleElement mobileBtn;
+  SympleElement vrBtn;
+
+  void Init() override;
+  void Activate() override;
+  void Deactivate() override { DeactivatePage(); }
+  // Not supported: raises NotImplementedError.
+  void SwitchMode() override;
+  eng::Object* GetObject() override { return &object(); }
+
+  void ChooseMobile();
+  void ChooseVR();
+
+ private:
+  Action Handler(void (Page_Device::*handler)());
+  eng::Routine MobileChoosed();
+  eng::Routine VRChooosed();
+  eng::Routine SwitchAndLoad(DeviceT device);
+};
+
+}  // namespace aed

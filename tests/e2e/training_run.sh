@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # A whole training run end to end, against the content server on loopback:
 # 1. the sample Zoll video of the out-of-hospital scenario in English is
-#    downloaded, the device page leads to the experience on the phone, every
+#    downloaded;
+# 2. the device page leads to the experience on the phone, every
 #    bookmark's question opens in file order with its English text, each is
 #    answered (one wrongly, one left to time out), and the end page shows the
 #    rating those answers earn; its home button returns to the menu;
-# 2. on a device without gyroscope the viewer choice gives the pop-up and the
+# 3. on a device without gyroscope the viewer choice gives the pop-up and the
 #    menu stays.
-# The first script is written from the sample's bookmark file and the English
+# The second script is written from the sample's bookmark file and the English
 # catalogue, so that it follows the content as it changes.
 # usage: training_run.sh AED360 AED360_CONTENT WORK
 set -euo pipefail
@@ -34,8 +35,8 @@ for _ in $(seq 100); do
 done
 [[ -n "$url" ]] || { echo "the content server did not start:"; cat "$work/server.log"; exit 1; }
 
-python3 - "$work/content/${stem}_bookmarks.txt" "$catalogue" "$here/training_run_1_answers.script" \
-  "$work/training_run_1_answers.generated.script" <<'PY'
+python3 - "$work/content/${stem}_bookmarks.txt" "$catalogue" "$here/training_run_2_answers.script" \
+  "$work/training_run_2_answers.generated.script" <<'PY'
 import re, struct, sys
 bookmarks, catalogue, head, out = sys.argv[1:]
 
@@ -107,6 +108,7 @@ drive() {
     --system-language en --frame-dt 0.02 --log "$work/$(basename "$script").log" "$@"
 }
 
-drive "$work/training_run_1_answers.generated.script"
-drive "$here/training_run_2_no_gyroscope.script" --gyro no
-echo "training run: both runs passed"
+drive "$here/training_run_1_download.script" --real-time
+drive "$work/training_run_2_answers.generated.script"
+drive "$here/training_run_3_no_gyroscope.script" --gyro no
+echo "training run: all three runs passed"

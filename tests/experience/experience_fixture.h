@@ -45,7 +45,7 @@ class ExperienceTest : public ::testing::Test {
   static constexpr double kDt = 0.02;
 
   void SetUp() override {
-    engine.persistentDataPath = dir.File("data");
+    engine.persistentDataPath = dir.At("data");
     engine.readOnlyDataPath = AED360_ASSETS_DIR;
     fs::create_directories(Stored(""));
     engine.prefs().SetString("LastUpdate", FormatLocalDateTime(std::time(nullptr)));
@@ -59,7 +59,7 @@ class ExperienceTest : public ::testing::Test {
   }
 
   static std::string Stem(ScenarioT s) { return ToString(s) + "_Zoll_en"; }
-  std::string Stored(const std::string& name) const { return dir.File("data") + "/videos/" + name; }
+  std::string Stored(const std::string& name) const { return dir.At("data") + "/videos/" + name; }
 
   // The three loose files of a scenario's video.
   void StoreVideo(ScenarioT s, const std::string& bookmarks, const std::string& pois, double seconds) {
@@ -72,19 +72,19 @@ class ExperienceTest : public ::testing::Test {
   void StoreArchive(ScenarioT s, const std::string& bookmarks, const std::string& pois, double seconds,
                     double lowSeconds) {
     const std::string stem = Stem(s);
-    std::ofstream(dir.File("b.txt")) << bookmarks;
-    std::ofstream(dir.File("p.txt")) << pois;
+    std::ofstream(dir.At("b.txt")) << bookmarks;
+    std::ofstream(dir.At("p.txt")) << pois;
     auto clip = [&](const std::string& name, double length) {
       if (length > 0) return vidtest::WriteMp4(dir, name, length);
-      std::ofstream(dir.File(name)) << "not a video";
-      return dir.File(name);
+      std::ofstream(dir.At(name)) << "not a video";
+      return dir.At(name);
     };
     std::string error;
     ASSERT_TRUE(plat::WriteZipArchive(Stored(stem + ".zip"),
                                       {{stem + ".mp4", clip("high.mp4", seconds)},
                                        {stem + "_low.mp4", clip("low.mp4", lowSeconds)},
-                                       {stem + "_bookmarks.txt", dir.File("b.txt")},
-                                       {stem + "_poi.txt", dir.File("p.txt")}},
+                                       {stem + "_bookmarks.txt", dir.At("b.txt")},
+                                       {stem + "_poi.txt", dir.At("p.txt")}},
                                       &error))
         << error;
   }

@@ -46,27 +46,27 @@ class TrainingRunWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!render_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
-    std::filesystem::create_directories(dir.File("data/videos"));
+    std::filesystem::create_directories(dir.At("data/videos"));
   }
   // Stores the out-of-hospital Zoll video in English with its bookmarks.
   bool Store(double seconds, const std::string& bookmarks) {
-    const std::string stem = dir.File("data/videos/ExtraOspedaliero_Zoll_en");
+    const std::string stem = dir.At("data/videos/ExtraOspedaliero_Zoll_en");
     std::ofstream(stem + "_bookmarks.txt") << bookmarks;
     std::ofstream(stem + "_poi.txt") << "";
     return MakeClip(stem + ".mp4", seconds);
   }
   // The run straight from the selection, shot after `seconds`.
   void Shoot(double seconds) {
-    int rc = render_test::RunUnderXvfb({render_test::ApplicationPath(), "--data-dir", dir.File("data"),
+    int rc = render_test::RunUnderXvfb({render_test::ApplicationPath(), "--data-dir", dir.At("data"),
                                         "--start-scene", "_2_MainScene", "--selection", "ExtraOspedaliero/Zoll",
                                         "--window-size", "640x360", "--quit-after", std::to_string(seconds),
-                                        "--screenshot", shot, "--log", dir.File("run.log")},
+                                        "--screenshot", shot, "--log", dir.At("run.log")},
                                        {}, 90);
     ASSERT_EQ(rc, 0) << "aed360 did not run in the virtual display";
   }
 
   vidtest::TempDir dir;
-  std::string shot = dir.File("shot.png");
+  std::string shot = dir.At("shot.png");
 };
 
 TEST_F(TrainingRunWindow, TheQuestionLiesOverTheGreyedVideo) {
@@ -99,7 +99,7 @@ TEST_F(TrainingRunWindow, TheEndPageFollowsTheVideoInColour) {
   const int h = p.height(), side = int(panel->left) - 4;
   ASSERT_GT(side, 16);
   EXPECT_GT(Colourful(p, 0, 0, side, h), side * h / 4);
-  std::ifstream log(dir.File("run.log"));
+  std::ifstream log(dir.At("run.log"));
   const std::string text((std::istreambuf_iterator<char>(log)), {});
   EXPECT_NE(text.find("OPEN END PAGE()2"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "app/scenes/empty_page.h"
+#include "app/scenes/experience_pages.h"
 #include "app/scenes/popup_scene_parts.h"
 #include "app/scenes/scene_builders.h"
 #include "app/scenes/scene_parts.h"
@@ -65,6 +66,7 @@ void BuildMainScene(eng::Engine& e, const AppConfig&) {
 
   eng::Object* pages = e.CreateObject("Pages");
   MakeEmptyPage(e, canvases, pages, false);
+  MakeExperiencePages(e, canvases, e.CreateObject("ExperiencePages"));
   MakePopups(e, canvases, pages);
 }
 

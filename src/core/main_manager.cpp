@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "catalog/catalog.h"
 #include "catalog/catalog_manager.h"
+#include "content/bool_text.h"
 #include "content/download_manager.h"
 #include "core/date_text.h"
 #include "device/vr_mode_controller.h"
@@ -23,7 +24,6 @@ const char* kGyroKey = "Gyro";
 const char* kLastUpdateKey = "LastUpdate";
 
 eng::PreferencesStore& Prefs() { return eng::Engine::Current().prefs(); }
-const char* TrueFalse(bool v) { return v ? "True" : "False"; }
 
 }  // namespace
 

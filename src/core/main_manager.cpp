@@ -19,7 +19,6 @@ eng::Ref<MainManager> MainManager::i;
 
 namespace {
 
-const char* kLanguageKey = "language";
 const char* kGyroKey = "Gyro";
 const char* kLastUpdateKey = "LastUpdate";
 
@@ -171,8 +170,9 @@ void MainManager::RestartApplication() {
 
 void MainManager::DeleteStoredSettings() {
   eng::PreferencesStore& prefs = Prefs();
-  for (const char* key : {kLanguageKey, kLastUpdateKey, kGyroKey, "AudioSettings_VolumeSFX", "AudioSettings_VolumeMusic"})
-    prefs.DeleteKey(key);
+  for (const char* key : {kLanguageKey, kLastUpdateKey, kGyroKey}) prefs.DeleteKey(key);
+  for (SoundTypeGroupT group : {SoundTypeGroupT::VolumeSFX, SoundTypeGroupT::VolumeMusic})
+    prefs.DeleteKey(AudioManager::PrefsKey(group));
 }
 
 void MainManager::CheatFilter(const VideoFilter& newLang) { expirienceFilter = newLang; }

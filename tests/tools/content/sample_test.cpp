@@ -8,6 +8,7 @@
 #include <set>
 
 #include "content/video_data.h"
+#include "content/video_data_to_select.h"
 #include "platform/zip/zip_asset_archive.h"
 #include "tool_runner.h"
 
@@ -135,6 +136,7 @@ TEST_F(SampleTest, AnotherRunKeepsCompleteEntriesAndVersions) {
   EXPECT_NE(Read(*out / "version.txt").find(stem + ".mp4,1\n"), std::string::npos);
 }
 
+// The low copy is listed under the name the application forms for it.
 TEST(SampleListTest, NamesEveryEntryAsTheConfigurationDoes) {
   std::string tmp = (fs::temp_directory_path() / "aed360-list-XXXXXX").string();
   ASSERT_NE(::mkdtemp(tmp.data()), nullptr);
@@ -150,7 +152,7 @@ TEST(SampleListTest, NamesEveryEntryAsTheConfigurationDoes) {
   std::set<std::string> configured;
   for (const auto& e : config.at("DBvideo"))
     configured.insert(e.at("videoName_url").get<std::string>() + " " +
-                      e.at("lowQualityVideoName_url").get<std::string>() + " " +
+                      aed::LowQualityName(e.at("videoName_url").get<std::string>()) + " " +
                       e.at("bookmarkname_url").get<std::string>() + " " + e.at("bookPOIName_url").get<std::string>() +
                       " android/" + e.at("bundleName_url").get<std::string>());
   EXPECT_EQ(listed, configured);

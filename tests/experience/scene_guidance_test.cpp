@@ -15,6 +15,12 @@ namespace {
 
 class SceneGuidanceTest : public ExperienceTest {
  protected:
+  void SetUp() override {
+    ExperienceTest::SetUp();
+    // The phone held upright (its gyroscope reports flat on a table otherwise).
+    const eng::Quat upright = eng::Quat::AngleAxis(90, {1, 0, 0});
+    device().attitude = {upright.x, upright.y, upright.z, upright.w};
+  }
   void TearDown() override { eng::Input::Reset(); }
   void Debugging(bool on) { DebugManager::i->isDebugOn = on; }
   void Press(eng::Key key) {
@@ -49,7 +55,7 @@ TEST_F(SceneGuidanceTest, TheMarkerFollowsTheOpenPointAndAnArrowPointsToOneOutOf
   // A swipe turns the sphere, and the point with it, into view.
   for (int f = 0; f < 60 && Guide()->last.kind != GuideDecision::Kind::Marker; ++f) {
     eng::Input::SetTouchCount(1);
-    eng::Input::AddTouchDelta({60, 0});
+    eng::Input::AddTouchDelta({-60, 0});  // the view turns left
     Tick();
     eng::Input::EndFrame();
   }

@@ -12,6 +12,7 @@
 #include "content/video_data.h"
 #include "engine/engine.h"
 #include "platform/zip/zip_asset_archive.h"
+#include "support/temp_dir.h"
 #include "tool_runner.h"
 
 namespace fs = std::filesystem;
@@ -25,14 +26,12 @@ class SampleTest : public ::testing::Test {
   // One short entry, made once for the whole suite: ffmpeg is the slow part.
   // An adult entry beside it, in a folder of its own, for the questions.
   static void SetUpTestSuite() {
-    out = new fs::path(MakeTemp());
-    made = new tooltest::Result(Sample(*out, "Pediatrico_Physio_it"));
-    adultOut = new fs::path(MakeTemp());
-    adultMade = new tooltest::Result(Sample(*adultOut, "ExtraOspedaliero_Zoll_en"));
+    out = new testsupport::TempDir("sample");
+    made = new tooltest::Result(Sample(out->path(), "Pediatrico_Physio_it"));
+    adultOut = new testsupport::TempDir("sample-adult");
+    adultMade = new tooltest::Result(Sample(adultOut->path(), "ExtraOspedaliero_Zoll_en"));
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*out);
-    fs::remove_all(*adultOut);
     delete out;
     delete made;
     delete adultOut;
@@ -43,11 +42,6 @@ class SampleTest : public ::testing::Test {
     ASSERT_EQ(adultMade->status, 0) << adultMade->err;
   }
 
-  static std::string MakeTemp() {
-    std::string tmpl = (fs::temp_directory_path() / "aed360-sample-XXXXXX").string();
-    EXPECT_NE(::mkdtemp(tmpl.data()), nullptr);
-    return tmpl;
-  }
   static tooltest::Result Sample(const fs::path& dir, const std::string& entry) {
     return tooltest::Run({tooltest::ToolPath(), "sample", dir.string(), "--only", entry, "--duration", "3"},
                          dir.string());
@@ -62,30 +56,30 @@ class SampleTest : public ::testing::Test {
   static std::string Probe(const fs::path& file, const std::string& stream, const std::string& field) {
     auto r = tooltest::Run({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries", "stream=" + field,
                             "-of", "default=noprint_wrappers=1:nokey=1", file.string()},
-                           out->string());
+                           out->str());
     std::string v = r.out;
     while (!v.empty() && (v.back() == '\n' || v.back() == '\r')) v.pop_back();
     return v;
   }
 
-  static fs::path* out;
+  static testsupport::TempDir* out;
   static tooltest::Result* made;
-  static fs::path* adultOut;
+  static testsupport::TempDir* adultOut;
   static tooltest::Result* adultMade;
   const std::string stem = "Pediatrico_Physio_it";
 };
-fs::path* SampleTest::out = nullptr;
+testsupport::TempDir* SampleTest::out = nullptr;
 tooltest::Result* SampleTest::made = nullptr;
-fs::path* SampleTest::adultOut = nullptr;
+testsupport::TempDir* SampleTest::adultOut = nullptr;
 tooltest::Result* SampleTest::adultMade = nullptr;
 
 TEST_F(SampleTest, MakesOnlyTheChosenEntryAndItsVersionFile) {
   std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(*out)) names.insert(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(out->path())) names.insert(e.path().filename().string());
   EXPECT_EQ(names, (std::set<std::string>{stem + ".mp4", stem + "_low.mp4", stem + "_bookmarks.txt", stem + "_poi.txt",
                                           "android", "version.txt"}));
-  EXPECT_EQ(Read(*out / "version.txt"), stem + ".mp4,1\n" + stem + ".zip,1\n" + stem + "_bookmarks.txt,1\n" + stem +
-                                            "_low.mp4,1\n" + stem + "_poi.txt,1\n");
+  EXPECT_EQ(Read(out->path() / "version.txt"), stem + ".mp4,1\n" + stem + ".zip,1\n" + stem + "_bookmarks.txt,1\n" +
+                                                   stem + "_low.mp4,1\n" + stem + "_poi.txt,1\n");
 }
 
 TEST_F(SampleTest, VideosAreEquirectangularPlayableAndTheLowCopySmaller) {
@@ -94,7 +88,7 @@ TEST_F(SampleTest, VideosAreEquirectangularPlayableAndTheLowCopySmaller) {
   };
   for (const Case& c : {Case{stem + ".mp4", "1920", "960"}, Case{stem + "_low.mp4", "960", "480"}}) {
     SCOPED_TRACE(c.file);
-    const fs::path f = *out / c.file;
+    const fs::path f = out->path() / c.file;
     EXPECT_EQ(Probe(f, "v:0", "width"), c.width);
     EXPECT_EQ(Probe(f, "v:0", "height"), c.height);
     EXPECT_EQ(Probe(f, "v:0", "r_frame_rate"), "30/1");
@@ -102,15 +96,15 @@ TEST_F(SampleTest, VideosAreEquirectangularPlayableAndTheLowCopySmaller) {
     EXPECT_EQ(Probe(f, "a:0", "codec_name"), "aac");
     EXPECT_NEAR(std::stod("0" + Probe(f, "v:0", "duration")), 3.0, 0.1);
     // Decoding the whole file finds no error.
-    auto decode = tooltest::Run({"ffmpeg", "-nostdin", "-v", "error", "-i", f.string(), "-f", "null", "-"}, out->string());
+    auto decode = tooltest::Run({"ffmpeg", "-nostdin", "-v", "error", "-i", f.string(), "-f", "null", "-"}, out->str());
     EXPECT_EQ(decode.status, 0);
     EXPECT_EQ(decode.err, "");
   }
-  EXPECT_LT(fs::file_size(*out / (stem + "_low.mp4")), fs::file_size(*out / (stem + ".mp4")));
+  EXPECT_LT(fs::file_size(out->path() / (stem + "_low.mp4")), fs::file_size(out->path() / (stem + ".mp4")));
 }
 
 TEST_F(SampleTest, BookmarksAskTheRescuersStepsInOrderAndParse) {
-  auto marks = aed::VideoData::CreateBookMarks(Read(*out / (stem + "_bookmarks.txt")));
+  auto marks = aed::VideoData::CreateBookMarks(Read(out->path() / (stem + "_bookmarks.txt")));
   ASSERT_TRUE(marks) << marks.error;
   std::vector<std::string> keys;
   double last = 0;
@@ -127,7 +121,7 @@ TEST_F(SampleTest, BookmarksAskTheRescuersStepsInOrderAndParse) {
   EXPECT_EQ(keys, (std::vector<std::string>{"Q_SAFETY", "Q_RESPONSE", "Q_CALL", "Q_COMPRESSIONS_CHILD", "Q_SWITCH_ON",
                                             "Q_PADS_CHILD", "Q_ANALYSIS", "Q_SHOCK", "Q_RESUME_CPR"}));
 
-  auto pois = aed::VideoData::CreatePoisBook(Read(*out / (stem + "_poi.txt")), aed::NumberCulture::Invariant());
+  auto pois = aed::VideoData::CreatePoisBook(Read(out->path() / (stem + "_poi.txt")), aed::NumberCulture::Invariant());
   ASSERT_TRUE(pois) << pois.error;
   ASSERT_EQ(pois.value->size(), marks.value->size());
   for (size_t k = 0; k < pois.value->size(); ++k) {
@@ -139,11 +133,11 @@ TEST_F(SampleTest, BookmarksAskTheRescuersStepsInOrderAndParse) {
 
 TEST_F(SampleTest, AdultsGetCompressionsBetweenTheCallAndTheAed) {
   std::vector<std::string> keys;
-  for (const aed::Bookmark& b : Bookmarks(*adultOut, "ExtraOspedaliero_Zoll_en")) keys.push_back(b.Text);
+  for (const aed::Bookmark& b : Bookmarks(adultOut->path(), "ExtraOspedaliero_Zoll_en")) keys.push_back(b.Text);
   EXPECT_EQ(keys, (std::vector<std::string>{"Q_SAFETY", "Q_RESPONSE", "Q_CALL", "Q_COMPRESSIONS", "Q_SWITCH_ON",
                                             "Q_PADS", "Q_ANALYSIS", "Q_SHOCK", "Q_RESUME_CPR"}));
   // The compressions are done on the victim: their target is where the victim lies.
-  const std::string poi = Read(*adultOut / "ExtraOspedaliero_Zoll_en_poi.txt");
+  const std::string poi = Read(adultOut->path() / "ExtraOspedaliero_Zoll_en_poi.txt");
   auto pois = aed::VideoData::CreatePoisBook(poi, aed::NumberCulture::Invariant());
   ASSERT_TRUE(pois) << pois.error;
   ASSERT_EQ(pois.value->size(), keys.size());
@@ -184,7 +178,7 @@ TEST_F(SampleTest, RightAnswersFollowNoPatternAndEveryTextIsInBothCatalogues) {
     const fs::path* dir;
     std::string entry;
   };
-  for (const Made& m : {Made{out, stem}, Made{adultOut, "ExtraOspedaliero_Zoll_en"}}) {
+  for (const Made& m : {Made{&out->path(), stem}, Made{&adultOut->path(), "ExtraOspedaliero_Zoll_en"}}) {
     SCOPED_TRACE(m.entry);
     std::vector<int> right;
     int first = 0;
@@ -205,35 +199,35 @@ TEST_F(SampleTest, RightAnswersFollowNoPatternAndEveryTextIsInBothCatalogues) {
 
 TEST_F(SampleTest, ArchiveHoldsTheFourFilesUnderTheirNames) {
   std::string error;
-  auto archive = plat::ZipAssetArchive::Open((*out / "android" / (stem + ".zip")).string(), &error);
+  auto archive = plat::ZipAssetArchive::Open((out->path() / "android" / (stem + ".zip")).string(), &error);
   ASSERT_TRUE(archive) << error;
-  EXPECT_EQ(archive->EntryNames(), (std::vector<std::string>{stem + ".mp4", stem + "_low.mp4",
-                                                              stem + "_bookmarks.txt", stem + "_poi.txt"}));
+  EXPECT_EQ(archive->EntryNames(),
+            (std::vector<std::string>{stem + ".mp4", stem + "_low.mp4", stem + "_bookmarks.txt", stem + "_poi.txt"}));
   auto text = archive->LoadAssetAsync(stem + "_poi.txt");
   auto clip = archive->LoadAssetAsync(stem + "_low.mp4");
   for (int i = 0; i < 10000 && !(text->IsDone() && clip->IsDone()); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(text->Succeeded()) << text->Error();
   ASSERT_TRUE(clip->Succeeded()) << clip->Error();
-  EXPECT_EQ(text->Text(), Read(*out / (stem + "_poi.txt")));
-  EXPECT_EQ(Read(clip->ClipPath()), Read(*out / (stem + "_low.mp4")));
+  EXPECT_EQ(text->Text(), Read(out->path() / (stem + "_poi.txt")));
+  EXPECT_EQ(Read(clip->ClipPath()), Read(out->path() / (stem + "_low.mp4")));
 }
 
 TEST_F(SampleTest, AnotherRunKeepsCompleteEntriesAndVersions) {
-  const auto before = fs::last_write_time(*out / (stem + ".mp4"));
-  const std::string bookmarks = Read(*out / (stem + "_bookmarks.txt"));
-  auto again = tooltest::Run({tooltest::ToolPath(), "sample", out->string(), "--only", stem}, out->string());
+  const auto before = fs::last_write_time(out->path() / (stem + ".mp4"));
+  const std::string bookmarks = Read(out->path() / (stem + "_bookmarks.txt"));
+  auto again = tooltest::Run({tooltest::ToolPath(), "sample", out->str(), "--only", stem}, out->str());
   EXPECT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(fs::last_write_time(*out / (stem + ".mp4")), before);
+  EXPECT_EQ(fs::last_write_time(out->path() / (stem + ".mp4")), before);
   // Without --duration the texts still follow the stored video's length.
-  EXPECT_EQ(Read(*out / (stem + "_bookmarks.txt")), bookmarks);
-  EXPECT_NE(Read(*out / "version.txt").find(stem + "_bookmarks.txt,1\n"), std::string::npos);
+  EXPECT_EQ(Read(out->path() / (stem + "_bookmarks.txt")), bookmarks);
+  EXPECT_NE(Read(out->path() / "version.txt").find(stem + "_bookmarks.txt,1\n"), std::string::npos);
   EXPECT_EQ(again.out.find("updated"), std::string::npos) << again.out;
 }
 
 TEST_F(SampleTest, TextsOfAnOlderSampleAreBroughtUpToDateWithANewVersion) {
   // An adult entry made before the questions changed: the old order and answers.
-  const fs::path dir = *adultOut;
+  const fs::path dir = adultOut->path();
   const std::string e = "ExtraOspedaliero_Zoll_en";
   const std::string today = Read(dir / (e + "_bookmarks.txt"));
   const std::string poi = Read(dir / (e + "_poi.txt"));
@@ -262,8 +256,8 @@ TEST_F(SampleTest, TextsOfAnOlderSampleAreBroughtUpToDateWithANewVersion) {
 }
 
 TEST(SampleListTest, NamesEveryEntryAsTheConfigurationDoes) {
-  std::string tmp = (fs::temp_directory_path() / "aed360-list-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmp.data()), nullptr);
+  testsupport::TempDir dir("list");
+  const std::string tmp = dir.str();
   auto r = tooltest::Run({tooltest::ToolPath(), "sample", tmp, "--list"}, tmp);
   ASSERT_EQ(r.status, 0) << r.err;
   std::set<std::string> listed;
@@ -280,12 +274,11 @@ TEST(SampleListTest, NamesEveryEntryAsTheConfigurationDoes) {
                       e.at("bookmarkname_url").get<std::string>() + " " + e.at("bookPOIName_url").get<std::string>() +
                       " android/" + e.at("bundleName_url").get<std::string>());
   EXPECT_EQ(listed, configured);
-  fs::remove_all(tmp);
 }
 
 TEST(SampleArgsTest, RefusesAnUnknownEntryOrDuration) {
-  std::string tmp = (fs::temp_directory_path() / "aed360-args-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmp.data()), nullptr);
+  testsupport::TempDir dir("args");
+  const std::string tmp = dir.str();
   for (const std::vector<std::string>& extra : std::vector<std::vector<std::string>>{
            {"--only", "Pediatrico_Zoll_de"}, {"--duration", "0"}, {"--duration", "3,5"}, {"--jobs", "none"}}) {
     std::vector<std::string> argv = {tooltest::ToolPath(), "sample", tmp + "/out"};
@@ -294,7 +287,6 @@ TEST(SampleArgsTest, RefusesAnUnknownEntryOrDuration) {
     EXPECT_EQ(r.status, 2) << extra.back();
     EXPECT_FALSE(fs::exists(tmp + "/out")) << extra.back();
   }
-  fs::remove_all(tmp);
 }
 
 }  // namespace

@@ -8,23 +8,6 @@
 
 namespace aed::scenes {
 
-namespace {
-
-// A page whose two roots are "Canvas_MO/<name>" and "Canvas_VR/<name>".
-template <class PageClass>
-PageClass* MakePage(eng::Engine& e, const CanvasPair& canvases, eng::Object* holder, const std::string& name,
-                    PageT id) {
-  eng::Object* mobile = MakeFullRect(e, name, canvases.mobile);
-  eng::Object* vr = MakeFullRect(e, name, canvases.vr);
-  auto* page = e.CreateObject(name, holder)->AddComponent<PageClass>();
-  page->pageName = id;
-  page->roots = DoubleObject(mobile, vr);
-  page->activeComponentes = {{ComponentT::BottomBar, {}}, {ComponentT::TopBar, {}}};
-  return page;
-}
-
-}  // namespace
-
 void BuildMenuScene(eng::Engine& e, const AppConfig&) {
   // The flow manager is made first: pages register with it as they wake.
   eng::Object* flowObject = e.CreateObject("Manager_Flow_1");

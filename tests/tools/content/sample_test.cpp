@@ -10,6 +10,7 @@
 
 #include "catalog/simple_kvp_file_backend.h"
 #include "content/video_data.h"
+#include "content/video_data_to_select.h"
 #include "engine/engine.h"
 #include "platform/zip/zip_asset_archive.h"
 #include "support/temp_dir.h"
@@ -255,6 +256,7 @@ TEST_F(SampleTest, TextsOfAnOlderSampleAreBroughtUpToDateWithANewVersion) {
   EXPECT_EQ(text->Text(), today);
 }
 
+// The low copy is listed under the name the application forms for it.
 TEST(SampleListTest, NamesEveryEntryAsTheConfigurationDoes) {
   testsupport::TempDir dir("list");
   const std::string tmp = dir.str();
@@ -270,7 +272,7 @@ TEST(SampleListTest, NamesEveryEntryAsTheConfigurationDoes) {
   std::set<std::string> configured;
   for (const auto& e : config.at("DBvideo"))
     configured.insert(e.at("videoName_url").get<std::string>() + " " +
-                      e.at("lowQualityVideoName_url").get<std::string>() + " " +
+                      aed::LowQualityName(e.at("videoName_url").get<std::string>()) + " " +
                       e.at("bookmarkname_url").get<std::string>() + " " + e.at("bookPOIName_url").get<std::string>() +
                       " android/" + e.at("bundleName_url").get<std::string>());
   EXPECT_EQ(listed, configured);

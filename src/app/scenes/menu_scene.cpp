@@ -1,5 +1,6 @@
 #include "app/scenes/scene_builders.h"
 #include "app/scenes/device_page.h"
+#include "app/scenes/empty_page.h"
 #include "app/scenes/popup_scene_parts.h"
 #include "app/scenes/scene_parts.h"
 #include "app/scenes/selection_pages.h"
@@ -23,6 +24,7 @@ void BuildMenuScene(eng::Engine& e, const AppConfig&) {
   eng::Object* pages = e.CreateObject("Pages");
   MakeSelectionPages(e, canvases, pages);
   MakeDevicePage(e, canvases, pages);
+  MakeEmptyPage(e, canvases, pages, true);
   MakePopups(e, canvases, pages);
 }
 

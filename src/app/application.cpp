@@ -122,7 +122,7 @@ int Run(const Options& o) {
   if (o.headless) return RunHeadless(engine, *log, o, *config, *script);
   // Queued, not built: the first frame builds it in the window.
   engine.scenes().Load(0);
-  return RunWindowed(*window, o);
+  return RunWindowed(engine, *window, o);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "app/windowed.h"
 
 #include <cstdio>
+#include <fstream>
 
 #include "app/options.h"
+#include "app/driver/driver.h"
 #include "app/window_start.h"
+#include "app/window_taps.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "platform/desktop/desktop.h"
@@ -25,9 +28,10 @@ plat::WindowOptions WindowOptionsOf(const Options& o) {
     w.height = o.windowSize->height;
   }
   // After the first frame the splash's managers are awake; none has started yet.
-  w.afterFirstFrame = [startScene = o.startScene, play = o.play](eng::Engine& engine) {
+  w.afterFirstFrame = [startScene = o.startScene, play = o.play, taps = o.taps](eng::Engine& engine) {
     if (startScene) StartScene(engine, *startScene);
     if (play) PlayOnSphere(engine, *play);
+    StartWindowTaps(engine, taps);
   };
   return w;
 }
@@ -48,6 +52,14 @@ std::optional<int> WindowRefused(const Options& options) {
   return std::nullopt;
 }
 
-int RunWindowed(plat::DesktopWindow& window, const Options& options) { return window.Run(WindowOptionsOf(options)); }
+int RunWindowed(eng::Engine& engine, plat::DesktopWindow& window, const Options& options) {
+  const int status = window.Run(WindowOptionsOf(options));
+  // The scenes are as the last frame left them: their texts beside its picture.
+  if (options.screenshot) {
+    std::ofstream tree(*options.screenshot + ".tree");
+    driver::DumpTree(engine, nullptr, tree);
+  }
+  return status;
+}
 
 }  // namespace aed

@@ -1,6 +1,9 @@
 #pragma once
 #include <optional>
 
+namespace eng {
+class Engine;
+}
 namespace plat {
 class DesktopWindow;
 }
@@ -15,6 +18,7 @@ std::optional<int> WindowRefused(const Options& options);
 
 // Runs the application in its window until it is closed; the exit status.
 // The first scene is queued, not yet built.
-int RunWindowed(plat::DesktopWindow& window, const Options& options);
+// With --screenshot FILE the active tree with its texts goes to FILE.tree.
+int RunWindowed(eng::Engine& engine, plat::DesktopWindow& window, const Options& options);
 
 }  // namespace aed

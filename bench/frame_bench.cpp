@@ -1,11 +1,18 @@
 // One frame of a scene with 1,000 updating objects and 100 running routines,
-// and the number of heap allocations a steady-state frame makes.
+// beside the bare loop a hand-written frame would be (the same 1,000 virtual
+// Update calls on the same objects, nothing else), and the number of heap
+// allocations a steady-state frame makes.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/ui.h"
@@ -40,11 +47,12 @@ eng::Routine Waiter(int& count) {
 struct Scene {
   eng::Engine engine;
   int ticks = 0;
+  std::vector<eng::Component*> spinners;
   Scene() {
     eng::Object* root = engine.CreateObject("root");
     for (int i = 0; i < 1000; ++i) {
       eng::Object* o = engine.CreateObject("o", root);
-      o->AddComponent<Spinner>();
+      spinners.push_back(o->AddComponent<Spinner>());
       if (i % 10 == 0) {
         auto* host = o->AddComponent<eng::UiGroup>();
         host->StartRoutine(i % 20 == 0 ? Ticker(ticks) : Waiter(ticks));
@@ -61,6 +69,14 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame);
 
+void BM_BareLoop(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state)
+    for (eng::Component* c : scene.spinners) c->Update();
+  benchmark::DoNotOptimize(scene.spinners.data());
+}
+BENCHMARK(BM_BareLoop);
+
 void BM_FrameAllocations(benchmark::State& state) {
   Scene scene;
   long long frames = 0;
@@ -73,6 +89,32 @@ void BM_FrameAllocations(benchmark::State& state) {
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(made) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_FrameAllocations);
+
+// Prints the table as usual, then the frame's cost as a multiple of the bare
+// loop, each taken as its best repetition (--benchmark_repetitions=N) since
+// a shared machine only ever adds time.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration) {
+        auto [it, added] = cpuNs_.try_emplace(r.run_name.function_name, r.GetAdjustedCPUTime());
+        if (!added) it->second = std::min(it->second, r.GetAdjustedCPUTime());
+      }
+  }
+  void PrintRatio() const {
+    auto frame = cpuNs_.find("BM_Frame");
+    auto bare = cpuNs_.find("BM_BareLoop");
+    if (frame == cpuNs_.end() || bare == cpuNs_.end() || bare->second <= 0) return;
+    std::printf("engine frame / bare loop: %.2fx (%.0f ns / %.0f ns)\n", frame->second / bare->second, frame->second,
+                bare->second);
+  }
+
+ private:
+  std::map<std::string, double> cpuNs_;
+};
 
 }  // namespace
 
@@ -88,4 +130,12 @@ void* operator new(std::size_t n) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,12 +1,22 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
 
 namespace eng {
+
+// The per-frame hooks the engine calls on every live component that overrides them.
+enum FrameHook : uint8_t {
+  kFixedUpdateHook = 1 << 0,
+  kUpdateHook = 1 << 1,
+  kLateUpdateHook = 1 << 2,
+  kOnGuiHook = 1 << 3,
+};
 
 // A behaviour on an object. Hooks follow the usual engine order: Awake when the
 // object is first active, OnEnable/OnDisable with activation, Start before the
@@ -62,6 +72,20 @@ class Component : public Lived {
   bool started_ = false;
   bool pendingDestroy_ = false;
   bool destroyed_ = false;
+  uint8_t frameHooks_ = 0;
 };
+
+// Which frame hooks T overrides, seen from its type: a hook T inherits unchanged
+// names Component's own member, so the frame loop need never call it.
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+  using Hook = void (Component::*)();
+  uint8_t hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) hooks |= kFixedUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) hooks |= kUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) hooks |= kLateUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::OnGUI), Hook>) hooks |= kOnGuiHook;
+  return hooks;
+}
 
 }  // namespace eng

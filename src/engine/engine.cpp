@@ -37,6 +37,8 @@ void ForSubtree(Object* o, Fn&& fn) {
 Engine::Engine() : scenes_(*this), previous_(g_current) {
   g_current = this;
   components_.reserve(1024);
+  pendingStart_.reserve(256);
+  updaters_.reserve(1024);
   invokes_.reserve(64);
   Install(std::unique_ptr<PreferencesStore>());
   Install(std::unique_ptr<Device>());
@@ -137,6 +139,11 @@ Object* Engine::Find(std::string_view path) const {
 
 void Engine::RegisterComponent(Component* c) {
   components_.push_back(c);
+  pendingStart_.push_back(c);
+  if (c->frameHooks_ & kFixedUpdateHook) fixedUpdaters_.push_back(c);
+  if (c->frameHooks_ & kUpdateHook) updaters_.push_back(c);
+  if (c->frameHooks_ & kLateUpdateHook) lateUpdaters_.push_back(c);
+  if (c->frameHooks_ & kOnGuiHook) guiDrawers_.push_back(c);
   if (building_)
     pendingWake_.push_back(c);
   else if (c->object_->activeInHierarchy_)
@@ -179,20 +186,24 @@ void Engine::OnActiveChanged(Object* object, bool nowActive) {
 }
 
 void Engine::RunStarts() {
-  const size_t n = components_.size();
+  // Components added by a Start wait for the next frame.
+  const size_t n = pendingStart_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = pendingStart_[i];
     if (c->started_ || !c->awoken_ || c->destroyed_ || c->IsPendingDestroy() || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->Start();
   }
+  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                     [](Component* c) { return c->started_ || c->destroyed_; }),
+                      pendingStart_.end());
 }
 
 template <class Fn>
-void Engine::ForEachLive(Fn fn) {
-  const size_t n = components_.size();
+void Engine::ForEachLive(const std::vector<Component*>& list, Fn fn) {
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy_) fn(c);
   }
 }
@@ -210,16 +221,16 @@ void Engine::Tick(double dt) {
       fixedAccumulator_ = 0;  // a long stall is not made up for
       break;
     }
-    ForEachLive([](Component* c) { c->FixedUpdate(); });
+    ForEachLive(fixedUpdaters_, [](Component* c) { c->FixedUpdate(); });
     routines_.ResumeFixed(frame_);
   }
-  ForEachLive([](Component* c) { c->Update(); });
+  ForEachLive(updaters_, [](Component* c) { c->Update(); });
   routines_.ResumeFrame(frame_, time_);
   RunInvokes();
   tweens_.Update(dt, frame_);
-  ForEachLive([](Component* c) { c->LateUpdate(); });
+  ForEachLive(lateUpdaters_, [](Component* c) { c->LateUpdate(); });
   if (onRender) onRender();
-  ForEachLive([](Component* c) { c->OnGUI(); });
+  ForEachLive(guiDrawers_, [](Component* c) { c->OnGUI(); });
 
   inEndOfFrame_ = true;
   routines_.ResumeEndOfFrame(frame_);
@@ -286,12 +297,7 @@ void Engine::DestroyNow(Object* object) {
     }
     o->EndLife();
   });
-  components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                   [](Component* c) { return c->destroyed_; }),
-                    components_.end());
-  pendingWake_.erase(std::remove_if(pendingWake_.begin(), pendingWake_.end(),
-                                    [](Component* c) { return c->destroyed_; }),
-                     pendingWake_.end());
+  ForgetDestroyed();
   auto& container = object->parent_ ? object->parent_->children_ : roots_;
   for (auto it = container.begin(); it != container.end(); ++it) {
     if (it->get() == object) {
@@ -306,8 +312,7 @@ void Engine::DestroyComponentNow(Component* c) {
   c->destroyed_ = true;
   if (c->awoken_) c->OnDestroy();
   c->EndLife();
-  components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
-  pendingWake_.erase(std::remove(pendingWake_.begin(), pendingWake_.end(), c), pendingWake_.end());
+  ForgetDestroyed();
   auto& list = c->object_->components_;
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->get() == c) {
@@ -315,6 +320,19 @@ void Engine::DestroyComponentNow(Component* c) {
       break;
     }
   }
+}
+
+void Engine::ForgetDestroyed() {
+  auto forget = [](std::vector<Component*>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return c->destroyed_; }), list.end());
+  };
+  forget(components_);
+  forget(pendingStart_);
+  forget(fixedUpdaters_);
+  forget(updaters_);
+  forget(lateUpdaters_);
+  forget(guiDrawers_);
+  forget(pendingWake_);
 }
 
 void Engine::BeginBuild() {

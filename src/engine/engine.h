@@ -112,7 +112,8 @@ class Engine {
   void OnActiveChanged(Object* object, bool nowActive);
   void RunStarts();
   template <class Fn>
-  void ForEachLive(Fn fn);
+  static void ForEachLive(const std::vector<Component*>& list, Fn fn);
+  void ForgetDestroyed();
   void ProcessDestroys();
   void DestroyNow(Object* object);
   void DestroyComponentNow(Component* c);
@@ -123,11 +124,17 @@ class Engine {
 
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<Component*> components_;
+  // Subsequences of components_, in its order: those not started yet, and
+  // those overriding each frame hook, so that a frame visits no empty hook.
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  std::vector<Component*> guiDrawers_;
   std::vector<Component*> pendingWake_;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   bool building_ = false;
-  bool componentsDirty_ = false;
 
   struct PendingInvoke {
     double at;

@@ -14,9 +14,10 @@ Object::~Object() {
   components_.clear();
 }
 
-void Object::Attach(std::unique_ptr<Component> c) {
+void Object::Attach(std::unique_ptr<Component> c, uint8_t frameHooks) {
   Component* raw = c.get();
   raw->object_ = this;
+  raw->frameHooks_ = frameHooks;
   components_.push_back(std::move(c));
   engine_.RegisterComponent(raw);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@ namespace eng {
 
 class Component;
 class Engine;
+template <class T>
+constexpr uint8_t FrameHooksOf();
 
 // A scene object: a name, a tag, an active flag, a place in the hierarchy, a
 // transform, and the components it owns.
@@ -45,7 +48,7 @@ class Object : public Lived {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    Attach(std::move(c));
+    Attach(std::move(c), FrameHooksOf<T>());
     return raw;
   }
   template <class T>
@@ -82,7 +85,7 @@ class Object : public Lived {
 
  private:
   friend class Engine;
-  void Attach(std::unique_ptr<Component> c);
+  void Attach(std::unique_ptr<Component> c, uint8_t frameHooks);
   static bool IsComponentGone(const Component* c);
   void RefreshActiveInHierarchy(bool parentActive);
 

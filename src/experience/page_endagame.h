@@ -1,5 +1,5 @@
 #pragma once
-#include "flow/double_object.h"
+#include "ui/double_object.h"
 #include "flow/page.h"
 #include "ui/symple_element.h"
 #include "ui/symple_text_element.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/component.h"
-#include "flow/double_object.h"
+#include "ui/double_object.h"
 #include "flow/flow_types.h"
 
 namespace aed {

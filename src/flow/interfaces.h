@@ -3,23 +3,9 @@
 
 #include "flow/flow_types.h"
 #include "ui/element_types.h"
-
-namespace eng {
-class Object;
-}
+#include "ui/interactive.h"
 
 namespace aed {
-
-// What the flow manager drives on every page and bar component.
-class IInteractive {
- public:
-  virtual ~IInteractive() = default;
-  virtual void Init() = 0;
-  virtual void Activate() = 0;
-  virtual void Deactivate() = 0;
-  virtual void SwitchMode() = 0;
-  virtual eng::Object* GetObject() = 0;
-};
 
 class IPage {
  public:

@@ -7,7 +7,7 @@
 #include "engine/ref.h"
 #include "engine/routine.h"
 #include "engine/ui.h"
-#include "flow/double_object.h"
+#include "ui/double_object.h"
 #include "flow/flow_types.h"
 #include "flow/interfaces.h"
 #include "flow/page.h"

@@ -3,7 +3,7 @@
 
 #include "engine/component.h"
 #include "engine/ui.h"
-#include "flow/double_object.h"
+#include "ui/double_object.h"
 #include "flow/flow_types.h"
 #include "flow/interfaces.h"
 #include "ui/element_types.h"

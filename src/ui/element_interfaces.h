@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "flow/interfaces.h"
 #include "ui/element_types.h"
+#include "ui/interactive.h"
 #include "ui/ui_actions.h"
 
 namespace aed {

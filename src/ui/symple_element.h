@@ -1,5 +1,5 @@
 #pragma once
-#include "flow/double_object.h"
+#include "ui/double_object.h"
 #include "ui/element_interfaces.h"
 #include "ui/element_types.h"
 

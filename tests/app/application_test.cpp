@@ -5,24 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_dir.h"
+
 namespace aed {
 namespace {
 
 // The whole program in-process: exit status and what it said on stderr.
 class ApplicationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("aed360_app_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
-  std::string Write(const std::string& name, const std::string& text) {
-    std::ofstream((dir / name).string()) << text;
-    return (dir / name).string();
-  }
+  std::string Write(const std::string& name, const std::string& text) { return tmp.Put(name, text); }
   int Main(std::vector<std::string> args) {
     args.insert(args.begin(), "aed360");
     std::vector<char*> argv;
@@ -39,7 +30,8 @@ class ApplicationTest : public ::testing::Test {
     return Main(args);
   }
 
-  std::filesystem::path dir;
+  testsupport::TempDir tmp{"app"};
+  const std::filesystem::path& dir = tmp.path();
   std::string err;
 };
 
@@ -72,8 +64,7 @@ TEST_F(ApplicationTest, BadInputIsExitTwo) {
 
 TEST_F(ApplicationTest, OptionsReachTheRun) {
   const std::string log = (dir / "run.log").string();
-  EXPECT_EQ(Script("set free-mb 5\n", {"--log", log, "--system-language", "it", "--frame-dt", "0.05"}), 0)
-      << err;
+  EXPECT_EQ(Script("set free-mb 5\n", {"--log", log, "--system-language", "it", "--frame-dt", "0.05"}), 0) << err;
   std::ifstream in(log);
   std::string first;
   EXPECT_TRUE(std::getline(in, first));  // the log reached the file

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/ui.h"
+#include "support/temp_dir.h"
 
 namespace aed {
 namespace {
@@ -32,9 +33,10 @@ TEST_P(SceneTexts, EveryLabelOfEverySceneIsTranslated) {
   std::optional<AppConfig> config = LoadAppConfig(std::string(AED360_CONFIG_DIR) + "/aed360.json", &error);
   ASSERT_TRUE(config) << error;
   CatalogManager::ResetClassState();
+  testsupport::TempDir data("scenes");
   eng::Engine engine;
   engine.readOnlyDataPath = AED360_ASSETS_DIR;
-  engine.persistentDataPath = ::testing::TempDir();
+  engine.persistentDataPath = data.str();
   engine.prefs().SetInt("language", std::string(GetParam()) == "it" ? 0 : 1);
   eng::LogCapture log;
   RegisterScenes(engine, *config);

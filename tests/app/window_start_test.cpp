@@ -34,7 +34,7 @@ class PlayOnSphereTest : public ::testing::Test {
     eng::Input::Reset();
     engine.Install(std::make_unique<eng::NullAudio>());
     engine.readOnlyDataPath = AED360_ASSETS_DIR;
-    engine.persistentDataPath = dir.File("data");
+    engine.persistentDataPath = dir.At("data");
     RegisterScenes(engine, *config);
     engine.scenes().LoadImmediately("_0_SplashScreen");
     engine.Tick(1.0 / 60);  // the window starts the run after this frame
@@ -83,7 +83,7 @@ TEST_F(PlayOnSphereTest, TheExperienceScenePlaysTheFileAlone) {
 }
 
 TEST_F(PlayOnSphereTest, AVideoThatCannotBePlayedIsAnError) {
-  const std::string damaged = dir.File("damaged.mp4");
+  const std::string damaged = dir.At("damaged.mp4");
   vidtest::WriteBytes(damaged, vidtest::Bytes(100, 0x11));
   PlayOnSphere(engine, damaged);
   Frames(3);
@@ -139,14 +139,13 @@ TEST_P(DragLookTest, TurnsByTheDragWithinThePitchLimit) {
   eng::Input::Reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DragLookTest,
-    testing::Values(LookCase{"NoTouchNoTurn", 0, {50, 50}, 0, 0},
-                    LookCase{"Left", 1, {-50, 0}, 10, 0},
-                    LookCase{"PitchStopsAbove", 1, {0, -600}, 0, -DragLook::kMaxPitchDegrees},
-                    LookCase{"PitchStopsBelow", 1, {0, 600}, 0, DragLook::kMaxPitchDegrees},
-                    LookCase{"YawWrapsRound", 1, {-1000, 0}, -160, 0}),
-    [](const testing::TestParamInfo<LookCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DragLookTest,
+                         testing::Values(LookCase{"NoTouchNoTurn", 0, {50, 50}, 0, 0},
+                                         LookCase{"Left", 1, {-50, 0}, 10, 0},
+                                         LookCase{"PitchStopsAbove", 1, {0, -600}, 0, -DragLook::kMaxPitchDegrees},
+                                         LookCase{"PitchStopsBelow", 1, {0, 600}, 0, DragLook::kMaxPitchDegrees},
+                                         LookCase{"YawWrapsRound", 1, {-1000, 0}, -160, 0}),
+                         [](const testing::TestParamInfo<LookCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace aed

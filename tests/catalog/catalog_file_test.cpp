@@ -29,11 +29,15 @@ const ReadCase kReadCases[] = {
     {"white space runs in a key line", "#!!   K  5\t \nv\n", {{"K", {5, "v"}}}, nullptr},
     {"no final line end", "#!! A 1\na\n#!! B 2\nb", {{"A", {1, "a"}}, {"B", {2, "b"}}}, nullptr},
     {"later duplicate wins", "#!! K 1\nold\n#!! K 2\nnew\n", {{"K", {2, "new"}}}, "key K appears again"},
-    {"revision not a number", "#!! K x1\nv\n#!! L 2\nw\n", {{"K", {0, "v"}}, {"L", {2, "w"}}},
+    {"revision not a number",
+     "#!! K x1\nv\n#!! L 2\nw\n",
+     {{"K", {0, "v"}}, {"L", {2, "w"}}},
      "line 1: the revision \"x1\" of key K is not a whole number"},
     {"revision out of range", "#!! K 2147483648\nv\n", {{"K", {0, "v"}}}, "is not a whole number"},
     {"text before the first key", "stray\n#!! K 1\nv\n", {{"K", {1, "v"}}}, "line 1: text outside any entry"},
-    {"key line without a key", "#!! K 1\nv\n#!!  \nlost\n#!! L 2\nw\n", {{"K", {1, "v"}}, {"L", {2, "w"}}},
+    {"key line without a key",
+     "#!! K 1\nv\n#!!  \nlost\n#!! L 2\nw\n",
+     {{"K", {1, "v"}}, {"L", {2, "w"}}},
      "line 3: a key line without a key"},
 };
 
@@ -54,16 +58,15 @@ TEST_P(CatalogFileReadTest, ReadsTextResource) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CatalogFileReadTest, ::testing::ValuesIn(kReadCases),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, CatalogFileReadTest, ::testing::ValuesIn(kReadCases), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+});
 
 TEST_F(CatalogTest, TextResourcesAreTheOnlySourceWhenPresent) {
-  Put("Languages/de.txt", "#!! K\ndisk\n");
+  dataDir.Put("Languages/de.txt", "#!! K\ndisk\n");
   aed::SimpleKVPFileBackend* backend = AddBackend();
   backend->catalogFiles = {{"it", "#!! K\nciao\n"}, {"en", "#!! K\nhello\n"}};
   EXPECT_EQ(backend->getLanguages(), (std::vector<std::string>{"it", "en"}));
@@ -77,14 +80,13 @@ TEST_F(CatalogTest, TextResourcesAreTheOnlySourceWhenPresent) {
 }
 
 TEST_F(CatalogTest, PlainFilesListedAndReadWithMarkAndCrlf) {
-  std::filesystem::copy(FixturePath("Languages"), At("Languages"));
+  std::filesystem::copy(FixturePath("Languages"), dataDir.At("Languages"));
   aed::SimpleKVPFileBackend* backend = AddBackend();
   EXPECT_EQ(backend->getLanguages(), (std::vector<std::string>{"en", "it"}));
 
   auto en = backend->loadLanguage("en");
   ASSERT_TRUE(en.has_value());
-  EXPECT_EQ(ToEntries(*en), (Entries{{"P_SLASH_START", {2, "Start"}},
-                                     {"TWO_LINES", {0, "First line\n\nThird line"}}}));
+  EXPECT_EQ(ToEntries(*en), (Entries{{"P_SLASH_START", {2, "Start"}}, {"TWO_LINES", {0, "First line\n\nThird line"}}}));
   EXPECT_EQ(ToEntries(*backend->loadLanguage("it")), (Entries{{"P_SLASH_START", {3, "Inizia"}}}));
   EXPECT_TRUE(log.Entries().empty());
 }
@@ -96,22 +98,22 @@ TEST_F(CatalogTest, MissingFoldersAndFiles) {
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "CM: catalogue folder not found"));
   EXPECT_FALSE(backend->haveCatalogs());
 
-  Put("Languages/en.txt", "#!! K\nv\n");
+  dataDir.Put("Languages/en.txt", "#!! K\nv\n");
   EXPECT_FALSE(backend->loadLanguage("fr").has_value());
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "CM: cannot read the catalogue file"));
   // A name that would reach outside the folder is never opened.
-  Put("secret.txt", "#!! K\nsecret\n");
+  dataDir.Put("secret.txt", "#!! K\nsecret\n");
   EXPECT_FALSE(backend->loadLanguage("../secret").has_value());
 
   // No read-only data folder at all (a platform without plain files): silently empty.
   log.Clear();
-  engine.readOnlyDataPath = At("absent");
+  engine.readOnlyDataPath = dataDir.At("absent");
   EXPECT_TRUE(backend->getLanguages().empty());
   EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(CatalogTest, SaveWritesSortedFileThatReadsBackExactly) {
-  std::filesystem::create_directories(At("Languages"));
+  std::filesystem::create_directories(dataDir.At("Languages"));
   const Entries entries = {
       {"b_multi", {3, "one\n\nthree"}},
       {"A", {-1, "  spaced  "}},
@@ -122,7 +124,7 @@ TEST_F(CatalogTest, SaveWritesSortedFileThatReadsBackExactly) {
   aed::SimpleKVPFileBackend* backend = AddBackend();
   ASSERT_TRUE(backend->saveLanguage("en", ToDictionary(entries)));
 
-  EXPECT_EQ(Read("Languages/en.txt"),
+  EXPECT_EQ(dataDir.Read("Languages/en.txt"),
             "## Catalogue language file ##\n"
             "#!! A -1\n  spaced  \n"
             "#!! b_multi 3\none\n\nthree\n"
@@ -131,12 +133,12 @@ TEST_F(CatalogTest, SaveWritesSortedFileThatReadsBackExactly) {
             "#!! utf8 5\nPerché è così\n");
   EXPECT_EQ(aed::CatalogManager::dictionaries().size(), 0u);
   EXPECT_EQ(ToEntries(*backend->loadLanguage("en")), entries);
-  EXPECT_EQ(eng::ListFiles(At("Languages")), std::vector<std::string>{"en.txt"});
+  EXPECT_EQ(eng::ListFiles(dataDir.At("Languages")), std::vector<std::string>{"en.txt"});
   EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(CatalogTest, SaveRefusesWhatWouldNotReadBackAndKeepsTheOldFile) {
-  Put("Languages/en.txt", "#!! K 1\nkept\n");
+  dataDir.Put("Languages/en.txt", "#!! K 1\nkept\n");
   aed::SimpleKVPFileBackend* backend = AddBackend();
   const struct {
     Entries entries;
@@ -150,17 +152,17 @@ TEST_F(CatalogTest, SaveRefusesWhatWouldNotReadBackAndKeepsTheOldFile) {
     log.Clear();
     EXPECT_FALSE(backend->saveLanguage("en", ToDictionary(c.entries)));
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, c.why)) << c.why;
-    EXPECT_EQ(Read("Languages/en.txt"), "#!! K 1\nkept\n");
+    EXPECT_EQ(dataDir.Read("Languages/en.txt"), "#!! K 1\nkept\n");
   }
   EXPECT_FALSE(backend->saveLanguage("../en", {}));
-  EXPECT_FALSE(std::filesystem::exists(At("en.txt")));
+  EXPECT_FALSE(std::filesystem::exists(dataDir.At("en.txt")));
 }
 
 TEST_F(CatalogTest, SaveNeverCreatesTheCatalogueFolder) {
   aed::SimpleKVPFileBackend* backend = AddBackend();
   EXPECT_FALSE(backend->saveLanguage("en", ToDictionary({{"K", {0, "v"}}})));
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "CM: cannot save the catalogue file"));
-  EXPECT_FALSE(std::filesystem::exists(At("Languages")));
+  EXPECT_FALSE(std::filesystem::exists(dataDir.At("Languages")));
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace {
 
 using aed::CatalogManager;
 
-const std::string kEnglish = "## Catalogue language file ##\n#!! HELLO 1\n  Hello there \t\n\n#!! ONLY_EN 1\nEnglish only\n";
+const std::string kEnglish =
+    "## Catalogue language file ##\n#!! HELLO 1\n  Hello there \t\n\n#!! ONLY_EN 1\nEnglish only\n";
 const std::string kItalian = "## Catalogue language file ##\n#!! HELLO 2\nCiao\n";
 
 class CatalogManagerTest : public CatalogTest {
@@ -151,13 +152,13 @@ TEST_F(CatalogManagerTest, EditingKeepsRevisionsOfUnchangedTexts) {
 }
 
 TEST_F(CatalogManagerTest, SaveAndReloadFromPlainFiles) {
-  Put("Languages/en.txt", kEnglish);
-  Put("Languages/it.txt", kItalian);
+  dataDir.Put("Languages/en.txt", kEnglish);
+  dataDir.Put("Languages/it.txt", kItalian);
   CatalogManager* manager = AddManager(AddBackend());
   manager->activeRevision = 4;
   manager->AddKey("ADDED", "line one\nline two");
   ASSERT_TRUE(manager->SaveCatalogs());
-  EXPECT_EQ(Read("Languages/it.txt"),
+  EXPECT_EQ(dataDir.Read("Languages/it.txt"),
             "## Catalogue language file ##\n#!! ADDED 4\nline one\nline two\n#!! HELLO 2\nCiao\n");
 
   const Entries savedEn = ToEntries(*CatalogManager::dictionaries().Find("en"));
@@ -171,16 +172,16 @@ TEST_F(CatalogManagerTest, SaveAndReloadFromPlainFiles) {
 }
 
 TEST_F(CatalogManagerTest, DefaultEmptyCatalog) {
-  std::filesystem::create_directories(At("Languages"));
+  std::filesystem::create_directories(dataDir.At("Languages"));
   CatalogManager* manager = AddManager(AddBackend());
   EXPECT_FALSE(manager->haveCatalogs());
   ASSERT_TRUE(manager->createDefaultEmptyCatalog());
-  EXPECT_EQ(Read("Languages/en.txt"), "## Catalogue language file ##\n");
+  EXPECT_EQ(dataDir.Read("Languages/en.txt"), "## Catalogue language file ##\n");
   EXPECT_EQ(manager->GetLanguages(), std::vector<std::string>{"en"});
 
   manager->AddKey("K", "v");
   ASSERT_TRUE(manager->createDefaultEmptyCatalog());
-  EXPECT_EQ(Read("Languages/en.txt"), "## Catalogue language file ##\n#!! K 0\nv\n");
+  EXPECT_EQ(dataDir.Read("Languages/en.txt"), "## Catalogue language file ##\n#!! K 0\nv\n");
 }
 
 TEST_F(CatalogManagerTest, GetStringUsesTheApplicationLanguage) {
@@ -199,9 +200,7 @@ class Caption : public eng::Component, public aed::ICatalogKeyFields {
   std::vector<aed::CatKEY> CatKeys() const override {
     return {{"id", "LO"}, {"unset", "_X"}, {"nonexistent", ""}, {"id", "_MISSING"}};
   }
-  std::vector<aed::CatalogKeyField> CatalogKeyFields() const override {
-    return {{"id", id}, {"unset", unset}};
-  }
+  std::vector<aed::CatalogKeyField> CatalogKeyFields() const override { return {{"id", id}, {"unset", unset}}; }
 };
 class Plain : public eng::Component {};
 

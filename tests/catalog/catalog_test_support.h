@@ -1,9 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <tuple>
@@ -12,6 +10,7 @@
 #include "catalog/simple_kvp_file_backend.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "support/temp_dir.h"
 
 namespace aedtest {
 
@@ -44,25 +43,9 @@ class CatalogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     aed::CatalogManager::ResetClassState();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "aed360-catalog-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dataDir = tmpl;
-    engine.readOnlyDataPath = dataDir;
+    engine.readOnlyDataPath = dataDir.str();
   }
-  void TearDown() override {
-    aed::CatalogManager::ResetClassState();
-    std::filesystem::remove_all(dataDir);
-  }
-
-  std::string At(const std::string& name) const { return (std::filesystem::path(dataDir) / name).string(); }
-  void Put(const std::string& name, const std::string& text) const {
-    std::filesystem::create_directories(std::filesystem::path(At(name)).parent_path());
-    std::ofstream(At(name), std::ios::binary) << text;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(At(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void TearDown() override { aed::CatalogManager::ResetClassState(); }
 
   aed::SimpleKVPFileBackend* AddBackend(const std::string& objectName = "CatalogBackend") {
     return engine.CreateObject(objectName)->AddComponent<aed::SimpleKVPFileBackend>();
@@ -72,9 +55,9 @@ class CatalogTest : public ::testing::Test {
     return engine.CreateObject(objectName)->AddComponent<aed::CatalogManager>(backend);
   }
 
+  testsupport::TempDir dataDir{"catalog"};
   eng::Engine engine;
   eng::LogCapture log;
-  std::string dataDir;
 };
 
 }  // namespace aedtest

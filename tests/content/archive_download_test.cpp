@@ -14,12 +14,12 @@ class ArchiveDownloadTest : public DownloadFixture {
 
   // The entry's archive as the content tools pack it.
   std::string MakeArchive() {
-    const std::string src = dir + "/src/";
-    WriteAll(src + "video", video);
-    WriteAll(src + "low", low);
-    WriteAll(src + "marks", kBookmarks);
-    WriteAll(src + "pois", kPois);
-    const std::string path = dir + "/src/archive.zip";
+    const std::string src = dir.At("src/");
+    WriteFile(src + "video", video);
+    WriteFile(src + "low", low);
+    WriteFile(src + "marks", kBookmarks);
+    WriteFile(src + "pois", kPois);
+    const std::string path = dir.At("src/archive.zip");
     std::string error;
     EXPECT_TRUE(plat::WriteZipArchive(path,
                                       {{entry().videoName_url, src + "video"},
@@ -28,7 +28,7 @@ class ArchiveDownloadTest : public DownloadFixture {
                                        {entry().bookPOIName_url, src + "pois"}},
                                       &error))
         << error;
-    return ReadAll(path);
+    return ReadFile(path);
   }
 
   std::shared_ptr<eng::AssetRequest> Load(const std::string& name) {
@@ -57,10 +57,10 @@ TEST_F(ArchiveDownloadTest, DownloadsOpensAndLoadsTheThreeAssets) {
   ASSERT_NE(entry().dataBundle(), nullptr);
   std::shared_ptr<eng::AssetRequest> clip = Load(entry().videoName_url);
   ASSERT_EQ(clip->Kind(), eng::AssetKind::VideoClip) << clip->Error();
-  EXPECT_EQ(ReadAll(clip->ClipPath()), video);
+  EXPECT_EQ(ReadFile(clip->ClipPath()), video);
   std::shared_ptr<eng::AssetRequest> lowClip = Load(entry().LowQualityVideoName());
   ASSERT_EQ(lowClip->Kind(), eng::AssetKind::VideoClip) << lowClip->Error();
-  EXPECT_EQ(ReadAll(lowClip->ClipPath()), low);
+  EXPECT_EQ(ReadFile(lowClip->ClipPath()), low);
   EXPECT_EQ(Load(entry().bookmarkname_url)->Text(), kBookmarks);
   EXPECT_EQ(Load(entry().bookPOIName_url)->Text(), kPois);
 
@@ -73,7 +73,7 @@ TEST_F(ArchiveDownloadTest, DownloadsOpensAndLoadsTheThreeAssets) {
 
 TEST_F(ArchiveDownloadTest, ADamagedArchiveIsLoggedAndNotOpened) {
   entry().CloseBundle();  // never opened: nothing happens
-  WriteAll(Stored(entry().bundleName_url), "PK\x03\x04 not really a zip");
+  WriteFile(Stored(entry().bundleName_url), "PK\x03\x04 not really a zip");
   entry().LoadBundle();
   EXPECT_EQ(entry().dataBundle(), nullptr);
   ASSERT_FALSE(log.Entries().empty());

@@ -25,31 +25,17 @@
 #include "flow/page_popup_one_button.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/zip/zip_asset_archive.h"
-#include "test_http_server.h"
+#include "support/loopback_server.h"
+#include "support/temp_dir.h"
 
 namespace aed::dltest {
 
-using ::dltest::ContentServer;
-using ::dltest::ServedFile;
+using testsupport::ContentServer;
+using testsupport::Pattern;
+using testsupport::ReadFile;
+using testsupport::ServedFile;
+using testsupport::WriteFile;
 namespace fs = std::filesystem;
-
-inline std::string Pattern(size_t size) {
-  std::string s(size, '\0');
-  for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
-  return s;
-}
-
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void WriteAll(const std::string& path, const std::string& text) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 inline const char* kBookmarks = "safety,5.5,Q_SAFETY,A_SAFE,A_UNSAFE,1\nshock,20,Q_CLEAR,A_CLEAR,A_TOUCH,1\n";
 inline const char* kPois = "aed_1_4_0_0_2\npads_6_9_1_0_1\n";
@@ -60,11 +46,8 @@ inline const char* kPois = "aed_1_4_0_0_2\npads_6_9_1_0_1\n";
 class DownloadFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "aed360-dl-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
     ASSERT_TRUE(server.ok());
-    engine.persistentDataPath = dir;
+    engine.persistentDataPath = dir.str();
     engine.Install(std::make_unique<plat::CurlHttpClient>());
     engine.Install(std::make_unique<plat::ZipArchiveOpener>());
     // A fresh check date keeps the start-up version check out of these runs.
@@ -101,17 +84,15 @@ class DownloadFixture : public ::testing::Test {
     ASSERT_NE(popup, nullptr);
   }
 
-  void TearDown() override { fs::remove_all(dir); }
-
   eng::HeadlessDevice& device() { return static_cast<eng::HeadlessDevice&>(engine.device()); }
   const VideoDataToSelect& entry() const { return downloads->DBvideo.front(); }
-  std::string Stored(const std::string& name) const { return dir + "/videos/" + name; }
+  std::string Stored(const std::string& name) const { return dir.At("videos/" + name); }
   bool Exists(const std::string& name) const { return fs::exists(Stored(name)); }
   // The four files of the entry and any ".part" left beside them.
   std::vector<std::string> StoreContents() const {
     std::vector<std::string> names;
-    if (fs::exists(dir + "/videos"))
-      for (const auto& e : fs::directory_iterator(dir + "/videos")) names.push_back(e.path().filename().string());
+    if (fs::exists(dir.At("videos")))
+      for (const auto& e : fs::directory_iterator(dir.At("videos"))) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -161,7 +142,7 @@ class DownloadFixture : public ::testing::Test {
     return std::find(seen.begin(), seen.end(), request) != seen.end();
   }
 
-  std::string dir;
+  testsupport::TempDir dir{"dl"};
   ContentServer server;
   eng::LogCapture log;
   eng::Engine engine;

@@ -20,9 +20,9 @@ TEST_F(FileDownloadTest, StoresTheThreeFilesWithWholeNumberProgress) {
   EXPECT_EQ(failed, 0);
   EXPECT_FALSE(main->IsDownloading);
   EXPECT_FALSE(PopUpOpen());
-  EXPECT_EQ(ReadAll(Stored(entry().videoName_url)), video);
-  EXPECT_EQ(ReadAll(Stored(entry().bookmarkname_url)), kBookmarks);
-  EXPECT_EQ(ReadAll(Stored(entry().bookPOIName_url)), kPois);
+  EXPECT_EQ(ReadFile(Stored(entry().videoName_url)), video);
+  EXPECT_EQ(ReadFile(Stored(entry().bookmarkname_url)), kBookmarks);
+  EXPECT_EQ(ReadFile(Stored(entry().bookPOIName_url)), kPois);
   EXPECT_EQ(StoreContents(), (std::vector<std::string>{"zoll_en.mp4", "zoll_en_bookmarks.txt", "zoll_en_poi.txt"}));
   EXPECT_TRUE(MainManager::IsVideoLocal(filter));
   EXPECT_EQ(Seen(), (std::vector<std::string>{"HEAD /zoll_en.mp4", "GET /zoll_en.mp4", "GET /zoll_en_bookmarks.txt",
@@ -167,7 +167,7 @@ class FreeSpaceTest : public DownloadFixture, public ::testing::WithParamInterfa
 TEST_P(FreeSpaceTest, NeedsStrictlyMoreThanTheSizeAndTheMargin) {
   ServeEntry(Pattern(1024 * 1024));
   // A stale file of the entry is removed by the refusal's abort.
-  WriteAll(Stored(entry().bookmarkname_url), "stale");
+  WriteFile(Stored(entry().bookmarkname_url), "stale");
   device().freeMegabytes = GetParam().freeMegabytes;
   StartDownload();
   ASSERT_TRUE(RunDownload());
@@ -193,7 +193,7 @@ TEST_F(FileDownloadTest, AbortDuringTheVideoLeavesNoneOfTheFourFiles) {
   Serve(entry().bookmarkname_url, {kBookmarks});
   Serve(entry().bookPOIName_url, {kPois});
   for (const std::string* name : {&entry().bundleName_url, &entry().bookmarkname_url, &entry().bookPOIName_url})
-    WriteAll(Stored(*name), "left from before");
+    WriteFile(Stored(*name), "left from before");
   StartDownload();
   ASSERT_TRUE(RunUntil([&] { return !progress.empty() && progress.back() > 0; }));
   ASSERT_TRUE(fs::exists(Stored(entry().videoName_url) + ".part"));
@@ -211,7 +211,7 @@ TEST_F(FileDownloadTest, AbortDuringTheVideoLeavesNoneOfTheFourFiles) {
 
 TEST_F(FileDownloadTest, AbortWithoutADownloadTouchesNothing) {
   for (const std::string* name : {&entry().videoName_url, &entry().bookmarkname_url, &entry().bookPOIName_url})
-    WriteAll(Stored(*name), "stored");
+    WriteFile(Stored(*name), "stored");
   downloads->AbortDownload();
   EXPECT_TRUE(MainManager::IsVideoLocal(filter));
 }
@@ -240,7 +240,7 @@ TEST_F(FileDownloadTest, ASelectionTheDatabaseCannotServeIsRefused) {
   ASSERT_TRUE(PopUpOpen());
   EXPECT_EQ(PopUpDescription(), "P_POPUP_NOVIDEO_DESCRITPION");
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "File name refused"));
-  EXPECT_FALSE(fs::exists(dir + "/outside.txt"));
+  EXPECT_FALSE(fs::exists(dir.At("outside.txt")));
   for (int k = 0; k < 10; ++k) engine.Tick(1.0 / 60);
   EXPECT_TRUE(Seen().empty());
 }

@@ -6,8 +6,8 @@ namespace {
 using LocalStoreTest = DownloadFixture;
 
 TEST_F(LocalStoreTest, APartialSetIsRemovedByThePresenceCheck) {
-  WriteAll(Stored(entry().videoName_url), "video");
-  WriteAll(Stored(entry().bookmarkname_url), kBookmarks);
+  WriteFile(Stored(entry().videoName_url), "video");
+  WriteFile(Stored(entry().bookmarkname_url), kBookmarks);
   EXPECT_FALSE(downloads->IsVideoExistInLocal(filter));
   EXPECT_EQ(StoreContents(), std::vector<std::string>{});
   EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "Video has been removed because no bookmarkFile  name = zoll_en.mp4"));
@@ -16,7 +16,7 @@ TEST_F(LocalStoreTest, APartialSetIsRemovedByThePresenceCheck) {
   EXPECT_EQ(log.Count("has been removed"), 2);
 
   // Only the point-of-interest file left: it goes, under the same warning text.
-  WriteAll(Stored(entry().bookPOIName_url), kPois);
+  WriteFile(Stored(entry().bookPOIName_url), kPois);
   EXPECT_FALSE(downloads->IsVideoExistInLocal(filter));
   EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "bookMark has been removed because no video name = zoll_en_poi.txt"));
   EXPECT_EQ(StoreContents(), std::vector<std::string>{});
@@ -24,10 +24,10 @@ TEST_F(LocalStoreTest, APartialSetIsRemovedByThePresenceCheck) {
 
 TEST_F(LocalStoreTest, AWholeSetIsKeptAndTheArchiveIsCheckedAlone) {
   for (const std::string* name : {&entry().videoName_url, &entry().bookmarkname_url, &entry().bookPOIName_url})
-    WriteAll(Stored(*name), "x");
+    WriteFile(Stored(*name), "x");
   EXPECT_TRUE(downloads->IsVideoExistInLocal(filter));
   EXPECT_FALSE(downloads->IsBundleInLocal(filter));
-  WriteAll(Stored(entry().bundleName_url), "zip");
+  WriteFile(Stored(entry().bundleName_url), "zip");
   EXPECT_TRUE(downloads->IsBundleInLocal(filter));
   main->UseBundleSys = true;
   EXPECT_TRUE(MainManager::IsVideoLocal(filter));
@@ -56,8 +56,8 @@ TEST_F(LocalStoreTest, LocalPathsDropTrailingLineEndsAndSpaces) {
 
 // A database name is joined to the storage folder only when it stays inside.
 TEST_F(LocalStoreTest, NamesThatLeaveTheStorageFolderAreRefused) {
-  WriteAll(dir + "/prefs.json", "{}");
-  WriteAll(dir + "/videos/keep.txt", "keep");
+  WriteFile(dir.At("prefs.json"), "{}");
+  WriteFile(dir.At("videos/keep.txt"), "keep");
   for (const char* name : {"../prefs.json", "/etc/hostname", "sub/../../prefs.json", "..", "a/..\n"}) {
     log.Clear();
     EXPECT_EQ(DownloadManager::LocalPath(name), "") << name;
@@ -68,8 +68,8 @@ TEST_F(LocalStoreTest, NamesThatLeaveTheStorageFolderAreRefused) {
   v.bundleName_url = "/etc/hostname";
   downloads->DeleteAllVideoFile();
   EXPECT_FALSE(downloads->IsVideoExistInLocal(filter));
-  EXPECT_TRUE(fs::exists(dir + "/prefs.json"));
-  EXPECT_TRUE(fs::exists(dir + "/videos/keep.txt"));
+  EXPECT_TRUE(fs::exists(dir.At("prefs.json")));
+  EXPECT_TRUE(fs::exists(dir.At("videos/keep.txt")));
   // Names that only look odd are files of the store.
   EXPECT_EQ(DownloadManager::LocalPath("..video.mp4"), Stored("..video.mp4"));
   EXPECT_EQ(DownloadManager::LocalPath("a/./b..mp4"), Stored("a/./b..mp4"));
@@ -79,15 +79,15 @@ TEST_F(LocalStoreTest, DeletingRemovesTheFourFilesAndKeepsTheVersionFile) {
   downloads->DeleteAllVideoFile();  // nothing stored yet
   for (const std::string* name :
        {&entry().bundleName_url, &entry().videoName_url, &entry().bookmarkname_url, &entry().bookPOIName_url})
-    WriteAll(Stored(*name), "x");
-  WriteAll(Stored("version.txt"), "zoll_en.mp4,1\n");
+    WriteFile(Stored(*name), "x");
+  WriteFile(Stored("version.txt"), "zoll_en.mp4,1\n");
   MainManager::DeleteAllVideoSaved();
   EXPECT_EQ(StoreContents(), std::vector<std::string>{"version.txt"});
 }
 
 TEST_F(LocalStoreTest, VideoDataIsReadFromTheStoredTexts) {
-  WriteAll(Stored(entry().bookmarkname_url), std::string("\xEF\xBB\xBF") + kBookmarks);
-  WriteAll(Stored(entry().bookPOIName_url), kPois);
+  WriteFile(Stored(entry().bookmarkname_url), std::string("\xEF\xBB\xBF") + kBookmarks);
+  WriteFile(Stored(entry().bookPOIName_url), kPois);
   ParseResult<VideoData> data = entry().GetVideoData();
   ASSERT_TRUE(data) << data.error;
   ASSERT_EQ(data.value->getBookMarks().size(), 2u);

@@ -53,21 +53,21 @@ class VersionCheckTest : public DownloadFixture {
     return RunUntil([&] { return !engine.routines().IsRunning(check); });
   }
   void StoreFiles(std::initializer_list<const char*> names) {
-    for (const char* name : names) WriteAll(Stored(name), name);
+    for (const char* name : names) WriteFile(Stored(name), name);
   }
 };
 
 TEST_F(VersionCheckTest, DeletesChangedAndUnlistedFilesButNothingOutsideTheStore) {
   StoreFiles({"a.mp4", "b.txt", "c.txt", "unlisted.txt"});
-  WriteAll(dir + "/prefs.json", "{}");
-  WriteAll(Stored("version.txt"), "a.mp4,1\nb.txt,2\nc.txt,1\n../prefs.json,1\n/etc/hostname,1\nversion.txt,1\n");
+  WriteFile(dir.At("prefs.json"), "{}");
+  WriteFile(Stored("version.txt"), "a.mp4,1\nb.txt,2\nc.txt,1\n../prefs.json,1\n/etc/hostname,1\nversion.txt,1\n");
   const std::string published = "a.mp4,1\r\nb.txt,3\r\n../prefs.json,2\r\n";
   Serve("version.txt", {published});
   ASSERT_TRUE(RunCheck());
 
   EXPECT_EQ(StoreContents(), (std::vector<std::string>{"a.mp4", "unlisted.txt", "version.txt"}));
-  EXPECT_TRUE(fs::exists(dir + "/prefs.json"));
-  EXPECT_EQ(ReadAll(Stored("version.txt")), published);
+  EXPECT_TRUE(fs::exists(dir.At("prefs.json")));
+  EXPECT_EQ(ReadFile(Stored("version.txt")), published);
   EXPECT_EQ(downloads->versionPath, Stored("version.txt"));
   for (const char* name : {"../prefs.json", "/etc/hostname", "version.txt"})
     EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, std::string("Version file entry ignored, it is not a file of the "
@@ -100,11 +100,11 @@ class VersionCheckFailureTest : public VersionCheckTest, public ::testing::WithP
 TEST_P(VersionCheckFailureTest, KeepsTheStoredCopy) {
   const std::string stored = "a.mp4,1\nb.txt,2\n";
   StoreFiles({"a.mp4", "b.txt"});
-  WriteAll(Stored("version.txt"), stored);
+  WriteFile(Stored("version.txt"), stored);
   if (GetParam().file.status != 404) Serve("version.txt", GetParam().file);
   main->IsDownloading = true;
   ASSERT_TRUE(RunCheck());
-  EXPECT_EQ(ReadAll(Stored("version.txt")), stored);
+  EXPECT_EQ(ReadFile(Stored("version.txt")), stored);
   EXPECT_EQ(StoreContents(), (std::vector<std::string>{"a.mp4", "b.txt", "version.txt"}));
   EXPECT_TRUE(log.Contains(GetParam().log)) << GetParam().log;
 }
@@ -130,12 +130,12 @@ TEST_F(VersionCheckTest, AFailedCheckClearsTheDownloadFlagOnlyWhenNoDownloadRuns
 
 TEST_F(VersionCheckTest, AnUnreadableStoredCopyIsReplacedSoLaterChecksWork) {
   StoreFiles({"a.mp4"});
-  WriteAll(Stored("version.txt"), "a.mp4,one\n");
+  WriteFile(Stored("version.txt"), "a.mp4,one\n");
   Serve("version.txt", {"a.mp4,2\n"});
   ASSERT_TRUE(RunCheck());
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "The stored version file cannot be read"));
   EXPECT_TRUE(fs::exists(Stored("a.mp4")));
-  EXPECT_EQ(ReadAll(Stored("version.txt")), "a.mp4,2\n");
+  EXPECT_EQ(ReadFile(Stored("version.txt")), "a.mp4,2\n");
   Serve("version.txt", {"a.mp4,3\n"});
   ASSERT_TRUE(RunCheck());
   EXPECT_FALSE(fs::exists(Stored("a.mp4")));

@@ -6,6 +6,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "support/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -43,14 +44,8 @@ void WriteWav(const std::string& path, uint32_t dataBytes) {
 
 class AudioOutputTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("aed360_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir;
+  testsupport::TempDir tmp{"audio"};
+  const std::filesystem::path& dir = tmp.path();
 };
 
 TEST_F(AudioOutputTest, WavLengthFromHeader) {

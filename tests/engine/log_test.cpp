@@ -1,18 +1,17 @@
+#include "engine/log.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "engine/log.h"
+#include "support/temp_dir.h"
 
 using namespace eng;
 
 TEST(Log, LinesCarryTheirLevelPrefixInEveryTargetAndCapturesNest) {
-  auto path = std::filesystem::temp_directory_path() / "aed360_log_test.log";
-  std::filesystem::remove(path);
-  ASSERT_TRUE(Log::SetFile(path.string()));
+  testsupport::TempDir dir("log");
+  const std::string path = dir.At("test.log");
+  ASSERT_TRUE(Log::SetFile(path));
   LogCapture outer;
   {
     LogCapture inner;
@@ -25,9 +24,5 @@ TEST(Log, LinesCarryTheirLevelPrefixInEveryTargetAndCapturesNest) {
   ASSERT_EQ(outer.Entries().size(), 3u);
   EXPECT_TRUE(outer.Contains(LogLevel::Error, "three"));
   EXPECT_FALSE(outer.Contains(LogLevel::Info, "three"));
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "INFO: one\nWARN: two\nERROR: three\n");
-  std::filesystem::remove(path);
+  EXPECT_EQ(testsupport::ReadFile(path), "INFO: one\nWARN: two\nERROR: three\n");
 }

@@ -22,14 +22,14 @@ TEST(Mp4Duration, ReadsTheMovieHeaderWhereverItIs) {
       {"version 0 before the media", Concat({Ftyp(), moovV0, Box("mdat", Bytes(100, 1))}), 2.0},
       // A 64-bit duration beyond 32 bits: 5e9 / 1e6 = 5000 s.
       {"version 1", Concat({Ftyp(), Box("moov", Box("mvhd", Mvhd(1, 1000000, 5000000000ull)))}), 5000.0},
-      {"64-bit box sizes", Concat({Ftyp(), LargeBox("mdat", Bytes(40, 2)), LargeBox("moov", Box("mvhd", Mvhd(0, 30, 45)))}),
-       1.5},
+      {"64-bit box sizes",
+       Concat({Ftyp(), LargeBox("mdat", Bytes(40, 2)), LargeBox("moov", Box("mvhd", Mvhd(0, 30, 45)))}), 1.5},
       {"header after other movie boxes",
        Concat({Ftyp(), Box("moov", Concat({Box("udta", Bytes(12, 0)), Box("mvhd", Mvhd(0, 1000, 250))}))}), 0.25},
   };
   TempDir dir;
   for (const GoodCase& c : cases) {
-    const std::string path = dir.File("clip.mp4");
+    const std::string path = dir.At("clip.mp4");
     WriteBytes(path, c.bytes);
     Mp4Duration d = ReadMp4Duration(path);
     EXPECT_TRUE(d.ok) << c.name << ": " << d.error;
@@ -61,14 +61,14 @@ TEST(Mp4Duration, ReportsFilesItCannotRead) {
   };
   TempDir dir;
   for (const BadCase& c : cases) {
-    const std::string path = dir.File("bad.mp4");
+    const std::string path = dir.At("bad.mp4");
     WriteBytes(path, c.bytes);
     Mp4Duration d = ReadMp4Duration(path);
     EXPECT_FALSE(d.ok) << c.name;
     EXPECT_FALSE(d.error.empty()) << c.name;
   }
-  EXPECT_FALSE(ReadMp4Duration(dir.File("missing.mp4")).ok);
-  EXPECT_FALSE(ReadMp4Duration(dir.File("")).ok);  // a folder
+  EXPECT_FALSE(ReadMp4Duration(dir.At("missing.mp4")).ok);
+  EXPECT_FALSE(ReadMp4Duration(dir.At("")).ok);  // a folder
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
+#include "engine/prefs.h"
+
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <bit>
 #include <cmath>
@@ -11,17 +12,11 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
-#include "engine/prefs.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string MakeTempDir() {
-  std::string tmpl = (fs::temp_directory_path() / "aed360-prefs-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data())) return {};
-  return tmpl;
-}
 
 // ---- The contract both stores keep ----
 
@@ -30,20 +25,15 @@ class PrefsContractTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if constexpr (std::is_same_v<Store, eng::JsonFilePreferences>) {
-      dir_ = MakeTempDir();
-      ASSERT_FALSE(dir_.empty());
-      store_ = std::make_unique<Store>(dir_ + "/prefs.json");
+      store_ = std::make_unique<Store>(dir_.At("prefs.json"));
     } else {
       store_ = std::make_unique<Store>();
     }
   }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
   eng::PreferencesStore& store() { return *store_; }
 
  private:
-  std::string dir_;
+  testsupport::TempDir dir_{"prefs"};
   std::unique_ptr<eng::PreferencesStore> store_;
 };
 
@@ -110,17 +100,11 @@ TYPED_TEST(PrefsContractTest, RefusesWhatAFileCouldNotHold) {
 
 class JsonPrefsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = MakeTempDir();
-    ASSERT_FALSE(dir.empty());
-    path = dir + "/prefs.json";
-  }
-  void TearDown() override { fs::remove_all(dir); }
   void Put(const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
   std::string FileText() const { return eng::ReadTextFile(path).value_or("<missing>"); }
 
-  std::string dir;
-  std::string path;
+  testsupport::TempDir dir{"prefs"};
+  std::string path = dir.At("prefs.json");
 };
 
 TEST_F(JsonPrefsTest, EveryChangeIsOnDiskAtOnceWithoutSave) {
@@ -133,7 +117,7 @@ TEST_F(JsonPrefsTest, EveryChangeIsOnDiskAtOnceWithoutSave) {
   eng::JsonFilePreferences reader(path);
   EXPECT_FALSE(reader.HasKey("language"));
   EXPECT_EQ(reader.GetString("LastUpdate"), "23/12/2024 10:00:00");
-  EXPECT_EQ(eng::ListFiles(dir), std::vector<std::string>{"prefs.json"});  // no temporary left
+  EXPECT_EQ(eng::ListFiles(dir.str()), std::vector<std::string>{"prefs.json"});  // no temporary left
 }
 
 TEST_F(JsonPrefsTest, FileHasThreeSectionsAndReadableFloats) {
@@ -174,8 +158,7 @@ TEST_F(JsonPrefsTest, ValuesSurviveAReloadBitForBit) {
   eng::JsonFilePreferences s(path);
   EXPECT_TRUE(log.Entries().empty());
   for (size_t i = 0; i < std::size(floats); ++i)
-    EXPECT_EQ(std::bit_cast<uint32_t>(s.GetFloat("f" + std::to_string(i), 1.0f)),
-              std::bit_cast<uint32_t>(floats[i]))
+    EXPECT_EQ(std::bit_cast<uint32_t>(s.GetFloat("f" + std::to_string(i), 1.0f)), std::bit_cast<uint32_t>(floats[i]))
         << floats[i];
   for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(s.GetInt("i" + std::to_string(i), 9), ints[i]);
   for (size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(s.GetString("s" + std::to_string(i)), texts[i]);
@@ -239,8 +222,8 @@ TEST_F(JsonPrefsTest, DamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
 
 TEST_F(JsonPrefsTest, WriteFailureIsLoggedAndValuesKeepWorking) {
   // The prefs folder cannot be made: a plain file stands where it should be.
-  std::ofstream(dir + "/blocked") << "x";
-  const std::string blocked = dir + "/blocked/prefs.json";
+  std::ofstream(dir.At("blocked")) << "x";
+  const std::string blocked = dir.At("blocked/prefs.json");
   eng::LogCapture log;
   eng::JsonFilePreferences s(blocked);
   EXPECT_NO_THROW(s.SetFloat("AudioSettings_VolumeMusic", 0.3f));
@@ -251,7 +234,7 @@ TEST_F(JsonPrefsTest, WriteFailureIsLoggedAndValuesKeepWorking) {
 }
 
 TEST_F(JsonPrefsTest, CreatesTheMissingParentFolder) {
-  const std::string nested = dir + "/config/aed360/prefs.json";
+  const std::string nested = dir.At("config/aed360/prefs.json");
   eng::JsonFilePreferences(nested).SetInt("language", 0);
   EXPECT_TRUE(eng::JsonFilePreferences(nested).HasKey("language"));
 }

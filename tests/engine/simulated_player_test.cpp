@@ -1,11 +1,10 @@
-#include "engine/simulated_video_player.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/simulated_video_player.h"
 #include "engine/video_clip.h"
 #include "support/video_test_files.h"
 
@@ -126,9 +125,9 @@ TEST_F(SimulatedPlayerTest, DeactivatingThePlayerPausesIt) {
 }
 
 TEST_F(SimulatedPlayerTest, FilesItCannotOpenRaiseTheErrorOnTheNextFrame) {
-  const std::string garbage = dir.File("garbage.mp4");
+  const std::string garbage = dir.At("garbage.mp4");
   WriteBytes(garbage, Bytes(1000, 0x5A));
-  const std::string cases[] = {dir.File("missing.mp4"), garbage, ""};
+  const std::string cases[] = {dir.At("missing.mp4"), garbage, ""};
   for (const std::string& path : cases) {
     errors.clear();
     player->LoadVideo(path, true);
@@ -147,7 +146,7 @@ TEST_F(SimulatedPlayerTest, FilesItCannotOpenRaiseTheErrorOnTheNextFrame) {
 }
 
 TEST_F(SimulatedPlayerTest, ALaterGoodLoadDropsAnUnreportedFailure) {
-  player->LoadVideo(dir.File("missing.mp4"), true);
+  player->LoadVideo(dir.At("missing.mp4"), true);
   player->LoadVideo(clip, true);
   engine.Tick(0.1);
   EXPECT_TRUE(errors.empty());
@@ -158,7 +157,7 @@ TEST_F(SimulatedPlayerTest, AListenerMayLoadAgainFromTheErrorEvent) {
   player->errorReceived.Add(&errors, [this](VideoPlayer360* p, const std::string&) {
     if (errors.size() == 1) p->LoadVideo(clip, true);  // the fallback copy
   });
-  player->LoadVideo(dir.File("missing.mp4"), true);
+  player->LoadVideo(dir.At("missing.mp4"), true);
   engine.Tick(0.1);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("missing.mp4"), std::string::npos);

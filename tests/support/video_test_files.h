@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 extern char** environ;
 
 namespace vidtest {
@@ -21,24 +23,8 @@ namespace vidtest {
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "aed360-video-XXXXXX").string();
-    if (::mkdtemp(tmpl.data())) path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string File(const std::string& name) const { return (fs::path(path_) / name).string(); }
-
- private:
-  std::string path_;
-};
+// The folder a test writes its clips into.
+using TempDir = testsupport::TempDir;
 
 inline void WriteBytes(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -98,7 +84,7 @@ inline Bytes Ftyp() { return Box("ftyp", Bytes{'i', 's', 'o', 'm', 0, 0, 2, 0});
 
 // A minimal file the simulated player accepts: ftyp, mdat, then moov/mvhd.
 inline std::string WriteMp4(const TempDir& dir, const std::string& name, double seconds) {
-  const std::string path = dir.File(name);
+  const std::string path = dir.At(name);
   WriteBytes(path, Concat({Ftyp(), Box("mdat", Bytes(64, 0xAB)),
                            Box("moov", Box("mvhd", Mvhd(0, 1000, uint64_t(seconds * 1000 + 0.5))))}));
   return path;
@@ -135,10 +121,32 @@ inline bool RunProgram(const std::vector<std::string>& args, double timeoutSecon
 // picture by default) with a tone; empty when ffmpeg is missing or fails.
 inline std::string MakeClip(const TempDir& dir, const std::string& name,
                             const std::string& picture = "testsrc2=size=320x160:rate=30") {
-  const std::string path = dir.File(name);
-  const bool ok = RunProgram({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i", picture, "-f",
-                              "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "2", "-c:v", "libx264",
-                              "-pix_fmt", "yuv420p", "-preset", "ultrafast", "-c:a", "aac", "-shortest", path},
+  const std::string path = dir.At(name);
+  const bool ok = RunProgram({"ffmpeg",
+                              "-nostdin",
+                              "-y",
+                              "-loglevel",
+                              "error",
+                              "-f",
+                              "lavfi",
+                              "-i",
+                              picture,
+                              "-f",
+                              "lavfi",
+                              "-i",
+                              "sine=frequency=440:sample_rate=44100",
+                              "-t",
+                              "2",
+                              "-c:v",
+                              "libx264",
+                              "-pix_fmt",
+                              "yuv420p",
+                              "-preset",
+                              "ultrafast",
+                              "-c:a",
+                              "aac",
+                              "-shortest",
+                              path},
                              60);
   return ok ? path : std::string();
 }

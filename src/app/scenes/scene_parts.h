@@ -3,7 +3,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
-#include "flow/double_object.h"
+#include "ui/double_object.h"
 
 namespace aed::scenes {
 

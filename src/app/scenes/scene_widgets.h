@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
-#include "flow/double_object.h"
+#include "ui/double_object.h"
 #include "flow/flow_types.h"
 #include "ui/element_types.h"
 #include "ui/symple_text_element.h"

@@ -10,26 +10,18 @@
 
 #include "engine/engine.h"
 #include "engine/http.h"
-#include "loopback_server.h"
 #include "platform/curl/curl_http_client.h"
+#include "support/loopback_server.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-std::string Pattern(size_t size) {
-  std::string s(size, '\0');
-  for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
-  return s;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::LoopbackServer;
+using testsupport::Pattern;
+using testsupport::ReadFile;
 
 constexpr size_t kChunk = 64 * 1024;
 
@@ -53,14 +45,7 @@ void Stream(httplib::Server& s, LoopbackServer& self, const std::string& path, c
 
 class CurlHttpTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "aed360-http-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string At(const std::string& name) const { return (fs::path(dir) / name).string(); }
+  std::string At(const std::string& name) const { return dir.At(name); }
 
   // Polls as a frame loop would, for at most `limit` seconds.
   bool PollUntilDone(eng::HttpRequest& r, double limit = 20) {
@@ -72,7 +57,7 @@ class CurlHttpTest : public ::testing::Test {
     return r.IsDone();
   }
 
-  std::string dir;
+  testsupport::TempDir dir{"http"};
   plat::CurlHttpClient client;
 };
 
@@ -100,7 +85,7 @@ TEST_F(CurlHttpTest, DownloadToFileReportsProgressAndStoresTheWholeBody) {
   EXPECT_EQ(r->BytesReceived(), static_cast<long long>(body.size()));
   EXPECT_EQ(r->BytesTotal(), static_cast<long long>(body.size()));
   EXPECT_EQ(r->Progress(), 1.0f);
-  EXPECT_EQ(ReadAll(target), body);
+  EXPECT_EQ(ReadFile(target), body);
   EXPECT_FALSE(fs::exists(target + ".part"));
   EXPECT_TRUE(r->Body().empty());  // went to the file, not to memory
 
@@ -164,7 +149,7 @@ TEST_F(CurlHttpTest, FailedDownloadsKeepTheOldFileAndLeaveNoPart) {
     EXPECT_FALSE(r->SinkFinished());
     EXPECT_EQ(r->ResponseCode(), c.code);
     EXPECT_FALSE(r->Error().empty());
-    EXPECT_EQ(ReadAll(target), "previous complete file");
+    EXPECT_EQ(ReadFile(target), "previous complete file");
     EXPECT_FALSE(fs::exists(target + ".part"));
   }
 }
@@ -178,7 +163,7 @@ TEST_F(CurlHttpTest, TimeOutCountsSecondsWithoutProgressNotTheWholeTransfer) {
   auto r = client.Get(server.Url("/slow.mp4"), {1, At("slow.mp4")});
   ASSERT_TRUE(PollUntilDone(*r));
   EXPECT_TRUE(r->Succeeded()) << r->Error();
-  EXPECT_EQ(ReadAll(At("slow.mp4")), body);
+  EXPECT_EQ(ReadFile(At("slow.mp4")), body);
 }
 
 TEST_F(CurlHttpTest, HeadReportsHeadersCaseInsensitiveAndMayLackContentLength) {

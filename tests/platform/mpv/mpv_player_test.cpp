@@ -1,6 +1,4 @@
 // Real decoding through libmpv, without picture or sound output.
-#include "platform/mpv/mpv_video_player.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/mpv/mpv_video_player.h"
 #include "support/video_test_files.h"
 
 using namespace eng;
@@ -59,7 +58,8 @@ class MpvPlayerTest : public ::testing::Test {
   // opens, nothing in it decodes.
   static Bytes Undecodable(Bytes bytes) {
     for (size_t at = 0; at + 8 <= bytes.size();) {
-      const size_t size = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 | size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+      const size_t size =
+          size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 | size_t(bytes[at + 2]) << 8 | bytes[at + 3];
       if (size < 8) break;
       if (std::equal(bytes.begin() + long(at) + 4, bytes.begin() + long(at) + 8, "mdat"))
         std::fill(bytes.begin() + long(at) + 8, bytes.begin() + long(std::min(at + size, bytes.size())), 0x5A);
@@ -68,7 +68,7 @@ class MpvPlayerTest : public ::testing::Test {
     return bytes;
   }
   std::string Damaged(const std::string& name, Bytes bytes) {
-    const std::string path = dir_->File(name);
+    const std::string path = dir_->At(name);
     WriteBytes(path, bytes);
     return path;
   }
@@ -171,7 +171,7 @@ TEST_F(MpvPlayerTest, FilesThatCannotBeOpenedRaiseTheError) {
       Damaged("truncated.mp4", truncated),
       Damaged("undecodable.mp4", Undecodable(good)),
       Damaged("empty.mp4", {}),
-      dir_->File("missing.mp4"),
+      dir_->At("missing.mp4"),
       "",
   };
   for (const std::string& path : cases) {
@@ -196,7 +196,7 @@ TEST_F(MpvPlayerTest, AFailureOfAnEarlierLoadIsNotReportedForTheNextOne) {
 
 TEST_F(MpvPlayerTest, TheFallbackCopyCanBeLoadedFromTheErrorEvent) {
   player->errorReceived.Add(&errors, [&](VideoPlayer360* p, const std::string&) { p->LoadVideo(clip_, true); });
-  player->LoadVideo(dir_->File("missing.mp4"), true);
+  player->LoadVideo(dir_->At("missing.mp4"), true);
   ASSERT_TRUE(RunUntil([&] { return player->time() > 0.3; }));
   EXPECT_EQ(errors.size(), 1u);
   player->SetAudioVolume(0, 0.5);

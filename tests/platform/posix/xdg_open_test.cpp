@@ -16,6 +16,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "support/scoped_env.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using engtest::ScopedEnv;
@@ -26,9 +27,6 @@ namespace {
 class XdgOpenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "aed360-xdg-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
     record = dir + "/args";
     const std::string script = dir + "/xdg-open";
     std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record
@@ -36,8 +34,6 @@ class XdgOpenTest : public ::testing::Test {
     ::chmod(script.c_str(), 0755);
     env.Set("PATH", dir.c_str());
   }
-  void TearDown() override { fs::remove_all(dir); }
-
   // The opener runs detached; give it time to leave its record.
   std::optional<std::string> WaitForRecord() const {
     for (int i = 0; i < 1000; ++i) {
@@ -48,7 +44,8 @@ class XdgOpenTest : public ::testing::Test {
   }
 
   ScopedEnv env;
-  std::string dir;
+  testsupport::TempDir tmp{"xdg"};
+  std::string dir = tmp.str();
   std::string record;
 };
 

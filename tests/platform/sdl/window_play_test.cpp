@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/window_harness.h"
 #include "support/video_test_files.h"
+#include "support/window_harness.h"
 
 namespace {
 
@@ -19,14 +19,18 @@ const Rgb kCentre{255, 128, 0};
 // A 1920x960 30 fps clip: the moving test picture, an orange box over its
 // centre and the frame number below it.
 std::string MakeClip(const vidtest::TempDir& dir) {
-  const std::string path = dir.File("clip.mp4");
+  const std::string path = dir.At("clip.mp4");
   const std::string filters =
       "drawbox=x=720:y=360:w=480:h=240:color=0xFF8000:t=fill,"
       "drawtext=fontfile=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf:text='aed360 %{n}':"
       "x=760:y=800:fontsize=64:fontcolor=white";
-  bool ok = vidtest::RunProgram({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                                 "testsrc2=size=1920x960:rate=30", "-t", "8", "-vf", filters, "-c:v", "libx264",
-                                 "-preset", "ultrafast", "-pix_fmt", "yuv420p", path},
+  bool ok = vidtest::RunProgram({"ffmpeg",    "-nostdin",  "-y",
+                                 "-loglevel", "error",     "-f",
+                                 "lavfi",     "-i",        "testsrc2=size=1920x960:rate=30",
+                                 "-t",        "8",         "-vf",
+                                 filters,     "-c:v",      "libx264",
+                                 "-preset",   "ultrafast", "-pix_fmt",
+                                 "yuv420p",   path},
                                 60);
   return ok ? path : std::string();
 }
@@ -36,9 +40,9 @@ TEST(WindowPlay, TheVideoIsOnTheSphere) {
   vidtest::TempDir dir;
   const std::string clip = MakeClip(dir);
   if (clip.empty()) GTEST_SKIP() << "ffmpeg could not make the test clip";
-  const std::string shot = dir.File("play.png");
+  const std::string shot = dir.At("play.png");
 
-  int rc = render_test::RunUnderXvfb({render_test::ApplicationPath(), "--data-dir", dir.File("data"), "--play", clip,
+  int rc = render_test::RunUnderXvfb({render_test::ApplicationPath(), "--data-dir", dir.At("data"), "--play", clip,
                                       "--window-size", "640x360", "--quit-after", "4", "--screenshot", shot},
                                      {}, 60);
   ASSERT_EQ(rc, 0) << "aed360 did not run in the virtual display";

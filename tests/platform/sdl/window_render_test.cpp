@@ -1,25 +1,25 @@
 // The renderer in a real window (a virtual display with software OpenGL):
 // one run draws a scene with every kind of element, and the picture is
 // checked where the layout puts each of them.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "allocation_count.h"
 #include "engine/debug_label.h"
 #include "engine/engine.h"
 #include "engine/scroll_view.h"
-#include "engine/ui_input.h"
 #include "engine/ui.h"
+#include "engine/ui_input.h"
 #include "platform/desktop/machine_devices.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_loop.h"
-#include "allocation_count.h"
+#include "support/temp_dir.h"
 #include "support/window_harness.h"
 
 namespace {
@@ -32,8 +32,8 @@ constexpr int kW = 800, kH = 600;
 
 // A rect given in window pixels from the top left (the canvas has one unit
 // per pixel, y up).
-eng::Object* PixelRect(eng::Engine& e, eng::Object* parent, const std::string& name, float x, float y, float w,
-                       float h, float parentHeight = kH) {
+eng::Object* PixelRect(eng::Engine& e, eng::Object* parent, const std::string& name, float x, float y, float w, float h,
+                       float parentHeight = kH) {
   eng::Object* o = e.CreateObject(name, parent);
   auto& t = o->transform();
   t.anchorMin = t.anchorMax = t.pivot = {0, 0};
@@ -60,8 +60,7 @@ eng::Object* FullRect(eng::Engine& e, eng::Object* parent, const std::string& na
 void WriteQuadPicture(const std::string& path) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
   const unsigned char px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-  for (int y = 0; y < 2; ++y)
-    std::memcpy(static_cast<unsigned char*>(s->pixels) + y * s->pitch, px + y * 8, 8);
+  for (int y = 0; y < 2; ++y) std::memcpy(static_cast<unsigned char*>(s->pixels) + y * s->pitch, px + y * 8, 8);
   IMG_SavePNG(s, path.c_str());
   SDL_FreeSurface(s);
 }
@@ -216,13 +215,12 @@ TEST(WindowRender, DISABLED_ChildDrawsTheDemoScene) {
 
 TEST(WindowRender, DrawsEveryKindOfElement) {
   if (!render_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
-  fs::path out = fs::temp_directory_path() / ("aed360-render-" + std::to_string(getpid()));
-  fs::remove_all(out);
-  fs::create_directories(out);
-  int rc = render_test::RunUnderXvfb(
-      {render_test::SelfPath(), "--gtest_filter=WindowRender.DISABLED_ChildDrawsTheDemoScene",
-       "--gtest_also_run_disabled_tests"},
-      {"AED360_RENDER_OUT=" + out.string()});
+  testsupport::TempDir tmp("render");
+  const fs::path& out = tmp.path();
+  int rc =
+      render_test::RunUnderXvfb({render_test::SelfPath(), "--gtest_filter=WindowRender.DISABLED_ChildDrawsTheDemoScene",
+                                 "--gtest_also_run_disabled_tests"},
+                                {"AED360_RENDER_OUT=" + out.string()});
   ASSERT_EQ(rc, 0) << "the window run failed";
 
   Picture p((out / "demo.png").string());
@@ -269,7 +267,6 @@ TEST(WindowRender, DrawsEveryKindOfElement) {
 
   // The debug label.
   EXPECT_GT(p.Count(600, 550, 750, 570, white, 40), 10);
-  fs::remove_all(out);
 }
 
 }  // namespace

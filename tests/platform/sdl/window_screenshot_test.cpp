@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "support/temp_dir.h"
 #include "support/window_harness.h"
 
 namespace {
@@ -44,8 +45,8 @@ std::optional<render_test::Rgb> ExpectedColour(const LayoutEntry& e) {
 
 TEST(WindowScreenshot, StartPageIsDrawnAfterTheSplash) {
   if (!render_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
-  fs::path dir = fs::temp_directory_path() / ("aed360-shot-" + std::to_string(getpid()));
-  fs::remove_all(dir);
+  testsupport::TempDir tmp("shot");
+  const fs::path& dir = tmp.path();
   fs::create_directories(dir / "data");
   fs::path shot = dir / "start.png";
 
@@ -77,7 +78,6 @@ TEST(WindowScreenshot, StartPageIsDrawnAfterTheSplash) {
   EXPECT_GT(matching, (x1 - x0) * (y1 - y0) / 2);
   // And it is not the page around it.
   EXPECT_FALSE(Picture::Near(p.At(x0 > 3 ? x0 - 3 : x1 + 3, (y0 + y1) / 2), *colour, 8));
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "platform/sdl_audio/sdl_audio.h"
 #include "platform/sdl_audio/sdl_clip.h"
+#include "support/temp_dir.h"
 
 namespace plat {
 namespace {
@@ -33,8 +34,8 @@ class SdlAudioTest : public ::testing::Test {
     return *sdl;
   }
 
-  eng::VoiceId Play(SdlAudioOutput& out, const std::string& clip, float volume = 1, float pitch = 1,
-                    bool loop = false, const char* group = nullptr) {
+  eng::VoiceId Play(SdlAudioOutput& out, const std::string& clip, float volume = 1, float pitch = 1, bool loop = false,
+                    const char* group = nullptr) {
     eng::VoiceSettings s;
     s.clip = out.LoadClip(clip);
     s.volume = volume;
@@ -83,14 +84,12 @@ TEST_F(SdlAudioTest, MissingOrForeignClipsPlayNothing) {
 }
 
 TEST_F(SdlAudioTest, UnreadableFileIsNullWithAWarning) {
-  const auto dir = std::filesystem::temp_directory_path() / "aed360_sdl_audio_bad";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "broken.wav") << "RIFF....WAVEnot really";
+  testsupport::TempDir dir("sdl-audio");
+  dir.Put("broken.wav", "RIFF....WAVEnot really");
   eng::LogCapture log;
-  SdlAudioOutput& out = Open(dir.string());
+  SdlAudioOutput& out = Open(dir.str());
   EXPECT_EQ(out.LoadClip("broken"), nullptr);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "broken.wav could not be read"));
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SdlAudioTest, VoiceVolumeIsVolumeTimesGroupGainAndFollowsTheMixer) {
@@ -148,8 +147,12 @@ TEST_F(SdlAudioTest, PitchResamplesTheVoice) {
   struct Case {
     float pitch;
     double expected;
-  } cases[] = {{1.0f, length},         {1.5f, length / 1.5},  {1.504f, length / 1.5},
-               {0.75f, length / 0.75}, {9.0f, length / 2.0} /* clamped */, {NAN, length}};
+  } cases[] = {{1.0f, length},
+               {1.5f, length / 1.5},
+               {1.504f, length / 1.5},
+               {0.75f, length / 0.75},
+               {9.0f, length / 2.0} /* clamped */,
+               {NAN, length}};
   for (const Case& c : cases) {
     const eng::VoiceId v = Play(out, "right_answer", 1, c.pitch);
     ASSERT_NE(v, 0u) << c.pitch;

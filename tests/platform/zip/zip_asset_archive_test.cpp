@@ -1,5 +1,6 @@
+#include "platform/zip/zip_asset_archive.h"
+
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <zip.h>
 
 #include <chrono>
@@ -9,8 +10,8 @@
 #include <thread>
 
 #include "engine/asset_archive.h"
-#include "platform/zip/zip_asset_archive.h"
 #include "platform/zip/zip_writer.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -41,39 +42,29 @@ bool WaitDone(const eng::AssetRequest& r) {
 class ZipArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "aed360-zip-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
     video = Bytes(3 << 20, 1);
     low = Bytes(1 << 20, 2);
-    Put("src/E_Zoll_it.mp4", video);
-    Put("src/E_Zoll_it_low.mp4", low);
-    Put("src/E_Zoll_it_bookmarks.txt", bookmarks);
-    Put("src/E_Zoll_it_poi.txt", poi);
-    archive = At("store/E_Zoll_it.zip");
+    dir.Put("src/E_Zoll_it.mp4", video);
+    dir.Put("src/E_Zoll_it_low.mp4", low);
+    dir.Put("src/E_Zoll_it_bookmarks.txt", bookmarks);
+    dir.Put("src/E_Zoll_it_poi.txt", poi);
+    archive = dir.At("store/E_Zoll_it.zip");
     fs::create_directories(fs::path(archive).parent_path());
     std::string error;
     ASSERT_TRUE(plat::WriteZipArchive(archive,
-                                      {{"E_Zoll_it.mp4", At("src/E_Zoll_it.mp4")},
-                                       {"E_Zoll_it_low.mp4", At("src/E_Zoll_it_low.mp4")},
-                                       {"E_Zoll_it_bookmarks.txt", At("src/E_Zoll_it_bookmarks.txt")},
-                                       {"E_Zoll_it_poi.txt", At("src/E_Zoll_it_poi.txt")}},
+                                      {{"E_Zoll_it.mp4", dir.At("src/E_Zoll_it.mp4")},
+                                       {"E_Zoll_it_low.mp4", dir.At("src/E_Zoll_it_low.mp4")},
+                                       {"E_Zoll_it_bookmarks.txt", dir.At("src/E_Zoll_it_bookmarks.txt")},
+                                       {"E_Zoll_it_poi.txt", dir.At("src/E_Zoll_it_poi.txt")}},
                                       &error))
         << error;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string At(const std::string& name) const { return (fs::path(dir) / name).string(); }
-  void Put(const std::string& name, const std::string& bytes) const {
-    fs::create_directories(fs::path(At(name)).parent_path());
-    std::ofstream(At(name), std::ios::binary) << bytes;
   }
   std::unique_ptr<eng::AssetArchive> Open(const std::string& path, std::string* error = nullptr) {
     std::string ignored;
     return opener.Open(path, error ? error : &ignored);
   }
 
-  std::string dir;
+  testsupport::TempDir dir{"zip"};
   std::string archive;
   std::string video, low;
   std::string bookmarks = "Safety,5.5,Q_SAFETY,A_SAFETY_1,A_SAFETY_2,1\r\n";
@@ -85,8 +76,8 @@ TEST_F(ZipArchiveTest, LoadsTextsAndExtractsClipsThatCloseRemoves) {
   auto a = Open(archive);
   ASSERT_TRUE(a);
   EXPECT_TRUE(a->IsOpen());
-  EXPECT_EQ(a->EntryNames(), (std::vector<std::string>{"E_Zoll_it.mp4", "E_Zoll_it_low.mp4",
-                                                        "E_Zoll_it_bookmarks.txt", "E_Zoll_it_poi.txt"}));
+  EXPECT_EQ(a->EntryNames(), (std::vector<std::string>{"E_Zoll_it.mp4", "E_Zoll_it_low.mp4", "E_Zoll_it_bookmarks.txt",
+                                                       "E_Zoll_it_poi.txt"}));
   EXPECT_TRUE(a->Contains("E_Zoll_it_poi.txt"));
   EXPECT_FALSE(a->Contains("e_zoll_it_poi.txt"));
 
@@ -134,15 +125,15 @@ TEST_F(ZipArchiveTest, AMissingEntryIsAFailedRequestNamingIt) {
 
 TEST_F(ZipArchiveTest, DamagedOrMissingArchivesDoNotOpen) {
   const std::string whole = ReadAll(archive);
-  Put("truncated.zip", whole.substr(0, whole.size() / 2));
-  Put("tail-cut.zip", whole.substr(0, whole.size() - 10));
-  Put("garbage.zip", Bytes(4096, 7));
-  Put("empty.zip", "");
-  fs::create_directories(At("folder.zip"));
+  dir.Put("truncated.zip", whole.substr(0, whole.size() / 2));
+  dir.Put("tail-cut.zip", whole.substr(0, whole.size() - 10));
+  dir.Put("garbage.zip", Bytes(4096, 7));
+  dir.Put("empty.zip", "");
+  fs::create_directories(dir.At("folder.zip"));
   for (const char* name : {"truncated.zip", "tail-cut.zip", "garbage.zip", "empty.zip", "folder.zip", "absent.zip"}) {
     SCOPED_TRACE(name);
     std::string error;
-    EXPECT_EQ(Open(At(name), &error), nullptr);
+    EXPECT_EQ(Open(dir.At(name), &error), nullptr);
     EXPECT_FALSE(error.empty());
   }
 }
@@ -154,9 +145,9 @@ TEST_F(ZipArchiveTest, ADamagedEntryFailsItsLoadAndLeavesNoClip) {
   size_t at = bytes.find(video.substr(1000, 64));
   ASSERT_NE(at, std::string::npos);
   bytes[at + 10] ^= 0x5a;
-  Put("damaged.zip", bytes);
+  dir.Put("damaged.zip", bytes);
 
-  auto a = Open(At("damaged.zip"));
+  auto a = Open(dir.At("damaged.zip"));
   ASSERT_TRUE(a);
   auto clip = a->LoadAssetAsync("E_Zoll_it.mp4");
   auto good = a->LoadAssetAsync("E_Zoll_it_low.mp4");
@@ -165,14 +156,14 @@ TEST_F(ZipArchiveTest, ADamagedEntryFailsItsLoadAndLeavesNoClip) {
   EXPECT_FALSE(clip->Succeeded());
   EXPECT_NE(clip->Error().find("E_Zoll_it.mp4"), std::string::npos) << clip->Error();
   EXPECT_TRUE(good->Succeeded()) << good->Error();
-  EXPECT_FALSE(fs::exists(At("damaged.zip.clips/E_Zoll_it.mp4")));
-  EXPECT_FALSE(fs::exists(At("damaged.zip.clips/E_Zoll_it.mp4.part")));
+  EXPECT_FALSE(fs::exists(dir.At("damaged.zip.clips/E_Zoll_it.mp4")));
+  EXPECT_FALSE(fs::exists(dir.At("damaged.zip.clips/E_Zoll_it.mp4.part")));
 }
 
 TEST_F(ZipArchiveTest, ClosingDuringALoadEndsItAndCleansUp) {
-  Put("src/big.mp4", Bytes(64 << 20, 3));
-  const std::string big = At("big.zip");
-  ASSERT_TRUE(plat::WriteZipArchive(big, {{"big.mp4", At("src/big.mp4")}}, nullptr));
+  dir.Put("src/big.mp4", Bytes(64 << 20, 3));
+  const std::string big = dir.At("big.zip");
+  ASSERT_TRUE(plat::WriteZipArchive(big, {{"big.mp4", dir.At("src/big.mp4")}}, nullptr));
   auto a = Open(big);
   ASSERT_TRUE(a);
   auto r = a->LoadAssetAsync("big.mp4");
@@ -183,7 +174,7 @@ TEST_F(ZipArchiveTest, ClosingDuringALoadEndsItAndCleansUp) {
 
 TEST_F(ZipArchiveTest, ArchiveEntriesThatClimbOutAreNeverExtracted) {
   // Written directly with libzip: our own writer refuses such names.
-  const std::string evil = At("store/evil.zip");
+  const std::string evil = dir.At("store/evil.zip");
   int code = 0;
   zip_t* z = zip_open(evil.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   ASSERT_NE(z, nullptr);
@@ -201,21 +192,19 @@ TEST_F(ZipArchiveTest, ArchiveEntriesThatClimbOutAreNeverExtracted) {
     ASSERT_TRUE(WaitDone(*r));
     EXPECT_FALSE(r->Succeeded()) << name;
   }
-  EXPECT_FALSE(fs::exists(At("store/escaped.mp4")));
-  EXPECT_FALSE(fs::exists(At("escaped.mp4")));
-  EXPECT_FALSE(fs::exists(At("up.mp4")));
+  EXPECT_FALSE(fs::exists(dir.At("store/escaped.mp4")));
+  EXPECT_FALSE(fs::exists(dir.At("escaped.mp4")));
+  EXPECT_FALSE(fs::exists(dir.At("up.mp4")));
 }
 
 TEST_F(ZipArchiveTest, WriterRefusesBadInputAndKeepsTheOldArchive) {
   const std::string before = ReadAll(archive);
   std::string error;
-  EXPECT_FALSE(plat::WriteZipArchive(archive, {{"x.txt", At("src/absent.txt")}}, &error));
+  EXPECT_FALSE(plat::WriteZipArchive(archive, {{"x.txt", dir.At("src/absent.txt")}}, &error));
   EXPECT_NE(error.find("absent.txt"), std::string::npos);
-  EXPECT_FALSE(plat::WriteZipArchive(archive, {{"../x.txt", At("src/E_Zoll_it_poi.txt")}}, &error));
-  EXPECT_FALSE(plat::WriteZipArchive(archive,
-                                     {{"same.txt", At("src/E_Zoll_it_poi.txt")},
-                                      {"same.txt", At("src/E_Zoll_it_poi.txt")}},
-                                     &error));
+  EXPECT_FALSE(plat::WriteZipArchive(archive, {{"../x.txt", dir.At("src/E_Zoll_it_poi.txt")}}, &error));
+  EXPECT_FALSE(plat::WriteZipArchive(
+      archive, {{"same.txt", dir.At("src/E_Zoll_it_poi.txt")}, {"same.txt", dir.At("src/E_Zoll_it_poi.txt")}}, &error));
   EXPECT_EQ(ReadAll(archive), before);
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/zip/zip_asset_archive.h"
+#include "support/temp_dir.h"
 #include "tool_runner.h"
 
 namespace fs = std::filesystem;
@@ -15,13 +16,9 @@ namespace {
 class AuthorToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "aed360-pack-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
     for (const char* name : {"My_Clip.mp4", "My_Clip_low.mp4", "My_Clip_bookmarks.txt", "My_Clip_poi.txt"})
       std::ofstream(dir / name) << name;
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   tooltest::Result Tool(std::vector<std::string> args) {
     args.insert(args.begin(), tooltest::ToolPath());
@@ -33,7 +30,8 @@ class AuthorToolsTest : public ::testing::Test {
     fs::last_write_time(dir / name, fs::last_write_time(dir / "version.txt") + std::chrono::milliseconds(1));
   }
 
-  fs::path dir;
+  testsupport::TempDir tmp{"pack"};
+  const fs::path& dir = tmp.path();
 };
 
 TEST_F(AuthorToolsTest, PackZipsAnEntrysFourFiles) {
@@ -45,7 +43,7 @@ TEST_F(AuthorToolsTest, PackZipsAnEntrysFourFiles) {
   auto archive = plat::ZipAssetArchive::Open((dir / "android/Scene_en.zip").string(), &error);
   ASSERT_TRUE(archive) << error;
   EXPECT_EQ(archive->EntryNames(), (std::vector<std::string>{"Scene_en.mp4", "Scene_en_low.mp4",
-                                                              "Scene_en_bookmarks.txt", "Scene_en_poi.txt"}));
+                                                             "Scene_en_bookmarks.txt", "Scene_en_poi.txt"}));
 }
 
 TEST_F(AuthorToolsTest, PackStoresTheLowCopyUnderTheNameTheApplicationAsksFor) {
@@ -72,7 +70,8 @@ TEST_F(AuthorToolsTest, PackNamesWhatIsMissingAndWritesNothing) {
 TEST_F(AuthorToolsTest, VersionFollowsTheFolder) {
   ASSERT_EQ(Tool({"pack", dir.string(), "My_Clip"}).status, 0);
   ASSERT_EQ(Tool({"version", dir.string()}).status, 0);
-  EXPECT_EQ(VersionFile(), "My_Clip.mp4,1\nMy_Clip.zip,1\nMy_Clip_bookmarks.txt,1\nMy_Clip_low.mp4,1\nMy_Clip_poi.txt,1\n");
+  EXPECT_EQ(VersionFile(),
+            "My_Clip.mp4,1\nMy_Clip.zip,1\nMy_Clip_bookmarks.txt,1\nMy_Clip_low.mp4,1\nMy_Clip_poi.txt,1\n");
 
   // A changed file goes up, a named one too, a new one starts at 1, a removed one goes.
   Touch("My_Clip_poi.txt");

@@ -9,6 +9,7 @@
 
 #include "content/video_data.h"
 #include "platform/zip/zip_asset_archive.h"
+#include "support/temp_dir.h"
 #include "tool_runner.h"
 
 namespace fs = std::filesystem;
@@ -21,15 +22,11 @@ class SampleTest : public ::testing::Test {
  protected:
   // One short entry, made once for the whole suite: ffmpeg is the slow part.
   static void SetUpTestSuite() {
-    std::string tmpl = (fs::temp_directory_path() / "aed360-sample-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    out = new fs::path(tmpl);
+    out = new testsupport::TempDir("sample");
     made = new tooltest::Result(tooltest::Run(
-        {tooltest::ToolPath(), "sample", out->string(), "--only", "Pediatrico_Physio_it", "--duration", "3"},
-        out->string()));
+        {tooltest::ToolPath(), "sample", out->str(), "--only", "Pediatrico_Physio_it", "--duration", "3"}, out->str()));
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*out);
     delete out;
     delete made;
   }
@@ -39,26 +36,26 @@ class SampleTest : public ::testing::Test {
   static std::string Probe(const fs::path& file, const std::string& stream, const std::string& field) {
     auto r = tooltest::Run({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries", "stream=" + field,
                             "-of", "default=noprint_wrappers=1:nokey=1", file.string()},
-                           out->string());
+                           out->str());
     std::string v = r.out;
     while (!v.empty() && (v.back() == '\n' || v.back() == '\r')) v.pop_back();
     return v;
   }
 
-  static fs::path* out;
+  static testsupport::TempDir* out;
   static tooltest::Result* made;
   const std::string stem = "Pediatrico_Physio_it";
 };
-fs::path* SampleTest::out = nullptr;
+testsupport::TempDir* SampleTest::out = nullptr;
 tooltest::Result* SampleTest::made = nullptr;
 
 TEST_F(SampleTest, MakesOnlyTheChosenEntryAndItsVersionFile) {
   std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(*out)) names.insert(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(out->path())) names.insert(e.path().filename().string());
   EXPECT_EQ(names, (std::set<std::string>{stem + ".mp4", stem + "_low.mp4", stem + "_bookmarks.txt", stem + "_poi.txt",
                                           "android", "version.txt"}));
-  EXPECT_EQ(Read(*out / "version.txt"), stem + ".mp4,1\n" + stem + ".zip,1\n" + stem + "_bookmarks.txt,1\n" + stem +
-                                            "_low.mp4,1\n" + stem + "_poi.txt,1\n");
+  EXPECT_EQ(Read(out->path() / "version.txt"), stem + ".mp4,1\n" + stem + ".zip,1\n" + stem + "_bookmarks.txt,1\n" +
+                                                   stem + "_low.mp4,1\n" + stem + "_poi.txt,1\n");
 }
 
 TEST_F(SampleTest, VideosAreEquirectangularPlayableAndTheLowCopySmaller) {
@@ -67,7 +64,7 @@ TEST_F(SampleTest, VideosAreEquirectangularPlayableAndTheLowCopySmaller) {
   };
   for (const Case& c : {Case{stem + ".mp4", "1920", "960"}, Case{stem + "_low.mp4", "960", "480"}}) {
     SCOPED_TRACE(c.file);
-    const fs::path f = *out / c.file;
+    const fs::path f = out->path() / c.file;
     EXPECT_EQ(Probe(f, "v:0", "width"), c.width);
     EXPECT_EQ(Probe(f, "v:0", "height"), c.height);
     EXPECT_EQ(Probe(f, "v:0", "r_frame_rate"), "30/1");
@@ -75,15 +72,15 @@ TEST_F(SampleTest, VideosAreEquirectangularPlayableAndTheLowCopySmaller) {
     EXPECT_EQ(Probe(f, "a:0", "codec_name"), "aac");
     EXPECT_NEAR(std::stod("0" + Probe(f, "v:0", "duration")), 3.0, 0.1);
     // Decoding the whole file finds no error.
-    auto decode = tooltest::Run({"ffmpeg", "-nostdin", "-v", "error", "-i", f.string(), "-f", "null", "-"}, out->string());
+    auto decode = tooltest::Run({"ffmpeg", "-nostdin", "-v", "error", "-i", f.string(), "-f", "null", "-"}, out->str());
     EXPECT_EQ(decode.status, 0);
     EXPECT_EQ(decode.err, "");
   }
-  EXPECT_LT(fs::file_size(*out / (stem + "_low.mp4")), fs::file_size(*out / (stem + ".mp4")));
+  EXPECT_LT(fs::file_size(out->path() / (stem + "_low.mp4")), fs::file_size(out->path() / (stem + ".mp4")));
 }
 
 TEST_F(SampleTest, BookmarksAskTheRescuersStepsInOrderAndParse) {
-  auto marks = aed::VideoData::CreateBookMarks(Read(*out / (stem + "_bookmarks.txt")));
+  auto marks = aed::VideoData::CreateBookMarks(Read(out->path() / (stem + "_bookmarks.txt")));
   ASSERT_TRUE(marks) << marks.error;
   std::vector<std::string> keys;
   double last = 0;
@@ -100,7 +97,7 @@ TEST_F(SampleTest, BookmarksAskTheRescuersStepsInOrderAndParse) {
   EXPECT_EQ(keys, (std::vector<std::string>{"Q_SAFETY", "Q_RESPONSE", "Q_CALL", "Q_SWITCH_ON", "Q_PADS_CHILD",
                                             "Q_ANALYSIS", "Q_SHOCK", "Q_RESUME_CPR"}));
 
-  auto pois = aed::VideoData::CreatePoisBook(Read(*out / (stem + "_poi.txt")), aed::NumberCulture::Invariant());
+  auto pois = aed::VideoData::CreatePoisBook(Read(out->path() / (stem + "_poi.txt")), aed::NumberCulture::Invariant());
   ASSERT_TRUE(pois) << pois.error;
   ASSERT_EQ(pois.value->size(), marks.value->size());
   for (size_t k = 0; k < pois.value->size(); ++k) {
@@ -112,32 +109,32 @@ TEST_F(SampleTest, BookmarksAskTheRescuersStepsInOrderAndParse) {
 
 TEST_F(SampleTest, ArchiveHoldsTheFourFilesUnderTheirNames) {
   std::string error;
-  auto archive = plat::ZipAssetArchive::Open((*out / "android" / (stem + ".zip")).string(), &error);
+  auto archive = plat::ZipAssetArchive::Open((out->path() / "android" / (stem + ".zip")).string(), &error);
   ASSERT_TRUE(archive) << error;
-  EXPECT_EQ(archive->EntryNames(), (std::vector<std::string>{stem + ".mp4", stem + "_low.mp4",
-                                                              stem + "_bookmarks.txt", stem + "_poi.txt"}));
+  EXPECT_EQ(archive->EntryNames(),
+            (std::vector<std::string>{stem + ".mp4", stem + "_low.mp4", stem + "_bookmarks.txt", stem + "_poi.txt"}));
   auto text = archive->LoadAssetAsync(stem + "_poi.txt");
   auto clip = archive->LoadAssetAsync(stem + "_low.mp4");
   for (int i = 0; i < 10000 && !(text->IsDone() && clip->IsDone()); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(text->Succeeded()) << text->Error();
   ASSERT_TRUE(clip->Succeeded()) << clip->Error();
-  EXPECT_EQ(text->Text(), Read(*out / (stem + "_poi.txt")));
-  EXPECT_EQ(Read(clip->ClipPath()), Read(*out / (stem + "_low.mp4")));
+  EXPECT_EQ(text->Text(), Read(out->path() / (stem + "_poi.txt")));
+  EXPECT_EQ(Read(clip->ClipPath()), Read(out->path() / (stem + "_low.mp4")));
 }
 
 TEST_F(SampleTest, AnotherRunKeepsCompleteEntriesAndVersions) {
-  const auto before = fs::last_write_time(*out / (stem + ".mp4"));
-  auto again = tooltest::Run({tooltest::ToolPath(), "sample", out->string(), "--only", stem, "--duration", "3"},
-                             out->string());
+  const auto before = fs::last_write_time(out->path() / (stem + ".mp4"));
+  auto again =
+      tooltest::Run({tooltest::ToolPath(), "sample", out->str(), "--only", stem, "--duration", "3"}, out->str());
   EXPECT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(fs::last_write_time(*out / (stem + ".mp4")), before);
-  EXPECT_NE(Read(*out / "version.txt").find(stem + ".mp4,1\n"), std::string::npos);
+  EXPECT_EQ(fs::last_write_time(out->path() / (stem + ".mp4")), before);
+  EXPECT_NE(Read(out->path() / "version.txt").find(stem + ".mp4,1\n"), std::string::npos);
 }
 
 TEST(SampleListTest, NamesEveryEntryAsTheConfigurationDoes) {
-  std::string tmp = (fs::temp_directory_path() / "aed360-list-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmp.data()), nullptr);
+  testsupport::TempDir dir("list");
+  const std::string tmp = dir.str();
   auto r = tooltest::Run({tooltest::ToolPath(), "sample", tmp, "--list"}, tmp);
   ASSERT_EQ(r.status, 0) << r.err;
   std::set<std::string> listed;
@@ -154,12 +151,11 @@ TEST(SampleListTest, NamesEveryEntryAsTheConfigurationDoes) {
                       e.at("bookmarkname_url").get<std::string>() + " " + e.at("bookPOIName_url").get<std::string>() +
                       " android/" + e.at("bundleName_url").get<std::string>());
   EXPECT_EQ(listed, configured);
-  fs::remove_all(tmp);
 }
 
 TEST(SampleArgsTest, RefusesAnUnknownEntryOrDuration) {
-  std::string tmp = (fs::temp_directory_path() / "aed360-args-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmp.data()), nullptr);
+  testsupport::TempDir dir("args");
+  const std::string tmp = dir.str();
   for (const std::vector<std::string>& extra : std::vector<std::vector<std::string>>{
            {"--only", "Pediatrico_Zoll_de"}, {"--duration", "0"}, {"--duration", "3,5"}, {"--jobs", "none"}}) {
     std::vector<std::string> argv = {tooltest::ToolPath(), "sample", tmp + "/out"};
@@ -168,7 +164,6 @@ TEST(SampleArgsTest, RefusesAnUnknownEntryOrDuration) {
     EXPECT_EQ(r.status, 2) << extra.back();
     EXPECT_FALSE(fs::exists(tmp + "/out")) << extra.back();
   }
-  fs::remove_all(tmp);
 }
 
 }  // namespace

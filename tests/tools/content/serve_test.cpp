@@ -9,6 +9,7 @@
 #include <fstream>
 #include <regex>
 
+#include "support/temp_dir.h"
 #include "tool_runner.h"
 
 namespace fs = std::filesystem;
@@ -39,9 +40,6 @@ std::string RawRequest(int port, const std::string& request) {
 class ServeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "aed360-serve-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    base = tmpl;
     root = base / "content";
     fs::create_directories(root / "android");
     std::ofstream(root / "version.txt") << "A.mp4,1\n";
@@ -57,12 +55,11 @@ class ServeTest : public ::testing::Test {
     ASSERT_TRUE(std::regex_search(*line, m, std::regex(R"(http://127\.0\.0\.1:(\d+)/)"))) << *line;
     port = std::stoi(m[1]);
   }
-  void TearDown() override {
-    server.reset();
-    fs::remove_all(base);
-  }
+  void TearDown() override { server.reset(); }
 
-  fs::path base, root;
+  testsupport::TempDir tmp{"serve"};
+  const fs::path& base = tmp.path();
+  fs::path root;
   std::unique_ptr<tooltest::Background> server;
   int port = 0;
 };
@@ -93,7 +90,8 @@ TEST_F(ServeTest, RefusesPathsThatClimbOutOfTheFolder) {
   for (const char* path : {"/../secret.txt", "/android/../../secret.txt", "/%2e%2e/secret.txt", "/..%2fsecret.txt",
                            "/link.txt", "/..\\secret.txt"}) {
     SCOPED_TRACE(path);
-    std::string answer = RawRequest(port, std::string("GET ") + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    std::string answer =
+        RawRequest(port, std::string("GET ") + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     ASSERT_FALSE(answer.empty());
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 403") || answer.starts_with("HTTP/1.1 404") ||
                 answer.starts_with("HTTP/1.1 400"))
@@ -108,18 +106,20 @@ TEST_F(ServeTest, RefusesPathsThatClimbOutOfTheFolder) {
 TEST_F(ServeTest, StopsCleanlyOnSigterm) { EXPECT_EQ(server->Stop(), 0); }
 
 TEST(ServeArgsTest, RefusesBadInvocations) {
-  std::string tmp = (fs::temp_directory_path() / "aed360-args-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmp.data()), nullptr);
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"serve"}, {"serve", "/no/such/folder"}, {"serve", tmp, "--port", "70000"}, {"serve", tmp, "--port"},
-           {"serve", tmp, "--colour", "red"}, {"frobnicate"}}) {
+  testsupport::TempDir dir("args");
+  const std::string tmp = dir.str();
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"serve"},
+                                                                                    {"serve", "/no/such/folder"},
+                                                                                    {"serve", tmp, "--port", "70000"},
+                                                                                    {"serve", tmp, "--port"},
+                                                                                    {"serve", tmp, "--colour", "red"},
+                                                                                    {"frobnicate"}}) {
     std::vector<std::string> argv = {tooltest::ToolPath()};
     argv.insert(argv.end(), args.begin(), args.end());
     auto r = tooltest::Run(argv, tmp);
     EXPECT_EQ(r.status, 2) << args.back();
     EXPECT_FALSE(r.err.empty());
   }
-  fs::remove_all(tmp);
 }
 
 }  // namespace

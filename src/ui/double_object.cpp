@@ -1,4 +1,4 @@
-#include "flow/double_object.h"
+#include "ui/double_object.h"
 
 #include "core/main_manager.h"
 #include "engine/log.h"

@@ -1,3 +1,4 @@
+#include "app/scenes/experience_pages.h"
 #include "app/scenes/popup_scene_parts.h"
 #include "app/scenes/scene_builders.h"
 #include "app/scenes/scene_parts.h"
@@ -25,6 +26,7 @@ void BuildMainScene(eng::Engine& e, const AppConfig&) {
   player->videoSphere = e.CreateObject("VideoSphere");
   video->AddComponent<VrVideoCtrlEdit>();
 
+  MakeExperiencePages(e, canvases, e.CreateObject("ExperiencePages"));
   MakePopups(e, canvases, e.CreateObject("Pages"));
 }
 

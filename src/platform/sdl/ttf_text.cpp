@@ -21,6 +21,36 @@ SDL_Color ToSdl(eng::Color c) {
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
+// Hinted glyphs at a small pixel size can run wider than the reference
+// measure scaled down, and a piece wider than the width laid out for it
+// would be cut at the edge of the label. The largest size at most a few
+// pixels under the asked one at which every piece fits.
+TTF_Font* FittingFont(FontSet& fonts, const eng::RichText& text, const eng::TextLayout& layout, float fontSize,
+                      float pixelsPerUnit) {
+  constexpr int kMaxSteps = 6;
+  const int asked = int(std::lround(fontSize * pixelsPerUnit));
+  std::string piece;
+  for (int pixels = asked; pixels > 1 && pixels > asked - kMaxSteps; --pixels) {
+    TTF_Font* font = fonts.At(pixels);
+    if (!font) return nullptr;
+    bool fits = true;
+    for (const eng::TextPiece& p : layout.pieces) {
+      const eng::TextStyle& style = text.spans[size_t(p.span)].style;
+      piece.assign(layout.PieceText(text, p));
+      TTF_SetFontStyle(font, StyleOf(style.bold, style.italic));
+      int w = 0, h = 0;
+      TTF_SizeUTF8(font, piece.c_str(), &w, &h);
+      if (float(w) > std::ceil(p.width * pixelsPerUnit) + 1) {
+        fits = false;
+        break;
+      }
+    }
+    TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+    if (fits) return font;
+  }
+  return fonts.At(std::max(1, asked - kMaxSteps));
+}
+
 }  // namespace
 
 FontSet::~FontSet() {
@@ -80,7 +110,7 @@ SDL_Surface* RenderText(FontSet& fonts, const eng::RichText& text, const eng::Te
   eng::UiRect bounds = TextBounds(layout);
   int w = std::clamp(int(std::ceil(bounds.width() * pixelsPerUnit)), 1, kMaxSurfaceSide);
   int h = std::clamp(int(std::ceil(bounds.height() * pixelsPerUnit)), 1, kMaxSurfaceSide);
-  TTF_Font* font = fonts.At(int(std::lround(fontSize * pixelsPerUnit)));
+  TTF_Font* font = FittingFont(fonts, text, layout, fontSize, pixelsPerUnit);
   if (!font) return nullptr;
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!target) return nullptr;

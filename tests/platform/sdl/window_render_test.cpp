@@ -77,6 +77,7 @@ struct Probe : eng::Component {
   bool closeMarkSeen = false;
   void Update() override {
     ++frame;
+    engine().RequestFrame();  // it counts frames
     closeMarkSeen |= eng::Input::closeMarkPressed();
     // Window events as a user makes them: a click on the red button, Escape.
     if (frame == 3) {

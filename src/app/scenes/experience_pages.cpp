@@ -1,0 +1,150 @@
+#include "app/scenes/experience_pages.h"
+
+#include "app/scenes/scene_widgets.h"
+#include "experience/answer.h"
+#include "experience/page_endagame.h"
+#include "experience/page_question.h"
+
+namespace aed::scenes {
+
+namespace {
+
+constexpr eng::Color kTrack{0.80f, 0.83f, 0.86f, 1};
+constexpr eng::Color kTimeFill{0.93f, 0.55f, 0.13f, 1};
+// Lighter than a pop-up's shade: the paused video stays in view behind.
+constexpr eng::Color kVideoShade{0, 0, 0, 0.35f};
+
+eng::Object* Panel(eng::Engine& e, const char* name, eng::Object* parent, Box box) {
+  eng::Object* o = Place(e, name, parent, box);
+  o->AddComponent<eng::UiImage>()->color = kWhite;
+  return o;
+}
+
+void Shade(eng::Engine& e, eng::Object* root) {
+  MakeFullRect(e, "shade", root)->AddComponent<eng::UiImage>()->color = kVideoShade;
+}
+
+// Sized for the longest question and answer of the catalogues.
+struct Layout {
+  float questionFont, answerFont;
+  Box panel, question, track, first, second;
+};
+
+constexpr Layout kPhoneQuestion{56, 44, {{0, 450}, {980, 660}}, {{0, 500}, {900, 460}}, {{0, 175}, {880, 40}},
+                                {{0, -170}, {980, 340}}, {{0, -550}, {980, 340}}};
+constexpr Layout kViewerQuestion{50, 40, {{0, 225}, {1440, 390}}, {{0, 255}, {1360, 270}}, {{0, 70}, {1280, 30}},
+                                 {{-365, -215}, {710, 330}}, {{365, -215}, {710, 330}}};
+
+struct QuestionSide {
+  eng::RichTextLabel* question;
+  eng::Object* first;
+  eng::RichTextLabel* firstText;
+  eng::Object* second;
+  eng::RichTextLabel* secondText;
+  eng::Object* timeSlider;
+};
+
+eng::Object* AnswerButton(eng::Engine& e, const char* name, const char* textName, eng::Object* root, Box box,
+                          float font, bool phone, eng::RichTextLabel*& text) {
+  eng::Object* button = Face(e, name, root, box, kWhiteFace, phone);
+  if (phone) button->AddComponent<Answer>();  // the viewer's come with their gaze targets
+  text = Text(e, textName, button, {{0, 0}, {box.size.x - 80, box.size.y - 40}}, kInk, font);
+  return button;
+}
+
+// The question over the paused video: the text on a panel with the time bar
+// under it, the two answers below (phone) or side by side (viewer).
+QuestionSide QuestionContent(eng::Engine& e, eng::Object* root, bool phone) {
+  const Layout& l = phone ? kPhoneQuestion : kViewerQuestion;
+  QuestionSide s{};
+  Shade(e, root);
+  Panel(e, "questionPanel", root, l.panel);
+  s.question = Text(e, "mainQuestiontext", root, l.question, kInk, l.questionFont);
+  Place(e, "timeTrack", root, l.track)->AddComponent<eng::UiImage>()->color = kTrack;
+  s.timeSlider = Place(e, "timeSlider", root, l.track);
+  auto* fill = s.timeSlider->AddComponent<eng::UiImage>();
+  fill->color = kTimeFill;
+  fill->fill = eng::UiImage::Fill::Horizontal;
+  fill->fillAmount = 0;
+  s.first = AnswerButton(e, "firstAnswerButton", "firstAnswertext", root, l.first, l.answerFont, phone, s.firstText);
+  s.second =
+      AnswerButton(e, "secondAnswerButton", "secondAnswertext", root, l.second, l.answerFont, phone, s.secondText);
+  return s;
+}
+
+struct EndSide {
+  eng::RichTextLabel* result;
+  eng::RichTextLabel* description;
+  eng::Object* restart;
+  eng::RichTextLabel* restartText;
+  eng::Object* home;
+  eng::RichTextLabel* homeText;
+};
+
+// The rating on a panel, the two choices under it.
+EndSide EndContent(eng::Engine& e, eng::Object* root, bool phone) {
+  EndSide s{};
+  Shade(e, root);
+  if (phone) {
+    Panel(e, "panel", root, {{0, 250}, {980, 1220}});
+    s.result = Text(e, "resultText", root, {{0, 700}, {900, 240}}, kInk, 66);
+    Place(e, "divider", root, {{0, 560}, {760, 4}})->AddComponent<eng::UiImage>()->color = kTrack;
+    s.description = Text(e, "descriptionText", root, {{0, 200}, {900, 680}}, kInk, 44);
+    s.restart = Face(e, "restartButton", root, {{0, -510}, {860, 150}}, kGreenFace, true);
+    s.home = Face(e, "goHomeBtn", root, {{0, -690}, {860, 150}}, kWhiteFace, true);
+  } else {
+    Panel(e, "panel", root, {{0, 80}, {1440, 640}});
+    s.result = Text(e, "resultText", root, {{0, 300}, {1360, 170}}, kInk, 58);
+    Place(e, "divider", root, {{0, 205}, {1100, 4}})->AddComponent<eng::UiImage>()->color = kTrack;
+    s.description = Text(e, "descriptionText", root, {{0, 20}, {1360, 340}}, kInk, 38);
+    s.restart = Face(e, "restartButton", root, {{-340, -330}, {620, 140}}, kGreenFace, false);
+    s.home = Face(e, "goHomeBtn", root, {{340, -330}, {620, 140}}, kWhiteFace, false);
+  }
+  const eng::Vec2 caption{phone ? 820.0f : 580.0f, 130};
+  s.restartText = Text(e, "restartBtnText", s.restart, {{0, 0}, caption}, kWhite, 52);
+  s.homeText = Text(e, "goMenuBtnText", s.home, {{0, 0}, caption}, kInk, 52);
+  return s;
+}
+
+}  // namespace
+
+void MakeExperiencePages(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder) {
+  // Viewer buttons get their gaze controls with the viewer; until then the
+  // button elements hold only their phone members.
+  {
+    eng::Object* mo = MakeFullRect(e, "Page_Question", canvases.mobile);
+    eng::Object* vr = MakeFullRect(e, "Page_Question", canvases.vr);
+    QuestionSide m = QuestionContent(e, mo, true);
+    QuestionSide v = QuestionContent(e, vr, false);
+    // The bar's menu choice pauses the flow, and with it the answer time.
+    auto* page = PageOn<Page_Question>(e, pageHolder, "Page_Question", PageT::Question, mo, vr, {element::goMenu});
+    page->haveBackground_MO = false;
+    page->haveBackground_VR = false;
+    page->firstAnswerButton = SympleElement(m.first, nullptr);
+    page->secondAnswerButton = SympleElement(m.second, nullptr);
+    page->timeSlider = SympleElement(m.timeSlider, v.timeSlider);
+    PairText(page->mainQuestiontext, m.question, v.question);
+    PairText(page->firstAnswertext, m.firstText, v.firstText);
+    PairText(page->secondAnswertext, m.secondText, v.secondText);
+  }
+  {
+    eng::Object* mo = MakeFullRect(e, "Page_Endagame", canvases.mobile);
+    eng::Object* vr = MakeFullRect(e, "Page_Endagame", canvases.vr);
+    EndSide m = EndContent(e, mo, true);
+    EndSide v = EndContent(e, vr, false);
+    auto* page = PageOn<Page_Endagame>(e, pageHolder, "Page_Endagame", PageT::EndGame, mo, vr);
+    page->isBottomBar = false;
+    page->isTopBar = false;
+    page->activeComponentes.clear();
+    page->haveBackground_MO = false;
+    page->haveBackground_VR = false;
+    page->restartButton = SympleElement(m.restart, nullptr);
+    page->goHomeBtn = SympleElement(m.home, nullptr);
+    PairText(page->resultText, m.result, v.result);
+    PairText(page->descriptionText, m.description, v.description);
+    PairText(page->restartBtnText, m.restartText, v.restartText, "P_END_RESTART");
+    PairText(page->goMenuBtnText, m.homeText, v.homeText, "P_END_MENU");
+  }
+}
+
+}  // namespace aed::scenes

@@ -28,7 +28,9 @@ plat::WindowOptions WindowOptionsOf(const Options& o) {
     w.height = o.windowSize->height;
   }
   // After the first frame the splash's managers are awake; none has started yet.
-  w.afterFirstFrame = [startScene = o.startScene, play = o.play, taps = o.taps](eng::Engine& engine) {
+  w.afterFirstFrame = [startScene = o.startScene, selection = o.selection, play = o.play,
+                       taps = o.taps](eng::Engine& engine) {
+    if (selection) SelectVideo(selection->scenario, selection->dae);
     if (startScene) StartScene(engine, *startScene);
     if (play) PlayOnSphere(engine, *play);
     StartWindowTaps(engine, taps);

@@ -4,6 +4,7 @@
 
 #include "engine/audio.h"
 #include "engine/files.h"
+#include "engine/mesh_renderer.h"
 #include "engine/prefs.h"
 #include "engine/video_player.h"
 #include "engine/xr_session.h"
@@ -27,12 +28,9 @@ void InstallMachine(eng::Engine& engine, const BackEndSetup& setup) {
 
 void* GlProcAddress(void*, const char* name) { return SDL_GL_GetProcAddress(name); }
 
-// The pause-frame surface's "_Saturation" (0 grey, 1 full colour). The
-// experience scene has no such surface yet: full colour.
-float FullColour() { return 1; }
-
 // The scene's player: its newest frame (mpv), or a test pattern (a player
-// without pictures), on its video sphere.
+// without pictures), on its video sphere; while the pause-frame surface is
+// shown, its still picture instead. The sphere's material gives the saturation.
 Renderer::SphereSource VideoSphereSource(eng::Engine& engine, Renderer& renderer,
                                          const MpvVideoPlayerFactory& players) {
   return [&engine, &renderer, &players](SphereFrame& frame) {
@@ -40,12 +38,17 @@ Renderer::SphereSource VideoSphereSource(eng::Engine& engine, Renderer& renderer
     eng::Object* sphere = player ? player->videoSphere.get() : nullptr;
     if (!sphere || !sphere->activeInHierarchy()) return false;
     frame.rotation = sphere->transform().rotation();
-    frame.saturation = FullColour();
+    const eng::SphereLook look = eng::LookOfSphere(*sphere);
+    frame.saturation = look.saturation;
+    frame.texture = renderer.sphere().testPattern();
+    // mpv renders under the still too, so that its frames keep flowing.
     if (MpvVideoPlayer* mpv = players.Find(player)) {
       mpv->RenderFrame(mpv->videoWidth(), mpv->videoHeight());
       frame.texture = mpv->GlTexture();
-    } else {
-      frame.texture = renderer.sphere().testPattern();
+    }
+    if (look.still) {
+      const GlTexture* still = renderer.Picture(*look.still);  // a missing one is reported once
+      if (still) frame.texture = still->id();
     }
     return frame.texture != 0;
   };

@@ -45,6 +45,16 @@ int64_t EntryIdOf(const mpv_node& result) {
   return -1;
 }
 
+// Mesa's software rasterisers and other CPU renderers name themselves so.
+bool IsSoftwareGl() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer) return false;
+  const std::string name = renderer;
+  for (const char* mark : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (name.find(mark) != std::string::npos) return true;
+  return false;
+}
+
 void SetOption(mpv_handle* mpv, const char* name, const char* value) {
   if (mpv_set_option_string(mpv, name, value) < 0)
     eng::Log::Warn(std::string("video: mpv rejected option ") + name + "=" + value);
@@ -105,15 +115,21 @@ bool MpvVideoPlayer::Start(const MpvOptions& options) {
 }
 
 bool MpvVideoPlayer::CreateRenderContext(const MpvOptions& options) {
+  software_ = options.picturePath == MpvPicturePath::Software ||
+              (options.picturePath == MpvPicturePath::Automatic && IsSoftwareGl());
   mpv_opengl_init_params gl{options.getProcAddress, options.getProcAddressCtx};
   int advanced = 0;
-  mpv_render_param params[] = {
+  mpv_render_param glParams[] = {
       {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
       {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
       {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
       {MPV_RENDER_PARAM_INVALID, nullptr},
   };
-  if (int rc = mpv_render_context_create(&render_, mpv_, params); rc < 0) {
+  mpv_render_param swParams[] = {
+      {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+      {MPV_RENDER_PARAM_INVALID, nullptr},
+  };
+  if (int rc = mpv_render_context_create(&render_, mpv_, software_ ? swParams : glParams); rc < 0) {
     startError_ = std::string("no mpv render context: ") + mpv_error_string(rc);
     render_ = nullptr;
     return false;
@@ -130,12 +146,12 @@ void MpvVideoPlayer::ReleaseGl() {
   if (texture_) glDeleteTextures(1, &texture_);
   framebuffer_ = texture_ = 0;
   textureWidth_ = textureHeight_ = 0;
+  std::vector<unsigned char>().swap(buffer_);
+  pixels_ = nullptr;
 }
 
 bool MpvVideoPlayer::EnsureTarget(int width, int height) {
   if (texture_ && width == textureWidth_ && height == textureHeight_) return true;
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   if (!texture_) glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -144,7 +160,24 @@ bool MpvVideoPlayer::EnsureTarget(int width, int height) {
   // Wraps round the sphere horizontally; clamped at the poles.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // The software picture's fourth byte is padding: the picture is opaque.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
   glBindTexture(GL_TEXTURE_2D, 0);
+  textureWidth_ = width;
+  textureHeight_ = height;
+  if (software_) {
+    stride_ = (size_t(width) * 4 + 63) / 64 * 64;
+    buffer_.assign(stride_ * size_t(height) + 64, 0);
+    const auto address = reinterpret_cast<uintptr_t>(buffer_.data());
+    pixels_ = buffer_.data() + (64 - address % 64) % 64;
+    return true;
+  }
+  return EnsureFramebuffer();
+}
+
+bool MpvVideoPlayer::EnsureFramebuffer() {
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   if (!framebuffer_) glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
@@ -152,10 +185,9 @@ bool MpvVideoPlayer::EnsureTarget(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
   if (!complete) {
     eng::Log::Error("video: the frame buffer for the video picture is incomplete");
+    textureWidth_ = textureHeight_ = 0;
     return false;
   }
-  textureWidth_ = width;
-  textureHeight_ = height;
   return true;
 }
 
@@ -165,7 +197,33 @@ bool MpvVideoPlayer::RenderFrame(int width, int height) {
   if (!EnsureTarget(width, height)) return false;
   const uint64_t flags = mpv_render_context_update(render_);
   if (!(flags & MPV_RENDER_UPDATE_FRAME) && !resized) return false;
+  return (software_ ? RenderSoftware(width, height) : RenderGl(width, height)) >= 0;
+}
 
+int MpvVideoPlayer::RenderSoftware(int width, int height) {
+  int size[2] = {width, height};
+  char format[] = "rgb0";
+  mpv_render_param params[] = {
+      {MPV_RENDER_PARAM_SW_SIZE, size},
+      {MPV_RENDER_PARAM_SW_FORMAT, format},
+      {MPV_RENDER_PARAM_SW_STRIDE, &stride_},
+      {MPV_RENDER_PARAM_SW_POINTER, pixels_},
+      {MPV_RENDER_PARAM_INVALID, nullptr},
+  };
+  const int rc = mpv_render_context_render(render_, params);
+  if (rc < 0) return rc;
+  // Rows are 64-byte aligned: any unpack alignment fits them.
+  GLint rowLength = 0;
+  glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(stride_ / 4));
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels_);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return rc;
+}
+
+int MpvVideoPlayer::RenderGl(int width, int height) {
   GLint previousFbo = 0;
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);
@@ -182,7 +240,7 @@ bool MpvVideoPlayer::RenderFrame(int width, int height) {
   const int rc = mpv_render_context_render(render_, params);
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFbo));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-  return rc >= 0;
+  return rc;
 }
 
 void MpvVideoPlayer::LoadVideo(const std::string& path, bool play) {

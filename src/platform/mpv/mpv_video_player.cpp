@@ -134,10 +134,12 @@ bool MpvVideoPlayer::CreateRenderContext(const MpvOptions& options) {
     render_ = nullptr;
     return false;
   }
+  if (software_) picture_ = std::make_unique<MpvSoftwarePicture>(render_);
   return true;
 }
 
 void MpvVideoPlayer::ReleaseGl() {
+  picture_.reset();  // its thread uses the render context
   if (render_) {
     mpv_render_context_free(render_);
     render_ = nullptr;
@@ -146,8 +148,6 @@ void MpvVideoPlayer::ReleaseGl() {
   if (texture_) glDeleteTextures(1, &texture_);
   framebuffer_ = texture_ = 0;
   textureWidth_ = textureHeight_ = 0;
-  std::vector<unsigned char>().swap(buffer_);
-  pixels_ = nullptr;
 }
 
 bool MpvVideoPlayer::EnsureTarget(int width, int height) {
@@ -165,14 +165,7 @@ bool MpvVideoPlayer::EnsureTarget(int width, int height) {
   glBindTexture(GL_TEXTURE_2D, 0);
   textureWidth_ = width;
   textureHeight_ = height;
-  if (software_) {
-    stride_ = (size_t(width) * 4 + 63) / 64 * 64;
-    buffer_.assign(stride_ * size_t(height) + 64, 0);
-    const auto address = reinterpret_cast<uintptr_t>(buffer_.data());
-    pixels_ = buffer_.data() + (64 - address % 64) % 64;
-    return true;
-  }
-  return EnsureFramebuffer();
+  return software_ || EnsureFramebuffer();
 }
 
 bool MpvVideoPlayer::EnsureFramebuffer() {
@@ -195,35 +188,18 @@ bool MpvVideoPlayer::RenderFrame(int width, int height) {
   if (!render_ || width <= 0 || height <= 0) return false;
   const bool resized = width != textureWidth_ || height != textureHeight_;
   if (!EnsureTarget(width, height)) return false;
+  if (picture_) {
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    const bool uploaded = picture_->UploadNewest(width, height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return uploaded;
+  }
   const uint64_t flags = mpv_render_context_update(render_);
   if (!(flags & MPV_RENDER_UPDATE_FRAME) && !resized) return false;
-  return (software_ ? RenderSoftware(width, height) : RenderGl(width, height)) >= 0;
+  return RenderGl(width, height);
 }
 
-int MpvVideoPlayer::RenderSoftware(int width, int height) {
-  int size[2] = {width, height};
-  char format[] = "rgb0";
-  mpv_render_param params[] = {
-      {MPV_RENDER_PARAM_SW_SIZE, size},
-      {MPV_RENDER_PARAM_SW_FORMAT, format},
-      {MPV_RENDER_PARAM_SW_STRIDE, &stride_},
-      {MPV_RENDER_PARAM_SW_POINTER, pixels_},
-      {MPV_RENDER_PARAM_INVALID, nullptr},
-  };
-  const int rc = mpv_render_context_render(render_, params);
-  if (rc < 0) return rc;
-  // Rows are 64-byte aligned: any unpack alignment fits them.
-  GLint rowLength = 0;
-  glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(stride_ / 4));
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels_);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  return rc;
-}
-
-int MpvVideoPlayer::RenderGl(int width, int height) {
+bool MpvVideoPlayer::RenderGl(int width, int height) {
   GLint previousFbo = 0;
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);
@@ -240,7 +216,7 @@ int MpvVideoPlayer::RenderGl(int width, int height) {
   const int rc = mpv_render_context_render(render_, params);
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFbo));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-  return rc;
+  return rc >= 0;
 }
 
 void MpvVideoPlayer::LoadVideo(const std::string& path, bool play) {

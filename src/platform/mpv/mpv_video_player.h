@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ref.h"
 #include "engine/video_player.h"
+#include "platform/mpv/mpv_software_picture.h"
 
 struct mpv_handle;
 struct mpv_render_context;
@@ -41,7 +43,7 @@ struct MpvOptions {
 //   player->RenderFrame(player->videoWidth(), player->videoHeight());
 //   bind player->GlTexture() (GL_TEXTURE_2D, RGBA8) on the video sphere.
 // RenderFrame draws into the player's own framebuffer object (or uploads the
-// picture mpv converted in memory), restores the framebuffer binding,
+// newest picture mpv converted in memory), restores the framebuffer binding,
 // viewport and unpack row length, and may change other GL state (textures,
 // program, blending): set what the renderer needs afterwards. Row 0 of the
 // texture (v = 0) is the top of the picture. The texture lives as long as the
@@ -87,8 +89,7 @@ class MpvVideoPlayer : public eng::VideoPlayer360 {
   bool CreateRenderContext(const MpvOptions& options);
   bool EnsureTarget(int width, int height);
   bool EnsureFramebuffer();
-  int RenderGl(int width, int height);
-  int RenderSoftware(int width, int height);
+  bool RenderGl(int width, int height);
   void Handle(const mpv_event& e);
   void OnCommandReply(const mpv_event& e);
   void OnProperty(const mpv_event& e);
@@ -132,11 +133,7 @@ class MpvVideoPlayer : public eng::VideoPlayer360 {
   int64_t height_ = 0;
 
   bool software_ = false;
-  // The software path's picture in memory, reused from frame to frame; rows
-  // of stride_ bytes from pixels_ (64-byte aligned, as mpv's converter wants).
-  std::vector<unsigned char> buffer_;
-  unsigned char* pixels_ = nullptr;
-  size_t stride_ = 0;
+  std::unique_ptr<MpvSoftwarePicture> picture_;  // the software path's converter
 
   unsigned framebuffer_ = 0;
   unsigned texture_ = 0;

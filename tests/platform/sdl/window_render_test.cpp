@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <string>
 
-#include "allocation_count.h"
 #include "engine/debug_label.h"
 #include "engine/engine.h"
 #include "engine/scroll_view.h"
@@ -18,6 +17,7 @@
 #include "engine/ui_input.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_loop.h"
+#include "support/allocation_count.h"
 #include "support/temp_dir.h"
 #include "support/window_harness.h"
 

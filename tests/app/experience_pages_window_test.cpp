@@ -144,7 +144,8 @@ TEST(ExperiencePagesWindowChild, DISABLED_ShowsOnePage) {
   auto* director = holder->AddComponent<Director>();
   const std::string page = shot;
   const SceneT scene = page == "popup" ? SceneT::_1_Menu : SceneT::_2_MainScene;
-  director->steps.push_back({0.1, [scene] { MainManager::i->LoadScene(scene, DeviceT::SmartPhone); }});
+  const DeviceT device = std::getenv("AED360_PAGE_SHOT_VIEWER") ? DeviceT::CardbBoard : DeviceT::SmartPhone;
+  director->steps.push_back({0.1, [scene, device] { MainManager::i->LoadScene(scene, device); }});
   if (page == "question") director->steps.push_back({1.0, OpenQuestion});
   if (page == "end") director->steps.push_back({1.0, OpenEndPage});
   if (page == "popup") {

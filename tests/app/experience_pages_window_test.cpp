@@ -150,10 +150,12 @@ TEST(ExperiencePagesWindowChild, DISABLED_ShowsOnePage) {
   if (page == "end") director->steps.push_back({1.0, OpenEndPage});
   if (page == "popup") {
     director->steps.push_back({0.5, [] {
-      std::ofstream report(std::string(std::getenv(kOutVariable)) + "/popup.room");
-      auto* popup = dynamic_cast<Page_PopUpOneButton*>(Manager_Flow_Base::InteractiveI(PageT::Popup_OneButton));
-      if (popup) CheckRoom(popup->description, Keys("P_POPUP_", "N"), "\n (Err:A1: 404)", report);
-    }});
+                                 std::ofstream report(std::string(std::getenv(kOutVariable)) + "/popup.room");
+                                 auto* popup = dynamic_cast<Page_PopUpOneButton*>(
+                                     Manager_Flow_Base::InteractiveI(PageT::Popup_OneButton));
+                                 if (popup)
+                                   CheckRoom(popup->description, Keys("P_POPUP_", "N"), "\n (Err:A1: 404)", report);
+                               }});
     director->steps.push_back({1.0, [] { OpenNoConnectionPopUp("Err:000", nullptr); }});
   }
   engine.scenes().Load(0);

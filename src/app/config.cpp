@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "content/video_data_to_select.h"
 #include "core/enums.h"
 #include "engine/files.h"
 
@@ -62,6 +63,16 @@ void CheckFolderName(const std::string& name) {
     if (part == "..") Fail("", "\"storagePathFolderName\" must not contain \"..\"");
 }
 
+// The low-quality copy is asked for by a name formed from the video's; a file
+// that still spells it out must spell that name.
+void CheckLowQualityName(const json& item, const std::string& videoName, const std::string& where) {
+  std::string low;
+  ReadString(item, "lowQualityVideoName_url", where, low);
+  const std::string formed = LowQualityName(videoName);
+  if (item.contains("lowQualityVideoName_url") && low != formed)
+    Fail(where, "\"lowQualityVideoName_url\" must be \"" + formed + "\", the name formed from \"videoName_url\"");
+}
+
 VideoEntryConfig ReadEntry(const json& item, size_t index) {
   const std::string where = "DBvideo[" + std::to_string(index) + "]";
   if (!item.is_object()) Fail(where, "must be an object");
@@ -72,7 +83,6 @@ VideoEntryConfig ReadEntry(const json& item, size_t index) {
   VideoEntryConfig e;
   const std::pair<const char*, std::string*> fields[] = {
       {"videoName_url", &e.videoName_url},
-      {"lowQualityVideoName_url", &e.lowQualityVideoName_url},
       {"bookmarkname_url", &e.bookmarkname_url},
       {"bookPOIName_url", &e.bookPOIName_url},
       {"bundleName_url", &e.bundleName_url},
@@ -84,6 +94,7 @@ VideoEntryConfig ReadEntry(const json& item, size_t index) {
     ReadString(item, key, where, *out);
     if (out->empty()) Fail(where, std::string("\"") + key + "\" must not be empty");
   }
+  CheckLowQualityName(item, e.videoName_url, where);
   if (!ParseScenarioT(e.scenario) || *ParseScenarioT(e.scenario) == ScenarioT::none)
     Fail(where, "unknown scenario \"" + e.scenario + "\"");
   if (!ParseDaeT(e.dae) || *ParseDaeT(e.dae) == DaeT::none)

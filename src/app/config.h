@@ -8,10 +8,10 @@ namespace aed {
 
 // One entry of the video database as the configuration names it. Scenario,
 // AED model and language are the enumerator names ("ExtraOspedaliero", "Zoll",
-// "it"); the loader has checked that they parse.
+// "it"); the loader has checked that they parse. The low-quality copy's name
+// is formed from videoName_url (LowQualityName).
 struct VideoEntryConfig {
   std::string videoName_url;
-  std::string lowQualityVideoName_url;
   std::string bookmarkname_url;
   std::string bookPOIName_url;
   std::string bundleName_url;

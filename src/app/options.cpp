@@ -83,6 +83,15 @@ std::string SceneName(const std::string& option, const std::string& value) {
   return value;
 }
 
+Options::Selection Selection(const std::string& option, const std::string& value) {
+  const size_t slash = value.find('/');
+  std::optional<ScenarioT> scenario = ParseScenarioT(value.substr(0, slash));
+  std::optional<DaeT> dae = slash == std::string::npos ? std::nullopt : ParseDaeT(value.substr(slash + 1));
+  if (!scenario || *scenario == ScenarioT::none || !dae || *dae == DaeT::none)
+    Fail(option + " takes SCENARIO/MODEL such as ExtraOspedaliero/Zoll or Pediatrico/Philips, not \"" + value + "\"");
+  return {*scenario, *dae};
+}
+
 std::string Language(const std::string& option, const std::string& value) {
   bool ok = value.size() == 2;
   for (char c : value) ok = ok && c >= 'a' && c <= 'z';
@@ -126,6 +135,7 @@ const std::vector<ValueOption>& ValueOptions() {
       {"--frame-times", [](Options& o, auto& n, auto& v) { o.frameTimes = NonEmpty(n, v); }, true},
       {"--frame-times-skip", [](Options& o, auto& n, auto& v) { o.frameTimesSkip = WholeNumber(n, v); }, true},
       {"--start-scene", [](Options& o, auto& n, auto& v) { o.startScene = SceneName(n, v); }, true},
+      {"--selection", [](Options& o, auto& n, auto& v) { o.selection = Selection(n, v); }, true},
       {"--play", [](Options& o, auto& n, auto& v) { o.play = NonEmpty(n, v); }, true},
   };
   return kOptions;
@@ -180,6 +190,7 @@ Options Parse(const std::vector<std::string>& args) {
   if (!o.headless && o.script) Fail("--script runs only with --headless");
   if (o.headless && !windowOption.empty()) Fail(windowOption + " runs only in the window");
   if (o.play && o.startScene) Fail("--play and --start-scene exclude each other");
+  if (o.selection && !o.startScene) Fail("--selection needs --start-scene");
   return o;
 }
 
@@ -235,6 +246,8 @@ Watching one video in the window:
 Window run controls (tests and benchmarks):
   --start-scene NAME      load NAME (_0_SplashScreen, _1_Menu, _2_MainScene) after
                           the first frame, skipping the splash
+  --selection S/M         the scenario and AED model chosen before it, such as
+                          ExtraOspedaliero/Zoll (a stored video starts its run)
   --window-size WxH       window size in points (default: fitted to the screen)
   --quit-after S          end after S seconds of real time
   --quit-after-frames N   end after N frames

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/enums.h"
+
 namespace aed {
 
 // The command line of aed360.
@@ -35,6 +37,12 @@ struct Options {
   std::optional<std::string> frameTimes;
   long long frameTimesSkip = 1;  // the first frames (scene building) are left out
   std::optional<std::string> startScene;
+  // The scenario and AED model chosen before the start scene loads.
+  struct Selection {
+    ScenarioT scenario = ScenarioT::none;
+    DaeT dae = DaeT::none;
+  };
+  std::optional<Selection> selection;
   std::optional<std::string> play;  // a 360-degree video watched in the experience scene
 };
 

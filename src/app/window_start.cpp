@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/video_player.h"
+#include "experience/manager_flow_2.h"
 #include "experience/vr_video_ctrl_edit.h"
 
 namespace aed {
@@ -42,6 +43,11 @@ void PlayIn(eng::Engine& engine, const std::string& file) {
   player->errorReceived.Add(&kPlayKey, [file](eng::VideoPlayer360*, const std::string& message) {
     eng::Log::Error("play: cannot play " + file + ": " + message);
   });
+  // One video on its own: no questions, no pop-ups, no pause frame.
+  if (Manager_Flow_2* flow = Manager_Flow_2::i.get()) {
+    flow->SetEnabled(false);
+    flow->CloseInitialframe();
+  }
   adapter->playlist = {file};
   adapter->videoIndex = 0;
   adapter->RestartVideo();
@@ -59,6 +65,11 @@ void StartScene(eng::Engine& engine, const std::string& name) {
     MainManager::i->LoadScene(*scene, DeviceT::none);
   else
     engine.scenes().Load(name);
+}
+
+void SelectVideo(ScenarioT scenario, DaeT dae) {
+  MainManager::SelectSceenarrio(scenario);
+  MainManager::SelectDAE(dae);
 }
 
 void PlayOnSphere(eng::Engine& engine, const std::string& file) {

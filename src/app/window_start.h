@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "core/enums.h"
+
 namespace eng {
 class Engine;
 }
@@ -13,6 +15,9 @@ namespace aed {
 // --start-scene: loads the scene by name, through the application manager
 // when it is there, as the application itself loads scenes.
 void StartScene(eng::Engine& engine, const std::string& name);
+
+// --selection: the scenario and AED model, as the menu chooses them.
+void SelectVideo(ScenarioT scenario, DaeT dae);
 
 // --play: loads the experience scene and, once it is built, puts `file` in
 // its video adapter's playlist as the only video and plays it; a drag turns

@@ -12,6 +12,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/mesh_renderer.h"
 #include "engine/video_player.h"
 #include "platform/mpv/mpv_video_player.h"
 #include "platform/sdl/renderer.h"
@@ -41,8 +42,10 @@ plat::WindowOptions WindowOptionsOf(const Options& o) {
 // After the first frame the window's device is the engine's and the splash's
 // managers are awake; none has started yet.
 void AfterFirstFrame(plat::WindowOptions& w, const Options& o, const std::string& serverUrl) {
-  w.afterFirstFrame = [serverUrl, startScene = o.startScene, play = o.play](eng::Engine& engine) {
+  w.afterFirstFrame = [serverUrl, startScene = o.startScene, selection = o.selection,
+                       play = o.play](eng::Engine& engine) {
     if (auto* device = dynamic_cast<plat::SdlDevice*>(&engine.device())) device->serverUrl = serverUrl;
+    if (selection) SelectVideo(selection->scenario, selection->dae);
     if (startScene) StartScene(engine, *startScene);
     if (play) PlayOnSphere(engine, *play);
   };
@@ -50,27 +53,27 @@ void AfterFirstFrame(plat::WindowOptions& w, const Options& o, const std::string
 
 void* GlProcAddress(void*, const char* name) { return SDL_GL_GetProcAddress(name); }
 
-// The pause-frame surface's "_Saturation" (0 grey, 1 full colour). The
-// experience scene has no such surface yet: full colour.
-using SaturationSource = std::function<float()>;
-float FullColour() { return 1; }
-
 // The scene's player: its newest frame (mpv), or a test pattern (a player
-// without pictures), on its video sphere.
+// without pictures), on its video sphere; while the pause-frame surface is
+// shown, its still picture instead. The sphere's material gives the saturation.
 plat::Renderer::SphereSource VideoSphereSource(eng::Engine& engine, plat::Renderer& renderer,
-                                               const plat::MpvVideoPlayerFactory& players,
-                                               SaturationSource saturation) {
-  return [&engine, &renderer, &players, saturation](plat::SphereFrame& frame) {
+                                               const plat::MpvVideoPlayerFactory& players) {
+  return [&engine, &renderer, &players](plat::SphereFrame& frame) {
     eng::VideoPlayer360* player = eng::FindLiveVideoPlayer(engine);
     eng::Object* sphere = player ? player->videoSphere.get() : nullptr;
     if (!sphere || !sphere->activeInHierarchy()) return false;
     frame.rotation = sphere->transform().rotation();
-    frame.saturation = saturation();
+    const eng::SphereLook look = eng::LookOfSphere(*sphere);
+    frame.saturation = look.saturation;
+    frame.texture = renderer.sphere().testPattern();
+    // mpv renders under the still too, so that its frames keep flowing.
     if (plat::MpvVideoPlayer* mpv = players.Find(player)) {
       mpv->RenderFrame(mpv->videoWidth(), mpv->videoHeight());
       frame.texture = mpv->GlTexture();
-    } else {
-      frame.texture = renderer.sphere().testPattern();
+    }
+    if (look.still) {
+      const plat::GlTexture* still = renderer.Picture(*look.still);  // a missing one is reported once
+      if (still) frame.texture = still->id();
     }
     return frame.texture != 0;
   };
@@ -86,7 +89,7 @@ void UseMpvVideo(plat::WindowOptions& w, eng::Engine& engine) {
     o.getProcAddress = GlProcAddress;
     o.audioOutput = true;
     auto players = std::make_unique<plat::MpvVideoPlayerFactory>(o);
-    r.SetSphereSource(VideoSphereSource(engine, r, *players, FullColour));
+    r.SetSphereSource(VideoSphereSource(engine, r, *players));
     *installed = players.get();
     engine.Install(std::move(players));
   };

@@ -1,5 +1,4 @@
-#include <cmath>
-
+#include "content/bool_text.h"
 #include "content/download_feedback.h"
 #include "content/download_manager.h"
 #include "engine/engine.h"
@@ -7,11 +6,6 @@
 #include "engine/log.h"
 
 namespace aed {
-namespace {
-
-const char* TrueFalse(bool v) { return v ? "True" : "False"; }
-
-}  // namespace
 
 std::string DownloadManager::bundleEndUrl() const {
   return boundelInDownload ? boundelInDownload->bundleName_url : std::string();
@@ -31,20 +25,10 @@ eng::Routine DownloadManager::BundleDownload(VideoFilter filter, std::function<v
   boundelInDownload = entry;
   const std::string url = serverUrl + "android/" + bundleEndUrl();
 
-  std::shared_ptr<eng::HttpRequest> request = engine().http().Head(url, eng::HttpOptions(timeouts.sizeQuery));
-  bundleRequest = request;
-  // Captured by reference: GCC 12 destroys the temporaries of a co_await
-  // expression twice, so they must own nothing.
-  co_await eng::Until([&request] { return request->IsDone(); });
-  if (!HasRoomFor(*request)) co_return;
-
-  request = engine().http().Get(url, eng::HttpOptions(timeouts.video, LocalPath(entry->bundleName_url)));
-  bundleRequest = request;
-  eng::Log::Info("NET:SEND WEB REQUEST (<VIDEO>)");
-  while (!request->IsDone()) {
-    if (onDownLoadingUpdate) onDownLoadingUpdate(std::trunc(request->Progress() * 100.0f));
-    co_await eng::NextFrame();
-  }
+  const std::string localPath = LocalPath(entry->bundleName_url);
+  std::shared_ptr<eng::HttpRequest> request;
+  co_await SizedDownload(url, localPath, bundleRequest, onDownLoadingUpdate, request);
+  if (!request) co_return;
 
   const long code = request->ResponseCode();
   if (request->Succeeded() || code == 200) {

@@ -18,9 +18,14 @@ void OpenNoSpacePopUp(const std::string& extraText) {
 }
 
 void OpenNoVideoPopUp() {
+  // Its text sends the trainee back to the menu: so does its OK.
   if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get())
-    flow->OpenOneButtonPopUp("P_POPUP_NOVIDEO_TITLE", "P_POPUP_NOVIDEO_DESCRITPION", "", SwitchToDaeSelector,
-                             PageT::none, true, ImageName::none);
+    flow->OpenOneButtonPopUp("P_POPUP_NOVIDEO_TITLE", "P_POPUP_NOVIDEO_DESCRITPION", "", ReturnToMenu, PageT::none,
+                             true, ImageName::none);
+}
+
+void ReturnToMenu() {
+  if (MainManager* main = MainManager::i.get()) main->LoadScene(SceneT::_1_Menu, DeviceT::SmartPhone);
 }
 
 void SwitchToDaeSelector() {

@@ -77,6 +77,13 @@ class DownloadManager : public eng::Component {
   eng::Routine BundleDownload(VideoFilter filter, std::function<void(float)> onDownLoadingUpdate,
                               std::function<void()> onComplete, std::function<void()> onFail);
   std::optional<VideoDataToSelect> EntryToDownload(const VideoFilter& filter, bool archive);
+  // The size query, the room check, then the download of `url` into
+  // `localPath` with its progress each frame. `request` is the request in
+  // flight, kept in `slot` too where an abort finds it; it ends empty when the
+  // store has no room (already reported). Takes only names that outlive it.
+  eng::Routine SizedDownload(const std::string& url, const std::string& localPath,
+                             std::shared_ptr<eng::HttpRequest>& slot, const std::function<void(float)>& onProgress,
+                             std::shared_ptr<eng::HttpRequest>& request);
   bool HasRoomFor(const eng::HttpRequest& sizeQuery);
   void HandleFileOutcome(StoredFile file, ArrivedFiles& arrived, const std::function<void()>& onComplete);
   void MarkArrived(StoredFile file, ArrivedFiles& arrived, const std::function<void()>& onComplete);

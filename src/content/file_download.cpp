@@ -1,5 +1,4 @@
-#include <cmath>
-
+#include "content/bool_text.h"
 #include "content/download_feedback.h"
 #include "content/download_manager.h"
 #include "engine/engine.h"
@@ -13,8 +12,6 @@ const char* Tag(int file) {
   static const char* const kTags[] = {"<VIDEO>", "<MARK>", "<POI>"};
   return kTags[file];
 }
-
-const char* TrueFalse(bool v) { return v ? "True" : "False"; }
 
 }  // namespace
 
@@ -42,21 +39,10 @@ eng::Routine DownloadManager::FileDownload(VideoFilter filter, std::function<voi
   boundelInDownload = entry;
   ArrivedFiles arrived;
   const std::string videoUrl = RemoteUrl(entry->videoName_url);
-
-  std::shared_ptr<eng::HttpRequest> request = engine().http().Head(videoUrl, eng::HttpOptions(timeouts.sizeQuery));
-  videoWebRequest = request;
-  // Captured by reference: GCC 12 destroys the temporaries of a co_await
-  // expression twice, so they must own nothing.
-  co_await eng::Until([&request] { return request->IsDone(); });
-  if (!HasRoomFor(*request)) co_return;
-
-  request = engine().http().Get(videoUrl, eng::HttpOptions(timeouts.video, LocalPath(entry->videoName_url)));
-  videoWebRequest = request;
-  eng::Log::Info("NET:SEND WEB REQUEST (<VIDEO>)");
-  while (!request->IsDone()) {
-    if (onDownLoadingUpdate) onDownLoadingUpdate(std::trunc(request->Progress() * 100.0f));
-    co_await eng::NextFrame();
-  }
+  const std::string videoPath = LocalPath(entry->videoName_url);
+  std::shared_ptr<eng::HttpRequest> request;
+  co_await SizedDownload(videoUrl, videoPath, videoWebRequest, onDownLoadingUpdate, request);
+  if (!request) co_return;
   HandleFileOutcome(StoredFile::Video, arrived, onComplete);
 
   request = engine().http().Get(RemoteUrl(entry->bookmarkname_url),

@@ -1,3 +1,4 @@
+#include "content/bool_text.h"
 #include "content/download_feedback.h"
 #include "content/download_manager.h"
 #include "content/store_names.h"
@@ -10,8 +11,6 @@ namespace aed {
 namespace {
 
 constexpr const char* kVersionFile = "version.txt";
-
-const char* TrueFalse(bool v) { return v ? "True" : "False"; }
 
 }  // namespace
 

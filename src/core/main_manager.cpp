@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "catalog/catalog.h"
 #include "catalog/catalog_manager.h"
+#include "content/bool_text.h"
 #include "content/download_manager.h"
 #include "core/date_text.h"
 #include "device/vr_mode_controller.h"
@@ -18,12 +19,10 @@ eng::Ref<MainManager> MainManager::i;
 
 namespace {
 
-const char* kLanguageKey = "language";
 const char* kGyroKey = "Gyro";
 const char* kLastUpdateKey = "LastUpdate";
 
 eng::PreferencesStore& Prefs() { return eng::Engine::Current().prefs(); }
-const char* TrueFalse(bool v) { return v ? "True" : "False"; }
 
 }  // namespace
 
@@ -171,8 +170,9 @@ void MainManager::RestartApplication() {
 
 void MainManager::DeleteStoredSettings() {
   eng::PreferencesStore& prefs = Prefs();
-  for (const char* key : {kLanguageKey, kLastUpdateKey, kGyroKey, "AudioSettings_VolumeSFX", "AudioSettings_VolumeMusic"})
-    prefs.DeleteKey(key);
+  for (const char* key : {kLanguageKey, kLastUpdateKey, kGyroKey}) prefs.DeleteKey(key);
+  for (SoundTypeGroupT group : {SoundTypeGroupT::VolumeSFX, SoundTypeGroupT::VolumeMusic})
+    prefs.DeleteKey(AudioManager::PrefsKey(group));
 }
 
 void MainManager::CheatFilter(const VideoFilter& newLang) { expirienceFilter = newLang; }

@@ -19,6 +19,8 @@ class MainManager : public eng::Component {
  public:
   static eng::Ref<MainManager> i;
   static constexpr double kRefreshAfterLoadSeconds = 0.1;
+  // The preference holding the chosen language (a LanguageT value).
+  static constexpr const char* kLanguageKey = "language";
 
   DeviceT currentDevice = DeviceT::SmartPhone;
   VideoFilter expirienceFilter;

@@ -7,14 +7,10 @@
 
 namespace aed {
 
-namespace {
-const char* kLanguageKey = "language";
-}
-
 void SplashScreenManager::Start() {
   eng::PreferencesStore& prefs = engine().prefs();
-  if (!prefs.HasKey(kLanguageKey)) prefs.SetInt(kLanguageKey, static_cast<int>(LanguageT::en));
-  auto lang = static_cast<LanguageT>(prefs.GetInt(kLanguageKey, static_cast<int>(LanguageT::en)));
+  if (!prefs.HasKey(MainManager::kLanguageKey)) prefs.SetInt(MainManager::kLanguageKey, static_cast<int>(LanguageT::en));
+  auto lang = static_cast<LanguageT>(prefs.GetInt(MainManager::kLanguageKey, static_cast<int>(LanguageT::en)));
   if (CatalogManager* catalog = CatalogManager::Instance()) {
     catalog->SetLanguage(ToString(lang));
     if (!catalogIsLoade) {
@@ -74,7 +70,7 @@ void SplashScreenManager::SetLanguages(LanguageT lang) {
   // Texts look up the selection's language: keep it in step with the choice.
   if (MainManager::i) MainManager::GetVideoFilter().language = lang;
   RefreshStartText();
-  engine().prefs().SetInt(kLanguageKey, static_cast<int>(lang));
+  engine().prefs().SetInt(MainManager::kLanguageKey, static_cast<int>(lang));
 }
 
 void SplashScreenManager::OpenNextScene() { engine().scenes().Load(1); }

@@ -210,6 +210,7 @@ void Engine::ForEachLive(const std::vector<Component*>& list, Fn fn) {
 
 void Engine::Tick(double dt) {
   ++frame_;
+  frameRequested_ = false;
   deltaTime_ = dt;
   time_ += dt;
 

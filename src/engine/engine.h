@@ -68,6 +68,19 @@ class Engine {
   void Invoke(Component* owner, double seconds, std::function<void()> fn);
   void CancelInvokes(const Component* owner);
 
+  // Frames on demand, for a window that draws only when something changes.
+  // Engine seconds until a frame has work to do: 0 when the next one has some
+  // at once (a playing tween, a routine waiting on a frame, a fixed step or a
+  // condition, a component waiting for its Start, a scene load or a destroy
+  // pending, a RequestFrame during the last frame); otherwise the time until
+  // the earliest routine waiting on Seconds or delayed call falls due;
+  // infinity when only outside input can change anything. A frame that comes
+  // later than this still does all that fell due in between.
+  double SecondsUntilWork() const;
+  // Asks for the next frame at once. What changes on its own each frame (a
+  // playing video, a spinning mark) asks in every frame it needs the next.
+  void RequestFrame() { frameRequested_ = true; }
+
   // Back ends: one slot per service, each an interface with its contract in
   // its header. Every slot starts with the engine's headless implementation
   // (MemoryPreferences, HeadlessDevice, NullAudio, SimulatedVideoPlayerFactory,
@@ -121,6 +134,7 @@ class Engine {
   void EndBuild();
   void UnloadSceneObjects();
   void RunInvokes();
+  bool AnyWaitingForStart() const;
 
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<Component*> components_;
@@ -149,6 +163,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   uint64_t frame_ = 0;
   bool inEndOfFrame_ = false;
+  bool frameRequested_ = false;
 
   SceneManager scenes_;
   RoutineScheduler routines_;

@@ -1,5 +1,7 @@
 #include "engine/mesh_renderer.h"
 
+#include "engine/object.h"
+
 namespace eng {
 
 void Material::SetFloat(std::string_view name, float value) {
@@ -21,6 +23,22 @@ bool Material::HasFloat(std::string_view name) const {
   for (const auto& entry : floats_)
     if (entry.first == name) return true;
   return false;
+}
+
+SphereLook LookOfSphere(const Object& sphere) {
+  SphereLook look;
+  if (const auto* own = sphere.GetComponent<MeshRenderer>(); own && own->material)
+    look.saturation = own->material->GetFloat("_Saturation", 1);
+  for (size_t k = 0; k < sphere.ChildCount(); ++k) {
+    const Object* child = sphere.Child(k);
+    if (!child->activeInHierarchy()) continue;
+    const auto* surface = child->GetComponent<MeshRenderer>();
+    if (surface && surface->enabled() && surface->material && !surface->material->mainTexture.empty()) {
+      look.still = &surface->material->mainTexture;
+      return look;
+    }
+  }
+  return look;
 }
 
 }  // namespace eng

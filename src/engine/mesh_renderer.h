@@ -32,4 +32,13 @@ class MeshRenderer : public Component {
   std::shared_ptr<Material> material = std::make_shared<Material>();
 };
 
+// What a video sphere shows this frame. An active surface inside it (a child
+// with a renderer and a picture) covers the video with its still picture; the
+// saturation is that of the sphere's own material (full colour without one).
+struct SphereLook {
+  const std::string* still = nullptr;  // null: the video
+  float saturation = 1;
+};
+SphereLook LookOfSphere(const Object& sphere);
+
 }  // namespace eng

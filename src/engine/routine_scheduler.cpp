@@ -1,6 +1,7 @@
 #include "engine/routine_scheduler.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/component.h"
@@ -96,6 +97,17 @@ size_t RoutineScheduler::Count() const {
   for (const auto& e : entries_)
     if (e.root && !e.stopped) ++n;
   return n;
+}
+
+double RoutineScheduler::SecondsUntilDue(double time) const {
+  double due = std::numeric_limits<double>::infinity();
+  for (const auto& e : entries_) {
+    if (!e.root || e.stopped || !e.owner) continue;
+    const Routine::promise_type& p = Leaf(e.root).promise();
+    if (p.wait != WaitKind::Seconds) return 0;
+    due = std::min(due, std::max(0.0, p.resumeAt - time));
+  }
+  return due;
 }
 
 template <class Ready>

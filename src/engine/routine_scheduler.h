@@ -23,6 +23,9 @@ class RoutineScheduler {
   void StopOwnedBy(const Component* owner);
   bool IsRunning(RoutineHandle handle) const;
   size_t Count() const;
+  // Seconds from `time` until a routine is due: 0 when one waits on anything
+  // but Seconds, infinity when none runs.
+  double SecondsUntilDue(double time) const;
 
   void ResumeFrame(uint64_t frame, double time);
   void ResumeFixed(uint64_t frame);

@@ -9,6 +9,7 @@
 namespace eng {
 
 void SimulatedVideoPlayer::LoadVideo(const std::string& path, bool play) {
+  engine().RequestFrame();  // the next Update reports the outcome
   path_ = path;
   loaded_ = false;
   playing_ = false;
@@ -39,6 +40,7 @@ void SimulatedVideoPlayer::Play() {
     endRaised_ = false;
   }
   playing_ = true;
+  engine().RequestFrame();
 }
 
 void SimulatedVideoPlayer::Pause() { playing_ = false; }
@@ -64,6 +66,7 @@ void SimulatedVideoPlayer::Update() {
   if (!playing_) return;
   time_ += engine().deltaTime();
   if (time_ >= length_) ReachEnd();
+  if (playing_) engine().RequestFrame();  // the clock moves with the frames
 }
 
 void SimulatedVideoPlayer::ReachEnd() {

@@ -241,6 +241,12 @@ size_t TweenEngine::ActiveCount() const {
   return n;
 }
 
+bool TweenEngine::AnyPlaying() const {
+  for (auto& t : active_)
+    if (!t->nested_ && t->IsPlaying()) return true;
+  return false;
+}
+
 namespace {
 template <class T>
 std::shared_ptr<T> Register(std::shared_ptr<T> t) {

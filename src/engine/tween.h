@@ -157,6 +157,8 @@ class TweenEngine {
   void Update(double dt, uint64_t frame);
   void KillAll();
   size_t ActiveCount() const;
+  // A tween is playing (a paused one waits for a call, not for frames).
+  bool AnyPlaying() const;
 
  private:
   std::vector<TweenPtr> active_;

@@ -45,6 +45,7 @@ void Rotate::Start() { angle = EulerAngles(transform().rotation()); }
 void Rotate::Update() {
   angle.y = Wrap360(angle.y + kDegreesPerSecond * static_cast<float>(engine().deltaTime()));
   transform().SetRotation(eng::Quat::Euler(angle.x, angle.y, angle.z));
+  engine().RequestFrame();  // it turns every frame
 }
 
 }  // namespace aed

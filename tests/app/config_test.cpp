@@ -16,7 +16,6 @@ TEST(AppConfigTest, InstalledFileLoadsWithTwelveEntries) {
   ASSERT_EQ(c->DBvideo.size(), 12u);
   const VideoEntryConfig& first = c->DBvideo.front();
   EXPECT_EQ(first.videoName_url, "ExtraOspedaliero_Zoll_it.mp4");
-  EXPECT_EQ(first.lowQualityVideoName_url, "ExtraOspedaliero_Zoll_it_low.mp4");
   EXPECT_EQ(first.bundleName_url, "ExtraOspedaliero_Zoll_it.zip");
   EXPECT_EQ(first.scenario, "ExtraOspedaliero");
   EXPECT_EQ(first.dae, "Zoll");
@@ -53,7 +52,7 @@ TEST_P(BadConfigTest, IsAnErrorNamingFileAndProblem) {
 }
 
 #define ENTRY_BUT(field)                                                                   \
-  R"({"DBvideo":[{"videoName_url":"a.mp4","lowQualityVideoName_url":"a_low.mp4",)"       \
+  R"({"DBvideo":[{"videoName_url":"a.mp4",)"                                               \
   R"("bookmarkname_url":"a_b.txt","bookPOIName_url":"a_p.txt","bundleName_url":"a.zip",)" \
   field "}]}"
 
@@ -72,14 +71,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{R"({"storagePathFolderName": "../x"})", "must not contain \"..\""},
         BadConfig{R"({"storagePathFolderName": "/tmp"})", "relative folder name"},
         BadConfig{R"({"DBvideo": {}})", "\"DBvideo\" must be a list"},
-        BadConfig{R"({"DBvideo": [{"videoName_url": "a.mp4"}]})",
-                  "DBvideo[0]: missing \"lowQualityVideoName_url\""},
+        BadConfig{R"({"DBvideo": [{"videoName_url": "a.mp4"}]})", "DBvideo[0]: missing \"bookmarkname_url\""},
+        BadConfig{ENTRY_BUT(R"("lowQualityVideoName_url":"a-low.mp4","scenario":"Pediatrico","dae":"Zoll","language":"it")"),
+                  "DBvideo[0]: \"lowQualityVideoName_url\" must be \"a_low.mp4\", the name formed from \"videoName_url\""},
         BadConfig{ENTRY_BUT(R"("scenario":"Nope","dae":"Zoll","language":"it")"),
                   "DBvideo[0]: unknown scenario \"Nope\""},
         BadConfig{ENTRY_BUT(R"("scenario":"Pediatrico","dae":"none","language":"it")"),
                   "unknown AED model \"none\""},
         BadConfig{ENTRY_BUT(R"("scenario":"Pediatrico","dae":"Zoll","language":"de")"),
                   "unknown language \"de\""}));
+
+// Files written before the low-quality name was formed from the video's still load.
+TEST(AppConfigTest, AnEntryMayStillSpellOutTheFormedLowQualityName) {
+  std::string error;
+  auto c = ParseAppConfig(ENTRY_BUT(R"("lowQualityVideoName_url":"a_low.mp4","scenario":"Pediatrico","dae":"Zoll","language":"it")"),
+                          "x.json", &error);
+  ASSERT_TRUE(c) << error;
+  EXPECT_EQ(c->DBvideo.at(0).videoName_url, "a.mp4");
+}
 
 }  // namespace
 }  // namespace aed

@@ -28,6 +28,8 @@
 #include "flow/manager_flow_base.h"
 #include "flow/page_popup_one_button.h"
 #include "platform/sdl/window_loop.h"
+#include "support/temp_dir.h"
+#include "support/video_test_files.h"
 #include "support/window_harness.h"
 
 namespace aed {
@@ -137,6 +139,14 @@ TEST(ExperiencePagesWindowChild, DISABLED_ShowsOnePage) {
   engine.persistentDataPath = (fs::path(out) / "data").string();
   fs::create_directories(engine.persistentDataPath);
   engine.prefs().SetInt("language", 1);
+  // The experience runs a stored video of the selection, as the menu leads to it.
+  testsupport::TempDir clips("pages");
+  const fs::path videos = fs::path(engine.persistentDataPath) / "videos";
+  fs::create_directories(videos);
+  fs::copy_file(vidtest::WriteMp4(clips, "clip.mp4", 60), videos / "ExtraOspedaliero_Zoll_en.mp4",
+                fs::copy_options::overwrite_existing);
+  std::ofstream(videos / "ExtraOspedaliero_Zoll_en_bookmarks.txt");
+  std::ofstream(videos / "ExtraOspedaliero_Zoll_en_poi.txt");
   RegisterScenes(engine, *config);
 
   eng::Object* holder = engine.CreateObject("Director");
@@ -145,7 +155,11 @@ TEST(ExperiencePagesWindowChild, DISABLED_ShowsOnePage) {
   const std::string page = shot;
   const SceneT scene = page == "popup" ? SceneT::_1_Menu : SceneT::_2_MainScene;
   const DeviceT device = std::getenv("AED360_PAGE_SHOT_VIEWER") ? DeviceT::CardbBoard : DeviceT::SmartPhone;
-  director->steps.push_back({0.1, [scene, device] { MainManager::i->LoadScene(scene, device); }});
+  director->steps.push_back({0.1, [scene, device] {
+    MainManager::SelectSceenarrio(ScenarioT::ExtraOspedaliero);
+    MainManager::SelectDAE(DaeT::Zoll);
+    MainManager::i->LoadScene(scene, device);
+  }});
   if (page == "question") director->steps.push_back({1.0, OpenQuestion});
   if (page == "end") director->steps.push_back({1.0, OpenEndPage});
   if (page == "popup") {

@@ -43,7 +43,7 @@ TEST(OptionsTest, EveryHeadlessOption) {
 TEST(OptionsTest, EveryWindowOption) {
   OptionsResult r = Parse({"--screenshot", "s.png", "--quit-after", "2.5", "--quit-after-frames=660",
                            "--window-size", "1280x720", "--frame-times", "f.txt", "--frame-times-skip", "60",
-                           "--start-scene", "_1_Menu"});
+                           "--start-scene", "_1_Menu", "--selection", "Pediatrico/Philips"});
   ASSERT_EQ(r.error, "");
   const Options& o = r.options;
   EXPECT_FALSE(o.headless);
@@ -56,6 +56,9 @@ TEST(OptionsTest, EveryWindowOption) {
   EXPECT_EQ(o.frameTimes, "f.txt");
   EXPECT_EQ(o.frameTimesSkip, 60);
   EXPECT_EQ(o.startScene, "_1_Menu");
+  ASSERT_TRUE(o.selection);
+  EXPECT_EQ(o.selection->scenario, ScenarioT::Pediatrico);
+  EXPECT_EQ(o.selection->dae, DaeT::Philips);
   EXPECT_EQ(Parse({"--play", "clip.mp4"}).options.play, "clip.mp4");
   EXPECT_EQ(Parse({"--quit-after", "0"}).options.quitAfter, 0.0);
 }
@@ -71,7 +74,7 @@ TEST(OptionsTest, HelpListsEveryOption) {
   for (const char* o : {"--help", "--window", "--headless", "--script", "--data-dir", "--config",
                         "--server", "--log", "--frame-dt", "--system-language", "--gyro",
                         "--free-mb", "--network", "--debug", "--bundle", "--play", "--start-scene",
-                        "--window-size", "--quit-after", "--quit-after-frames", "--screenshot",
+                        "--selection", "--window-size", "--quit-after", "--quit-after-frames", "--screenshot",
                         "--frame-times", "--frame-times-skip"})
     EXPECT_NE(usage.find(o), std::string::npos) << o;
 }
@@ -122,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--play", ""}, "--play needs a value"},
         BadLine{{"--headless", "--script", "s", "--screenshot", "x.png"}, "--screenshot runs only in the window"},
         BadLine{{"--headless", "--script", "s", "--play", "v.mp4"}, "--play runs only in the window"},
-        BadLine{{"--play", "v.mp4", "--start-scene", "_1_Menu"}, "--play and --start-scene exclude each other"}));
+        BadLine{{"--play", "v.mp4", "--start-scene", "_1_Menu"}, "--play and --start-scene exclude each other"},
+        BadLine{{"--start-scene", "_2_MainScene", "--selection", "Zoll"}, "--selection takes SCENARIO/MODEL"},
+        BadLine{{"--start-scene", "_2_MainScene", "--selection", "Pediatrico/none"}, "--selection takes"},
+        BadLine{{"--selection", "Pediatrico/Zoll"}, "--selection needs --start-scene"}));
 
 }  // namespace
 }  // namespace aed

@@ -13,6 +13,7 @@
 #include "engine/prefs.h"
 #include "engine/ui.h"
 #include "support/temp_dir.h"
+#include "support/video_test_files.h"
 
 namespace aed {
 namespace {
@@ -38,13 +39,21 @@ TEST_P(SceneTexts, EveryLabelOfEverySceneIsTranslated) {
   engine.readOnlyDataPath = AED360_ASSETS_DIR;
   engine.persistentDataPath = data.str();
   engine.prefs().SetInt("language", std::string(GetParam()) == "it" ? 0 : 1);
+  // The experience runs the stored video of a selection, as the menu leads to it.
+  const std::string stem = std::string("ExtraOspedaliero_Zoll_") + GetParam();
+  data.Put("videos/" + stem + "_bookmarks.txt", "");
+  data.Put("videos/" + stem + "_poi.txt", "");
+  vidtest::WriteMp4(data, "videos/" + stem + ".mp4", 60);
   eng::LogCapture log;
   RegisterScenes(engine, *config);
   for (const char* scene : {"_0_SplashScreen", "_1_Menu", "_2_MainScene"}) {
     if (std::string(scene) == "_0_SplashScreen")
       engine.scenes().LoadImmediately(scene);
-    else
+    else {
+      MainManager::SelectSceenarrio(ScenarioT::ExtraOspedaliero);
+      MainManager::SelectDAE(DaeT::Zoll);
       MainManager::i->LoadScene(*ParseSceneT(scene), DeviceT::SmartPhone);
+    }
     for (int f = 0; f < 700; ++f) engine.Tick(1.0 / 60);  // past the logos and the refresh
     std::vector<std::string> untranslated;
     for (size_t r = 0; r < engine.RootCount(); ++r) CollectKeyLikeTexts(*engine.Root(r), untranslated);

@@ -1,4 +1,3 @@
-#include "app/config.h"
 #include "download_fixture.h"
 #include "platform/zip/zip_writer.h"
 
@@ -97,17 +96,6 @@ TEST(LowQualityNameTest, DropsTheTrailingRunOfExtensionLetters) {
                                                        {"clip", "cli_low.mp4"},
                                                        {"clip.mkv", "clip.mkv_low.mp4"}};
   for (const auto& [name, low] : cases) EXPECT_EQ(LowQualityName(name), low) << name;
-}
-
-// The packed archives name the low copy in the configuration; the experience
-// asks for it by the rule, so the two must agree.
-TEST(LowQualityNameTest, AgreesWithTheInstalledDatabase) {
-  std::string error;
-  std::optional<AppConfig> config = LoadAppConfig(DefaultConfigPath(), &error);
-  ASSERT_TRUE(config) << error;
-  ASSERT_FALSE(config->DBvideo.empty());
-  for (const VideoEntryConfig& e : config->DBvideo)
-    EXPECT_EQ(LowQualityName(e.videoName_url), e.lowQualityVideoName_url);
 }
 
 TEST_F(ArchiveDownloadTest, TooLittleSpaceShowsTheSpacePopUp) {

@@ -145,6 +145,33 @@ TEST_F(SimulatedPlayerTest, FilesItCannotOpenRaiseTheErrorOnTheNextFrame) {
   }
 }
 
+// A window that sleeps between frames still advances a playing player and
+// reports a failed load.
+TEST_F(SimulatedPlayerTest, APlayingPlayerAndAPendingErrorAskForFrames) {
+  auto idle = [&] { return engine.SecondsUntilWork() > 1e9; };
+  engine.Tick(0.1);
+  ASSERT_TRUE(idle());
+  player->LoadVideo(dir.At("missing.mp4"), true);
+  EXPECT_FALSE(idle());
+  engine.Tick(0.1);
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(idle());
+
+  player->LoadVideo(clip, true);
+  for (int i = 0; i < 3; ++i) {
+    engine.Tick(0.1);
+    EXPECT_FALSE(idle());
+  }
+  player->Pause();
+  engine.Tick(0.1);
+  EXPECT_TRUE(idle());
+  player->Play();
+  EXPECT_FALSE(idle());
+  Run(2.0);
+  EXPECT_EQ(ends, 1);
+  EXPECT_TRUE(idle()) << "an ended video needs no frames";
+}
+
 TEST_F(SimulatedPlayerTest, ALaterGoodLoadDropsAnUnreportedFailure) {
   player->LoadVideo(dir.At("missing.mp4"), true);
   player->LoadVideo(clip, true);

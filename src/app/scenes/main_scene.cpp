@@ -1,17 +1,52 @@
+#include <memory>
+
+#include "app/scenes/empty_page.h"
 #include "app/scenes/experience_pages.h"
 #include "app/scenes/popup_scene_parts.h"
 #include "app/scenes/scene_builders.h"
 #include "app/scenes/scene_parts.h"
+#include "app/scenes/scene_widgets.h"
+#include "core/main_manager.h"
+#include "engine/mesh_renderer.h"
 #include "engine/video_player.h"
+#include "experience/manager_flow_2.h"
 #include "experience/vr_video_ctrl_edit.h"
-#include "flow/manager_flow_base.h"
 
 namespace aed::scenes {
 
+namespace {
+
+constexpr const char* kStillExtraOspedaliero = "Images/pause_extraospedaliero.png";
+constexpr const char* kStillPediatrico = "Images/pause_pediatrico.png";
+
+// The sphere the video is drawn inside, and inside it the pause-frame surface:
+// both draw with one material, so greying the surface greys the video too.
+// The surface starts shown, grey, with the still picture of the scenario.
+eng::MeshRenderer* MakeSphereWithPauseFrame(eng::Engine& e, eng::VideoPlayer360& player) {
+  eng::Object* sphere = e.CreateObject("VideoSphere");
+  player.videoSphere = sphere;
+  auto material = std::make_shared<eng::Material>();
+  material->mainTexture =
+      MainManager::currScenario() == ScenarioT::Pediatrico ? kStillPediatrico : kStillExtraOspedaliero;
+  material->SetFloat(Manager_Flow_2::kSaturation, 0);
+  sphere->AddComponent<eng::MeshRenderer>()->material = material;
+  auto* pauseFrame = e.CreateObject("PauseFrame", sphere)->AddComponent<eng::MeshRenderer>();
+  pauseFrame->material = material;
+  return pauseFrame;
+}
+
+// Shown on the viewer canvas while a question waits: look down to it.
+eng::Object* MakeArrowIndicator(eng::Engine& e, const CanvasPair& canvases) {
+  eng::Object* arrow = Place(e, "arrowIndicator", canvases.vr, Box{{0, -360}, {200, 160}});
+  Text(e, "arrow", arrow, Box{{0, 0}, {200, 160}}, kWhite, 120)->text = "\xE2\x86\x93";  // a downward arrow
+  return arrow;
+}
+
+}  // namespace
+
 void BuildMainScene(eng::Engine& e, const AppConfig&) {
-  // The flow manager first: the pop-ups register with it as they wake. The
-  // experience flow takes its place once it lands.
-  auto* flow = e.CreateObject("Manager_Flow_2")->AddComponent<Manager_Flow_Base>();
+  // The flow manager first: the pages register with it as they wake.
+  auto* flow = e.CreateObject("Manager_Flow_2")->AddComponent<Manager_Flow_2>();
   eng::Object* camera = MakeCamera(e);
   CanvasPair canvases = MakeCanvases(e);
   flow->CanvasRoots = canvases.Roots();
@@ -20,14 +55,19 @@ void BuildMainScene(eng::Engine& e, const AppConfig&) {
   // The video is the background here: the canvas images start hidden.
   for (eng::Object* b : flow->background.GetObjects()) b->GetComponent<eng::UiImage>()->SetEnabled(false);
 
-  // The player and its adapter; the sphere the video is drawn inside.
+  // The player and its adapter.
   eng::Object* video = e.CreateObject("VideoPlayer");
   eng::VideoPlayer360* player = eng::AddVideoPlayer(*video);
-  player->videoSphere = e.CreateObject("VideoSphere");
-  video->AddComponent<VrVideoCtrlEdit>();
+  flow->videoPlayerCtrl = video->AddComponent<VrVideoCtrlEdit>();
+  flow->renderer = MakeSphereWithPauseFrame(e, *player);
+  flow->extraOspedaliero = kStillExtraOspedaliero;
+  flow->pediatrico = kStillPediatrico;
+  flow->arrowIndicator = MakeArrowIndicator(e, canvases);
 
+  eng::Object* pages = e.CreateObject("Pages");
+  MakeEmptyPage(e, canvases, pages, false);
   MakeExperiencePages(e, canvases, e.CreateObject("ExperiencePages"));
-  MakePopups(e, canvases, e.CreateObject("Pages"));
+  MakePopups(e, canvases, pages);
 }
 
 }  // namespace aed::scenes

@@ -1,5 +1,6 @@
 #include "app/scenes/scene_builders.h"
 #include "app/scenes/device_page.h"
+#include "app/scenes/empty_page.h"
 #include "app/scenes/popup_scene_parts.h"
 #include "app/scenes/scene_parts.h"
 #include "app/scenes/selection_pages.h"
@@ -7,23 +8,6 @@
 #include "flow/manager_flow_1.h"
 
 namespace aed::scenes {
-
-namespace {
-
-// A page whose two roots are "Canvas_MO/<name>" and "Canvas_VR/<name>".
-template <class PageClass>
-PageClass* MakePage(eng::Engine& e, const CanvasPair& canvases, eng::Object* holder, const std::string& name,
-                    PageT id) {
-  eng::Object* mobile = MakeFullRect(e, name, canvases.mobile);
-  eng::Object* vr = MakeFullRect(e, name, canvases.vr);
-  auto* page = e.CreateObject(name, holder)->AddComponent<PageClass>();
-  page->pageName = id;
-  page->roots = DoubleObject(mobile, vr);
-  page->activeComponentes = {{ComponentT::BottomBar, {}}, {ComponentT::TopBar, {}}};
-  return page;
-}
-
-}  // namespace
 
 void BuildMenuScene(eng::Engine& e, const AppConfig&) {
   // The flow manager is made first: pages register with it as they wake.
@@ -40,6 +24,7 @@ void BuildMenuScene(eng::Engine& e, const AppConfig&) {
   eng::Object* pages = e.CreateObject("Pages");
   MakeSelectionPages(e, canvases, pages);
   MakeDevicePage(e, canvases, pages);
+  MakeEmptyPage(e, canvases, pages, true);
   MakePopups(e, canvases, pages);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 
 namespace plat {
@@ -22,6 +23,10 @@ enum ReplyKind : uint64_t { kReplyLoad = 1, kReplySeek = 2, kReplyOther = 3 };
 uint64_t Reply(ReplyKind kind, uint64_t generation) { return kind << 56 | (generation & ((1ull << 56) - 1)); }
 ReplyKind KindOf(uint64_t userdata) { return ReplyKind(userdata >> 56); }
 uint64_t GenerationOf(uint64_t userdata) { return userdata & ((1ull << 56) - 1); }
+
+// Frames still asked for after a load or a seek has landed, for its picture
+// to reach the texture while the video is held.
+constexpr int kPictureFrames = 30;
 
 // Observed properties, by reply_userdata.
 enum Observed : uint64_t { kTimePos = 1, kDuration, kWidth, kHeight };
@@ -181,6 +186,7 @@ bool MpvVideoPlayer::RenderFrame(int width, int height) {
 }
 
 void MpvVideoPlayer::LoadVideo(const std::string& path, bool play) {
+  engine().RequestFrame();  // the outcome comes in a later frame
   path_ = path;
   lengthKnown_ = false;
   duration_ = 0;
@@ -217,6 +223,7 @@ void MpvVideoPlayer::Open(double start, bool play) {
 }
 
 void MpvVideoPlayer::Play() {
+  engine().RequestFrame();
   switch (state_) {
     case State::Loading:
       wantPlay_ = true;
@@ -265,6 +272,7 @@ void MpvVideoPlayer::SetTime(double seconds) {
 }
 
 void MpvVideoPlayer::Seek(double seconds) {
+  engine().RequestFrame();
   time_ = seconds;
   seeking_ = true;
   char target[32];
@@ -304,6 +312,13 @@ void MpvVideoPlayer::Update() {
     endDue_ = false;
     ReachEnd();
   }
+  if (pictureFrames_ > 0) --pictureFrames_;
+  if (NeedsFrames()) engine().RequestFrame();
+}
+
+bool MpvVideoPlayer::NeedsFrames() const {
+  return state_ == State::Loading || playing_ || wantPlay_ || seeking_ || errorPending_ || endDue_ ||
+         pictureFrames_ > 0;
 }
 
 void MpvVideoPlayer::Handle(const mpv_event& e) {
@@ -328,6 +343,7 @@ void MpvVideoPlayer::Handle(const mpv_event& e) {
       // known by then.
       if (state_ == State::Loading && fileOpen_) OnFileLoaded();
       seeking_ = false;
+      pictureFrames_ = kPictureFrames;
       break;
     case MPV_EVENT_LOG_MESSAGE:
       if (state_ == State::Loading) {

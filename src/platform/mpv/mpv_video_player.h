@@ -86,6 +86,8 @@ class MpvVideoPlayer : public eng::VideoPlayer360 {
   void Fail(const std::string& message);
   void SetPause(bool pause);
   void Seek(double seconds);
+  // Playing, or an outcome or a picture is still to come.
+  bool NeedsFrames() const;
 
   mpv_handle* mpv_ = nullptr;
   mpv_render_context* render_ = nullptr;
@@ -107,6 +109,8 @@ class MpvVideoPlayer : public eng::VideoPlayer360 {
   bool errorPending_ = false;
   std::string pendingError_;
   std::string lastLogError_;    // mpv's own last error line for the current load
+
+  int pictureFrames_ = 0;
 
   double time_ = 0;
   double duration_ = 0;

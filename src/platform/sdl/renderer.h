@@ -35,6 +35,8 @@ class Renderer {
 
   const eng::TextMeasurer& measurer() const { return *measurer_; }
   VideoSphere& sphere() { return sphere_; }
+  // A picture of the assets folder (as UiImage::texture names it); null when missing.
+  const GlTexture* Picture(const std::string& name) { return images_.Get(name); }
   size_t textRebuilds() const { return labels_ ? labels_->rebuilds() : 0; }
 
  private:

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -25,6 +26,12 @@ namespace {
 
 constexpr double kMaxFrameSeconds = 0.1;  // a stall is not played back at once
 constexpr int kDefaultFps = 60;
+// With nothing to do the window waits for events, and draws at least this
+// often all the same (a back end whose change no one announced).
+constexpr double kIdleHeartbeatSeconds = 1.0;
+// Frames drawn after the last one that had work, before waiting: changes made
+// after a frame's drawing (destroys, a scene load) are shown by the next.
+constexpr int kSettleFrames = 2;
 
 // Libraries and the window, released in reverse order.
 struct SdlSession {
@@ -126,11 +133,14 @@ float PixelRatio(SDL_Window* window) {
   return ww > 0 ? float(dw) / float(ww) : 1.0f;
 }
 
-// Handles the window's events; false when the window was closed.
-bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& pointer) {
+// Handles the window's events; false when the window was closed. `any`: an
+// event came (input, or the window shown, moved or resized: worth a frame).
+bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& pointer, bool& any) {
   float ratio = PixelRatio(window);
   SDL_Event e;
+  any = false;
   while (SDL_PollEvent(&e)) {
+    any = true;
     switch (e.type) {
       case SDL_QUIT: return false;
       case SDL_MOUSEBUTTONDOWN:
@@ -156,23 +166,32 @@ bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& po
 }
 
 // Holds the frame rate at the target where vsync does not (no vsync, a
-// faster display, a virtual one): frames start on a steady beat, a late
-// frame moves the beat instead of being followed by a burst.
+// faster display, a virtual one): frames start on a steady beat. A frame that
+// ran late is followed at once; one that starts more than a beat behind (a
+// stall, a wait for events) starts the beat again instead of a burst.
 class FramePacer {
  public:
-  void Wait(int fps) {
+  // After the work of the frame that started at frameStart.
+  void Wait(int fps, Uint64 frameStart) {
     if (fps <= 0) fps = kDefaultFps;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 beat = frequency / Uint64(fps);
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (next_ == 0 || now > next_ + beat) next_ = now;
-    next_ += beat;
+    if (next_ == 0 || frameStart > next_ + beat) next_ = frameStart;
+    next_ += beat;  // when the next frame is due
+    const Uint64 now = SDL_GetPerformanceCounter();
     if (next_ > now) SDL_Delay(Uint32((next_ - now) * 1000 / frequency));
   }
 
  private:
   Uint64 next_ = 0;
 };
+
+// Sleeps until an event comes or `seconds` have passed.
+void WaitForEvent(double seconds) {
+  if (seconds <= 0) return;
+  const double ms = std::ceil(std::min(seconds, kIdleHeartbeatSeconds) * 1000);
+  SDL_WaitEventTimeout(nullptr, int(ms));
+}
 
 }  // namespace
 
@@ -209,17 +228,28 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
 
   eng::PointerTracker pointer;
   FramePacer pacer;
-  FrameTimes frames;  // from one frame's start to the next one's
+  FrameTimes frames;  // from one frame's start to the next one's, waits for events left out
   FrameTimes work;    // from a frame's start to its swap: the time it costs
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   const Uint64 started = SDL_GetPerformanceCounter();
+  auto seconds = [frequency](Uint64 ticks) { return double(ticks) / double(frequency); };
+  // A run bounded by frames measures them: every frame is drawn.
+  const bool onDemand = options.quitAfterFrames < 0;
   Uint64 last = started;
   bool firstFrame = true;
   long frameCount = 0;
-  while (PumpEvents(engine, session.window, pointer)) {
+  int quietFrames = 0;
+  double waitSeconds = 0;  // how long to wait for events before the next frame
+  for (;;) {
+    WaitForEvent(waitSeconds);
+    bool events = false;
+    if (!PumpEvents(engine, session.window, pointer, events)) break;
     Uint64 now = SDL_GetPerformanceCounter();
-    double dt = std::clamp(double(now - last) / double(frequency), 1e-4, kMaxFrameSeconds);
-    frames.Add(double(now - last) / double(frequency));
+    const double elapsed = seconds(now - last);
+    // After a wait nothing was moving: the engine catches up with the whole
+    // of it, so that what was due meanwhile runs now.
+    double dt = waitSeconds > 0 ? std::max(elapsed, 1e-4) : std::clamp(elapsed, 1e-4, kMaxFrameSeconds);
+    if (waitSeconds <= 0) frames.Add(elapsed);
     last = now;
 
     SDL_GL_GetDrawableSize(session.window, &drawableW, &drawableH);
@@ -235,16 +265,28 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     firstFrame = false;
     ++frameCount;
 
-    bool done = (options.quitAfter >= 0 && double(now - started) / double(frequency) >= options.quitAfter) ||
+    const double runSeconds = seconds(now - started);
+    bool done = (options.quitAfter >= 0 && runSeconds >= options.quitAfter) ||
                 (options.quitAfterFrames >= 0 && frameCount >= options.quitAfterFrames);
     if (done && !options.screenshotPath.empty()) {
       SaveScreenshot(options.screenshotPath, drawableW, drawableH);
       WriteScreenLayout(engine, options.screenshotPath + ".layout");
     }
     SDL_GL_SwapWindow(session.window);
-    work.Add(double(SDL_GetPerformanceCounter() - now) / double(frequency));
+    work.Add(seconds(SDL_GetPerformanceCounter() - now));
     if (done) break;
-    pacer.Wait(engine.device().TargetFrameRate());
+
+    const double due = onDemand ? engine.SecondsUntilWork() : 0;
+    const bool quiet = due > 0 && !events && !engine.device().GyroscopeEnabled();
+    quietFrames = quiet ? quietFrames + 1 : 0;
+    waitSeconds = 0;
+    if (quietFrames < kSettleFrames) {
+      pacer.Wait(engine.device().TargetFrameRate(), now);
+      continue;
+    }
+    waitSeconds = due;
+    if (options.quitAfter >= 0)
+      waitSeconds = std::min(waitSeconds, std::max(1e-3, options.quitAfter - seconds(SDL_GetPerformanceCounter() - started)));
   }
 
   if (!options.frameTimesPath.empty()) {

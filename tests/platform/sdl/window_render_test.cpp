@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <string>
 
-#include "allocation_count.h"
 #include "engine/debug_label.h"
 #include "engine/engine.h"
 #include "engine/scroll_view.h"
@@ -18,6 +17,7 @@
 #include "engine/ui_input.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_loop.h"
+#include "support/allocation_count.h"
 #include "support/temp_dir.h"
 #include "support/window_harness.h"
 
@@ -76,6 +76,7 @@ struct Probe : eng::Component {
   bool closeMarkSeen = false;
   void Update() override {
     ++frame;
+    engine().RequestFrame();  // it counts frames
     closeMarkSeen |= eng::Input::closeMarkPressed();
     // Window events as a user makes them: a click on the red button, Escape.
     if (frame == 3) {

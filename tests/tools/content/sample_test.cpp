@@ -8,6 +8,7 @@
 #include <set>
 
 #include "content/video_data.h"
+#include "content/video_data_to_select.h"
 #include "platform/zip/zip_asset_archive.h"
 #include "support/temp_dir.h"
 #include "tool_runner.h"
@@ -132,6 +133,7 @@ TEST_F(SampleTest, AnotherRunKeepsCompleteEntriesAndVersions) {
   EXPECT_NE(Read(out->path() / "version.txt").find(stem + ".mp4,1\n"), std::string::npos);
 }
 
+// The low copy is listed under the name the application forms for it.
 TEST(SampleListTest, NamesEveryEntryAsTheConfigurationDoes) {
   testsupport::TempDir dir("list");
   const std::string tmp = dir.str();
@@ -147,7 +149,7 @@ TEST(SampleListTest, NamesEveryEntryAsTheConfigurationDoes) {
   std::set<std::string> configured;
   for (const auto& e : config.at("DBvideo"))
     configured.insert(e.at("videoName_url").get<std::string>() + " " +
-                      e.at("lowQualityVideoName_url").get<std::string>() + " " +
+                      aed::LowQualityName(e.at("videoName_url").get<std::string>()) + " " +
                       e.at("bookmarkname_url").get<std::string>() + " " + e.at("bookPOIName_url").get<std::string>() +
                       " android/" + e.at("bundleName_url").get<std::string>());
   EXPECT_EQ(listed, configured);

@@ -1,6 +1,6 @@
 // Counts the program's C++ heap allocations, so a test can see that a steady
 // frame makes none. Sanitizer builds keep their own allocator.
-#include "allocation_count.h"
+#include "support/allocation_count.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,0 +1,504 @@
+#include "experience/manager_flow_2.h"
+
+#include <cmath>
+#include <memory>
+
+#include "audio/audio_manager.h"
+#include "content/download_feedback.h"
+#include "content/download_manager.h"
+#include "core/main_manager.h"
+#include "engine/asset_archive.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/video_clip.h"
+#include "engine/video_player.h"
+#include "experience/page_endagame.h"
+#include "experience/page_question.h"
+#include "experience/point_of_interest_manager.h"
+#include "experience/vr_video_ctrl_edit.h"
+
+namespace aed {
+
+eng::Ref<Manager_Flow_2> Manager_Flow_2::i;
+
+namespace {
+
+bool InViewer() { return MainManager::CurrentDevice() == DeviceT::CardbBoard; }
+bool ArchiveMode() { return MainManager::i && MainManager::i->UseBundleSys; }
+
+std::optional<std::string> TextOf(const eng::AssetRequest& request) {
+  if (request.Kind() != eng::AssetKind::Text) return std::nullopt;
+  return request.Text();
+}
+
+// The clip of a finished request, or none (logged) when it holds no video.
+std::optional<eng::VideoClip> ClipOf(const eng::AssetRequest& request, const std::string& loggedName) {
+  if (request.Kind() != eng::AssetKind::VideoClip) {
+    eng::Log::Error("Video Is null : " + loggedName);
+    return std::nullopt;
+  }
+  return eng::VideoClip{request.Name(), request.ClipPath()};
+}
+
+// A request that has already failed, for an entry without an open archive.
+std::shared_ptr<eng::AssetRequest> LoadAsset(eng::AssetArchive* archive, const std::string& name) {
+  if (archive) return archive->LoadAssetAsync(name);
+  auto failed = std::make_shared<eng::AssetRequest>(name);
+  failed->Fail("no archive is open");
+  return failed;
+}
+
+}  // namespace
+
+// ---- creation and start -------------------------------------------------
+
+void Manager_Flow_2::Singleton() {
+  Manager_Flow_Base::Singleton();
+  if (i && i.get() != this) {
+    engine().Destroy(&object());
+    return;
+  }
+  i = this;
+}
+
+void Manager_Flow_2::Start() {
+  DisableAllPages();
+  DisableAllRoot();
+  StartRoutine(SetFirstPage());
+  ShowArrowIndicator(false);
+  // The video's sound follows the music volume of the moment the run starts.
+  if (videoPlayerCtrl && MainManager::i) videoPlayerCtrl->SetAudioVolume(MainManager::i->currentMusicVolume());
+}
+
+eng::Routine Manager_Flow_2::SetFirstPage() {
+  co_await eng::EndOfFrame();
+  SetCurrentPageOpen(PageT::Empty);
+  SwitchCanvasRoot(CanvasRoots, false);
+  eng::Log::Warn("BLACK SCREEN DEBUG: CanvasSwitch ");
+  co_await eng::EndOfFrame();
+  switch (MainManager::CurrentDevice()) {
+    case DeviceT::SmartPhone:
+      StartExpirience();
+      eng::Log::Warn("BLACK SCREEN DEBUG: Start MOBILE EXPIRIENCE ");
+      co_return;
+    case DeviceT::CardbBoard:
+      if (MainManager::i && MainManager::i->isVRExpirienceRestart) {
+        StartSecondaryPopUp();
+        eng::Log::Warn("BLACK SCREEN DEBUG: Restart VR EXPIRIENCE");
+        co_return;
+      }
+      // The set-up pop-ups are read on the phone, before it goes into the viewer.
+      if (MainManager::i) MainManager::i->SwitchDevice(DeviceT::SmartPhone);
+      eng::Log::Warn("BLACK SCREEN DEBUG: START VR EXPIRIENCE");
+      co_await eng::EndOfFrame();
+      SetPauseFrame();
+      eng::Log::Warn("BLACK SCREEN DEBUG: PAUSE FRAME SETTED");
+      OpenOneButtonPopUp("P_POPUP_SETCARDBOARD_TITLE", "", "", [self = eng::Ref<Manager_Flow_2>(this)] {
+        if (self) self->OpenSetCardboardPopUp();
+      }, PageT::none, false, ImageName::VrIcon);
+      co_return;
+    default: co_return;
+  }
+}
+
+void Manager_Flow_2::OpenSetCardboardPopUp() {
+  eng::Log::Warn("BLACK SCREEN DEBUG: FIRST PAGE POPUP");
+  OpenOneButtonPopUp("P_POPUP_SETCARDBOARD2_TITLE", "", "", [self = eng::Ref<Manager_Flow_2>(this)] {
+    eng::Log::Warn("BLACK SCREEN DEBUG: SECOND PAGE PAGE POPUP");
+    if (self) self->StartRoutine(self->StartSecoPop());
+  }, PageT::none, false, ImageName::vrIconGif);
+}
+
+void Manager_Flow_2::StartSecondaryPopUp() { StartRoutine(StartSecoPop()); }
+
+eng::Routine Manager_Flow_2::StartSecoPop() {
+  if (MainManager::i) MainManager::i->SwitchDevice(DeviceT::CardbBoard);
+  co_await eng::EndOfFrame();
+  SetCurrentPageOpen(PageT::Empty);
+  co_await eng::EndOfFrame();
+  SwitchCanvasRoot(CanvasRoots, false);
+  OpenOneButtonPopUp("P_POPUP_STARTEXPIRIENCE_TITLE", "P_POPUP_STARTEXPIRIENCE_DESCRITPION", "",
+                     [self = eng::Ref<Manager_Flow_2>(this)] {
+                       if (self) self->StartExpirience();
+                     }, PageT::none, false, ImageName::none);
+}
+
+void Manager_Flow_2::SetPauseFrame() {
+  if (!renderer || !renderer->material) return;
+  switch (MainManager::currScenario()) {
+    case ScenarioT::Pediatrico: renderer->material->mainTexture = pediatrico; break;
+    case ScenarioT::ExtraOspedaliero: renderer->material->mainTexture = extraOspedaliero; break;
+    default: break;
+  }
+  SetSaturation(0);
+}
+
+void Manager_Flow_2::StartExpirience() {
+  AudioManager::StopAudioClip(SoundNameT::BackgroundMusic);
+  if (videoHasStarted) {
+    eng::Log::Info("Debug Video : RESTART");
+    PlayVideo();
+  } else {
+    eng::Log::Info("Debug Video : START");
+    StartVideo();
+  }
+}
+
+// ---- loading the video ----------------------------------------------------
+
+void Manager_Flow_2::StartVideo() {
+  currentVideo = MainManager::GetVideoData();
+  if (!currentVideo) {
+    // The menu enters only for a stored video; a selection the database
+    // cannot serve is told as a video that cannot play.
+    eng::Log::Error("VIDEO DB NOT FOUND BASE ON FILTER  = " + MainManager::GetVideoFilter().Debug());
+    OpenNoVideoPopUp();
+    return;
+  }
+  currentVideo->LoadBundle();
+  eng::Ref<Manager_Flow_2> self(this);
+  if (videoPlayerCtrl) videoPlayerCtrl->RegistrOnEndEvent([self] {
+      if (self) self->OpenEndPage();
+    });
+  SubscribeVideoErrors();
+  if (ArchiveMode()) {
+    StartRoutine(GetVideoData(currentVideo->bookmarkname_url, currentVideo->bookPOIName_url, [self] {
+      if (self) self->OnArchiveDataReady();
+    }));
+    return;
+  }
+  ParseResult<VideoData> data = currentVideo->GetVideoData();
+  if (!data) {
+    FailStoredVideo("the bookmark or point-of-interest file cannot be read: " + data.error);
+    return;
+  }
+  videoData = std::move(*data.value);
+  Invoke(kPauseFrameSeconds, [self] {
+    if (self) self->CloseInitialframe();
+  });
+  if (eng::VideoPlayer360* player = Player()) player->LoadVideo(DownloadManager::LocalPath(currentVideo->videoName_url), true);
+}
+
+void Manager_Flow_2::OnArchiveDataReady() {
+  eng::Log::Info("CALBBACK");
+  eng::Ref<Manager_Flow_2> self(this);
+  if (videoPlayerCtrl) videoPlayerCtrl->RegistrOnEndEvent([self] {
+      eng::Log::Info("REGISTR");
+      if (self) self->OpenEndPage();
+    });
+  StartRoutine(GetVideo([self](const eng::VideoClip* clip, bool play) {
+    if (!self) return;
+    self->LoadClip(self->Player(), clip, play);
+    self->Invoke(kPauseFrameSeconds, [self] {
+      if (self) self->CloseInitialframe();
+    });
+  }));
+}
+
+void Manager_Flow_2::LoadClip(eng::VideoPlayer360* player, const eng::VideoClip* clip, bool play) {
+  if (player) player->LoadClip(clip, play);
+  videoHasStarted = true;
+}
+
+eng::Routine Manager_Flow_2::GetVideoData(std::string file1, std::string file2, std::function<void()> callback) {
+  co_await eng::EndOfFrame();
+  eng::AssetArchive* archive = currentVideo ? currentVideo->dataBundle() : nullptr;
+  std::shared_ptr<eng::AssetRequest> first = LoadAsset(archive, file1);
+  eng::Log::Info("Exctracting File: " + file1);
+  co_await eng::Until([&first] { return first->IsDone(); });
+  archive = currentVideo ? currentVideo->dataBundle() : nullptr;
+  std::shared_ptr<eng::AssetRequest> second = LoadAsset(archive, file2);
+  eng::Log::Info("Exctracting File: " + file2);
+  co_await eng::Until([&second] { return second->IsDone(); });
+  std::optional<std::string> bookmarks = TextOf(*first);
+  co_await eng::EndOfFrame();
+  std::optional<std::string> pois = TextOf(*second);
+  co_await eng::EndOfFrame();
+  if (!bookmarks) eng::Log::Error("Fail Extracting file1 =" + file1);
+  if (!pois) eng::Log::Error("Fail Extracting file2 =" + file2);
+  ParseResult<VideoData> data = VideoData::Create(std::move(bookmarks), std::move(pois));
+  if (!data) {
+    eng::Log::Error("The video's bookmarks and points of interest cannot be read: " + data.error);
+    co_return;
+  }
+  videoData = std::move(*data.value);
+  isBoundleTextFileLoaded = true;
+  if (callback) callback();
+}
+
+eng::Routine Manager_Flow_2::GetVideo(ClipCallback callBack) {
+  eng::Log::Warn(" *** trying load HIGH quality video ***");
+  co_await eng::EndOfFrame();
+  const std::string name = currentVideo ? currentVideo->videoName_url : std::string();
+  std::shared_ptr<eng::AssetRequest> request = LoadAsset(currentVideo ? currentVideo->dataBundle() : nullptr, name);
+  co_await eng::Until([&request] { return request->IsDone(); });
+  std::optional<eng::VideoClip> clip = ClipOf(*request, name);
+  callBack(clip ? &*clip : nullptr, true);
+  isBundeleVideoFileLoaded = true;
+}
+
+eng::Routine Manager_Flow_2::GetLowQualityVideo(ClipCallback callBack) {
+  eng::Log::Warn(" *** trying load LOW quality video ***");
+  co_await eng::EndOfFrame();
+  const std::string highName = currentVideo ? currentVideo->videoName_url : std::string();
+  const std::string lowName = currentVideo ? currentVideo->LowQualityVideoName() : std::string();
+  std::shared_ptr<eng::AssetRequest> request =
+      LoadAsset(currentVideo ? currentVideo->dataBundle() : nullptr, lowName);
+  co_await eng::Until([&request] { return request->IsDone(); });
+  std::optional<eng::VideoClip> clip = ClipOf(*request, highName);
+  callBack(clip ? &*clip : nullptr, true);
+  isBundeleVideoFileLoaded = true;
+}
+
+// ---- player errors --------------------------------------------------------
+
+void Manager_Flow_2::SubscribeVideoErrors() {
+  eng::VideoPlayer360* player = Player();
+  if (!player) return;
+  player->errorReceived.Add(this, [self = eng::Ref<Manager_Flow_2>(this)](eng::VideoPlayer360* p, const std::string& e) {
+    if (self) self->OnVideoErrorEncounter(p, e);
+  });
+}
+
+void Manager_Flow_2::OnVideoErrorEncounter(eng::VideoPlayer360* player, const std::string& error) {
+  if (!ArchiveMode()) {
+    // No other copy to fall back to: the stored files go, so that the menu
+    // offers the download again.
+    FailStoredVideo(error);
+    return;
+  }
+  if (isLowQualityClip) {
+    OpenNoVideoPopUp();
+    eng::Log::Error("*** VIDEO FAIL Problem With video: " + error + " ***");
+    return;
+  }
+  eng::Log::Warn("Problem With video: " + error);
+  isLowQualityClip = true;
+  eng::Ref<eng::VideoPlayer360> reporting(player);
+  StartRoutine(GetLowQualityVideo([self = eng::Ref<Manager_Flow_2>(this), reporting](const eng::VideoClip* clip,
+                                                                                       bool play) {
+    if (self) self->LoadClip(reporting.get(), clip, play);
+  }));
+}
+
+void Manager_Flow_2::FailStoredVideo(const std::string& error) {
+  OpenNoVideoPopUp();
+  eng::Log::Error("*** VIDEO FAIL Problem With video: " + error + " ***");
+  if (!currentVideo) return;
+  if (DownloadManager* downloads = DownloadManager::i.get()) {
+    eng::Log::Warn("Stored files of " + currentVideo->videoName_url + " removed: the video cannot be played");
+    downloads->Deletevideo(*currentVideo);
+  }
+}
+
+void Manager_Flow_2::OpenNoVideoPopUp() {
+  OpenOneButtonPopUp("P_POPUP_NOVIDEO_TITLE", "P_POPUP_NOVIDEO_DESCRITPION", "", ReturnToMenu, PageT::none, false,
+                     ImageName::none);
+}
+
+// ---- pause frame and playback ----------------------------------------------
+
+void Manager_Flow_2::SetSaturation(float value) {
+  if (renderer && renderer->material) renderer->material->SetFloat(kSaturation, value);
+}
+
+void Manager_Flow_2::CloseInitialframe() {
+  SetSaturation(1);
+  if (renderer) renderer->object().SetActive(false);
+}
+
+void Manager_Flow_2::PlayVideo() {
+  SetSaturation(1);
+  if (videoPlayerCtrl) videoPlayerCtrl->PlayVideo();
+}
+
+void Manager_Flow_2::PauseVideo() {
+  if (videoPlayerCtrl) videoPlayerCtrl->PauseVideo();
+  SetSaturation(0);
+}
+
+void Manager_Flow_2::PlayVideoWithControl() {
+  if (i && i->quest) return;
+  PlayVideo();
+}
+
+eng::VideoPlayer360* Manager_Flow_2::Player() const { return videoPlayerCtrl ? videoPlayerCtrl->Player() : nullptr; }
+
+void Manager_Flow_2::ShowArrowIndicator(bool value) {
+  if (arrowIndicator) arrowIndicator->SetActive(value);
+}
+
+// ---- per frame ------------------------------------------------------------
+
+void Manager_Flow_2::Update() {
+  if (ArchiveMode() && (!isBundeleVideoFileLoaded || !isBoundleTextFileLoaded)) return;
+  if (isFlowPaused || !videoData) return;
+  eng::VideoPlayer360* player = Player();
+  if (!player) return;
+  videoTimer = player->time();
+  const bool playing = videoPlayerCtrl->isVideoPlaying();
+  if (CheckCurrentBookmark(videoTimer) && playing && !quest) StartOnBookMarkEncounter();
+  PointOfInterestManager* poi = PointOfInterestManager::i.get();
+  // The bookmark's hold has paused the video in this same frame.
+  if (!videoPlayerCtrl->isVideoPlaying() || quest) {
+    if (poi) poi->isActive = false;
+    return;
+  }
+  FollowPointsOfInterest();
+}
+
+void Manager_Flow_2::FollowPointsOfInterest() {
+  PointOfInterestManager* poi = PointOfInterestManager::i.get();
+  if (!poi) return;
+  for (const PointOfInterest& p : videoData->getpois()) {
+    if (double(p.startingTime) < videoTimer && videoTimer < double(p.endTime)) {
+      poi->setupTarget(p.TargetPosition());
+      poi->isActive = true;
+      return;
+    }
+    poi->isActive = false;
+  }
+}
+
+bool Manager_Flow_2::CheckCurrentBookmark(double t) const {
+  if (!videoData) return false;
+  const auto& bookmarks = videoData->getBookMarks();
+  if (bookmarks.empty() || currentBookmark < 0 || size_t(currentBookmark) >= bookmarks.size()) return false;
+  const Bookmark& b = bookmarks[size_t(currentBookmark)];
+  return !b.isExecuted && t >= b.TimePosition + b.TimeOffset;
+}
+
+// ---- questions ------------------------------------------------------------
+
+void Manager_Flow_2::StartOnBookMarkEncounter() { StartRoutine(OnBookMarkEncounter()); }
+
+eng::Routine Manager_Flow_2::OnBookMarkEncounter() {
+  if (isFlowPaused) co_return;
+  const uint64_t pausesBefore = pauseCount_;
+  PauseVideo();
+  if (InViewer()) ShowArrowIndicator(true);
+  co_await eng::Seconds(kBookmarkHoldSeconds);
+  // Paused during the hold: the video has played on since (or will), and the
+  // bookmark, still due, starts a hold of its own.
+  if (pauseCount_ != pausesBefore) co_return;
+  OpenQuestion();
+}
+
+void Manager_Flow_2::OpenQuestion() {
+  if (isFlowPaused || quest || !CheckCurrentBookmark(videoTimer)) return;
+  IInteractive* page = InteractiveI(PageT::Question);
+  eng::Object* pageObject = page ? page->GetObject() : nullptr;
+  Page_Question* question = pageObject ? pageObject->GetComponent<Page_Question>() : nullptr;
+  if (!question) return;
+  quest = question;
+  eng::Ref<Manager_Flow_2> self(this);
+  question->PopulateQuestion([self] { if (self) self->OnWrongAnswer(); },
+                             [self] { if (self) self->OnRightAnswer(); },
+                             videoData->getBookMarks()[size_t(currentBookmark)]);
+  eng::Ref<Page_Question> opened(question);
+  SwitchPage(PageT::Question, [opened] {
+    if (opened) opened->StartTimer();
+  });
+  AudioManager::PlayAudioClip(SoundNameT::QuestionTimer);
+}
+
+void Manager_Flow_2::OnRightAnswer() { StartRoutine(RightAnswerFeedback()); }
+void Manager_Flow_2::OnWrongAnswer() { StartRoutine(WrongAnswerFeedback()); }
+void Manager_Flow_2::CheatQuestion() { StartRoutine(RightAnswerFeedback()); }
+
+eng::Routine Manager_Flow_2::RightAnswerFeedback() {
+  AudioManager::StopAudioClip(SoundNameT::QuestionTimer);
+  if (InViewer()) ShowArrowIndicator(false);
+  SwitchPage(PageT::Empty);
+  correctAnswer += 1;
+  currentBookmark += 1;
+  co_await eng::EndOfFrame();
+  quest.reset();
+  // Paused meanwhile: resuming the flow plays the video.
+  if (!isFlowPaused) PlayVideoWithControl();
+}
+
+eng::Routine Manager_Flow_2::WrongAnswerFeedback() {
+  AudioManager::StopAudioClip(SoundNameT::QuestionTimer);
+  if (InViewer()) ShowArrowIndicator(false);
+  SwitchPage(PageT::Empty);
+  currentBookmark += 1;
+  co_await eng::Seconds(kWrongAnswerResumeSeconds);
+  quest.reset();
+  if (!isFlowPaused) PlayVideoWithControl();
+}
+
+// ---- pause and resume -----------------------------------------------------
+
+void Manager_Flow_2::PauseFlow() {
+  Manager_Flow_2* self = i.get();
+  if (!self) return;
+  self->isFlowPaused = true;
+  self->pauseCount_ += 1;
+  self->PauseVideo();
+  if (Page_Question* q = self->quest.get()) {
+    q->pause = true;
+    AudioManager::StopAudioClip(SoundNameT::QuestionTimer);
+  }
+}
+
+void Manager_Flow_2::playFlow() {
+  Manager_Flow_2* self = i.get();
+  if (!self) return;
+  self->isFlowPaused = false;
+  self->PlayVideoWithControl();
+  if (Page_Question* q = self->quest.get()) {
+    q->pause = false;
+    AudioManager::PlayAudioClip(SoundNameT::QuestionTimer);
+  }
+}
+
+// ---- the end --------------------------------------------------------------
+
+void Manager_Flow_2::OpenEndPage() {
+  eng::Log::Info("OPEN END PAGE()1");
+  if (PointOfInterestManager* poi = PointOfInterestManager::i.get()) poi->isActive = true;
+  IInteractive* page = SwitchPage(PageT::EndGame);
+  SwitchCanvasRoot(CanvasRoots, false);
+  eng::Log::Info("OPEN END PAGE()2");
+  eng::Object* pageObject = page ? page->GetObject() : nullptr;
+  if (Page_Endagame* end = pageObject ? pageObject->GetComponent<Page_Endagame>() : nullptr) end->Populate(InitFinal());
+  if (currentVideo) currentVideo->CloseBundle();
+}
+
+DoubleString Manager_Flow_2::InitFinal() const {
+  return Rating(MainManager::currScenario(), correctAnswer, videoData ? videoData->getBookMarks().size() : 0);
+}
+
+DoubleString Rating(ScenarioT scenario, int32_t correctAnswers, size_t bookmarks) {
+  // No bookmark asked nothing: that is no right answer, not a division by zero.
+  const float share = bookmarks == 0 ? 0.0f : float(correctAnswers) / float(bookmarks) * 100.0f;
+  const int level = int(std::floor(share));
+  DoubleString rating;
+  rating.s3 = std::to_string(int(share)) + "%";
+  const bool good = level >= 90, bad = level < 70;
+  switch (scenario) {
+    case ScenarioT::ExtraOspedaliero:
+      rating.s1 = good ? "PERFORMANCE_EXTRAOSPEDALE_GOOD_TITLE"
+                  : bad ? "PERFORMANCE_EXTRAOSPEDALE_BAD_TITLE"
+                        : "PERFORMANCE_EXTRAOSPEDALE_MEDIUM_TITLE";
+      rating.s2 = good ? "PERFORMANCE_EXTRAOSPEDALE_GOOD_TEXT"
+                  : bad ? "PERFORMANCE_EXTRAOSPEDALE_BAD_TEXT"
+                        : "PERFORMANCE_OSPEDALE_MEDIUM_TEXT";
+      break;
+    case ScenarioT::Pediatrico:
+      rating.s1 = good ? "PERFORMANCE_SCUOLA_GOOD_TITLE" : bad ? "PERFORMANCE_SCUOLA_BAD_TITLE" : "PERFORMANCE_SCUOLA_MEDIUM_TITLE";
+      rating.s2 = good ? "PERFORMANCE_SCUOLA_GOOD_TEXT" : bad ? "PERFORMANCE_SCUOLA_BAD_TEXT" : "PERFORMANCE_SCUOLA_MEDIUM_TEXT";
+      break;
+    default: break;
+  }
+  return rating;
+}
+
+void Manager_Flow_2::OnDestroy() {
+  if (eng::VideoPlayer360* player = Player()) player->errorReceived.Remove(this);
+  if (currentVideo) currentVideo->CloseBundle();
+  if (i.get() == this) i.reset();
+}
+
+}  // namespace aed

@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "content/video_data.h"
+#include "content/video_data_to_select.h"
+#include "core/enums.h"
+#include "engine/mesh_renderer.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "ui/double_object.h"
+#include "flow/manager_flow_base.h"
+
+namespace eng {
+class VideoPlayer360;
+struct VideoClip;
+}  // namespace eng
+
+namespace aed {
+
+class Page_Question;
+class VrVideoCtrlEdit;
+
+// The experience scene's flow manager: one run of the training video. It
+// starts the video (from the stored files or from the entry's archive), stops
+// at every bookmark to ask its question, follows the points of interest while
+// the video plays, and rates the run on the end page.
+class Manager_Flow_2 : public Manager_Flow_Base {
+ public:
+  static constexpr double kBookmarkHoldSeconds = 1.0;
+  static constexpr double kPauseFrameSeconds = 1.0;
+  static constexpr double kWrongAnswerResumeSeconds = 0.2;
+  static constexpr const char* kSaturation = "_Saturation";
+
+  static eng::Ref<Manager_Flow_2> i;
+
+  // Scene data.
+  eng::Ref<VrVideoCtrlEdit> videoPlayerCtrl;
+  eng::Ref<eng::Object> arrowIndicator;
+  // The pause-frame surface: its material's picture shows until the video runs.
+  eng::Ref<eng::MeshRenderer> renderer;
+  std::string extraOspedaliero;  // still picture of each scenario
+  std::string pediatrico;
+
+  // State of the run.
+  const VideoDataToSelect* currentVideo = nullptr;
+  std::optional<VideoData> videoData;
+  double videoTimer = 0;
+  int32_t currentBookmark = 0;
+  int32_t correctAnswer = 0;
+  eng::Ref<Page_Question> quest;
+  bool isFlowPaused = false;
+  bool videoHasStarted = false;
+  bool isBoundleTextFileLoaded = false;
+  bool isBundeleVideoFileLoaded = false;
+  bool isLowQualityClip = false;
+
+  bool isInQuest() const { return bool(quest); }
+
+  // The bottom bar and the viewer's close mark; nothing without a live flow.
+  static void PauseFlow();
+  static void playFlow();
+
+  eng::Routine SetFirstPage();
+  void StartSecondaryPopUp();
+  void SetPauseFrame();
+  void StartExpirience();
+  void StartVideo();
+  void CloseInitialframe();
+  void PlayVideo();
+  void PauseVideo();
+  void PlayVideoWithControl();
+
+  void OnVideoErrorEncounter(eng::VideoPlayer360* player, const std::string& error);
+  bool CheckCurrentBookmark(double currentTimeInSeconds) const;
+  void StartOnBookMarkEncounter();
+  eng::Routine OnBookMarkEncounter();
+  void OpenQuestion();
+  void OnRightAnswer();
+  void OnWrongAnswer();
+  void CheatQuestion();
+  void OpenEndPage();
+  DoubleString InitFinal() const;
+
+  void Singleton() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  using ClipCallback = std::function<void(const eng::VideoClip*, bool)>;
+
+  eng::Routine StartSecoPop();
+  eng::Routine GetVideoData(std::string file1, std::string file2, std::function<void()> callback);
+  eng::Routine GetVideo(ClipCallback callBack);
+  eng::Routine GetLowQualityVideo(ClipCallback callBack);
+  eng::Routine RightAnswerFeedback();
+  eng::Routine WrongAnswerFeedback();
+  void OpenSetCardboardPopUp();
+  void OnArchiveDataReady();
+  void LoadClip(eng::VideoPlayer360* player, const eng::VideoClip* clip, bool play);
+  void SubscribeVideoErrors();
+  void FailStoredVideo(const std::string& error);
+  void OpenNoVideoPopUp();
+  void FollowPointsOfInterest();
+  void SetSaturation(float value);
+  void ShowArrowIndicator(bool value);
+  eng::VideoPlayer360* Player() const;
+
+  // Counts the pauses of the flow, so that a hold that was paused, even
+  // briefly, does not open its question over a video that plays again.
+  uint64_t pauseCount_ = 0;
+};
+
+// The rating of a run: title key, description key and percentage text.
+DoubleString Rating(ScenarioT scenario, int32_t correctAnswers, size_t bookmarks);
+
+}  // namespace aed

@@ -15,6 +15,7 @@
 #include "engine/simulated_video_player.h"
 #include "engine/ui.h"
 #include "engine/ui_input.h"
+#include "support/temp_dir.h"
 
 namespace aed::driver {
 namespace {
@@ -68,9 +69,6 @@ class InputRecorder : public eng::Component {
 class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() /
-              ("aed360_driver_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir / "videos");
     engine.persistentDataPath = dataDir.string();
     eng::Input::Reset();
@@ -90,10 +88,6 @@ class DriverTest : public ::testing::Test {
     engine.CreateObject("plain", canvas);
     toggle = engine.CreateObject("toggle", canvas)->AddComponent<eng::UiToggle>();
   }
-  void TearDown() override {
-    std::filesystem::remove_all(dataDir);
-  }
-
   // Runs a script; the exit status of the driver (parse errors: 2).
   int Run(const std::string& text) {
     ParsedScript s = ParseScript(text);
@@ -109,9 +103,10 @@ class DriverTest : public ::testing::Test {
     return d.Run(s.commands);
   }
 
+  testsupport::TempDir tmp{"driver"};
+  const std::filesystem::path& dataDir = tmp.path();
   eng::LogCapture log;
   eng::Engine engine;
-  std::filesystem::path dataDir;
   std::ostringstream out, err;
   eng::UiButton* button = nullptr;
   eng::UiToggle* toggle = nullptr;
@@ -142,10 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailCase{"run 0\n# x\ntap Canvas_MO/nope\n",
                  "aed360: t.script:3: failed: tap Canvas_MO/nope (no object at \"Canvas_MO/nope\")"},
-        FailCase{"tap Canvas_MO/hiddenBtn", "aed360: t.script:1: failed: tap Canvas_MO/hiddenBtn "
-                                            "(\"Canvas_MO/hiddenBtn\" is inactive)"},
-        FailCase{"tap Canvas_MO/lockedBtn", "aed360: t.script:1: failed: tap Canvas_MO/lockedBtn "
-                                            "(\"Canvas_MO/lockedBtn\" is not interactable)"},
+        FailCase{"tap Canvas_MO/hiddenBtn",
+                 "aed360: t.script:1: failed: tap Canvas_MO/hiddenBtn "
+                 "(\"Canvas_MO/hiddenBtn\" is inactive)"},
+        FailCase{"tap Canvas_MO/lockedBtn",
+                 "aed360: t.script:1: failed: tap Canvas_MO/lockedBtn "
+                 "(\"Canvas_MO/lockedBtn\" is not interactable)"},
         FailCase{"tap Canvas_MO/plain",
                  "aed360: t.script:1: failed: tap Canvas_MO/plain (\"Canvas_MO/plain\" has no button or toggle)"},
         FailCase{"expect text Canvas_MO/okBtn \"Indietro\"",
@@ -165,16 +162,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "aed360: t.script:1: failed: expect pref language \"it\" (found no value stored)"},
         FailCase{"load _1_Menu", "aed360: t.script:1: failed: load _1_Menu (no MainManager in the scene)"},
         FailCase{"video-seek 3", "aed360: t.script:1: failed: video-seek 3 (no video player in the scene)"},
-        FailCase{"video-error \"x\"",
-                 "aed360: t.script:1: failed: video-error \"x\" (no video player in the scene)"},
+        FailCase{"video-error \"x\"", "aed360: t.script:1: failed: video-error \"x\" (no video player in the scene)"},
         FailCase{"gaze Canvas_MO/okBtn",
                  "aed360: t.script:1: failed: gaze Canvas_MO/okBtn (no gaze input in the scene)"},
         FailCase{"click Canvas_MO/okBtn",
                  "aed360: t.script:1: failed: click Canvas_MO/okBtn (no gaze target to click in the scene)"},
         FailCase{"expect playing BackgroundMusic",
                  "aed360: t.script:1: failed: expect playing BackgroundMusic (found no audio manager in the scene)"},
-        FailCase{"dump Canvas_MO/ghost", "aed360: t.script:1: failed: dump Canvas_MO/ghost (no object at "
-                                         "\"Canvas_MO/ghost\")"}));
+        FailCase{"dump Canvas_MO/ghost",
+                 "aed360: t.script:1: failed: dump Canvas_MO/ghost (no object at "
+                 "\"Canvas_MO/ghost\")"}));
 
 TEST_F(DriverTest, StopsAtTheFirstFailure) {
   EXPECT_EQ(Run("tap Canvas_MO/okBtn\nexpect scene nowhere_is_not_a_scene\n"), 2);  // parse first

@@ -19,30 +19,26 @@
 #include "engine/simulated_video_player.h"
 #include "engine/ui_input.h"
 #include "experience/vr_video_ctrl_edit.h"
+#include "support/app_fixture.h"
 #include "support/video_test_files.h"
 
 namespace aed {
 namespace {
 
-class PlayOnSphereTest : public ::testing::Test {
+class PlayOnSphereTest : public testsupport::AppFixture {
  protected:
   void SetUp() override {
     std::string error;
     std::optional<AppConfig> config = LoadAppConfig(std::string(AED360_CONFIG_DIR) + "/aed360.json", &error);
     ASSERT_TRUE(config) << error;
-    CatalogManager::ResetClassState();
     eng::Input::Reset();
     engine.Install(std::make_unique<eng::NullAudio>());
     engine.readOnlyDataPath = AED360_ASSETS_DIR;
-    engine.persistentDataPath = dir.At("data");
     RegisterScenes(engine, *config);
     engine.scenes().LoadImmediately("_0_SplashScreen");
     engine.Tick(1.0 / 60);  // the window starts the run after this frame
   }
 
-  void Frames(int n) {
-    for (int f = 0; f < n; ++f) engine.Tick(1.0 / 60);
-  }
   eng::Object* Camera() { return engine.Find("VrCamera"); }
   int Script(const std::string& text) {
     driver::ParsedScript s = driver::ParseScript(text);
@@ -51,9 +47,7 @@ class PlayOnSphereTest : public ::testing::Test {
     return d.Run(s.commands);
   }
 
-  vidtest::TempDir dir;
-  eng::LogCapture log;
-  eng::Engine engine;
+  vidtest::TempDir dir{"clips"};
   std::ostringstream out;
 };
 

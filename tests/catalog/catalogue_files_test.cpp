@@ -51,8 +51,9 @@ const std::vector<std::string> kCaptionKeys = {
 };
 
 // The bookmark files of the sample videos name Q_<step>, A_<step>_1 and A_<step>_2.
-const std::vector<std::string> kQuestionSteps = {"SAFETY",     "RESPONSE", "CALL",  "SWITCH_ON", "PADS",
-                                                 "PADS_CHILD", "ANALYSIS", "SHOCK", "RESUME_CPR"};
+const std::vector<std::string> kQuestionSteps = {"SAFETY", "RESPONSE", "CALL", "COMPRESSIONS",
+                                                 "COMPRESSIONS_CHILD", "SWITCH_ON", "PADS", "PADS_CHILD",
+                                                 "ANALYSIS", "SHOCK", "RESUME_CPR"};
 
 std::vector<std::string> RequiredKeys() {
   std::vector<std::string> keys = kSystemKeys;
@@ -129,6 +130,19 @@ TEST_F(CatalogueFilesTest, EveryValueIsARealText) {
       EXPECT_NE(shown, key) << language;
     }
   }
+}
+
+TEST_F(CatalogueFilesTest, QuestionsAndAnswersAreTranslated) {
+  // An English text left in the Italian file (or the other way round) would
+  // ask the trainee in the wrong language.
+  ASSERT_EQ(catalogues.size(), 2u);
+  for (const std::string& step : kQuestionSteps)
+    for (const std::string& key : {"Q_" + step, "A_" + step + "_1", "A_" + step + "_2"}) {
+      const auto it = Catalogue("it").find(key);
+      const auto en = Catalogue("en").find(key);
+      if (it == Catalogue("it").end() || en == Catalogue("en").end()) continue;  // reported above
+      EXPECT_NE(Trimmed(it->second.value), Trimmed(en->second.value)) << key;
+    }
 }
 
 TEST_F(CatalogueFilesTest, DisclaimerCarriesAWebLinkInBothLanguages) {

@@ -13,12 +13,12 @@ class ArchiveDownloadTest : public DownloadFixture {
 
   // The entry's archive as the content tools pack it.
   std::string MakeArchive() {
-    const std::string src = dir.At("src/");
+    const std::string src = dataDir.At("src/");
     WriteFile(src + "video", video);
     WriteFile(src + "low", low);
     WriteFile(src + "marks", kBookmarks);
     WriteFile(src + "pois", kPois);
-    const std::string path = dir.At("src/archive.zip");
+    const std::string path = dataDir.At("src/archive.zip");
     std::string error;
     EXPECT_TRUE(plat::WriteZipArchive(path,
                                       {{entry().videoName_url, src + "video"},

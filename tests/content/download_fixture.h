@@ -1,12 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,19 +11,13 @@
 #include "app/scenes/popup_scene_parts.h"
 #include "content/download_manager.h"
 #include "core/date_text.h"
-#include "core/main_manager.h"
-#include "engine/device.h"
-#include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/prefs.h"
-#include "engine/ui.h"
 #include "flow/basic_page.h"
-#include "flow/manager_flow_base.h"
 #include "flow/page_popup_one_button.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/zip/zip_asset_archive.h"
+#include "support/app_fixture.h"
 #include "support/loopback_server.h"
-#include "support/temp_dir.h"
 
 namespace aed::dltest {
 
@@ -43,21 +34,23 @@ inline const char* kPois = "aed_1_4_0_0_2\npads_6_9_1_0_1\n";
 // The application manager with the content client on its object, a flow
 // manager with the AED page and both pop-ups, the real curl client and zip
 // reader, a data folder of its own and a content server, on the virtual clock.
-class DownloadFixture : public ::testing::Test {
+// The content server outlives the engine whose requests talk to it.
+struct ServedContent {
+  ContentServer server;
+};
+
+class DownloadFixture : public ServedContent, public testsupport::AppFixture {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.ok());
-    engine.persistentDataPath = dir.str();
     engine.Install(std::make_unique<plat::CurlHttpClient>());
     engine.Install(std::make_unique<plat::ZipArchiveOpener>());
     // A fresh check date keeps the start-up version check out of these runs.
     engine.prefs().SetString("LastUpdate", FormatLocalDateTime(std::time(nullptr)));
     device().freeMegabytes = 100000;
 
-    Manager_Flow_Base::_stayHide = false;
-    Manager_Flow_Base::areAllRootsDisabled = false;
     eng::Object* holder = engine.CreateObject("MainManager");
-    main = holder->AddComponent<MainManager>();
+    AddMainManager(holder);
     downloads = holder->AddComponent<DownloadManager>();
     downloads->serverUrl = server.BaseUrl();
     downloads->storagePathFolderName = "videos";
@@ -69,30 +62,24 @@ class DownloadFixture : public ::testing::Test {
     v.expirienceFilter = filter;
     downloads->DBvideo.push_back(v);
 
-    flow = engine.CreateObject("Flow")->AddComponent<Manager_Flow_Base>();
-    scenes::CanvasPair canvases{engine.CreateObject("Canvas_MO"), engine.CreateObject("Canvas_VR")};
-    canvases.mobile->AddComponent<eng::UiGroup>();
-    canvases.vr->AddComponent<eng::UiGroup>();
-    flow->CanvasRoots = canvases.Roots();
-    flow->vrCamera = engine.CreateObject("VrCamera");
-    AddPage(PageT::SceneSelector, canvases);
-    AddPage(PageT::DaeSelector, canvases);
-    scenes::MakePopups(engine, canvases, engine.CreateObject("Pages"));
+    AddFlow();
+    AddPage(PageT::SceneSelector);
+    AddPage(PageT::DaeSelector);
+    scenes::MakePopups(engine, {mobileRoot, vrRoot}, engine.CreateObject("Pages"));
     engine.Tick(1.0 / 60);
     flow->SwitchPage(PageT::SceneSelector);
     popup = dynamic_cast<Page_PopUpOneButton*>(Manager_Flow_Base::PageI(PageT::Popup_OneButton));
     ASSERT_NE(popup, nullptr);
   }
 
-  eng::HeadlessDevice& device() { return static_cast<eng::HeadlessDevice&>(engine.device()); }
   const VideoDataToSelect& entry() const { return downloads->DBvideo.front(); }
-  std::string Stored(const std::string& name) const { return dir.At("videos/" + name); }
+  std::string Stored(const std::string& name) const { return dataDir.At("videos/" + name); }
   bool Exists(const std::string& name) const { return fs::exists(Stored(name)); }
   // The four files of the entry and any ".part" left beside them.
   std::vector<std::string> StoreContents() const {
     std::vector<std::string> names;
-    if (fs::exists(dir.At("videos")))
-      for (const auto& e : fs::directory_iterator(dir.At("videos"))) names.push_back(e.path().filename().string());
+    if (fs::exists(dataDir.At("videos")))
+      for (const auto& e : fs::directory_iterator(dataDir.At("videos"))) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -142,28 +129,20 @@ class DownloadFixture : public ::testing::Test {
     return std::find(seen.begin(), seen.end(), request) != seen.end();
   }
 
-  testsupport::TempDir dir{"dl"};
-  ContentServer server;
-  eng::LogCapture log;
-  eng::Engine engine;
   VideoFilter filter{ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en};
-  MainManager* main = nullptr;
   DownloadManager* downloads = nullptr;
-  Manager_Flow_Base* flow = nullptr;
   Page_PopUpOneButton* popup = nullptr;
   std::vector<float> progress;
   int completed = 0;
   int failed = 0;
 
  private:
-  void AddPage(PageT id, const scenes::CanvasPair& canvases) {
+  void AddPage(PageT id) {
     const std::string name = "Page_" + ToString(id);
-    eng::Object* holder = engine.CreateObject(name);
-    holder->SetActive(false);
-    auto* page = holder->AddComponent<BasicPage>();
-    page->pageName = id;
-    page->roots = DoubleObject(engine.CreateObject(name, canvases.mobile), engine.CreateObject(name, canvases.vr));
-    holder->SetActive(true);
+    Make<BasicPage>(name, [&](BasicPage& page) {
+      page.pageName = id;
+      page.roots = DoubleObject(engine.CreateObject(name, mobileRoot), engine.CreateObject(name, vrRoot));
+    });
   }
 };
 

@@ -240,7 +240,7 @@ TEST_F(FileDownloadTest, ASelectionTheDatabaseCannotServeIsRefused) {
   ASSERT_TRUE(PopUpOpen());
   EXPECT_EQ(PopUpDescription(), "P_POPUP_NOVIDEO_DESCRITPION");
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "File name refused"));
-  EXPECT_FALSE(fs::exists(dir.At("outside.txt")));
+  EXPECT_FALSE(fs::exists(dataDir.At("outside.txt")));
   for (int k = 0; k < 10; ++k) engine.Tick(1.0 / 60);
   EXPECT_TRUE(Seen().empty());
 }

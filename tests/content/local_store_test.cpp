@@ -56,8 +56,8 @@ TEST_F(LocalStoreTest, LocalPathsDropTrailingLineEndsAndSpaces) {
 
 // A database name is joined to the storage folder only when it stays inside.
 TEST_F(LocalStoreTest, NamesThatLeaveTheStorageFolderAreRefused) {
-  WriteFile(dir.At("prefs.json"), "{}");
-  WriteFile(dir.At("videos/keep.txt"), "keep");
+  WriteFile(dataDir.At("prefs.json"), "{}");
+  WriteFile(dataDir.At("videos/keep.txt"), "keep");
   for (const char* name : {"../prefs.json", "/etc/hostname", "sub/../../prefs.json", "..", "a/..\n"}) {
     log.Clear();
     EXPECT_EQ(DownloadManager::LocalPath(name), "") << name;
@@ -68,8 +68,8 @@ TEST_F(LocalStoreTest, NamesThatLeaveTheStorageFolderAreRefused) {
   v.bundleName_url = "/etc/hostname";
   downloads->DeleteAllVideoFile();
   EXPECT_FALSE(downloads->IsVideoExistInLocal(filter));
-  EXPECT_TRUE(fs::exists(dir.At("prefs.json")));
-  EXPECT_TRUE(fs::exists(dir.At("videos/keep.txt")));
+  EXPECT_TRUE(fs::exists(dataDir.At("prefs.json")));
+  EXPECT_TRUE(fs::exists(dataDir.At("videos/keep.txt")));
   // Names that only look odd are files of the store.
   EXPECT_EQ(DownloadManager::LocalPath("..video.mp4"), Stored("..video.mp4"));
   EXPECT_EQ(DownloadManager::LocalPath("a/./b..mp4"), Stored("a/./b..mp4"));

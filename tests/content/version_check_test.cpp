@@ -59,14 +59,14 @@ class VersionCheckTest : public DownloadFixture {
 
 TEST_F(VersionCheckTest, DeletesChangedAndUnlistedFilesButNothingOutsideTheStore) {
   StoreFiles({"a.mp4", "b.txt", "c.txt", "unlisted.txt"});
-  WriteFile(dir.At("prefs.json"), "{}");
+  WriteFile(dataDir.At("prefs.json"), "{}");
   WriteFile(Stored("version.txt"), "a.mp4,1\nb.txt,2\nc.txt,1\n../prefs.json,1\n/etc/hostname,1\nversion.txt,1\n");
   const std::string published = "a.mp4,1\r\nb.txt,3\r\n../prefs.json,2\r\n";
   Serve("version.txt", {published});
   ASSERT_TRUE(RunCheck());
 
   EXPECT_EQ(StoreContents(), (std::vector<std::string>{"a.mp4", "unlisted.txt", "version.txt"}));
-  EXPECT_TRUE(fs::exists(dir.At("prefs.json")));
+  EXPECT_TRUE(fs::exists(dataDir.At("prefs.json")));
   EXPECT_EQ(ReadFile(Stored("version.txt")), published);
   EXPECT_EQ(downloads->versionPath, Stored("version.txt"));
   for (const char* name : {"../prefs.json", "/etc/hostname", "version.txt"})

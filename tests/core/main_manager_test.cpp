@@ -1,31 +1,28 @@
+#include "core/main_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "core/date_text.h"
-#include "core/main_manager.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
-#include "support/system_fixture.h"
+#include "support/app_fixture.h"
 
 namespace aed::testing {
 namespace {
 
 // An application manager on a fresh engine; Start runs on the first frame.
-class MainManagerTest : public ::testing::Test {
+class MainManagerTest : public testsupport::AppFixture {
  protected:
   MainManager* Make(const std::string& systemLanguage = "en") {
-    auto device = std::make_unique<eng::HeadlessDevice>();
-    device->systemLanguage = systemLanguage;
-    engine.Install(std::move(device));
-    manager = engine.CreateObject("MainManager")->AddComponent<MainManager>();
+    device().systemLanguage = systemLanguage;
+    manager = AddMainManager();
     manager->clock = [this] { return now; };
     return manager;
   }
   eng::PreferencesStore& prefs() { return engine.prefs(); }
 
-  eng::Engine engine;
-  eng::LogCapture log;
   MainManager* manager = nullptr;
   std::time_t now = 1798000000;  // a fixed moment
 };
@@ -107,8 +104,7 @@ TEST_P(VersionSchedule, RunsWhenTheHoursComponentReachesTheThreshold) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, VersionSchedule,
                          ::testing::Values(ScheduleCase{"absent", std::nullopt, true},
-                                           ScheduleCase{"25h30", 25.5, true},
-                                           ScheduleCase{"3h10", 3 + 10.0 / 60, true},
+                                           ScheduleCase{"25h30", 25.5, true}, ScheduleCase{"3h10", 3 + 10.0 / 60, true},
                                            ScheduleCase{"48h20", 48 + 20.0 / 60, false},
                                            ScheduleCase{"2d0h40", 48 + 40.0 / 60, false},
                                            ScheduleCase{"20min", 20.0 / 60, false}));

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "catalog/catalog_manager.h"
-#include "catalog/simple_kvp_file_backend.h"
 #include "core/splash_screen_manager.h"
 #include "core/start_components.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "support/app_fixture.h"
 
 namespace aed::testing {
 namespace {
@@ -15,17 +15,12 @@ const char* kEnglish = "## Catalogue language file ##\n#!!P_SLASH_START 0\nStart
 const char* kItalian = "## Catalogue language file ##\n#!!P_SLASH_START 0\nInizia\n";
 
 // A splash screen with N logos, its start page and a catalogue, on the virtual clock.
-class SplashTest : public ::testing::Test {
+class SplashTest : public testsupport::AppFixture {
  protected:
   void Build(int logoCount, float fadeTime, float stayTime) {
-    CatalogManager::ResetClassState();
     engine.scenes().Register("splash", [](eng::Engine&) {});
     engine.scenes().Register("menu", [](eng::Engine&) {});
-    eng::Object* cat = engine.CreateObject("CatalogManager");
-    auto* backend = cat->AddComponent<SimpleKVPFileBackend>();
-    backend->catalogFiles = {{"en", kEnglish}, {"it", kItalian}};
-    cat->AddComponent<CatalogManager>(backend);
-    engine.DontDestroyOnLoad(cat);
+    engine.DontDestroyOnLoad(&AddCatalogue({{"en", kEnglish}, {"it", kItalian}})->object());
 
     eng::Object* holder = engine.CreateObject("Splash");
     holder->SetActive(false);
@@ -49,7 +44,6 @@ class SplashTest : public ::testing::Test {
     while (engine.time() + 1e-9 < seconds + 0.05) engine.Tick(0.05);
   }
 
-  eng::Engine engine;
   SplashScreenManager* splash = nullptr;
   eng::Object* page2 = nullptr;
 };

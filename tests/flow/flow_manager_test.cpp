@@ -1,4 +1,4 @@
-#include "support/system_fixture.h"
+#include "flow_fixture.h"
 
 namespace aed::testing {
 namespace {
@@ -80,7 +80,7 @@ TEST_F(Flow, StayHideInPhoneModeClosesWithoutReopening) {
 TEST_F(Flow, ViewerModePlacesTheWorldCanvasThenShowsItThenReopensThePage) {
   RecordingPage* page = AddPage(PageT::SceneSelector);
   flow->SwitchPage(PageT::SceneSelector);
-  camera->transform().localPosition = {0, 1.6f, 0};
+  vrCamera->transform().localPosition = {0, 1.6f, 0};
   main->currentDevice = DeviceT::CardbBoard;
   vrRoot->SetActive(false);
   mobileRoot->SetActive(true);

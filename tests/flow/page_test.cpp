@@ -1,4 +1,4 @@
-#include "support/system_fixture.h"
+#include "flow_fixture.h"
 
 namespace aed::testing {
 namespace {

@@ -1,9 +1,8 @@
 #include "app/scenes/popup_scene_parts.h"
 #include "catalog/catalog_manager.h"
-#include "catalog/simple_kvp_file_backend.h"
 #include "flow/page_popup_double_button.h"
 #include "flow/page_popup_one_button.h"
-#include "support/system_fixture.h"
+#include "flow_fixture.h"
 
 namespace aed::testing {
 namespace {
@@ -24,11 +23,7 @@ class PopUpTest : public FlowFixture {
  protected:
   void SetUp() override {
     FlowFixture::SetUp();
-    CatalogManager::ResetClassState();
-    eng::Object* cat = engine.CreateObject("CatalogManager");
-    auto* backend = cat->AddComponent<SimpleKVPFileBackend>();
-    backend->catalogFiles = {{"en", kTexts}};
-    cat->AddComponent<CatalogManager>(backend);
+    AddCatalogue({{"en", kTexts}});
     // Pages wake once their fields are set, as in a scene build.
     eng::Object* pages = engine.CreateObject("Pages");
     pages->SetActive(false);
@@ -58,8 +53,9 @@ TEST_F(PopUpTest, ErrorPopUpShowsTheErrorTitleAndTheWrappedCode) {
   AddPage(PageT::SceneSelector);
   flow->SwitchPage(PageT::SceneSelector);
   int ok = 0;
-  flow->OpenOneButtonPopUp("P_POPUP_NOCONNECTION_TITLE", "P_POPUP_NOCONNECTION_DESRIPTION", "Err:000", [&] { ++ok; },
-                           PageT::none, true, ImageName::none);
+  flow->OpenOneButtonPopUp(
+      "P_POPUP_NOCONNECTION_TITLE", "P_POPUP_NOCONNECTION_DESRIPTION", "Err:000", [&] { ++ok; }, PageT::none, true,
+      ImageName::none);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "BLACK SCREEN DEBUG: START POPUP PAGE! "));
   EXPECT_TRUE(Active("Canvas_MO/Page_PopUpOneButton"));
   EXPECT_TRUE(Active("Canvas_MO/Page_PopUpOneButton/panel/titleErrorBox"));
@@ -91,9 +87,10 @@ TEST_F(PopUpTest, DenyTurnsBackFirstThenRunsItsAction) {
   AddPage(PageT::Empty);
   flow->SwitchPage(PageT::Empty);
   std::vector<std::string> order;
-  flow->OpenDoubleButtonPopUp("P_POPUP_EXITVIDEO_TITLE", "P_POPUP_EXITVIDEO_DESCRIPTION",
-                              [&] { order.push_back("confirm@" + ToString(flow->currentPage())); },
-                              [&] { order.push_back("deny@" + ToString(flow->currentPage())); }, PageT::Empty, "");
+  flow->OpenDoubleButtonPopUp(
+      "P_POPUP_EXITVIDEO_TITLE", "P_POPUP_EXITVIDEO_DESCRIPTION",
+      [&] { order.push_back("confirm@" + ToString(flow->currentPage())); },
+      [&] { order.push_back("deny@" + ToString(flow->currentPage())); }, PageT::Empty, "");
   EXPECT_EQ(flow->currentPage(), PageT::Popup_DoubleBUtton);
   EXPECT_EQ(Text("Canvas_MO/Page_PopUpDoubleButton/panel/titleBox/title"), "Leave?");
   EXPECT_EQ(Text("Canvas_MO/Page_PopUpDoubleButton/firstButton/label"), "Yes");
@@ -112,9 +109,9 @@ TEST_F(PopUpTest, ConfirmRunsItsActionBeforeTurningBack) {
   AddPage(PageT::Settings);
   flow->SwitchPage(PageT::Settings);
   std::vector<std::string> order;
-  flow->OpenDoubleButtonPopUp("P_POPUP_EXITVIDEO_TITLE", "P_POPUP_EXITVIDEO_DESCRIPTION",
-                              [&] { order.push_back("confirm@" + ToString(flow->currentPage())); }, nullptr,
-                              PageT::Settings, "");
+  flow->OpenDoubleButtonPopUp(
+      "P_POPUP_EXITVIDEO_TITLE", "P_POPUP_EXITVIDEO_DESCRIPTION",
+      [&] { order.push_back("confirm@" + ToString(flow->currentPage())); }, nullptr, PageT::Settings, "");
   Tap("Canvas_MO/Page_PopUpDoubleButton/firstButton");
   EXPECT_EQ(order, (std::vector<std::string>{"confirm@Popup_DoubleBUtton"}));
   EXPECT_EQ(flow->currentPage(), PageT::Settings);

@@ -1,6 +1,5 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <ctime>
 #include <filesystem>
@@ -12,23 +11,16 @@
 #include "app/scenes/device_page.h"
 #include "app/scenes/popup_scene_parts.h"
 #include "app/scenes/selection_pages.h"
-#include "catalog/catalog_manager.h"
-#include "catalog/simple_kvp_file_backend.h"
 #include "content/download_manager.h"
 #include "core/date_text.h"
-#include "core/main_manager.h"
 #include "device/vr_mode_controller.h"
-#include "engine/device.h"
-#include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/prefs.h"
-#include "engine/ui.h"
 #include "flow/component_base.h"
-#include "flow/manager_flow_base.h"
 #include "pages/page_dae_selector.h"
 #include "pages/page_device.h"
 #include "pages/page_scene_selector.h"
 #include "scripted_http.h"
+#include "support/app_fixture.h"
 
 namespace aed::pagetest {
 
@@ -77,26 +69,18 @@ class TestBar : public Component, public IComponent {
 // The menu's selection pages and pop-ups, built by the scene code, over a flow
 // manager, the application manager with its content client on a scripted HTTP
 // client, a catalogue and a data folder of their own, in phone mode.
-class PagesTest : public ::testing::Test {
+class PagesTest : public testsupport::AppFixture {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "aed360-pages-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    engine.persistentDataPath = dir;
     auto client = std::make_unique<ScriptedHttp>();
     http = client.get();
     engine.Install(std::move(client));
     engine.prefs().SetString("LastUpdate", FormatLocalDateTime(std::time(nullptr)));
     engine.prefs().SetInt("language", 1);
-    device().systemLanguage = "en";
     device().freeMegabytes = 100000;
-    CatalogManager::ResetClassState();
-    Manager_Flow_Base::_stayHide = false;
-    Manager_Flow_Base::areAllRootsDisabled = false;
 
     eng::Object* holder = engine.CreateObject("MainManager");
-    main = holder->AddComponent<MainManager>();
+    AddMainManager(holder);
     downloads = holder->AddComponent<DownloadManager>();
     viewer = holder->AddComponent<VrModeController>();
     downloads->serverUrl = "http://content.test/";
@@ -104,23 +88,15 @@ class PagesTest : public ::testing::Test {
     for (ScenarioT s : {ScenarioT::ExtraOspedaliero, ScenarioT::Pediatrico})
       for (DaeT d : {DaeT::Zoll, DaeT::Physio, DaeT::Philips})
         for (LanguageT l : {LanguageT::it, LanguageT::en}) downloads->DBvideo.push_back(Entry({s, d, l}));
-    auto* backend = engine.CreateObject("CatalogBackend")->AddComponent<SimpleKVPFileBackend>();
-    backend->catalogFiles = {{"it", kItalian}, {"en", kEnglish}};
-    engine.CreateObject("CatalogManager")->AddComponent<CatalogManager>(backend);
+    AddCatalogue({{"it", kItalian}, {"en", kEnglish}});
 
-    flow = engine.CreateObject("Manager_Flow")->AddComponent<Manager_Flow_Base>();
-    scenes::CanvasPair canvases{engine.CreateObject("Canvas_MO"), engine.CreateObject("Canvas_VR")};
-    canvases.mobile->AddComponent<eng::UiGroup>();
-    canvases.vr->AddComponent<eng::UiGroup>();
-    flow->CanvasRoots = canvases.Roots();
-    flow->vrCamera = engine.CreateObject("VrCamera");
-    eng::Object* bar = engine.CreateObject("C_BottomBar");
-    bar->SetActive(false);
-    auto* barComponent = bar->AddComponent<TestBar>();
-    barComponent->componentName = ComponentT::BottomBar;
-    barComponent->roots = DoubleObject(engine.CreateObject("C_BottomBar", canvases.mobile),
-                                       engine.CreateObject("C_BottomBar", canvases.vr));
-    bar->SetActive(true);
+    AddFlow("Manager_Flow");
+    const scenes::CanvasPair canvases{mobileRoot, vrRoot};
+    Make<TestBar>("C_BottomBar", [&](TestBar& bar) {
+      bar.componentName = ComponentT::BottomBar;
+      bar.roots =
+          DoubleObject(engine.CreateObject("C_BottomBar", mobileRoot), engine.CreateObject("C_BottomBar", vrRoot));
+    });
 
     // Pages wake once their fields are set, as in a scene build.
     pages = engine.CreateObject("Pages");
@@ -140,11 +116,6 @@ class PagesTest : public ::testing::Test {
     log.Clear();
   }
 
-  void TearDown() override {
-    CatalogManager::ResetClassState();
-    fs::remove_all(dir);
-  }
-
   static VideoDataToSelect Entry(VideoFilter f) {
     const std::string stem = ToString(f.scenario) + "_" + ToString(f.DAE) + "_" + ToString(f.language);
     VideoDataToSelect v;
@@ -155,18 +126,14 @@ class PagesTest : public ::testing::Test {
     v.expirienceFilter = f;
     return v;
   }
-  std::string Stored(const std::string& name) const { return dir + "/videos/" + name; }
+  std::string Stored(const std::string& name) const { return dataDir.At("videos/" + name); }
   void Store(VideoFilter f, bool whole = true) {
     const VideoDataToSelect v = Entry(f);
-    fs::create_directories(dir + "/videos");
+    fs::create_directories(dataDir.At("videos"));
     for (const std::string* n : {&v.videoName_url, &v.bookmarkname_url, &v.bookPOIName_url})
       if (whole || n == &v.videoName_url) std::ofstream(Stored(*n)) << "stored";
   }
 
-  eng::HeadlessDevice& device() { return static_cast<eng::HeadlessDevice&>(engine.device()); }
-  void Frames(int n = 1) {
-    for (int k = 0; k < n; ++k) engine.Tick(1.0 / 60);
-  }
   eng::Object* At(const std::string& path) const {
     eng::Object* o = engine.Find(path);
     EXPECT_NE(o, nullptr) << path;
@@ -231,14 +198,9 @@ class PagesTest : public ::testing::Test {
     ASSERT_EQ(LastRequest().Method(), eng::HttpMethod::Get);
   }
 
-  std::string dir;
   ScriptedHttp* http = nullptr;  // the engine's
-  eng::LogCapture log;
-  eng::Engine engine;
-  MainManager* main = nullptr;
   DownloadManager* downloads = nullptr;
   VrModeController* viewer = nullptr;
-  Manager_Flow_Base* flow = nullptr;
   eng::Object* pages = nullptr;
   Page_SceneSelector* scenario = nullptr;
   Page_DaeSelector* dae = nullptr;

@@ -1,12 +1,12 @@
+#include "ui/text_encodings.h"
+
 #include <string>
 #include <vector>
 
 #include "behaviours_fixture.h"
 #include "catalog/catalog_manager.h"
-#include "catalog/simple_kvp_file_backend.h"
 #include "engine/ui.h"
 #include "ui/test_text_encodings.h"
-#include "ui/text_encodings.h"
 
 namespace aed::behaviours {
 namespace {
@@ -31,12 +31,17 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"utf8 overlong", DecodeAsUtf8, "\xC0\xAF", "\xEF\xBF\xBD"},
                       DecodeCase{"ascii", DecodeAsAscii, "caff\xC3\xA8", "caff??"},
                       DecodeCase{"utf16", DecodeAsUtf16, std::string("a\0\xE8\0", 4), "a\xC3\xA8"},
-                      DecodeCase{"utf16 odd", DecodeAsUtf16, "ab" "c", "\xE6\x89\xA1\xEF\xBF\xBD"},
+                      DecodeCase{"utf16 odd", DecodeAsUtf16,
+                                 "ab"
+                                 "c",
+                                 "\xE6\x89\xA1\xEF\xBF\xBD"},
                       DecodeCase{"utf16 pair", DecodeAsUtf16, std::string("\x3D\xD8\x00\xDE", 4), "\xF0\x9F\x98\x80"},
                       DecodeCase{"utf16 lone", DecodeAsUtf16, "\x3D\xD8", "\xEF\xBF\xBD"},
                       DecodeCase{"utf32", DecodeAsUtf32, std::string("\xE8\0\0\0x", 5), "\xC3\xA8\xEF\xBF\xBD"},
                       DecodeCase{"utf32 too big", DecodeAsUtf32, "abcd", "\xEF\xBF\xBD"},
-                      DecodeCase{"utf7", DecodeAsUtf7, "a+AOg-b 1+-1", "a\xC3\xA8" "b 1+1"},
+                      DecodeCase{"utf7", DecodeAsUtf7, "a+AOg-b 1+-1",
+                                 "a\xC3\xA8"
+                                 "b 1+1"},
                       DecodeCase{"utf7 high byte", DecodeAsUtf7, "\xC3\xA8", "\xEF\xBF\xBD\xEF\xBF\xBD"}),
     [](const auto& info) {
       std::string n = info.param.name;
@@ -49,14 +54,11 @@ class TextEncodingsTest : public BehaviourTest {
  protected:
   void SetUp() override {
     BehaviourTest::SetUp();
-    CatalogManager::ResetClassState();
-    auto* backend = engine.CreateObject("CatalogBackend")->AddComponent<SimpleKVPFileBackend>();
-    backend->catalogFiles = {{"it", "## it ##\n#!! P_POPUP_EXITVIDEO_DESCRIPTION 1\nIl video si ferma\n"
-                                    "#!! TEXTSTRING 1\nperché\n"},
-                             {"en", "## en ##\n#!! P_POPUP_EXITVIDEO_DESCRIPTION 1\nThe video stops\n"}};
-    engine.CreateObject("CatalogManager")->AddComponent<CatalogManager>(backend);
+    AddCatalogue({{"it",
+                   "## it ##\n#!! P_POPUP_EXITVIDEO_DESCRIPTION 1\nIl video si ferma\n"
+                   "#!! TEXTSTRING 1\nperché\n"},
+                  {"en", "## en ##\n#!! P_POPUP_EXITVIDEO_DESCRIPTION 1\nThe video stops\n"}});
   }
-  void TearDown() override { CatalogManager::ResetClassState(); }
 
   std::vector<eng::RichTextLabel*> Check(int count) {
     std::vector<eng::RichTextLabel*> labels;

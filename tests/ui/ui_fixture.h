@@ -7,13 +7,8 @@
 
 #include "audio/audio_manager.h"
 #include "catalog/catalog_manager.h"
-#include "catalog/simple_kvp_file_backend.h"
-#include "core/main_manager.h"
 #include "engine/audio.h"
-#include "engine/device.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/ui.h"
+#include "support/app_fixture.h"
 
 namespace aed::uitest {
 
@@ -33,40 +28,31 @@ inline const char* kItalian =
 // A real engine with the application manager (phone mode, English), a
 // catalogue on in-memory Italian and English files, and an audio manager
 // whose click sound is recorded.
-class UiTest : public ::testing::Test {
+class UiTest : public testsupport::AppFixture {
  protected:
   void SetUp() override {
-    CatalogManager::ResetClassState();
     auto out = std::make_unique<eng::NullAudio>();
     out->AddClip("click", 0.1);
     audio = out.get();
     engine.Install(std::move(out));
-    device().systemLanguage = "en";
 
-    main = engine.CreateObject("MainManager")->AddComponent<MainManager>();
-    auto* backend = engine.CreateObject("CatalogBackend")->AddComponent<SimpleKVPFileBackend>();
-    backend->catalogFiles = {{"it", kItalian}, {"en", kEnglish}};
-    engine.CreateObject("CatalogManager")->AddComponent<CatalogManager>(backend);
+    AddMainManager();
+    AddCatalogue({{"it", kItalian}, {"en", kEnglish}});
     Sound click;
     click.name = SoundNameT::TouchUiClick;
     click.typeGroup = SoundTypeGroupT::VolumeSFX;
     click.clip = audio->LoadClip("click");
     engine.CreateObject("AudioManager")
-        ->AddComponent<AudioManager>(std::vector<MixerGroupByType>{{SoundTypeGroupT::VolumeSFX, audio->mixer().FindGroup("SFX")}},
-                                     std::vector<Sound>{click});
+        ->AddComponent<AudioManager>(
+            std::vector<MixerGroupByType>{{SoundTypeGroupT::VolumeSFX, audio->mixer().FindGroup("SFX")}},
+            std::vector<Sound>{click});
     main->SetCurrentLanguages(LanguageT::en);
     log.Clear();
   }
-  void TearDown() override { CatalogManager::ResetClassState(); }
 
-  eng::HeadlessDevice& device() { return dynamic_cast<eng::HeadlessDevice&>(engine.device()); }
   int Clicks() const {
     const auto& p = audio->played();
     return static_cast<int>(std::count_if(p.begin(), p.end(), [](const auto& e) { return e.clip == "click"; }));
-  }
-  bool LoggedError() const {
-    const auto& e = log.Entries();
-    return std::any_of(e.begin(), e.end(), [](const eng::LogEntry& x) { return x.level == eng::LogLevel::Error; });
   }
   // Destroys at the end of a frame, as the engine does.
   void DestroyNow(eng::Object* o) {
@@ -74,10 +60,7 @@ class UiTest : public ::testing::Test {
     engine.Tick(0.01);
   }
 
-  eng::Engine engine;
-  eng::LogCapture log;
   eng::NullAudio* audio = nullptr;
-  MainManager* main = nullptr;
 };
 
 }  // namespace aed::uitest

@@ -1,11 +1,13 @@
 #include "sample.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
 
 #include "engine/files.h"
+#include "engine/mp4_duration.h"
 #include "pack.h"
 #include "process.h"
 #include "sample_entries.h"
@@ -47,6 +49,35 @@ bool Finish(const fs::path& out, const SampleEntry& e, double duration, std::str
       !eng::WriteTextFileAtomic(p.poi.string(), PoiFileText(e, duration), error))
     return false;
   return PackEntry(out.string(), e.Stem(), p.archive.string(), error);
+}
+
+// The length the entry's texts were spread over: the stored video's, to a
+// tenth of a second as it was asked for.
+double StoredDuration(const Paths& p, const SampleEntry& e) {
+  const eng::Mp4Duration d = eng::ReadMp4Duration(p.video.string());
+  return d.ok && d.seconds > 0 ? std::round(d.seconds * 10) / 10 : DefaultDuration(e);
+}
+
+// Rewrites a text file of a complete entry when its rows say something else
+// than today's (an older sample); the times follow the stored video.
+bool RefreshText(const fs::path& path, const std::string& text, char separator, size_t timeColumns, bool* rewritten,
+                 std::string* error) {
+  const std::string stored = eng::ReadTextFile(path.string()).value_or("");
+  if (WithoutTimes(stored, separator, 1, timeColumns) == WithoutTimes(text, separator, 1, timeColumns)) return true;
+  *rewritten = true;
+  return eng::WriteTextFileAtomic(path.string(), text, error);
+}
+
+// A complete entry made with other questions gets today's texts and archive;
+// its videos stay. True when something was rewritten.
+bool RefreshTexts(const fs::path& out, const SampleEntry& e, std::string* error) {
+  const Paths p = PathsOf(out, e);
+  const double duration = StoredDuration(p, e);
+  bool rewritten = false;
+  if (!RefreshText(p.bookmarks, BookmarkFileText(e, duration), ',', 1, &rewritten, error) ||
+      !RefreshText(p.poi, PoiFileText(e, duration), '_', 2, &rewritten, error))
+    return false;
+  return rewritten && PackEntry(out.string(), e.Stem(), p.archive.string(), error);
 }
 
 int DefaultJobs() {
@@ -108,10 +139,20 @@ int RunSample(const Args& args) {
     return 1;
   }
 
+  int status = 0;
   std::vector<Command> commands;
   std::vector<SampleEntry> todo;
   for (const SampleEntry& e : entries) {
-    if (!args.Flag("force") && Complete(PathsOf(out, e))) continue;
+    if (!args.Flag("force") && Complete(PathsOf(out, e))) {
+      std::string error;
+      if (RefreshTexts(out, e, &error)) {
+        std::printf("sample: %s: questions updated\n", e.Stem().c_str());
+      } else if (!error.empty()) {
+        std::fprintf(stderr, "sample: %s: %s\n", e.Stem().c_str(), error.c_str());
+        status = 1;
+      }
+      continue;
+    }
     const Paths p = PathsOf(out, e);
     commands.push_back({SampleVideoCommand(e, duration.value_or(DefaultDuration(e)), Part(p.video), Part(p.low)),
                         e.Stem()});
@@ -121,7 +162,6 @@ int RunSample(const Args& args) {
   std::fflush(stdout);
   const std::vector<std::string> failed = RunAll(commands, jobs);
 
-  int status = 0;
   for (const SampleEntry& e : todo) {
     const Paths p = PathsOf(out, e);
     std::error_code ec;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 namespace tool {
 namespace {
@@ -25,18 +26,25 @@ std::string Decimal(double value) {
 }
 
 std::vector<SampleQuestion> SampleQuestions(const SampleEntry& entry) {
-  // Ahead (north) is the victim, the bystander to the east, the AED arrives from the west.
+  // Ahead (north) is the victim, the bystander to the east, the AED arrives
+  // from the west. The right answers follow no pattern a trainee could learn
+  // in place of the rescue.
   std::vector<SampleQuestion> q = {
-      {"Safety", "Q_SAFETY", "A_SAFETY_1", "A_SAFETY_2", 1, "scene", 0, 0, 5},
-      {"Response", "Q_RESPONSE", "A_RESPONSE_1", "A_RESPONSE_2", 2, "victim", 0, -1.4f, 5},
+      {"Safety", "Q_SAFETY", "A_SAFETY_1", "A_SAFETY_2", 2, "scene", 0, 0, 5},
+      {"Response", "Q_RESPONSE", "A_RESPONSE_1", "A_RESPONSE_2", 1, "victim", 0, -1.4f, 5},
       {"Call", "Q_CALL", "A_CALL_1", "A_CALL_2", 1, "bystander", 5, 0, 0},
+      {"Compressions", "Q_COMPRESSIONS", "A_COMPRESSIONS_1", "A_COMPRESSIONS_2", 2, "victim", 0, -1.4f, 5},
       {"SwitchOn", "Q_SWITCH_ON", "A_SWITCH_ON_1", "A_SWITCH_ON_2", 2, "aed", -5, -0.8f, 0},
       {"Pads", "Q_PADS", "A_PADS_1", "A_PADS_2", 1, "chest", 0, -1.4f, 5},
       {"Analysis", "Q_ANALYSIS", "A_ANALYSIS_1", "A_ANALYSIS_2", 2, "aed", -5, -0.8f, 0},
       {"Shock", "Q_SHOCK", "A_SHOCK_1", "A_SHOCK_2", 1, "button", -5, -0.8f, 0},
-      {"ResumeCpr", "Q_RESUME_CPR", "A_RESUME_CPR_1", "A_RESUME_CPR_2", 2, "victim", 0, -1.4f, 5},
+      {"ResumeCpr", "Q_RESUME_CPR", "A_RESUME_CPR_1", "A_RESUME_CPR_2", 1, "victim", 0, -1.4f, 5},
   };
-  if (entry.Paediatric()) q[4] = {"PadsChild", "Q_PADS_CHILD", "A_PADS_CHILD_1", "A_PADS_CHILD_2", 2, "chest", 0, -1.4f, 5};
+  if (entry.Paediatric()) {
+    q[3] = {"CompressionsChild", "Q_COMPRESSIONS_CHILD", "A_COMPRESSIONS_CHILD_1", "A_COMPRESSIONS_CHILD_2", 1,
+            "victim", 0, -1.4f, 5};
+    q[5] = {"PadsChild", "Q_PADS_CHILD", "A_PADS_CHILD_1", "A_PADS_CHILD_2", 2, "chest", 0, -1.4f, 5};
+  }
   return q;
 }
 
@@ -50,6 +58,21 @@ std::string BookmarkFileText(const SampleEntry& entry, double duration) {
             std::to_string(q.right) + "\n";
   }
   return text;
+}
+
+std::string WithoutTimes(const std::string& fileText, char separator, size_t firstTime, size_t timeCount) {
+  std::string out;
+  std::istringstream lines(fileText);
+  for (std::string line; std::getline(lines, line);) {
+    size_t column = 0;
+    for (char c : line) {
+      if (c == separator) ++column;
+      const bool inTimes = column >= firstTime && column < firstTime + timeCount;
+      if (!inTimes) out += c;
+    }
+    out += '\n';
+  }
+  return out;
 }
 
 std::string PoiFileText(const SampleEntry& entry, double duration) {

@@ -27,6 +27,10 @@ std::vector<SampleQuestion> SampleQuestions(const SampleEntry& entry);
 std::string BookmarkFileText(const SampleEntry& entry, double duration);
 std::string PoiFileText(const SampleEntry& entry, double duration);
 
+// A bookmark or POI file's rows without their time columns: what the
+// questions and targets are, whatever length of video they were spread over.
+std::string WithoutTimes(const std::string& fileText, char separator, size_t firstTime, size_t timeCount);
+
 // Numbers as both files write them: full stop as decimal point, no exponent.
 std::string Decimal(double value);
 

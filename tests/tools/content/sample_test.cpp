@@ -3,12 +3,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 
+#include "catalog/simple_kvp_file_backend.h"
 #include "content/video_data.h"
 #include "content/video_data_to_select.h"
+#include "engine/engine.h"
 #include "platform/zip/zip_asset_archive.h"
 #include "support/temp_dir.h"
 #include "tool_runner.h"
@@ -22,16 +25,33 @@ std::string Read(const fs::path& p) { return tooltest::Slurp(p.string()); }
 class SampleTest : public ::testing::Test {
  protected:
   // One short entry, made once for the whole suite: ffmpeg is the slow part.
+  // An adult entry beside it, in a folder of its own, for the questions.
   static void SetUpTestSuite() {
     out = new testsupport::TempDir("sample");
-    made = new tooltest::Result(tooltest::Run(
-        {tooltest::ToolPath(), "sample", out->str(), "--only", "Pediatrico_Physio_it", "--duration", "3"}, out->str()));
+    made = new tooltest::Result(Sample(out->path(), "Pediatrico_Physio_it"));
+    adultOut = new testsupport::TempDir("sample-adult");
+    adultMade = new tooltest::Result(Sample(adultOut->path(), "ExtraOspedaliero_Zoll_en"));
   }
   static void TearDownTestSuite() {
     delete out;
     delete made;
+    delete adultOut;
+    delete adultMade;
   }
-  void SetUp() override { ASSERT_EQ(made->status, 0) << made->err; }
+  void SetUp() override {
+    ASSERT_EQ(made->status, 0) << made->err;
+    ASSERT_EQ(adultMade->status, 0) << adultMade->err;
+  }
+
+  static tooltest::Result Sample(const fs::path& dir, const std::string& entry) {
+    return tooltest::Run({tooltest::ToolPath(), "sample", dir.string(), "--only", entry, "--duration", "3"},
+                         dir.string());
+  }
+  static std::vector<aed::Bookmark> Bookmarks(const fs::path& dir, const std::string& entry) {
+    auto marks = aed::VideoData::CreateBookMarks(Read(dir / (entry + "_bookmarks.txt")));
+    EXPECT_TRUE(marks) << marks.error;
+    return marks ? *marks.value : std::vector<aed::Bookmark>{};
+  }
 
   // ffprobe's answer for one field of the first stream of a kind.
   static std::string Probe(const fs::path& file, const std::string& stream, const std::string& field) {
@@ -45,10 +65,14 @@ class SampleTest : public ::testing::Test {
 
   static testsupport::TempDir* out;
   static tooltest::Result* made;
+  static testsupport::TempDir* adultOut;
+  static tooltest::Result* adultMade;
   const std::string stem = "Pediatrico_Physio_it";
 };
 testsupport::TempDir* SampleTest::out = nullptr;
 tooltest::Result* SampleTest::made = nullptr;
+testsupport::TempDir* SampleTest::adultOut = nullptr;
+tooltest::Result* SampleTest::adultMade = nullptr;
 
 TEST_F(SampleTest, MakesOnlyTheChosenEntryAndItsVersionFile) {
   std::set<std::string> names;
@@ -94,9 +118,9 @@ TEST_F(SampleTest, BookmarksAskTheRescuersStepsInOrderAndParse) {
     EXPECT_EQ(b.Answer1, b.Text.substr(2).insert(0, "A_") + "_1");
     EXPECT_EQ(b.Answer2, b.Text.substr(2).insert(0, "A_") + "_2");
   }
-  // The paediatric scenario asks about child pads in place of adult placement.
-  EXPECT_EQ(keys, (std::vector<std::string>{"Q_SAFETY", "Q_RESPONSE", "Q_CALL", "Q_SWITCH_ON", "Q_PADS_CHILD",
-                                            "Q_ANALYSIS", "Q_SHOCK", "Q_RESUME_CPR"}));
+  // The paediatric scenario asks about a child's compressions and pads.
+  EXPECT_EQ(keys, (std::vector<std::string>{"Q_SAFETY", "Q_RESPONSE", "Q_CALL", "Q_COMPRESSIONS_CHILD", "Q_SWITCH_ON",
+                                            "Q_PADS_CHILD", "Q_ANALYSIS", "Q_SHOCK", "Q_RESUME_CPR"}));
 
   auto pois = aed::VideoData::CreatePoisBook(Read(out->path() / (stem + "_poi.txt")), aed::NumberCulture::Invariant());
   ASSERT_TRUE(pois) << pois.error;
@@ -105,6 +129,72 @@ TEST_F(SampleTest, BookmarksAskTheRescuersStepsInOrderAndParse) {
     const auto& p = (*pois.value)[k];
     EXPECT_LT(p.startingTime, p.endTime);
     EXPECT_LE(p.endTime, (*marks.value)[k].TimePosition);  // the target shows before its question
+  }
+}
+
+TEST_F(SampleTest, AdultsGetCompressionsBetweenTheCallAndTheAed) {
+  std::vector<std::string> keys;
+  for (const aed::Bookmark& b : Bookmarks(adultOut->path(), "ExtraOspedaliero_Zoll_en")) keys.push_back(b.Text);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Q_SAFETY", "Q_RESPONSE", "Q_CALL", "Q_COMPRESSIONS", "Q_SWITCH_ON",
+                                            "Q_PADS", "Q_ANALYSIS", "Q_SHOCK", "Q_RESUME_CPR"}));
+  // The compressions are done on the victim: their target is where the victim lies.
+  const std::string poi = Read(adultOut->path() / "ExtraOspedaliero_Zoll_en_poi.txt");
+  auto pois = aed::VideoData::CreatePoisBook(poi, aed::NumberCulture::Invariant());
+  ASSERT_TRUE(pois) << pois.error;
+  ASSERT_EQ(pois.value->size(), keys.size());
+  const aed::PointOfInterest& compressions = (*pois.value)[3];
+  EXPECT_EQ(compressions.type, "victim");
+  EXPECT_EQ(compressions.TargetPosition(), (*pois.value)[1].TargetPosition());  // where the response was checked
+}
+
+// Right answers a trainee could guess without knowing the rescue: all on one
+// side, or taking turns.
+bool SimplePattern(const std::vector<int>& right) {
+  bool same = true, alternating = true;
+  for (size_t k = 1; k < right.size(); ++k) {
+    same = same && right[k] == right[k - 1];
+    alternating = alternating && right[k] != right[k - 1];
+  }
+  return same || alternating;
+}
+
+TEST(RightAnswerPattern, SameSideAndTakingTurnsAreSimple) {
+  EXPECT_TRUE(SimplePattern({1, 1, 1, 1}));
+  EXPECT_TRUE(SimplePattern({1, 2, 1, 2, 1}));
+  EXPECT_TRUE(SimplePattern({2, 1, 2, 1}));
+  EXPECT_FALSE(SimplePattern({2, 1, 1, 2, 1}));
+}
+
+TEST_F(SampleTest, RightAnswersFollowNoPatternAndEveryTextIsInBothCatalogues) {
+  eng::Engine engine;
+  engine.readOnlyDataPath = AED360_ASSETS_DIR;
+  auto* backend = engine.CreateObject("CatalogBackend")->AddComponent<aed::SimpleKVPFileBackend>();
+  std::map<std::string, aed::CatalogDictionary> catalogues;
+  for (const char* language : {"it", "en"}) {
+    auto dictionary = backend->loadLanguage(language);
+    ASSERT_TRUE(dictionary) << language;
+    catalogues.emplace(language, std::move(*dictionary));
+  }
+  struct Made {
+    const fs::path* dir;
+    std::string entry;
+  };
+  for (const Made& m : {Made{&out->path(), stem}, Made{&adultOut->path(), "ExtraOspedaliero_Zoll_en"}}) {
+    SCOPED_TRACE(m.entry);
+    std::vector<int> right;
+    int first = 0;
+    for (const aed::Bookmark& b : Bookmarks(*m.dir, m.entry)) {
+      right.push_back(b.Answer);
+      first += b.Answer == 1;
+      for (const std::string* key : {&b.Text, &b.Answer1, &b.Answer2})
+        for (const auto& [language, dictionary] : catalogues)
+          EXPECT_TRUE(dictionary.contains(*key)) << *key << " missing in " << language;
+    }
+    ASSERT_EQ(right.size(), 9u);
+    EXPECT_FALSE(SimplePattern(right));
+    // Neither side is a safe bet either.
+    EXPECT_GE(first, 3);
+    EXPECT_LE(first, 6);
   }
 }
 
@@ -126,11 +216,44 @@ TEST_F(SampleTest, ArchiveHoldsTheFourFilesUnderTheirNames) {
 
 TEST_F(SampleTest, AnotherRunKeepsCompleteEntriesAndVersions) {
   const auto before = fs::last_write_time(out->path() / (stem + ".mp4"));
-  auto again =
-      tooltest::Run({tooltest::ToolPath(), "sample", out->str(), "--only", stem, "--duration", "3"}, out->str());
+  const std::string bookmarks = Read(out->path() / (stem + "_bookmarks.txt"));
+  auto again = tooltest::Run({tooltest::ToolPath(), "sample", out->str(), "--only", stem}, out->str());
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(fs::last_write_time(out->path() / (stem + ".mp4")), before);
-  EXPECT_NE(Read(out->path() / "version.txt").find(stem + ".mp4,1\n"), std::string::npos);
+  // Without --duration the texts still follow the stored video's length.
+  EXPECT_EQ(Read(out->path() / (stem + "_bookmarks.txt")), bookmarks);
+  EXPECT_NE(Read(out->path() / "version.txt").find(stem + "_bookmarks.txt,1\n"), std::string::npos);
+  EXPECT_EQ(again.out.find("updated"), std::string::npos) << again.out;
+}
+
+TEST_F(SampleTest, TextsOfAnOlderSampleAreBroughtUpToDateWithANewVersion) {
+  // An adult entry made before the questions changed: the old order and answers.
+  const fs::path dir = adultOut->path();
+  const std::string e = "ExtraOspedaliero_Zoll_en";
+  const std::string today = Read(dir / (e + "_bookmarks.txt"));
+  const std::string poi = Read(dir / (e + "_poi.txt"));
+  const auto video = fs::last_write_time(dir / (e + ".mp4"));
+  std::ofstream(dir / (e + "_bookmarks.txt"), std::ios::trunc)
+      << "Safety,0.3,Q_SAFETY,A_SAFETY_1,A_SAFETY_2,1\nResponse,0.7,Q_RESPONSE,A_RESPONSE_1,A_RESPONSE_2,2\n";
+  fs::last_write_time(dir / (e + "_bookmarks.txt"), fs::last_write_time(dir / "version.txt"));
+
+  auto r = tooltest::Run({tooltest::ToolPath(), "sample", dir.string(), "--only", e}, dir.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(e + ": questions updated"), std::string::npos) << r.out;
+  EXPECT_EQ(Read(dir / (e + "_bookmarks.txt")), today);
+  EXPECT_EQ(Read(dir / (e + "_poi.txt")), poi);
+  EXPECT_EQ(fs::last_write_time(dir / (e + ".mp4")), video);
+  // Clients that stored the old files see them changed; the videos are the same.
+  const std::string versions = Read(dir / "version.txt");
+  for (const char* line : {"_bookmarks.txt,2\n", ".zip,2\n", "_poi.txt,1\n", ".mp4,1\n", "_low.mp4,1\n"})
+    EXPECT_NE(versions.find(e + line), std::string::npos) << line << " in\n" << versions;
+  std::string error;
+  auto archive = plat::ZipAssetArchive::Open((dir / "android" / (e + ".zip")).string(), &error);
+  ASSERT_TRUE(archive) << error;
+  auto text = archive->LoadAssetAsync(e + "_bookmarks.txt");
+  for (int i = 0; i < 10000 && !text->IsDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(text->Succeeded()) << text->Error();
+  EXPECT_EQ(text->Text(), today);
 }
 
 // The low copy is listed under the name the application forms for it.

@@ -155,11 +155,11 @@ TEST(ExperiencePagesWindowChild, DISABLED_ShowsOnePage) {
   auto* director = holder->AddComponent<Director>();
   const std::string page = shot;
   const SceneT scene = page == "popup" ? SceneT::_1_Menu : SceneT::_2_MainScene;
-  const DeviceT device = std::getenv("AED360_PAGE_SHOT_VIEWER") ? DeviceT::CardbBoard : DeviceT::SmartPhone;
-  director->steps.push_back({0.1, [scene, device] {
+  const DeviceT mode = std::getenv("AED360_PAGE_SHOT_VIEWER") ? DeviceT::CardbBoard : DeviceT::SmartPhone;
+  director->steps.push_back({0.1, [scene, mode] {
     MainManager::SelectSceenarrio(ScenarioT::ExtraOspedaliero);
     MainManager::SelectDAE(DaeT::Zoll);
-    MainManager::i->LoadScene(scene, device);
+    MainManager::i->LoadScene(scene, mode);
   }});
   if (page == "question") director->steps.push_back({1.0, OpenQuestion});
   if (page == "end") director->steps.push_back({1.0, OpenEndPage});

@@ -120,6 +120,7 @@ int Run(const Options& o) {
   eng::Log::SetStderrLines(config->isDebugOn ? eng::Log::StderrLines::All : eng::Log::StderrLines::Problems);
   std::optional<driver::ParsedScript> script;
   if (o.headless && !(script = Script(*o.script))) return kBadInput;
+  if (o.checkOnly) return 0;
   if (o.logFile && !eng::Log::SetFile(*o.logFile)) {
     Complain("cannot open the log file " + *o.logFile);
     return kBadInput;

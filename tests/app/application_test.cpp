@@ -73,7 +73,10 @@ TEST_F(ApplicationTest, OptionsReachTheRun) {
 }
 
 TEST_F(ApplicationTest, CheckOptionsRunsNothingAndReportsWhatARunWouldRefuse) {
-  EXPECT_EQ(Main({"--check-options", "--data-dir", (dir / "data").string(), "--network", "off"}), 0) << err;
+  EXPECT_EQ(Main({"--check-options", "--headless", "--script", Write("t.script", "frames 1\n"), "--data-dir",
+                  (dir / "data").string(), "--network", "off"}),
+            0)
+      << err;
   EXPECT_FALSE(std::filesystem::exists(dir / "data"));
   EXPECT_EQ(Main({"--check-options", "--network", "maybe"}), 2);
   EXPECT_NE(err.find("--network"), std::string::npos) << err;

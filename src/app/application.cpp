@@ -116,6 +116,8 @@ int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& 
 int Run(const Options& o) {
   std::optional<AppConfig> config = Configuration(o);
   if (!config) return kBadInput;
+  // The terminal shows problems; the log file and debug mode get every line.
+  eng::Log::SetStderrLines(config->isDebugOn ? eng::Log::StderrLines::All : eng::Log::StderrLines::Problems);
   std::optional<driver::ParsedScript> script;
   if (o.headless && !(script = Script(*o.script))) return kBadInput;
   if (o.logFile && !eng::Log::SetFile(*o.logFile)) {
@@ -160,6 +162,7 @@ int RunApplication(int argc, char** argv) {
     status = 1;
   }
   eng::Log::SetFile("");
+  eng::Log::SetStderrLines(eng::Log::StderrLines::All);
   return status;
 }
 

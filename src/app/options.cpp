@@ -227,7 +227,8 @@ application opens its window.
                           (default $XDG_DATA_HOME/aed360, prefs in $XDG_CONFIG_HOME/aed360)
   --config FILE           configuration file (default: the installed aed360.json)
   --server URL            content server base URL, ending with "/"
-  --log FILE              append the log to FILE as well
+  --log FILE              append every log line to FILE (the terminal shows
+                          warnings and errors only, unless debug is on)
   --frame-dt S            seconds per headless frame (default 1/60)
   --real-time             headless frames keep pace with the wall clock (for runs
                           that talk to a real server, whose answers take real time)
@@ -235,7 +236,8 @@ application opens its window.
   --gyro yes|no           whether the device has a gyroscope (default no)
   --free-mb N             free megabytes the device reports (default: the real figure)
   --network on|off        network reachability (default on)
-  --debug on|off          debug drawing (overrides isDebugOn)
+  --debug on|off          debug drawing, and every log line on the terminal
+                          (overrides isDebugOn)
   --bundle on|off         content as asset archives (overrides UseBundleSys)
 
 Watching one video in the window:

@@ -5,6 +5,7 @@ namespace {
 
 struct LogSinks {
   bool toStderr = true;
+  Log::StderrLines stderrLines = Log::StderrLines::All;
   std::FILE* file = nullptr;
   LogCapture* capture = nullptr;
 };
@@ -12,6 +13,12 @@ struct LogSinks {
 LogSinks& Sinks() {
   static LogSinks sinks;
   return sinks;
+}
+
+bool ShownOnStderr(const LogSinks& s, LogLevel level, std::string_view text) {
+  if (!s.toStderr) return false;
+  if (s.stderrLines == Log::StderrLines::All) return true;
+  return level != LogLevel::Info && text.find("DEBUG") == std::string_view::npos;
 }
 
 }  // namespace
@@ -32,7 +39,7 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::Write(LogLevel level, std::string_view text) {
   LogSinks& s = Sinks();
   const char* prefix = LogLevelPrefix(level);
-  if (s.toStderr) {
+  if (ShownOnStderr(s, level, text)) {
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
   }
   if (s.file) {
@@ -45,6 +52,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 void Log::SetStderr(bool on) { Sinks().toStderr = on; }
+void Log::SetStderrLines(StderrLines which) { Sinks().stderrLines = which; }
 
 bool Log::SetFile(const std::string& path) {
   LogSinks& s = Sinks();

@@ -24,6 +24,12 @@ class Log {
   static void Write(LogLevel level, std::string_view text);
 
   static void SetStderr(bool on);
+  // Which lines standard error shows; the file and the captures get every line.
+  enum class StderrLines {
+    All,
+    Problems,  // warnings and errors, without the traces marked "DEBUG"
+  };
+  static void SetStderrLines(StderrLines which);
   // Appends every line to this file as well; empty path closes it.
   static bool SetFile(const std::string& path);
 };

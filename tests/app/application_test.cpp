@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "support/temp_dir.h"
 
@@ -69,6 +70,20 @@ TEST_F(ApplicationTest, OptionsReachTheRun) {
   std::string first;
   EXPECT_TRUE(std::getline(in, first));  // the log reached the file
   EXPECT_EQ(first.rfind("INFO: ", 0), 0u) << first;
+}
+
+// The run logs "RefreshText count :" and "GYROSCOPE DEBUG" lines at INFO.
+TEST_F(ApplicationTest, TheTerminalShowsProblemsUnlessDebugIsOnWhileTheLogFileHasEveryLine) {
+  const std::string log = (dir / "run.log").string();
+  ASSERT_EQ(Script("frames 3\n", {"--log", log}), 0) << err;
+  EXPECT_EQ(err.find("INFO: "), std::string::npos) << err;
+  EXPECT_EQ(err.find("DEBUG"), std::string::npos) << err;
+  std::ifstream in(log);
+  const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find("INFO: GYROSCOPE DEBUG"), std::string::npos) << logged;
+
+  ASSERT_EQ(Script("frames 3\n", {"--debug", "on"}), 0) << err;
+  EXPECT_NE(err.find("INFO: GYROSCOPE DEBUG"), std::string::npos) << err;
 }
 
 TEST_F(ApplicationTest, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {

@@ -94,8 +94,8 @@ class ExperienceTest : public ::testing::Test {
     c.UseBundleSys = archive;
     for (ScenarioT s : {ScenarioT::ExtraOspedaliero, ScenarioT::Pediatrico}) {
       const std::string stem = Stem(s);
-      c.DBvideo.push_back({stem + ".mp4", stem + "_low.mp4", stem + "_bookmarks.txt", stem + "_poi.txt",
-                           stem + ".zip", ToString(s), "Zoll", "en"});
+      c.DBvideo.push_back(
+          {stem + ".mp4", stem + "_bookmarks.txt", stem + "_poi.txt", stem + ".zip", ToString(s), "Zoll", "en"});
     }
     return c;
   }

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdlib>
+
 #include "engine/log.h"
+#include "platform/sdl_audio/alsa_messages.h"
 #include "platform/sdl_audio/sdl_audio_output.h"
 
 namespace plat {
@@ -17,6 +20,7 @@ bool OpenDevice(std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  QuietAlsaWithoutDevices();
   if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
     error = Mix_GetError();
@@ -32,6 +36,9 @@ std::unique_ptr<eng::AudioOutput> MakeSdlAudioOutput(const std::string& soundFol
   std::string error;
   if (OpenDevice(error)) return std::make_unique<SdlAudioOutput>(soundFolder);
   eng::Log::Warn("No sound device (" + error + "): sounds are recorded, not played");
+  // The video player finds none either, and the sound server's client library
+  // would say so on the terminal itself; a value the user set is kept.
+  ::setenv("PIPEWIRE_DEBUG", "0", 0);
   return std::make_unique<eng::NullAudio>(soundFolder);
 }
 

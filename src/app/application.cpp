@@ -12,17 +12,12 @@
 #include "app/options.h"
 #include "app/scenes/scene_list.h"
 #include "app/windowed.h"
-#include "engine/audio.h"
-#include "engine/device.h"
 #include "engine/device_options.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "engine/network_reachability.h"
-#include "engine/paths.h"
-#include "engine/prefs.h"
-#include "platform/curl/curl_http_client.h"
-#include "platform/zip/zip_asset_archive.h"
+#include "platform/desktop/desktop.h"
+#include "platform/posix/xdg_paths.h"
 
 namespace aed {
 namespace {
@@ -58,16 +53,6 @@ std::optional<driver::ParsedScript> Script(const std::string& path) {
   return script;
 }
 
-// Answers reachability from the machine's interfaces and the server address.
-class ServerReachabilityDevice : public eng::HeadlessDevice {
- public:
-  explicit ServerReachabilityDevice(std::string serverUrl) : serverUrl_(std::move(serverUrl)) {}
-  bool NetworkReachable() const override { return eng::NetworkReachable(serverUrl_); }
-
- private:
-  std::string serverUrl_;
-};
-
 // The command line's device answers, the same on whichever device is installed.
 eng::DeviceOptions DeviceOptionsOf(const Options& o) {
   eng::DeviceOptions d;
@@ -78,27 +63,25 @@ eng::DeviceOptions DeviceOptionsOf(const Options& o) {
   return d;
 }
 
-// Back ends and folders of the run; false (reported) when the data folder
-// cannot be made.
-bool SetUpEngine(eng::Engine& engine, const Options& o, const AppConfig& config) {
-  const eng::Paths paths = eng::ResolvePaths(o.dataDir, AED360_ASSETS_DIR);
+// Folders and back ends of the run (the window's or the headless ones), with
+// the command line's device answers on top of either; false (reported) when
+// the data folder cannot be made.
+bool SetUpEngine(eng::Engine& engine, const Options& o, const AppConfig& config,
+                 std::unique_ptr<plat::DesktopWindow>* window) {
+  const eng::Paths paths = plat::ResolvePaths(o.dataDir, AED360_ASSETS_DIR);
   engine.persistentDataPath = paths.persistentDataPath;
   engine.readOnlyDataPath = paths.readOnlyDataPath;
   if (!eng::CreateDirectories(paths.persistentDataPath)) {
     Complain("cannot create the data folder " + paths.persistentDataPath);
     return false;
   }
-  engine.Install(std::make_unique<eng::JsonFilePreferences>(paths.prefsFile));
-  engine.Install(std::make_unique<ServerReachabilityDevice>(config.serverUrl));
-  engine.Install(std::make_unique<plat::CurlHttpClient>());
-  engine.Install(std::make_unique<plat::ZipArchiveOpener>());
+  const plat::BackEndSetup setup{paths.prefsFile, eng::JoinPath(paths.readOnlyDataPath, "Sounds"), config.serverUrl};
+  if (o.headless)
+    plat::InstallHeadless(engine, setup);
+  else
+    *window = plat::InstallDesktop(engine, setup);
   engine.OverrideDevice(DeviceOptionsOf(o));
   return true;
-}
-
-void UseRecordingAudio(eng::Engine& engine) {
-  const std::string sounds = eng::JoinPath(engine.readOnlyDataPath, "Sounds");
-  engine.Install(std::make_unique<eng::NullAudio>(eng::DirectoryExists(sounds) ? sounds : ""));
 }
 
 int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& o,
@@ -120,6 +103,8 @@ int Run(const Options& o) {
   eng::Log::SetStderrLines(config->isDebugOn ? eng::Log::StderrLines::All : eng::Log::StderrLines::Problems);
   std::optional<driver::ParsedScript> script;
   if (o.headless && !(script = Script(*o.script))) return kBadInput;
+  if (!o.headless)
+    if (std::optional<int> refused = WindowRefused(o)) return *refused;
   if (o.logFile && !eng::Log::SetFile(*o.logFile)) {
     Complain("cannot open the log file " + *o.logFile);
     return kBadInput;
@@ -129,17 +114,17 @@ int Run(const Options& o) {
   std::optional<eng::LogCapture> log;
   if (o.headless) log.emplace();
   eng::Engine engine;
-  if (!SetUpEngine(engine, o, *config)) return kBadInput;
-  if (o.headless) UseRecordingAudio(engine);
+  std::unique_ptr<plat::DesktopWindow> window;
+  if (!SetUpEngine(engine, o, *config, &window)) return kBadInput;
   RegisterScenes(engine, *config);
   if (engine.scenes().Count() == 0) {
     Complain("no scenes to run");
     return 1;
   }
   if (o.headless) return RunHeadless(engine, *log, o, *config, *script);
-  // Queued, not built: the window chooses its back ends before the first frame.
+  // Queued, not built: the first frame builds it in the window.
   engine.scenes().Load(0);
-  return RunWindowed(engine, o, config->serverUrl);
+  return RunWindowed(engine, *window, o);
 }
 
 }  // namespace

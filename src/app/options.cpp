@@ -136,6 +136,7 @@ const std::vector<ValueOption>& ValueOptions() {
       {"--frame-times-skip", [](Options& o, auto& n, auto& v) { o.frameTimesSkip = WholeNumber(n, v); }, true},
       {"--start-scene", [](Options& o, auto& n, auto& v) { o.startScene = SceneName(n, v); }, true},
       {"--selection", [](Options& o, auto& n, auto& v) { o.selection = Selection(n, v); }, true},
+      {"--tap", [](Options& o, auto& n, auto& v) { o.taps.push_back(NonEmpty(n, v)); }, true},
       {"--play", [](Options& o, auto& n, auto& v) { o.play = NonEmpty(n, v); }, true},
   };
   return kOptions;
@@ -233,9 +234,11 @@ application opens its window.
   --real-time             headless frames keep pace with the wall clock (for runs
                           that talk to a real server, whose answers take real time)
   --system-language L     the language the device reports (it, en, ...)
-  --gyro yes|no           whether the device has a gyroscope (default no)
+  --gyro yes|no           whether the device has a gyroscope (default: the
+                          machine's sensor in the window, none headless)
   --free-mb N             free megabytes the device reports (default: the real figure)
-  --network on|off        network reachability (default on)
+  --network on|off        network reachability (default: the machine's interfaces)
+                          (these four mean the same in the window and headless)
   --debug on|off          debug drawing, and every log line on the terminal
                           (overrides isDebugOn)
   --bundle on|off         content as asset archives (overrides UseBundleSys)
@@ -253,8 +256,11 @@ Window run controls (tests and benchmarks):
   --window-size WxH       window size in points (default: fitted to the screen)
   --quit-after S          end after S seconds of real time
   --quit-after-frames N   end after N frames
-  --screenshot FILE       at the end save the last frame to FILE (PNG) and the
-                          screen layout to FILE.layout
+  --tap PATH              click the phone-canvas control PATH where the window
+                          shows it, once it is tappable; repeat for more, in turn
+  --screenshot FILE       at the end save the last frame to FILE (PNG), the
+                          screen layout to FILE.layout and the active tree with
+                          its texts to FILE.tree (as the headless dump prints it)
   --frame-times FILE      at the end append the frame time summary to FILE
   --frame-times-skip N    leave the first N frames out of it (default 1)
 

@@ -18,7 +18,7 @@ struct Options {
   std::optional<std::string> logFile;
   double frameDt = 1.0 / 60.0;
   bool realTime = false;
-  // Device answers; unset keeps the headless device's own.
+  // Device answers, in the window as headless; unset keeps the device's own.
   std::optional<std::string> systemLanguage;
   std::optional<bool> gyro;
   std::optional<long long> freeMb;
@@ -37,6 +37,7 @@ struct Options {
   std::optional<std::string> frameTimes;
   long long frameTimesSkip = 1;  // the first frames (scene building) are left out
   std::optional<std::string> startScene;
+  std::vector<std::string> taps;  // controls clicked in turn once tappable
   // The scenario and AED model chosen before the start scene loads.
   struct Selection {
     ScenarioT scenario = ScenarioT::none;

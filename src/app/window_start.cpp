@@ -6,6 +6,7 @@
 #include "app/drag_look.h"
 #include "core/enums.h"
 #include "core/main_manager.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/video_player.h"
@@ -17,21 +18,6 @@ namespace aed {
 namespace {
 
 constexpr char kPlayKey = 0;  // the key of the --play run's error listener
-
-// The first active object tagged "MainCamera", as the window's renderer picks it.
-eng::Object* MainCamera(const eng::Object& o) {
-  if (!o.activeInHierarchy() || o.IsPendingDestroy()) return nullptr;
-  if (o.tag == "MainCamera") return const_cast<eng::Object*>(&o);
-  for (size_t i = 0; i < o.ChildCount(); ++i)
-    if (eng::Object* found = MainCamera(*o.Child(i))) return found;
-  return nullptr;
-}
-
-eng::Object* MainCamera(const eng::Engine& engine) {
-  for (size_t i = 0; i < engine.RootCount(); ++i)
-    if (eng::Object* found = MainCamera(*engine.Root(i))) return found;
-  return nullptr;
-}
 
 void PlayIn(eng::Engine& engine, const std::string& file) {
   VrVideoCtrlEdit* adapter = VrVideoCtrlEdit::i.get();
@@ -51,7 +37,7 @@ void PlayIn(eng::Engine& engine, const std::string& file) {
   adapter->playlist = {file};
   adapter->videoIndex = 0;
   adapter->RestartVideo();
-  if (eng::Object* camera = MainCamera(engine))
+  if (eng::Object* camera = eng::FindMainCamera(engine))
     camera->AddComponent<DragLook>();
   else
     eng::Log::Warn("play: no camera to look around with");

@@ -1,18 +1,24 @@
 #pragma once
-#include <string>
+#include <optional>
 
 namespace eng {
 class Engine;
+}
+namespace plat {
+class DesktopWindow;
 }
 
 namespace aed {
 
 struct Options;
 
+// The exit status when the window cannot run as asked (no display, no file to
+// --play), said on the terminal; checked before any back end starts.
+std::optional<int> WindowRefused(const Options& options);
+
 // Runs the application in its window until it is closed; the exit status.
-// The first scene is queued, not yet built, so the window can set its own
-// back ends (device, audio output) before the first frame. serverUrl: the
-// content server the window's device answers reachability for.
-int RunWindowed(eng::Engine& engine, const Options& options, const std::string& serverUrl);
+// The first scene is queued, not yet built.
+// With --screenshot FILE the active tree with its texts goes to FILE.tree.
+int RunWindowed(eng::Engine& engine, plat::DesktopWindow& window, const Options& options);
 
 }  // namespace aed

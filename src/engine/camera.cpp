@@ -16,12 +16,11 @@ constexpr float kMinDepth = 1e-6f;
 
 float TanHalf(float fieldOfView) { return std::tan(fieldOfView * kPi / 360.0f); }
 
-Camera* TaggedCamera(const Object& o) {
+Object* TaggedMain(const Object& o) {
   if (!o.activeInHierarchy() || o.IsPendingDestroy()) return nullptr;
-  if (o.tag == "MainCamera")
-    if (Camera* c = o.GetComponent<Camera>(); c && c->enabled()) return c;
+  if (o.tag == "MainCamera") return const_cast<Object*>(&o);
   for (size_t i = 0; i < o.ChildCount(); ++i)
-    if (Camera* c = TaggedCamera(*o.Child(i))) return c;
+    if (Object* found = TaggedMain(*o.Child(i))) return found;
   return nullptr;
 }
 
@@ -58,10 +57,16 @@ Ray Camera::ViewportPointToRay(Vec2 viewport) const {
   return ViewportPointToRay(viewport, d.ScreenHeight() > 0 ? float(d.ScreenWidth()) / float(d.ScreenHeight()) : 1.0f);
 }
 
-Camera* Camera::main(const Engine& engine) {
+Object* FindMainCamera(const Engine& engine) {
   for (size_t i = 0; i < engine.RootCount(); ++i)
-    if (Camera* c = TaggedCamera(*engine.Root(i))) return c;
+    if (Object* found = TaggedMain(*engine.Root(i))) return found;
   return nullptr;
+}
+
+Camera* Camera::main(const Engine& engine) {
+  Object* o = FindMainCamera(engine);
+  Camera* c = o ? o->GetComponent<Camera>() : nullptr;
+  return c && c->enabled() ? c : nullptr;
 }
 
 }  // namespace eng

@@ -31,9 +31,14 @@ class Camera : public Component {
   Ray ViewportPointToRay(Vec2 viewport, float aspect) const;
   Ray ViewportPointToRay(Vec2 viewport) const;
 
-  // The camera of the first active object tagged "MainCamera", or null.
+  // The camera on FindMainCamera's object, or null (none, or disabled).
   static Camera* main(const Engine& engine);
 };
+
+// The first active object tagged "MainCamera" that is not being destroyed,
+// depth first in creation order, or null: the object the window draws the
+// scene through, with or without a Camera on it.
+Object* FindMainCamera(const Engine& engine);
 
 // World to screen for a camera at `position` turned by `rotation` (see
 // Camera::WorldToScreenPoint).

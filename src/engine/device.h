@@ -70,7 +70,7 @@ class HeadlessDevice : public Device {
   DeviceKind Kind() const override { return kind; }
   long long FreeMegabytes(const std::string& path) const override;
   bool NetworkReachable() const override { return networkReachable; }
-  // Records instead of opening; refuses what OpenUrlWithXdgOpen would refuse.
+  // Records instead of opening; refuses what IsOpenableUrl refuses.
   bool OpenUrl(const std::string& url) override;
 
  private:
@@ -87,11 +87,7 @@ std::string LanguageFromLocale(const std::string& locale);
 std::string LanguageFromEnvironment();
 
 // Only web and mail links are handed to the desktop: an opener given a file
-// path or a scheme of its own may run programs.
+// path or a scheme of its own may run programs. Every device's OpenUrl asks this first.
 bool IsOpenableUrl(const std::string& url);
-// Starts xdg-open with the URL as its one argument (no shell), detached: the
-// opener is not waited for and leaves no zombie. False when the URL is refused
-// or xdg-open cannot be started.
-bool OpenUrlWithXdgOpen(const std::string& url);
 
 }  // namespace eng

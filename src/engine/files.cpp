@@ -1,7 +1,6 @@
 #include "engine/files.h"
 
 #include <fcntl.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -168,11 +167,9 @@ std::optional<long long> FreeMegabytes(const std::string& path) {
     if (up == p) return std::nullopt;
     p = up;
   }
-  struct statvfs st {};
-  if (::statvfs(p.c_str(), &st) != 0) return std::nullopt;
-  unsigned long long bytes =
-      static_cast<unsigned long long>(st.f_bavail) * static_cast<unsigned long long>(st.f_frsize);
-  return static_cast<long long>(bytes / 1048576ULL);
+  const fs::space_info space = fs::space(p, ec);
+  if (ec) return std::nullopt;
+  return static_cast<long long>(space.available / 1048576ULL);
 }
 
 }  // namespace eng

@@ -1,8 +1,6 @@
 #include "engine/network_reachability.h"
 
 #include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
 #include <netinet/in.h>
 
 #include <algorithm>
@@ -11,45 +9,12 @@
 namespace eng {
 namespace {
 
-bool IsUsableAddress(const sockaddr* addr) {
-  if (!addr) return false;
-  if (addr->sa_family == AF_INET) return true;
-  if (addr->sa_family == AF_INET6) {
-    const auto* a6 = reinterpret_cast<const sockaddr_in6*>(addr);
-    // A link-local address alone reaches no server beyond the cable.
-    return !IN6_IS_ADDR_LINKLOCAL(&a6->sin6_addr) && !IN6_IS_ADDR_LOOPBACK(&a6->sin6_addr);
-  }
-  return false;
-}
-
-void Merge(std::vector<NetworkInterface>& list, const ifaddrs* ifa) {
-  auto it = std::find_if(list.begin(), list.end(),
-                         [&](const NetworkInterface& n) { return n.name == ifa->ifa_name; });
-  if (it == list.end()) {
-    list.push_back({ifa->ifa_name, false, false, false});
-    it = list.end() - 1;
-  }
-  it->up = (ifa->ifa_flags & IFF_UP) && (ifa->ifa_flags & IFF_RUNNING);
-  it->loopback = (ifa->ifa_flags & IFF_LOOPBACK) != 0;
-  it->hasAddress = it->hasAddress || IsUsableAddress(ifa->ifa_addr);
-}
-
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 
 }  // namespace
-
-std::vector<NetworkInterface> ListNetworkInterfaces() {
-  std::vector<NetworkInterface> list;
-  ifaddrs* all = nullptr;
-  if (::getifaddrs(&all) != 0) return list;
-  for (const ifaddrs* ifa = all; ifa; ifa = ifa->ifa_next)
-    if (ifa->ifa_name) Merge(list, ifa);
-  ::freeifaddrs(all);
-  return list;
-}
 
 std::string UrlHost(const std::string& url) {
   size_t start = url.find("://");
@@ -81,10 +46,6 @@ bool NetworkReachable(const std::string& serverUrl, const std::vector<NetworkInt
   return std::any_of(interfaces.begin(), interfaces.end(), [](const NetworkInterface& n) {
     return n.up && !n.loopback && n.hasAddress;
   });
-}
-
-bool NetworkReachable(const std::string& serverUrl) {
-  return NetworkReachable(serverUrl, ListNetworkInterfaces());
 }
 
 }  // namespace eng

@@ -12,9 +12,6 @@ struct NetworkInterface {
   bool hasAddress = false;  // an IPv4 address or a routable IPv6 one
 };
 
-// The machine's interfaces (empty when they cannot be listed).
-std::vector<NetworkInterface> ListNetworkInterfaces();
-
 // The host part of "scheme://user@host:port/path", without brackets for IPv6
 // literals and in lower case; empty when the URL has none.
 std::string UrlHost(const std::string& url);
@@ -23,7 +20,7 @@ bool IsLoopbackHost(const std::string& host);
 
 // Reachable when some non-loopback interface is up with an address, or when
 // the server itself is on loopback (a local content server needs no network).
+// The platform lists the interfaces.
 bool NetworkReachable(const std::string& serverUrl, const std::vector<NetworkInterface>& interfaces);
-bool NetworkReachable(const std::string& serverUrl);
 
 }  // namespace eng

@@ -27,6 +27,7 @@
 #include "experience/page_question.h"
 #include "flow/manager_flow_base.h"
 #include "flow/page_popup_one_button.h"
+#include "platform/desktop/machine_devices.h"
 #include "platform/sdl/window_loop.h"
 #include "support/temp_dir.h"
 #include "support/video_test_files.h"
@@ -171,7 +172,11 @@ TEST(ExperiencePagesWindowChild, DISABLED_ShowsOnePage) {
   }
   engine.scenes().Load(0);
 
+  // The window's own screen: the canvases are laid out on its drawable area.
+  auto device = std::make_unique<plat::DesktopDevice>(config->serverUrl);
   plat::WindowOptions w;
+  w.device = device.get();
+  engine.Install(std::move(device));
   w.quitAfter = 3.5;
   if (const char* size = std::getenv("AED360_PAGE_SHOT_SIZE")) std::sscanf(size, "%dx%d", &w.width, &w.height);
   w.screenshotPath = (fs::path(out) / (page + ".png")).string();

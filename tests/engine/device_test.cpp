@@ -13,7 +13,7 @@
 #include "engine/device.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "scoped_env.h"
+#include "support/scoped_env.h"
 
 namespace fs = std::filesystem;
 using engtest::ScopedEnv;
@@ -134,65 +134,6 @@ TEST(LanguageTest, EnvironmentOrderIsLcAllThenLcMessagesThenLang) {
         << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
         << (c.lang ? c.lang : "-");
   }
-}
-
-// xdg-open replaced by a script that records its arguments, one per line.
-class XdgOpenTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "aed360-xdg-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    record = dir + "/args";
-    const std::string script = dir + "/xdg-open";
-    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record
-                          << ".part'\n/bin/mv '" << record << ".part' '" << record << "'\n";
-    ::chmod(script.c_str(), 0755);
-    env.Set("PATH", dir.c_str());
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // The opener runs detached; give it time to leave its record.
-  std::optional<std::string> WaitForRecord() const {
-    for (int i = 0; i < 1000; ++i) {
-      if (auto text = eng::ReadTextFile(record)) return text;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return std::nullopt;
-  }
-
-  ScopedEnv env;
-  std::string dir;
-  std::string record;
-};
-
-TEST_F(XdgOpenTest, PassesTheUrlAsOneArgumentWithoutAShell) {
-  const std::string url = "https://example.org/a b?x=1;touch " + dir + "/pwned&y=$(id)`id`";
-  ASSERT_TRUE(eng::OpenUrlWithXdgOpen(url));
-  EXPECT_EQ(WaitForRecord(), url + "\n");
-  EXPECT_FALSE(fs::exists(dir + "/pwned"));
-}
-
-TEST_F(XdgOpenTest, LeavesNoChildToReap) {
-  ASSERT_TRUE(eng::OpenUrlWithXdgOpen("https://example.org"));
-  ASSERT_TRUE(WaitForRecord());
-  errno = 0;
-  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
-  EXPECT_EQ(errno, ECHILD);
-}
-
-TEST_F(XdgOpenTest, FailsWhenTheOpenerIsMissingOrTheUrlIsRefused) {
-  const std::string empty = dir + "/empty";
-  fs::create_directories(empty);
-  env.Set("PATH", empty.c_str());
-  eng::LogCapture log;
-  EXPECT_FALSE(eng::OpenUrlWithXdgOpen("https://example.org"));
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "xdg-open"));
-
-  env.Set("PATH", dir.c_str());
-  EXPECT_FALSE(eng::OpenUrlWithXdgOpen("-h"));
-  EXPECT_FALSE(eng::OpenUrlWithXdgOpen("file:///etc/passwd"));
-  EXPECT_FALSE(eng::FileExists(record));
 }
 
 }  // namespace

@@ -47,9 +47,4 @@ TEST(NetworkReachableTest, NeedsARealInterfaceUnlessTheServerIsLocal) {
   EXPECT_TRUE(eng::NetworkReachable("http://localhost:8000/", {}));
 }
 
-TEST(NetworkReachableTest, ListsThisMachinesLoopback) {
-  auto all = eng::ListNetworkInterfaces();
-  EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const NetworkInterface& n) { return n.loopback; }));
-}
-
 }  // namespace

@@ -3,13 +3,9 @@
 // pictures they save.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <spawn.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,7 +13,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/process.h"
 
 namespace render_test {
 
@@ -47,45 +43,15 @@ inline int RunUnderXvfb(const std::vector<std::string>& args, const std::vector<
   std::string first = std::to_string(100 + getpid() % 800);
   std::vector<std::string> all = {"xvfb-run", "-a", "-n", first, "-s", "-screen 0 1280x720x24"};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
   // The GL driver and D-Bus keep allocations until the process ends, so a
   // sanitizer build checks the window run for memory errors but not leaks.
   const char* asan = std::getenv("ASAN_OPTIONS");
-  std::vector<std::string> env = {"LIBGL_ALWAYS_SOFTWARE=1",
-                                  std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0"};
-  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-  auto overridden = [&](const char* entry) {
-    for (const std::string& e : env)
-      if (std::strncmp(e.c_str(), entry, e.find('=') + 1) == 0) return true;
-    return false;
-  };
-  for (char** e = environ; *e; ++e)
-    if (!overridden(*e)) env.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attr, 0);
-  pid_t pid = 0;
-  int spawned = posix_spawnp(&pid, "xvfb-run", nullptr, &attr, argv.data(), envp.data());
-  posix_spawnattr_destroy(&attr);
-  if (spawned != 0) return -1;
-  int status = 0;
-  for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
-    if (waited >= timeoutSeconds * 10) {
-      kill(-pid, SIGKILL);  // the whole group: xvfb-run, Xvfb and the program
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    usleep(100 * 1000);
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  testsupport::ProcessOptions options;
+  options.timeoutSeconds = timeoutSeconds;
+  options.capture = false;
+  options.env = {"LIBGL_ALWAYS_SOFTWARE=1", std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0"};
+  options.env.insert(options.env.end(), extraEnv.begin(), extraEnv.end());
+  return testsupport::RunProcess(all, options).status;
 }
 
 struct Rgb {

@@ -2,27 +2,15 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/camera.h"
+
 namespace plat {
 
 namespace {
 
-const eng::Object* FindTagged(const eng::Object& o) {
-  if (!o.activeInHierarchy() || o.IsPendingDestroy()) return nullptr;
-  if (o.tag == "MainCamera") return &o;
-  for (size_t i = 0; i < o.ChildCount(); ++i)
-    if (const eng::Object* found = FindTagged(*o.Child(i))) return found;
-  return nullptr;
-}
-
 glm::vec3 ToGlm(eng::Vec3 v) { return {v.x, v.y, v.z}; }
 
 }  // namespace
-
-const eng::Object* FindMainCamera(const eng::Engine& engine) {
-  for (size_t i = 0; i < engine.RootCount(); ++i)
-    if (const eng::Object* found = FindTagged(*engine.Root(i))) return found;
-  return nullptr;
-}
 
 CameraView MakeCameraView(eng::Vec3 position, eng::Quat rotation, float aspect) {
   CameraView v;
@@ -43,7 +31,7 @@ CameraView MakeCameraView(eng::Vec3 position, eng::Quat rotation, float aspect) 
 }
 
 CameraView CameraOf(const eng::Engine& engine, float aspect) {
-  const eng::Object* cam = FindMainCamera(engine);
+  const eng::Object* cam = eng::FindMainCamera(engine);
   if (!cam) return MakeCameraView({}, {}, aspect);
   return MakeCameraView(cam->transform().position(), cam->transform().rotation(), aspect);
 }

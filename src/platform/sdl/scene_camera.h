@@ -6,8 +6,8 @@
 
 namespace plat {
 
-// A perspective view from the scene's camera: the first active object tagged
-// "MainCamera" (the origin looking along +z when there is none). Scene
+// A perspective view from the scene's camera, eng::FindMainCamera (the origin
+// looking along +z when there is none). Scene
 // coordinates are x right, y up, z forward; the camera looks along its
 // transform's Forward().
 struct CameraView {
@@ -21,7 +21,6 @@ struct CameraView {
   eng::Vec3 position;
 };
 
-const eng::Object* FindMainCamera(const eng::Engine& engine);
 CameraView MakeCameraView(eng::Vec3 position, eng::Quat rotation, float aspect);
 CameraView CameraOf(const eng::Engine& engine, float aspect);
 

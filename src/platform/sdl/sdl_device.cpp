@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/files.h"
-#include "engine/network_reachability.h"
 
 namespace plat {
 
@@ -15,18 +14,25 @@ eng::DeviceKind KindOfScreen(int width, int height, float dpi) {
   return inches <= 6.5 || ratio > 1 ? eng::DeviceKind::Phone : eng::DeviceKind::Tablet;
 }
 
-SdlDevice::SdlDevice(SDL_Window* window) : window_(window) {
-  SetNeverSleep(false);  // SDL turns the screensaver off with its first window
+SdlDevice::SdlDevice() = default;
+
+SdlDevice::~SdlDevice() { AttachWindow(nullptr); }
+
+void SdlDevice::AttachWindow(SDL_Window* window) {
+  if (window_ && !window) SDL_EnableScreenSaver();  // while SDL's video part still runs
+  window_ = window;
+  gyro_ = window ? std::make_unique<Gyroscope>() : nullptr;
+  // SDL turns the screensaver off with its first window: what was asked holds.
+  if (window) SetNeverSleep(neverSleep_);
 }
 
-SdlDevice::~SdlDevice() { SDL_EnableScreenSaver(); }
-
 void SdlDevice::Update(double dt) {
-  if (GyroscopeEnabled()) gyro_.Update(dt);
+  if (GyroscopeEnabled()) gyro_->Update(dt);
 }
 
 void SdlDevice::SetNeverSleep(bool on) {
   neverSleep_ = on;
+  if (!window_) return;
   on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
 }
 
@@ -37,11 +43,11 @@ void SdlDevice::SetBrightness(float v) {
 std::string SdlDevice::SystemLanguage() const { return eng::LanguageFromEnvironment(); }
 
 void SdlDevice::SetGyroscopeEnabled(bool on) {
-  if (on && !gyroEnabled_) gyro_.Reset();
-  gyroEnabled_ = on && gyro_.Present();
+  if (on && !gyroEnabled_ && gyro_) gyro_->Reset();
+  gyroEnabled_ = on && HasGyroscope();
 }
 
-eng::Attitude SdlDevice::GyroscopeAttitude() const { return GyroscopeEnabled() ? gyro_.attitude() : eng::Attitude{}; }
+eng::Attitude SdlDevice::GyroscopeAttitude() const { return GyroscopeEnabled() ? gyro_->attitude() : eng::Attitude{}; }
 
 int SdlDevice::ScreenWidth() const {
   int w = 0, h = 0;
@@ -76,8 +82,5 @@ eng::DeviceKind SdlDevice::Kind() const {
 
 long long SdlDevice::FreeMegabytes(const std::string& path) const { return eng::FreeMegabytes(path).value_or(-1); }
 
-bool SdlDevice::NetworkReachable() const { return eng::NetworkReachable(serverUrl); }
-
-bool SdlDevice::OpenUrl(const std::string& url) { return eng::OpenUrlWithXdgOpen(url); }
 
 }  // namespace plat

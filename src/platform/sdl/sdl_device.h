@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/device.h"
@@ -8,19 +9,22 @@
 
 namespace plat {
 
-// The desktop machine behind the window: the screen is the window's drawable
-// area (in pixels, so that touch movement and screen size agree on a
-// high-density display), never-sleep is SDL's screensaver switch.
+// What SDL knows of the machine behind the window: the screen is the
+// window's drawable area (in pixels, so that touch movement and screen size
+// agree on a high-density display), never-sleep is SDL's screensaver switch,
+// the gyroscope SDL's sensor. The machine's own answers (reachability, opening
+// a link) are the platform's: a derived device gives them. Before the window
+// opens and after it closes the screen is 0 x 0 and there is no gyroscope.
 class SdlDevice : public eng::Device {
  public:
-  explicit SdlDevice(SDL_Window* window);
+  SdlDevice();
   ~SdlDevice() override;
 
+  // The window once it is open (SDL's video and sensor parts started), null
+  // before it closes.
+  void AttachWindow(SDL_Window* window);
   // Once a frame, before the engine's.
   void Update(double dt);
-
-  // The content server, for the reachability answer.
-  std::string serverUrl;
 
   void SetNeverSleep(bool on) override;
   bool NeverSleep() const override { return neverSleep_; }
@@ -31,8 +35,8 @@ class SdlDevice : public eng::Device {
   void SetTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
   int TargetFrameRate() const override { return targetFrameRate_; }
   std::string SystemLanguage() const override;
-  bool HasGyroscope() const override { return gyro_.Present(); }
-  bool GyroscopeEnabled() const override { return gyroEnabled_ && gyro_.Present(); }
+  bool HasGyroscope() const override { return gyro_ && gyro_->Present(); }
+  bool GyroscopeEnabled() const override { return gyroEnabled_ && HasGyroscope(); }
   void SetGyroscopeEnabled(bool on) override;
   eng::Attitude GyroscopeAttitude() const override;
   int ScreenWidth() const override;
@@ -40,12 +44,10 @@ class SdlDevice : public eng::Device {
   float ScreenDpi() const override;
   eng::DeviceKind Kind() const override;
   long long FreeMegabytes(const std::string& path) const override;
-  bool NetworkReachable() const override;
-  bool OpenUrl(const std::string& url) override;
 
  private:
-  SDL_Window* window_;
-  Gyroscope gyro_;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<Gyroscope> gyro_;
   bool neverSleep_ = false;
   bool gyroEnabled_ = false;
   float brightness_ = 1;

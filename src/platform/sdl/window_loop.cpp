@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/device.h"
 #include "engine/log.h"
 #include "engine/ui_input.h"
 #include "engine/ui_layout.h"
@@ -213,9 +212,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
   renderer.SetSphereSource(TestPatternSource(engine, renderer));
   if (options.onGlReady) options.onGlReady(renderer);
 
-  auto device = std::make_unique<SdlDevice>(session.window);
-  SdlDevice* sdlDevice = device.get();
-  engine.Install(std::move(device));
+  if (options.device) options.device->AttachWindow(session.window);
   eng::SetActiveTextMeasurer(&renderer.measurer());
   eng::Input::Reset();
 
@@ -253,7 +250,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     last = now;
 
     SDL_GL_GetDrawableSize(session.window, &drawableW, &drawableH);
-    sdlDevice->Update(dt);
+    if (options.device) options.device->Update(dt);
     engine.Tick(dt);
     eng::Input::EndFrame();
     // The first scene is built by the first frame: now the window can take
@@ -296,7 +293,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
   if (options.onGlRelease) options.onGlRelease();
   engine.onRender = previousRender;
   eng::SetActiveTextMeasurer(nullptr);
-  engine.Install(std::make_unique<eng::HeadlessDevice>());
+  if (options.device) options.device->AttachWindow(nullptr);
   renderer.Shutdown();
   return 0;
 }

@@ -7,6 +7,7 @@
 namespace plat {
 
 class Renderer;
+class SdlDevice;
 
 struct WindowOptions {
   std::string title = "aed360";
@@ -31,11 +32,13 @@ struct WindowOptions {
   // Called once after the first frame (the first scene is built by then).
   std::function<void(eng::Engine&)> afterFirstFrame;
   std::function<void()> onGlRelease;
+  // The engine's device, or what it stands on (not owned): it is given the
+  // window while the window is open and steps its gyroscope before each frame.
+  SdlDevice* device = nullptr;
 };
 
 // Opens the window and runs the engine's frame loop in it until the window is
-// closed (or quitAfter). The engine's device becomes the window's for the run
-// and the text measurer the font's. Returns 0, or 1 when no window could be
+// closed (or quitAfter). The text measurer is the font's for the run. Returns 0, or 1 when no window could be
 // opened (the reason is logged).
 int RunWindow(eng::Engine& engine, const WindowOptions& options);
 

@@ -15,6 +15,7 @@
 #include "engine/scroll_view.h"
 #include "engine/ui.h"
 #include "engine/ui_input.h"
+#include "platform/desktop/machine_devices.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_loop.h"
 #include "support/allocation_count.h"
@@ -182,7 +183,11 @@ TEST(WindowRender, DISABLED_ChildDrawsTheDemoScene) {
   Probe* probe = nullptr;
   BuildDemoScene(engine, probe);
 
+  // The window's own screen: the canvases are laid out on its drawable area.
+  auto device = std::make_unique<plat::DesktopDevice>("http://127.0.0.1/");
   plat::WindowOptions w;
+  w.device = device.get();
+  engine.Install(std::move(device));
   w.width = kW;
   w.height = kH;
   w.quitAfter = 2.5;

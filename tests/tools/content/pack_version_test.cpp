@@ -20,11 +20,11 @@ class AuthorToolsTest : public ::testing::Test {
       std::ofstream(dir / name) << name;
   }
 
-  tooltest::Result Tool(std::vector<std::string> args) {
+  testsupport::ProcessResult Tool(std::vector<std::string> args) {
     args.insert(args.begin(), tooltest::ToolPath());
-    return tooltest::Run(args, dir.string());
+    return testsupport::RunProcess(args);
   }
-  std::string VersionFile() const { return tooltest::Slurp((dir / "version.txt").string()); }
+  std::string VersionFile() const { return testsupport::ReadFile((dir / "version.txt").string()); }
   // Changed just after version.txt was last written.
   void Touch(const std::string& name) {
     fs::last_write_time(dir / name, fs::last_write_time(dir / "version.txt") + std::chrono::milliseconds(1));

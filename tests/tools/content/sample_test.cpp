@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& p) { return tooltest::Slurp(p.string()); }
+std::string Read(const fs::path& p) { return testsupport::ReadFile(p.string()); }
 
 class SampleTest : public ::testing::Test {
  protected:
@@ -28,9 +28,9 @@ class SampleTest : public ::testing::Test {
   // An adult entry beside it, in a folder of its own, for the questions.
   static void SetUpTestSuite() {
     out = new testsupport::TempDir("sample");
-    made = new tooltest::Result(Sample(out->path(), "Pediatrico_Physio_it"));
+    made = new testsupport::ProcessResult(Sample(out->path(), "Pediatrico_Physio_it"));
     adultOut = new testsupport::TempDir("sample-adult");
-    adultMade = new tooltest::Result(Sample(adultOut->path(), "ExtraOspedaliero_Zoll_en"));
+    adultMade = new testsupport::ProcessResult(Sample(adultOut->path(), "ExtraOspedaliero_Zoll_en"));
   }
   static void TearDownTestSuite() {
     delete out;
@@ -43,9 +43,8 @@ class SampleTest : public ::testing::Test {
     ASSERT_EQ(adultMade->status, 0) << adultMade->err;
   }
 
-  static tooltest::Result Sample(const fs::path& dir, const std::string& entry) {
-    return tooltest::Run({tooltest::ToolPath(), "sample", dir.string(), "--only", entry, "--duration", "3"},
-                         dir.string());
+  static testsupport::ProcessResult Sample(const fs::path& dir, const std::string& entry) {
+    return testsupport::RunProcess({tooltest::ToolPath(), "sample", dir.string(), "--only", entry, "--duration", "3"});
   }
   static std::vector<aed::Bookmark> Bookmarks(const fs::path& dir, const std::string& entry) {
     auto marks = aed::VideoData::CreateBookMarks(Read(dir / (entry + "_bookmarks.txt")));
@@ -55,24 +54,23 @@ class SampleTest : public ::testing::Test {
 
   // ffprobe's answer for one field of the first stream of a kind.
   static std::string Probe(const fs::path& file, const std::string& stream, const std::string& field) {
-    auto r = tooltest::Run({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries", "stream=" + field,
-                            "-of", "default=noprint_wrappers=1:nokey=1", file.string()},
-                           out->str());
+    auto r = testsupport::RunProcess({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
+                                      "stream=" + field, "-of", "default=noprint_wrappers=1:nokey=1", file.string()});
     std::string v = r.out;
     while (!v.empty() && (v.back() == '\n' || v.back() == '\r')) v.pop_back();
     return v;
   }
 
   static testsupport::TempDir* out;
-  static tooltest::Result* made;
+  static testsupport::ProcessResult* made;
   static testsupport::TempDir* adultOut;
-  static tooltest::Result* adultMade;
+  static testsupport::ProcessResult* adultMade;
   const std::string stem = "Pediatrico_Physio_it";
 };
 testsupport::TempDir* SampleTest::out = nullptr;
-tooltest::Result* SampleTest::made = nullptr;
+testsupport::ProcessResult* SampleTest::made = nullptr;
 testsupport::TempDir* SampleTest::adultOut = nullptr;
-tooltest::Result* SampleTest::adultMade = nullptr;
+testsupport::ProcessResult* SampleTest::adultMade = nullptr;
 
 TEST_F(SampleTest, MakesOnlyTheChosenEntryAndItsVersionFile) {
   std::set<std::string> names;
@@ -97,7 +95,7 @@ TEST_F(SampleTest, VideosAreEquirectangularPlayableAndTheLowCopySmaller) {
     EXPECT_EQ(Probe(f, "a:0", "codec_name"), "aac");
     EXPECT_NEAR(std::stod("0" + Probe(f, "v:0", "duration")), 3.0, 0.1);
     // Decoding the whole file finds no error.
-    auto decode = tooltest::Run({"ffmpeg", "-nostdin", "-v", "error", "-i", f.string(), "-f", "null", "-"}, out->str());
+    auto decode = testsupport::RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-i", f.string(), "-f", "null", "-"});
     EXPECT_EQ(decode.status, 0);
     EXPECT_EQ(decode.err, "");
   }
@@ -217,7 +215,7 @@ TEST_F(SampleTest, ArchiveHoldsTheFourFilesUnderTheirNames) {
 TEST_F(SampleTest, AnotherRunKeepsCompleteEntriesAndVersions) {
   const auto before = fs::last_write_time(out->path() / (stem + ".mp4"));
   const std::string bookmarks = Read(out->path() / (stem + "_bookmarks.txt"));
-  auto again = tooltest::Run({tooltest::ToolPath(), "sample", out->str(), "--only", stem}, out->str());
+  auto again = testsupport::RunProcess({tooltest::ToolPath(), "sample", out->str(), "--only", stem});
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(fs::last_write_time(out->path() / (stem + ".mp4")), before);
   // Without --duration the texts still follow the stored video's length.
@@ -237,7 +235,7 @@ TEST_F(SampleTest, TextsOfAnOlderSampleAreBroughtUpToDateWithANewVersion) {
       << "Safety,0.3,Q_SAFETY,A_SAFETY_1,A_SAFETY_2,1\nResponse,0.7,Q_RESPONSE,A_RESPONSE_1,A_RESPONSE_2,2\n";
   fs::last_write_time(dir / (e + "_bookmarks.txt"), fs::last_write_time(dir / "version.txt"));
 
-  auto r = tooltest::Run({tooltest::ToolPath(), "sample", dir.string(), "--only", e}, dir.string());
+  auto r = testsupport::RunProcess({tooltest::ToolPath(), "sample", dir.string(), "--only", e});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find(e + ": questions updated"), std::string::npos) << r.out;
   EXPECT_EQ(Read(dir / (e + "_bookmarks.txt")), today);
@@ -260,7 +258,7 @@ TEST_F(SampleTest, TextsOfAnOlderSampleAreBroughtUpToDateWithANewVersion) {
 TEST(SampleListTest, NamesEveryEntryAsTheConfigurationDoes) {
   testsupport::TempDir dir("list");
   const std::string tmp = dir.str();
-  auto r = tooltest::Run({tooltest::ToolPath(), "sample", tmp, "--list"}, tmp);
+  auto r = testsupport::RunProcess({tooltest::ToolPath(), "sample", tmp, "--list"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::set<std::string> listed;
   std::istringstream lines(r.out);
@@ -285,7 +283,7 @@ TEST(SampleArgsTest, RefusesAnUnknownEntryOrDuration) {
            {"--only", "Pediatrico_Zoll_de"}, {"--duration", "0"}, {"--duration", "3,5"}, {"--jobs", "none"}}) {
     std::vector<std::string> argv = {tooltest::ToolPath(), "sample", tmp + "/out"};
     argv.insert(argv.end(), extra.begin(), extra.end());
-    auto r = tooltest::Run(argv, tmp);
+    auto r = testsupport::RunProcess(argv);
     EXPECT_EQ(r.status, 2) << extra.back();
     EXPECT_FALSE(fs::exists(tmp + "/out")) << extra.back();
   }

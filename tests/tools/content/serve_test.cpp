@@ -47,7 +47,7 @@ class ServeTest : public ::testing::Test {
     std::ofstream(base / "secret.txt") << "outside the served folder";
     fs::create_symlink(base / "secret.txt", root / "link.txt");
 
-    server = std::make_unique<tooltest::Background>(
+    server = std::make_unique<testsupport::BackgroundProcess>(
         std::vector<std::string>{tooltest::ToolPath(), "serve", root.string(), "--port", "0"});
     auto line = server->FirstLine(20);
     ASSERT_TRUE(line) << "the server printed nothing";
@@ -60,7 +60,7 @@ class ServeTest : public ::testing::Test {
   testsupport::TempDir tmp{"serve"};
   const fs::path& base = tmp.path();
   fs::path root;
-  std::unique_ptr<tooltest::Background> server;
+  std::unique_ptr<testsupport::BackgroundProcess> server;
   int port = 0;
 };
 
@@ -116,7 +116,7 @@ TEST(ServeArgsTest, RefusesBadInvocations) {
                                                                                     {"frobnicate"}}) {
     std::vector<std::string> argv = {tooltest::ToolPath()};
     argv.insert(argv.end(), args.begin(), args.end());
-    auto r = tooltest::Run(argv, tmp);
+    auto r = testsupport::RunProcess(argv);
     EXPECT_EQ(r.status, 2) << args.back();
     EXPECT_FALSE(r.err.empty());
   }

@@ -1,3 +1,5 @@
+#include "platform/posix/xdg_open.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,19 +11,8 @@
 #include "engine/device.h"
 #include "engine/log.h"
 
-namespace eng {
+namespace plat {
 namespace {
-
-bool StartsWithNoCase(const std::string& text, const char* prefix) {
-  size_t i = 0;
-  for (; prefix[i]; ++i) {
-    if (i >= text.size()) return false;
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
@@ -45,18 +36,9 @@ std::string ErrnoText(int err) { return std::error_code(err, std::generic_catego
 
 }  // namespace
 
-bool IsOpenableUrl(const std::string& url) {
-  if (!StartsWithNoCase(url, "https://") && !StartsWithNoCase(url, "http://") &&
-      !StartsWithNoCase(url, "mailto:"))
-    return false;
-  for (unsigned char c : url)
-    if (c < 0x20 || c == 0x7F) return false;
-  return true;
-}
-
 bool OpenUrlWithXdgOpen(const std::string& url) {
-  if (!IsOpenableUrl(url)) {
-    Log::Error("OpenUrl: refusing \"" + url + "\" (only http, https and mailto links are opened)");
+  if (!eng::IsOpenableUrl(url)) {
+    eng::Log::Error("OpenUrl: refusing \"" + url + "\" (only http, https and mailto links are opened)");
     return false;
   }
   std::string program = "xdg-open";
@@ -66,7 +48,7 @@ bool OpenUrlWithXdgOpen(const std::string& url) {
   // The child reports a failed exec through this pipe; a successful exec closes it.
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) {
-    Log::Error("OpenUrl: cannot start xdg-open: " + ErrnoText(errno));
+    eng::Log::Error("OpenUrl: cannot start xdg-open: " + ErrnoText(errno));
     return false;
   }
   pid_t child = ::fork();
@@ -74,7 +56,7 @@ bool OpenUrlWithXdgOpen(const std::string& url) {
     int err = errno;
     ::close(report[0]);
     ::close(report[1]);
-    Log::Error("OpenUrl: cannot start xdg-open: " + ErrnoText(err));
+    eng::Log::Error("OpenUrl: cannot start xdg-open: " + ErrnoText(err));
     return false;
   }
   if (child == 0) {
@@ -99,10 +81,10 @@ bool OpenUrlWithXdgOpen(const std::string& url) {
   }
   ::close(report[0]);
   if (n > 0) {
-    Log::Error("OpenUrl: cannot start xdg-open: " + ErrnoText(childError));
+    eng::Log::Error("OpenUrl: cannot start xdg-open: " + ErrnoText(childError));
     return false;
   }
   return true;
 }
 
-}  // namespace eng
+}  // namespace plat

@@ -1,0 +1,62 @@
+#include "app/window_taps.h"
+
+#include <optional>
+#include <utility>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "engine/ui_input.h"
+#include "engine/ui_layout.h"
+
+namespace aed {
+
+void WindowTaps::Awake() { engine().DontDestroyOnLoad(&object()); }
+
+bool WindowTaps::Tappable(const eng::Object& o) const {
+  if (!o.activeInHierarchy() || o.IsPendingDestroy()) return false;
+  const eng::Canvas* canvas = eng::CanvasOf(o);
+  if (!canvas || canvas->mode != eng::Canvas::Mode::Screen) return false;
+  if (const auto* b = o.GetComponent<eng::UiButton>()) return b->IsInteractable();
+  if (const auto* t = o.GetComponent<eng::UiToggle>()) return t->IsInteractable();
+  return false;
+}
+
+void WindowTaps::TapAtCentre(const eng::Object& o) {
+  const std::string& path = paths[next_];
+  const eng::ScreenSize screen = eng::ScreenSizeOf(engine());
+  const eng::Canvas& canvas = *eng::CanvasOf(o);
+  const std::optional<eng::UiFrame> frame = eng::FrameOf(o, screen);
+  if (!frame) return;
+  const eng::Vec2 centre =
+      eng::CanvasRectToPixels(eng::FitScreenCanvas(canvas, screen), screen, frame->rect).center();
+  const float x = centre.x, y = centre.y;
+  eng::Log::Info("tap: " + path);
+  const eng::TapResult hit = eng::UiInput::TapAt(engine(), x, y);
+  if (!hit || &hit.control->object() != &o)
+    eng::Log::Error("tap: " + path + " is covered at its centre (" + std::to_string(int(x)) + ", " +
+                    std::to_string(int(y)) + ")");
+}
+
+void WindowTaps::Update() {
+  if (next_ >= paths.size()) return;
+  const double dt = engine().deltaTime();
+  waited_ += dt;
+  eng::Object* o = engine().Find(paths[next_]);
+  ready_ = o && Tappable(*o) ? ready_ + dt : 0;
+  if (ready_ >= kSettleSeconds) {
+    TapAtCentre(*o);
+    ++next_;
+    waited_ = ready_ = 0;
+  } else if (waited_ > kWaitSeconds) {
+    eng::Log::Error("tap: " + paths[next_] + " did not become tappable");
+    next_ = paths.size();
+  }
+}
+
+void StartWindowTaps(eng::Engine& engine, std::vector<std::string> paths) {
+  if (paths.empty()) return;
+  engine.CreateObject("WindowTaps")->AddComponent<WindowTaps>()->paths = std::move(paths);
+}
+
+}  // namespace aed

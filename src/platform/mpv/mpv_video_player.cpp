@@ -45,6 +45,16 @@ int64_t EntryIdOf(const mpv_node& result) {
   return -1;
 }
 
+// Mesa's software rasterisers and other CPU renderers name themselves so.
+bool IsSoftwareGl() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer) return false;
+  const std::string name = renderer;
+  for (const char* mark : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (name.find(mark) != std::string::npos) return true;
+  return false;
+}
+
 void SetOption(mpv_handle* mpv, const char* name, const char* value) {
   if (mpv_set_option_string(mpv, name, value) < 0)
     eng::Log::Warn(std::string("video: mpv rejected option ") + name + "=" + value);
@@ -105,23 +115,31 @@ bool MpvVideoPlayer::Start(const MpvOptions& options) {
 }
 
 bool MpvVideoPlayer::CreateRenderContext(const MpvOptions& options) {
+  software_ = options.picturePath == MpvPicturePath::Software ||
+              (options.picturePath == MpvPicturePath::Automatic && IsSoftwareGl());
   mpv_opengl_init_params gl{options.getProcAddress, options.getProcAddressCtx};
   int advanced = 0;
-  mpv_render_param params[] = {
+  mpv_render_param glParams[] = {
       {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
       {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
       {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
       {MPV_RENDER_PARAM_INVALID, nullptr},
   };
-  if (int rc = mpv_render_context_create(&render_, mpv_, params); rc < 0) {
+  mpv_render_param swParams[] = {
+      {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+      {MPV_RENDER_PARAM_INVALID, nullptr},
+  };
+  if (int rc = mpv_render_context_create(&render_, mpv_, software_ ? swParams : glParams); rc < 0) {
     startError_ = std::string("no mpv render context: ") + mpv_error_string(rc);
     render_ = nullptr;
     return false;
   }
+  if (software_) picture_ = std::make_unique<MpvSoftwarePicture>(render_);
   return true;
 }
 
 void MpvVideoPlayer::ReleaseGl() {
+  picture_.reset();  // its thread uses the render context
   if (render_) {
     mpv_render_context_free(render_);
     render_ = nullptr;
@@ -134,8 +152,6 @@ void MpvVideoPlayer::ReleaseGl() {
 
 bool MpvVideoPlayer::EnsureTarget(int width, int height) {
   if (texture_ && width == textureWidth_ && height == textureHeight_) return true;
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   if (!texture_) glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -144,7 +160,17 @@ bool MpvVideoPlayer::EnsureTarget(int width, int height) {
   // Wraps round the sphere horizontally; clamped at the poles.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // The software picture's fourth byte is padding: the picture is opaque.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
   glBindTexture(GL_TEXTURE_2D, 0);
+  textureWidth_ = width;
+  textureHeight_ = height;
+  return software_ || EnsureFramebuffer();
+}
+
+bool MpvVideoPlayer::EnsureFramebuffer() {
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   if (!framebuffer_) glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
@@ -152,10 +178,9 @@ bool MpvVideoPlayer::EnsureTarget(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
   if (!complete) {
     eng::Log::Error("video: the frame buffer for the video picture is incomplete");
+    textureWidth_ = textureHeight_ = 0;
     return false;
   }
-  textureWidth_ = width;
-  textureHeight_ = height;
   return true;
 }
 
@@ -163,9 +188,18 @@ bool MpvVideoPlayer::RenderFrame(int width, int height) {
   if (!render_ || width <= 0 || height <= 0) return false;
   const bool resized = width != textureWidth_ || height != textureHeight_;
   if (!EnsureTarget(width, height)) return false;
+  if (picture_) {
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    const bool uploaded = picture_->UploadNewest(width, height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return uploaded;
+  }
   const uint64_t flags = mpv_render_context_update(render_);
   if (!(flags & MPV_RENDER_UPDATE_FRAME) && !resized) return false;
+  return RenderGl(width, height);
+}
 
+bool MpvVideoPlayer::RenderGl(int width, int height) {
   GLint previousFbo = 0;
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);

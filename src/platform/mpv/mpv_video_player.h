@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ref.h"
 #include "engine/video_player.h"
+#include "platform/mpv/mpv_software_picture.h"
 
 struct mpv_handle;
 struct mpv_render_context;
@@ -12,12 +14,20 @@ struct mpv_event;
 
 namespace plat {
 
+// How the picture reaches the texture. OpenGl: mpv draws it with the GPU.
+// Software: mpv converts it on the CPU into memory and the player uploads it,
+// far cheaper than mpv's GPU path run by a software OpenGL. Automatic: the
+// software path on a software OpenGL, mpv's OpenGL path otherwise.
+enum class MpvPicturePath { Automatic, OpenGl, Software };
+
 // Where the mpv back end sends its pictures and sound.
 struct MpvOptions {
-  // Draw frames through the mpv render API (OpenGL). Needs getProcAddress, and
-  // the player must be created on the GL thread with the context current.
-  // Off: video is decoded and dropped (vo=null), for runs without a window.
+  // Draw frames through the mpv render API into a texture. Needs
+  // getProcAddress, and the player must be created on the GL thread with the
+  // context current. Off: video is decoded and dropped (vo=null), for runs
+  // without a window.
   bool renderVideo = false;
+  MpvPicturePath picturePath = MpvPicturePath::Automatic;
   void* (*getProcAddress)(void* ctx, const char* name) = nullptr;
   void* getProcAddressCtx = nullptr;
   // Off: audio is decoded and dropped (ao=null), keeping real-time pacing.
@@ -32,8 +42,9 @@ struct MpvOptions {
 // In the window, once per frame on the GL thread:
 //   player->RenderFrame(player->videoWidth(), player->videoHeight());
 //   bind player->GlTexture() (GL_TEXTURE_2D, RGBA8) on the video sphere.
-// RenderFrame draws into the player's own framebuffer object, restores the
-// framebuffer binding and viewport, and may change other GL state (textures,
+// RenderFrame draws into the player's own framebuffer object (or uploads the
+// newest picture mpv converted in memory), restores the framebuffer binding,
+// viewport and unpack row length, and may change other GL state (textures,
 // program, blending): set what the renderer needs afterwards. Row 0 of the
 // texture (v = 0) is the top of the picture. The texture lives as long as the
 // player; call ReleaseGl() before the GL context goes if the player outlives it.
@@ -59,6 +70,8 @@ class MpvVideoPlayer : public eng::VideoPlayer360 {
   // it at width x height. True when a frame was drawn.
   bool RenderFrame(int width, int height);
   unsigned GlTexture() const { return texture_; }
+  // The path chosen when the render context was made.
+  bool softwarePicture() const { return software_; }
   // Frees the render context and the GL objects (GL thread, context current).
   void ReleaseGl();
 
@@ -75,6 +88,8 @@ class MpvVideoPlayer : public eng::VideoPlayer360 {
   bool Start(const MpvOptions& options);
   bool CreateRenderContext(const MpvOptions& options);
   bool EnsureTarget(int width, int height);
+  bool EnsureFramebuffer();
+  bool RenderGl(int width, int height);
   void Handle(const mpv_event& e);
   void OnCommandReply(const mpv_event& e);
   void OnProperty(const mpv_event& e);
@@ -116,6 +131,9 @@ class MpvVideoPlayer : public eng::VideoPlayer360 {
   double duration_ = 0;
   int64_t width_ = 0;
   int64_t height_ = 0;
+
+  bool software_ = false;
+  std::unique_ptr<MpvSoftwarePicture> picture_;  // the software path's converter
 
   unsigned framebuffer_ = 0;
   unsigned texture_ = 0;

@@ -17,26 +17,25 @@ constexpr float kPi = 3.14159265358979f;
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aDir;
+layout(location = 1) in vec2 aUv;
 uniform mat4 uMvp;
-out vec3 vDir;
+out vec2 vUv;
 void main() {
-  vDir = aDir;
+  vUv = aUv;
   gl_Position = uMvp * vec4(aDir * 100.0, 1.0);
 }
 )";
 
-// The picture is looked up per fragment from the direction, so there is no
-// seam where the longitude wraps.
+// Picture coordinates come per vertex (the mesh has a column of its own at
+// the longitude seam): per pixel they would cost an atan and an acos each,
+// too much under software OpenGL.
 const char* kFragment = R"(#version 330 core
-in vec3 vDir;
+in vec2 vUv;
 uniform sampler2D uTexture;
 uniform float uSaturation;
 out vec4 fragColor;
-const float kPi = 3.14159265358979;
 void main() {
-  vec3 d = normalize(vDir);
-  vec2 uv = vec2(0.5 + atan(d.x, d.z) / (2.0 * kPi), acos(clamp(d.y, -1.0, 1.0)) / kPi);
-  vec3 c = texture(uTexture, uv).rgb;
+  vec3 c = texture(uTexture, vUv).rgb;
   float grey = dot(c, vec3(0.299, 0.587, 0.114));
   fragColor = vec4(mix(vec3(grey), c, clamp(uSaturation, 0.0, 1.0)), 1.0);
 }
@@ -77,12 +76,16 @@ bool VideoSphere::Init() {
   uTexture_ = glGetUniformLocation(program_, "uTexture");
   uSaturation_ = glGetUniformLocation(program_, "uSaturation");
 
-  std::vector<float> dirs;
+  // Direction and picture coordinates per vertex: longitude from straight
+  // behind (u = 0) round to straight behind again (u = 1), the picture's
+  // centre straight ahead; v = 0 at the top.
+  std::vector<float> vertices;
   for (int i = 0; i <= kStacks; ++i) {
-    float phi = kPi * float(i) / kStacks;
+    float v = float(i) / kStacks, phi = kPi * v;
     for (int j = 0; j <= kSlices; ++j) {
-      float theta = 2 * kPi * float(j) / kSlices;
-      dirs.insert(dirs.end(), {std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta)});
+      float u = float(j) / kSlices, theta = 2 * kPi * u - kPi;
+      vertices.insert(vertices.end(),
+                      {std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta), u, v});
     }
   }
   std::vector<GLuint> idx;
@@ -96,12 +99,15 @@ bool VideoSphere::Init() {
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(dirs.size() * sizeof(float)), dirs.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
   glGenBuffers(1, &ibo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(GLuint)), idx.data(), GL_STATIC_DRAW);
+  constexpr GLsizei kStride = 5 * sizeof(float);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(3 * sizeof(float)));
   glBindVertexArray(0);
 
   constexpr int kW = 1024, kH = 512;

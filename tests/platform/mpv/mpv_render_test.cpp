@@ -57,20 +57,16 @@ struct Rgba {
   int r, g, b;
 };
 
-TEST(MpvRender, DrawsFramesIntoItsTextureTopRowFirst) {
-  TempDir dir;
-  // Red over blue, so that the texture's orientation shows.
-  const std::string clip = MakeClip(dir, "halves.mp4",
-                                    "color=c=red:s=320x80:r=30[a];color=c=blue:s=320x80:r=30[b];[a][b]vstack");
-  if (clip.empty()) GTEST_SKIP() << "ffmpeg could not make the test clip";
-  OffscreenGl gl;
-  if (!gl.ready()) GTEST_SKIP() << "no offscreen OpenGL on this machine";
-
+// Plays the clip for half a second, drawing its frames on the way, and reads
+// the texture back.
+void DrawsTopRowFirst(const std::string& clip, plat::MpvPicturePath path) {
   Engine engine;
   plat::MpvOptions options;
   options.renderVideo = true;
+  options.picturePath = path;
   options.getProcAddress = &OffscreenGl::ProcAddress;
   auto* player = engine.CreateObject("Player")->AddComponent<MpvVideoPlayer>(options);
+  EXPECT_EQ(player->softwarePicture(), path == plat::MpvPicturePath::Software);
   std::vector<std::string> errors;
   player->errorReceived.Add(&errors, [&](VideoPlayer360*, const std::string& m) { errors.push_back(m); });
   player->LoadVideo(clip, true);
@@ -99,11 +95,13 @@ TEST(MpvRender, DrawsFramesIntoItsTextureTopRowFirst) {
   EXPECT_GT(drawn, 0);
   ASSERT_NE(player->GlTexture(), 0u);
 
-  GLint boundFbo = 0, viewport[4];
+  GLint boundFbo = 0, viewport[4], rowLength = -1;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &boundFbo);
   glGetIntegerv(GL_VIEWPORT, viewport);
+  glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
   EXPECT_EQ(GLuint(boundFbo), windowFbo);
   EXPECT_EQ(viewport[2], 16);
+  EXPECT_EQ(rowLength, 0);
 
   std::vector<unsigned char> pixels(320 * 160 * 4);
   glBindTexture(GL_TEXTURE_2D, player->GlTexture());
@@ -122,6 +120,22 @@ TEST(MpvRender, DrawsFramesIntoItsTextureTopRowFirst) {
   engine.Tick(0.01);  // frees the render context while the GL context is current
   glDeleteFramebuffers(1, &windowFbo);
   glDeleteTextures(1, &windowTex);
+}
+
+// mpv's OpenGL path and the software path (picture converted in memory, then
+// uploaded) give the same texture.
+TEST(MpvRender, DrawsFramesIntoItsTextureTopRowFirst) {
+  TempDir dir;
+  // Red over blue, so that the texture's orientation shows.
+  const std::string clip = MakeClip(dir, "halves.mp4",
+                                    "color=c=red:s=320x80:r=30[a];color=c=blue:s=320x80:r=30[b];[a][b]vstack");
+  if (clip.empty()) GTEST_SKIP() << "ffmpeg could not make the test clip";
+  OffscreenGl gl;
+  if (!gl.ready()) GTEST_SKIP() << "no offscreen OpenGL on this machine";
+  for (auto path : {plat::MpvPicturePath::OpenGl, plat::MpvPicturePath::Software}) {
+    SCOPED_TRACE(path == plat::MpvPicturePath::OpenGl ? "OpenGL" : "software");
+    DrawsTopRowFirst(clip, path);
+  }
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ void Hide(const eng::Ref<eng::Object>& o) {
 }  // namespace
 
 const std::array<const char*, 8> PointOfInterestGuide::kArrowPictures = {
-    "poi_arrow_0", "poi_arrow_1", "poi_arrow_2", "poi_arrow_3",
-    "poi_arrow_4", "poi_arrow_5", "poi_arrow_6", "poi_arrow_7"};
+    "Images/poi_arrow_0.png", "Images/poi_arrow_1.png", "Images/poi_arrow_2.png", "Images/poi_arrow_3.png",
+    "Images/poi_arrow_4.png", "Images/poi_arrow_5.png", "Images/poi_arrow_6.png", "Images/poi_arrow_7.png"};
 
 GuideDecision DecideGuide(eng::Vec3 screen, int width, int height, float margin) {
   if (width <= 0 || height <= 0) return {};

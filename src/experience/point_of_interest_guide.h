@@ -39,8 +39,8 @@ int ArrowPictureIndex(float angleDegrees);
 // under the pages.
 class PointOfInterestGuide : public eng::Component {
  public:
-  static constexpr float kMarkerSize = 170;  // canvas units
-  static constexpr float kArrowSize = 140;
+  static constexpr float kMarkerSize = 250;  // canvas units
+  static constexpr float kArrowSize = 180;
   static constexpr float kDebugDotSize = 60;
   static constexpr float kEdgeGap = 16;  // screen pixels between arrow and edge
   static const std::array<const char*, 8> kArrowPictures;

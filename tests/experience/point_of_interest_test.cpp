@@ -322,7 +322,7 @@ TEST_F(GuideTest, AnArrowAtTheEdgeTowardsAPointOutOfView) {
   At({-5, 0, 1});  // far to the left
   Frame();
   ASSERT_EQ(Shown(), "arrow");
-  EXPECT_EQ(guide->arrow->GetComponent<eng::UiImage>()->texture, "poi_arrow_4");
+  EXPECT_EQ(guide->arrow->GetComponent<eng::UiImage>()->texture, "Images/poi_arrow_4.png");
   EXPECT_LT(guide->arrow->transform().anchoredPosition.x, PointOfInterestGuide::kArrowSize);
   At({0, 0, -5});  // behind
   Frame();

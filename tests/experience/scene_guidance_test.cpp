@@ -51,7 +51,7 @@ TEST_F(SceneGuidanceTest, TheMarkerFollowsTheOpenPointAndAnArrowPointsToOneOutOf
   EXPECT_EQ(Guide()->last.kind, GuideDecision::Kind::EdgeArrow);
   EXPECT_TRUE(Active("Canvas_MO/PoiGuide/arrow"));
   EXPECT_FALSE(Active("Canvas_MO/PoiGuide/marker"));
-  EXPECT_EQ(engine.Find("Canvas_MO/PoiGuide/arrow")->GetComponent<eng::UiImage>()->texture, "poi_arrow_4");
+  EXPECT_EQ(engine.Find("Canvas_MO/PoiGuide/arrow")->GetComponent<eng::UiImage>()->texture, "Images/poi_arrow_4.png");
   // A swipe turns the sphere, and the point with it, into view.
   for (int f = 0; f < 60 && Guide()->last.kind != GuideDecision::Kind::Marker; ++f) {
     eng::Input::SetTouchCount(1);

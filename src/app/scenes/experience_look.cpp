@@ -50,10 +50,10 @@ void MakeGuide(eng::Engine& e, eng::Object* mobileCanvas, const AppConfig& confi
   holder->SetAsFirstSibling();
   auto* guide = holder->AddComponent<PointOfInterestGuide>();
   guide->enabledByConfig = config.poiGuide;
-  guide->marker = MakePicture(e, "marker", holder, "poi_marker", PointOfInterestGuide::kMarkerSize);
+  guide->marker = MakePicture(e, "marker", holder, "Images/poi_marker.png", PointOfInterestGuide::kMarkerSize);
   guide->arrow = MakePicture(e, "arrow", holder, PointOfInterestGuide::kArrowPictures[0],
                              PointOfInterestGuide::kArrowSize);
-  guide->debugDot = MakePicture(e, "debugTarget", holder, "poi_debug_target", PointOfInterestGuide::kDebugDotSize);
+  guide->debugDot = MakePicture(e, "debugTarget", holder, "Images/poi_debug_target.png", PointOfInterestGuide::kDebugDotSize);
 }
 
 // Head-locked arrows for the viewer: a small world canvas in front of the eyes.
@@ -65,11 +65,11 @@ void MakeQuestionPointer(eng::Engine& e, eng::Object* camera, eng::Object* quest
   arrows->transform().localPosition = {0, 0, kViewerArrowsDistance};
   auto* pointer = camera->AddComponent<PointQuestion>();
   pointer->target = questionTarget;
-  pointer->img = MakePicture(e, "indicator", arrows, "poi_marker", 90)->GetComponent<eng::UiImage>();
-  pointer->arrow_Right = MakePicture(e, "arrow_Right", arrows, "poi_arrow_0", 110, {1, 0.5f}, {-80, 0});
-  pointer->arrowTop = MakePicture(e, "arrowTop", arrows, "poi_arrow_2", 110, {0.5f, 1}, {0, -70});
-  pointer->arrow_Left = MakePicture(e, "arrow_Left", arrows, "poi_arrow_4", 110, {0, 0.5f}, {80, 0});
-  pointer->arrowBottom = MakePicture(e, "arrowBottom", arrows, "poi_arrow_6", 110, {0.5f, 0}, {0, 70});
+  pointer->img = MakePicture(e, "indicator", arrows, "Images/poi_marker.png", 90)->GetComponent<eng::UiImage>();
+  pointer->arrow_Right = MakePicture(e, "arrow_Right", arrows, "Images/poi_arrow_0.png", 110, {1, 0.5f}, {-80, 0});
+  pointer->arrowTop = MakePicture(e, "arrowTop", arrows, "Images/poi_arrow_2.png", 110, {0.5f, 1}, {0, -70});
+  pointer->arrow_Left = MakePicture(e, "arrow_Left", arrows, "Images/poi_arrow_4.png", 110, {0, 0.5f}, {80, 0});
+  pointer->arrowBottom = MakePicture(e, "arrowBottom", arrows, "Images/poi_arrow_6.png", 110, {0.5f, 0}, {0, 70});
 }
 
 }  // namespace

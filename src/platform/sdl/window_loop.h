@@ -43,8 +43,9 @@ struct WindowOptions {
 // Opens the window and runs the engine's frame loop in it until the window is
 // closed (or quitAfter). Frames run at the device's target rate while the
 // engine has work (Engine::SecondsUntilWork) or input comes; otherwise the
-// window sleeps until the next timed work is due or an event arrives. The text measurer is the font's for the run. Returns 0, or 1 when no window could be
-// opened (the reason is logged).
+// window sleeps until the next timed work is due or an event arrives. The
+// text measurer is the font's for the run. Returns 0, or 1 when no window
+// could be opened (the reason is logged).
 int RunWindow(eng::Engine& engine, const WindowOptions& options);
 
 // True when an X11 or Wayland display is there to open a window on.

@@ -105,6 +105,7 @@ int Run(const Options& o) {
   if (o.headless && !(script = Script(*o.script))) return kBadInput;
   if (!o.headless)
     if (std::optional<int> refused = WindowRefused(o)) return *refused;
+  if (o.checkOnly) return 0;
   if (o.logFile && !eng::Log::SetFile(*o.logFile)) {
     Complain("cannot open the log file " + *o.logFile);
     return kBadInput;

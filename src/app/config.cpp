@@ -106,7 +106,7 @@ VideoEntryConfig ReadEntry(const json& item, size_t index) {
 AppConfig ReadConfig(const json& root) {
   if (!root.is_object()) Fail("", "the top level must be an object");
   static const std::set<std::string> kKeys = {
-      "serverUrl", "storagePathFolderName", "UseBundleSys", "isDebugOn", "fadeTime",
+      "serverUrl", "storagePathFolderName", "UseBundleSys", "isDebugOn", "poiGuide", "fadeTime",
       "stayTime", "reticleWaitTime", "DBvideo"};
   RejectUnknownKeys(root, kKeys, "");
   AppConfig c;
@@ -116,6 +116,7 @@ AppConfig ReadConfig(const json& root) {
   CheckFolderName(c.storagePathFolderName);
   ReadBool(root, "UseBundleSys", "", c.UseBundleSys);
   ReadBool(root, "isDebugOn", "", c.isDebugOn);
+  ReadBool(root, "poiGuide", "", c.poiGuide);
   ReadSeconds(root, "fadeTime", "", c.fadeTime);
   ReadSeconds(root, "stayTime", "", c.stayTime);
   ReadSeconds(root, "reticleWaitTime", "", c.reticleWaitTime);

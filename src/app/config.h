@@ -26,6 +26,8 @@ struct AppConfig {
   std::string storagePathFolderName = "videos";      // relative, inside the data folder
   bool UseBundleSys = false;
   bool isDebugOn = false;
+  // Phone mode: a marker at the open point of interest, or an arrow towards it.
+  bool poiGuide = true;
   float fadeTime = 1.0f;         // splash: seconds of every fade
   float stayTime = 1.0f;         // splash: seconds each logo stays
   float reticleWaitTime = 2.0f;  // gaze: seconds until the reticle clicks

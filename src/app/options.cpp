@@ -162,6 +162,10 @@ Options Parse(const std::vector<std::string>& args) {
       o.headless = true;
       continue;
     }
+    if (arg == "--check-options") {
+      o.checkOnly = true;
+      continue;
+    }
     if (arg == "--window") {
       window = true;
       continue;
@@ -221,6 +225,8 @@ AED training with interactive 360-degree videos. Without --headless the
 application opens its window.
 
   --help                  show this text
+  --check-options         check the other options, the configuration and the
+                          script, then exit (0, or 2 naming the problem)
   --window                open the window (the default)
   --headless              run without a window, driven by a script
   --script FILE           the script of the headless run

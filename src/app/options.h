@@ -10,6 +10,7 @@ namespace aed {
 // The command line of aed360.
 struct Options {
   bool help = false;
+  bool checkOnly = false;  // --check-options: check these and the configuration, run nothing
   bool headless = false;  // otherwise the window (--window, the default)
   std::optional<std::string> script;
   std::optional<std::string> dataDir;

@@ -3,10 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/drag_look.h"
 #include "core/enums.h"
 #include "core/main_manager.h"
-#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/video_player.h"
@@ -19,7 +17,7 @@ namespace {
 
 constexpr char kPlayKey = 0;  // the key of the --play run's error listener
 
-void PlayIn(eng::Engine& engine, const std::string& file) {
+void PlayIn(const std::string& file) {
   VrVideoCtrlEdit* adapter = VrVideoCtrlEdit::i.get();
   eng::VideoPlayer360* player = adapter ? adapter->Player() : nullptr;
   if (!player) {
@@ -37,10 +35,6 @@ void PlayIn(eng::Engine& engine, const std::string& file) {
   adapter->playlist = {file};
   adapter->videoIndex = 0;
   adapter->RestartVideo();
-  if (eng::Object* camera = eng::FindMainCamera(engine))
-    camera->AddComponent<DragLook>();
-  else
-    eng::Log::Warn("play: no camera to look around with");
 }
 
 }  // namespace
@@ -62,10 +56,10 @@ void PlayOnSphere(eng::Engine& engine, const std::string& file) {
   const std::string scene = ToString(SceneT::_2_MainScene);
   // Only the first time the scene is built: a later visit is the flow's.
   auto pending = std::make_shared<bool>(true);
-  engine.scenes().sceneLoaded.AddListener([&engine, file, scene, pending](const std::string& loaded) {
+  engine.scenes().sceneLoaded.AddListener([file, scene, pending](const std::string& loaded) {
     if (!*pending || loaded != scene) return;
     *pending = false;
-    PlayIn(engine, file);
+    PlayIn(file);
   });
   StartScene(engine, scene);
 }

@@ -20,8 +20,9 @@ void StartScene(eng::Engine& engine, const std::string& name);
 void SelectVideo(ScenarioT scenario, DaeT dae);
 
 // --play: loads the experience scene and, once it is built, puts `file` in
-// its video adapter's playlist as the only video and plays it; a drag turns
-// the camera. A video that cannot be played is logged as an error.
+// its video adapter's playlist as the only video and plays it; the scene's
+// look control turns the view. A video that cannot be played is logged as an
+// error.
 void PlayOnSphere(eng::Engine& engine, const std::string& file);
 
 }  // namespace aed

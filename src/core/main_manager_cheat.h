@@ -14,7 +14,7 @@ class MainManagerCheat : public eng::Component {
   void ResetFakeData();
 
   void Start() override;
-  // The keyboard shortcuts (see the README).
+  // While debugging: F7 SetFakeData(), F8 ResetFakeData().
   void Update() override;
 };
 

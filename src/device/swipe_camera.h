@@ -29,6 +29,8 @@ class SwipeCamera : public eng::Component {
   float minimumY = -60;
   float maximumY = 60;
   float rotationY = 0;
+  // The horizontal swipe turn so far (degrees), kept across touched frames.
+  float rotationX = 0;
   float _initialYAngle = 0;
   float _appliedGyroYAngle = 0;
   float _calibrationYAngle = 0;
@@ -42,6 +44,8 @@ class SwipeCamera : public eng::Component {
   eng::Routine CalibrateYAngle();
 
  private:
+  VrVideoCtrlEdit* Adapter() const;
+  eng::Routine DelayedCalibration();
   void Swipe(eng::Vec2 delta);
   void Gyro();
 };

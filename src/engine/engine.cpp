@@ -4,6 +4,7 @@
 
 #include "engine/asset_archive.h"
 #include "engine/audio.h"
+#include "engine/debug_label.h"
 #include "engine/device.h"
 #include "engine/device_options.h"
 #include "engine/http.h"
@@ -231,6 +232,7 @@ void Engine::Tick(double dt) {
   tweens_.Update(dt, frame_);
   ForEachLive(lateUpdaters_, [](Component* c) { c->LateUpdate(); });
   if (onRender) onRender();
+  DebugLabels::Clear();  // what the renderer drew was last frame's
   ForEachLive(guiDrawers_, [](Component* c) { c->OnGUI(); });
 
   inEndOfFrame_ = true;

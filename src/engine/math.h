@@ -56,6 +56,53 @@ struct Quat {
   Quat Inverse() const { return {-x, -y, -z, w}; }
 };
 
+inline float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+
+// Spherical interpolation along the shorter arc; t 0 gives a, 1 gives b.
+inline Quat Slerp(Quat a, Quat b, float t) {
+  float cosine = Dot(a, b);
+  if (cosine < 0) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    cosine = -cosine;
+  }
+  float wa = 1 - t, wb = t;
+  if (cosine < 0.9995f) {
+    const float angle = std::acos(cosine), s = std::sin(angle);
+    wa = std::sin((1 - t) * angle) / s;
+    wb = std::sin(t * angle) / s;
+  }
+  Quat q{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+  const float n = std::sqrt(Dot(q, q));
+  return n > 0 ? Quat{q.x / n, q.y / n, q.z / n, q.w / n} : Quat{};
+}
+
+// The rotation that turns +z to `forward` with +y as near `up` as it can be;
+// the identity for a zero forward.
+inline Quat LookRotation(Vec3 forward, Vec3 up = {0, 1, 0}) {
+  const Vec3 f = Normalized(forward);
+  if (f.Length() == 0) return {};
+  Vec3 r = Normalized(Cross(up, f));
+  if (r.Length() == 0) r = Normalized(Cross(Vec3{0, 0, 1}, f).Length() > 0 ? Cross(Vec3{0, 0, 1}, f) : Vec3{1, 0, 0});
+  const Vec3 u = Cross(f, r);
+  // Columns r, u, f of the rotation matrix to a quaternion.
+  const float trace = r.x + u.y + f.z;
+  Quat q;
+  if (trace > 0) {
+    const float s = std::sqrt(trace + 1) * 2;
+    q = {(u.z - f.y) / s, (f.x - r.z) / s, (r.y - u.x) / s, s / 4};
+  } else if (r.x > u.y && r.x > f.z) {
+    const float s = std::sqrt(1 + r.x - u.y - f.z) * 2;
+    q = {s / 4, (u.x + r.y) / s, (f.x + r.z) / s, (u.z - f.y) / s};
+  } else if (u.y > f.z) {
+    const float s = std::sqrt(1 + u.y - r.x - f.z) * 2;
+    q = {(u.x + r.y) / s, s / 4, (f.y + u.z) / s, (f.x - r.z) / s};
+  } else {
+    const float s = std::sqrt(1 + f.z - r.x - u.y) * 2;
+    q = {(f.x + r.z) / s, (f.y + u.z) / s, s / 4, (r.y - u.x) / s};
+  }
+  return q;
+}
+
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   friend bool operator==(Color p, Color q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; }

@@ -1,5 +1,7 @@
 #include "engine/object.h"
 
+#include <algorithm>
+
 #include "engine/component.h"
 #include "engine/engine.h"
 
@@ -55,6 +57,15 @@ void Object::SetParent(Object* newParent) {
   parent_ = newParent;
   (newParent ? newParent->children_ : engine_.roots_).push_back(std::move(self));
   RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void Object::SetAsFirstSibling() {
+  std::vector<std::unique_ptr<Object>>& siblings = parent_ ? parent_->children_ : engine_.roots_;
+  for (auto it = siblings.begin(); it != siblings.end(); ++it)
+    if (it->get() == this) {
+      std::rotate(siblings.begin(), it, it + 1);
+      return;
+    }
 }
 
 Object* Object::Find(std::string_view path) const {

@@ -38,6 +38,8 @@ class Object : public Lived {
 
   Object* parent() const { return parent_; }
   void SetParent(Object* newParent);
+  // Moves it before its siblings (on a canvas: drawn first, under the rest).
+  void SetAsFirstSibling();
   size_t ChildCount() const { return children_.size(); }
   Object* Child(size_t i) const { return children_[i].get(); }
   // A descendant by "a/b/c" (inactive ones included).

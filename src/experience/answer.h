@@ -6,8 +6,9 @@
 
 namespace aed {
 
-// On an answer button: finds the button's triggers when it wakes. On the
-// viewer canvas it is where the gaze fill of the reticle is driven from.
+// On an answer button: finds the button's triggers when it wakes (a touch
+// button; the viewer's gaze target once gaze input exists) and reports a
+// button with neither when debugging is on.
 class Answer : public eng::Component {
  public:
   bool isVRIneraction = false;

@@ -1,10 +1,69 @@
 #include "experience/cheat_video.h"
 
+#include <sstream>
+
+#include "core/start_components.h"
+#include "engine/ui_input.h"
+#include "engine/video_player.h"
+#include "experience/manager_flow_2.h"
+#include "experience/page_question.h"
+#include "experience/vr_video_ctrl_edit.h"
+#include "flow/manager_flow_base.h"
+
 namespace aed {
 
-void CheatVideo::Cheat() {}
-void CheatVideo::AutoCheatInv() {}
-void CheatVideo::Start() {}
-void CheatVideo::Update() {}
+namespace {
+
+eng::VideoPlayer360* AdapterPlayer() {
+  VrVideoCtrlEdit* adapter = VrVideoCtrlEdit::i.get();
+  return adapter ? adapter->Player() : nullptr;
+}
+
+// The length as default decimal text ("193.8", "60").
+std::string SecondsText(double seconds) {
+  std::ostringstream out;
+  out << seconds;
+  return out.str();
+}
+
+}  // namespace
+
+void CheatVideo::Refresh() {
+  eng::VideoPlayer360* player = AdapterPlayer();
+  VideoTotalTime = "T: " + SecondsText(player ? player->length() : 0);
+  Manager_Flow_2* flow = f.get();
+  totalQuestion = flow && flow->videoData ? int32_t(flow->videoData->getBookMarks().size()) : 0;
+}
+
+void CheatVideo::Start() {
+  f = GetComponent<Manager_Flow_2>();
+  Refresh();
+  if (AutoCheat && DebugManager::IsDebugOn()) Invoke(kAutoCheatDelay, [this] { AutoCheatInv(); });
+}
+
+void CheatVideo::AutoCheatInv() {
+  if (eng::VideoPlayer360* player = AdapterPlayer()) player->SetTime(kAutoCheatTime);
+  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get())
+    for (auto& page : flow->pages)
+      if (auto* question = dynamic_cast<Page_Question*>(page.get())) question->timeToRespond = kAutoCheatTimeToRespond;
+}
+
+void CheatVideo::Cheat() {
+  Manager_Flow_2* flow = f.get();
+  if (!flow) return;
+  // The video's data is loaded after the start step: count its bookmarks now.
+  Refresh();
+  flow->currentBookmark = totalQuestion;
+  flow->correctAnswer = correcAnswer;
+  if (eng::VideoPlayer360* player = AdapterPlayer()) player->SetTime(player->length() - double(beforeEndTime));
+}
+
+void CheatVideo::Update() {
+  if (!DebugManager::IsDebugOn()) return;
+  if (eng::Input::GetKeyDown(eng::Key::F5)) Cheat();
+  if (eng::Input::GetKeyDown(eng::Key::F6))
+    if (Manager_Flow_2* flow = f.get(); flow && flow->isInQuest()) flow->CheatQuestion();
+  if (eng::Input::GetKeyDown(eng::Key::F9)) AutoCheatInv();
+}
 
 }  // namespace aed

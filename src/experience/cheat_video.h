@@ -26,9 +26,12 @@ class CheatVideo : public eng::Component {
 
   void Cheat();
   void AutoCheatInv();
+  // Reads the video's length and bookmark count again.
+  void Refresh();
 
   void Start() override;
-  // The keyboard shortcuts (see the README).
+  // While debugging: F5 Cheat(), F6 answers the open question right, F9
+  // AutoCheatInv().
   void Update() override;
 };
 

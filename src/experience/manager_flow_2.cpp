@@ -93,20 +93,27 @@ eng::Routine Manager_Flow_2::SetFirstPage() {
       co_await eng::EndOfFrame();
       SetPauseFrame();
       eng::Log::Warn("BLACK SCREEN DEBUG: PAUSE FRAME SETTED");
-      OpenOneButtonPopUp("P_POPUP_SETCARDBOARD_TITLE", "", "", [self = eng::Ref<Manager_Flow_2>(this)] {
-        if (self) self->OpenSetCardboardPopUp();
-      }, PageT::none, false, ImageName::VrIcon);
+      OpenOneButtonPopUp(
+          "P_POPUP_SETCARDBOARD_TITLE", "", "",
+          [self = eng::Ref<Manager_Flow_2>(this)] {
+            if (self) self->OpenSetCardboardPopUp();
+          },
+          PageT::none, false, ImageName::VrIcon);
       co_return;
-    default: co_return;
+    default:
+      co_return;
   }
 }
 
 void Manager_Flow_2::OpenSetCardboardPopUp() {
   eng::Log::Warn("BLACK SCREEN DEBUG: FIRST PAGE POPUP");
-  OpenOneButtonPopUp("P_POPUP_SETCARDBOARD2_TITLE", "", "", [self = eng::Ref<Manager_Flow_2>(this)] {
-    eng::Log::Warn("BLACK SCREEN DEBUG: SECOND PAGE PAGE POPUP");
-    if (self) self->StartRoutine(self->StartSecoPop());
-  }, PageT::none, false, ImageName::vrIconGif);
+  OpenOneButtonPopUp(
+      "P_POPUP_SETCARDBOARD2_TITLE", "", "",
+      [self = eng::Ref<Manager_Flow_2>(this)] {
+        eng::Log::Warn("BLACK SCREEN DEBUG: SECOND PAGE PAGE POPUP");
+        if (self) self->StartRoutine(self->StartSecoPop());
+      },
+      PageT::none, false, ImageName::vrIconGif);
 }
 
 void Manager_Flow_2::StartSecondaryPopUp() { StartRoutine(StartSecoPop()); }
@@ -117,18 +124,25 @@ eng::Routine Manager_Flow_2::StartSecoPop() {
   SetCurrentPageOpen(PageT::Empty);
   co_await eng::EndOfFrame();
   SwitchCanvasRoot(CanvasRoots, false);
-  OpenOneButtonPopUp("P_POPUP_STARTEXPIRIENCE_TITLE", "P_POPUP_STARTEXPIRIENCE_DESCRITPION", "",
-                     [self = eng::Ref<Manager_Flow_2>(this)] {
-                       if (self) self->StartExpirience();
-                     }, PageT::none, false, ImageName::none);
+  OpenOneButtonPopUp(
+      "P_POPUP_STARTEXPIRIENCE_TITLE", "P_POPUP_STARTEXPIRIENCE_DESCRITPION", "",
+      [self = eng::Ref<Manager_Flow_2>(this)] {
+        if (self) self->StartExpirience();
+      },
+      PageT::none, false, ImageName::none);
 }
 
 void Manager_Flow_2::SetPauseFrame() {
   if (!renderer || !renderer->material) return;
   switch (MainManager::currScenario()) {
-    case ScenarioT::Pediatrico: renderer->material->mainTexture = pediatrico; break;
-    case ScenarioT::ExtraOspedaliero: renderer->material->mainTexture = extraOspedaliero; break;
-    default: break;
+    case ScenarioT::Pediatrico:
+      renderer->material->mainTexture = pediatrico;
+      break;
+    case ScenarioT::ExtraOspedaliero:
+      renderer->material->mainTexture = extraOspedaliero;
+      break;
+    default:
+      break;
   }
   SetSaturation(0);
 }
@@ -157,7 +171,8 @@ void Manager_Flow_2::StartVideo() {
   }
   currentVideo->LoadBundle();
   eng::Ref<Manager_Flow_2> self(this);
-  if (videoPlayerCtrl) videoPlayerCtrl->RegistrOnEndEvent([self] {
+  if (videoPlayerCtrl)
+    videoPlayerCtrl->RegistrOnEndEvent([self] {
       if (self) self->OpenEndPage();
     });
   SubscribeVideoErrors();
@@ -176,13 +191,15 @@ void Manager_Flow_2::StartVideo() {
   Invoke(kPauseFrameSeconds, [self] {
     if (self) self->CloseInitialframe();
   });
-  if (eng::VideoPlayer360* player = Player()) player->LoadVideo(DownloadManager::LocalPath(currentVideo->videoName_url), true);
+  if (eng::VideoPlayer360* player = Player())
+    player->LoadVideo(DownloadManager::LocalPath(currentVideo->videoName_url), true);
 }
 
 void Manager_Flow_2::OnArchiveDataReady() {
   eng::Log::Info("CALBBACK");
   eng::Ref<Manager_Flow_2> self(this);
-  if (videoPlayerCtrl) videoPlayerCtrl->RegistrOnEndEvent([self] {
+  if (videoPlayerCtrl)
+    videoPlayerCtrl->RegistrOnEndEvent([self] {
       eng::Log::Info("REGISTR");
       if (self) self->OpenEndPage();
     });
@@ -242,8 +259,7 @@ eng::Routine Manager_Flow_2::GetLowQualityVideo(ClipCallback callBack) {
   co_await eng::EndOfFrame();
   const std::string highName = currentVideo ? currentVideo->videoName_url : std::string();
   const std::string lowName = currentVideo ? currentVideo->LowQualityVideoName() : std::string();
-  std::shared_ptr<eng::AssetRequest> request =
-      LoadAsset(currentVideo ? currentVideo->dataBundle() : nullptr, lowName);
+  std::shared_ptr<eng::AssetRequest> request = LoadAsset(currentVideo ? currentVideo->dataBundle() : nullptr, lowName);
   co_await eng::Until([&request] { return request->IsDone(); });
   std::optional<eng::VideoClip> clip = ClipOf(*request, highName);
   callBack(clip ? &*clip : nullptr, true);
@@ -255,9 +271,10 @@ eng::Routine Manager_Flow_2::GetLowQualityVideo(ClipCallback callBack) {
 void Manager_Flow_2::SubscribeVideoErrors() {
   eng::VideoPlayer360* player = Player();
   if (!player) return;
-  player->errorReceived.Add(this, [self = eng::Ref<Manager_Flow_2>(this)](eng::VideoPlayer360* p, const std::string& e) {
-    if (self) self->OnVideoErrorEncounter(p, e);
-  });
+  player->errorReceived.Add(this,
+                            [self = eng::Ref<Manager_Flow_2>(this)](eng::VideoPlayer360* p, const std::string& e) {
+                              if (self) self->OnVideoErrorEncounter(p, e);
+                            });
 }
 
 void Manager_Flow_2::OnVideoErrorEncounter(eng::VideoPlayer360* player, const std::string& error) {
@@ -275,10 +292,10 @@ void Manager_Flow_2::OnVideoErrorEncounter(eng::VideoPlayer360* player, const st
   eng::Log::Warn("Problem With video: " + error);
   isLowQualityClip = true;
   eng::Ref<eng::VideoPlayer360> reporting(player);
-  StartRoutine(GetLowQualityVideo([self = eng::Ref<Manager_Flow_2>(this), reporting](const eng::VideoClip* clip,
-                                                                                       bool play) {
-    if (self) self->LoadClip(reporting.get(), clip, play);
-  }));
+  StartRoutine(
+      GetLowQualityVideo([self = eng::Ref<Manager_Flow_2>(this), reporting](const eng::VideoClip* clip, bool play) {
+        if (self) self->LoadClip(reporting.get(), clip, play);
+      }));
 }
 
 void Manager_Flow_2::FailStoredVideo(const std::string& error) {
@@ -392,9 +409,14 @@ void Manager_Flow_2::OpenQuestion() {
   if (!question) return;
   quest = question;
   eng::Ref<Manager_Flow_2> self(this);
-  question->PopulateQuestion([self] { if (self) self->OnWrongAnswer(); },
-                             [self] { if (self) self->OnRightAnswer(); },
-                             videoData->getBookMarks()[size_t(currentBookmark)]);
+  question->PopulateQuestion(
+      [self] {
+        if (self) self->OnWrongAnswer();
+      },
+      [self] {
+        if (self) self->OnRightAnswer();
+      },
+      videoData->getBookMarks()[size_t(currentBookmark)]);
   eng::Ref<Page_Question> opened(question);
   SwitchPage(PageT::Question, [opened] {
     if (opened) opened->StartTimer();
@@ -479,18 +501,23 @@ DoubleString Rating(ScenarioT scenario, int32_t correctAnswers, size_t bookmarks
   const bool good = level >= 90, bad = level < 70;
   switch (scenario) {
     case ScenarioT::ExtraOspedaliero:
-      rating.s1 = good ? "PERFORMANCE_EXTRAOSPEDALE_GOOD_TITLE"
+      rating.s1 = good  ? "PERFORMANCE_EXTRAOSPEDALE_GOOD_TITLE"
                   : bad ? "PERFORMANCE_EXTRAOSPEDALE_BAD_TITLE"
                         : "PERFORMANCE_EXTRAOSPEDALE_MEDIUM_TITLE";
-      rating.s2 = good ? "PERFORMANCE_EXTRAOSPEDALE_GOOD_TEXT"
+      rating.s2 = good  ? "PERFORMANCE_EXTRAOSPEDALE_GOOD_TEXT"
                   : bad ? "PERFORMANCE_EXTRAOSPEDALE_BAD_TEXT"
                         : "PERFORMANCE_OSPEDALE_MEDIUM_TEXT";
       break;
     case ScenarioT::Pediatrico:
-      rating.s1 = good ? "PERFORMANCE_SCUOLA_GOOD_TITLE" : bad ? "PERFORMANCE_SCUOLA_BAD_TITLE" : "PERFORMANCE_SCUOLA_MEDIUM_TITLE";
-      rating.s2 = good ? "PERFORMANCE_SCUOLA_GOOD_TEXT" : bad ? "PERFORMANCE_SCUOLA_BAD_TEXT" : "PERFORMANCE_SCUOLA_MEDIUM_TEXT";
+      rating.s1 = good  ? "PERFORMANCE_SCUOLA_GOOD_TITLE"
+                  : bad ? "PERFORMANCE_SCUOLA_BAD_TITLE"
+                        : "PERFORMANCE_SCUOLA_MEDIUM_TITLE";
+      rating.s2 = good  ? "PERFORMANCE_SCUOLA_GOOD_TEXT"
+                  : bad ? "PERFORMANCE_SCUOLA_BAD_TEXT"
+                        : "PERFORMANCE_SCUOLA_MEDIUM_TEXT";
       break;
-    default: break;
+    default:
+      break;
   }
   return rating;
 }

@@ -10,8 +10,8 @@
 #include "engine/mesh_renderer.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
-#include "ui/double_object.h"
 #include "flow/manager_flow_base.h"
+#include "ui/double_object.h"
 
 namespace eng {
 class VideoPlayer360;

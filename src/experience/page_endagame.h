@@ -1,6 +1,6 @@
 #pragma once
-#include "ui/double_object.h"
 #include "flow/page.h"
+#include "ui/double_object.h"
 #include "ui/symple_element.h"
 #include "ui/symple_text_element.h"
 

@@ -88,8 +88,7 @@ void Page_Question::TimeExpired() {
   Flash(AnswerImage(wrongAnswer()), kWrong, kTimeOutFlashLoops, eng::Ease::OutExpo, OnWrongAnswer);
 }
 
-void Page_Question::Flash(eng::UiImage* image, eng::Color to, int loops, eng::Ease ease,
-                          std::function<void()> done) {
+void Page_Question::Flash(eng::UiImage* image, eng::Color to, int loops, eng::Ease ease, std::function<void()> done) {
   eng::Ref<Page_Question> self(this);
   auto finish = [self, done = std::move(done)] {
     if (!self) return;

@@ -4,6 +4,7 @@
 #include "core/main_manager.h"
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "experience/page_question.h"
 #include "experience/point_of_interest_manager.h"
 #include "flow/manager_flow_base.h"
 
@@ -25,7 +26,10 @@ void PointQuestion::Update() {
 bool PointQuestion::ShouldAct() const {
   if (MainManager::CurrentDevice() != DeviceT::CardbBoard) return false;
   if (!Manager_Flow_Base::i || Manager_Flow_Base::i->currentPage() != PageT::Question) return false;
-  return questionWaiting && questionWaiting();
+  if (questionWaiting) return questionWaiting();
+  for (auto& registered : Manager_Flow_Base::i->pages)
+    if (auto* page = dynamic_cast<Page_Question*>(registered.get())) return page->IsTimerGo;
+  return false;
 }
 
 void PointQuestion::SetImage(bool enabled) {

@@ -23,8 +23,8 @@ class PointQuestion : public eng::Component {
   eng::Ref<eng::Camera> camera;
   std::string d;
 
-  // Whether the question's answer time runs; by default the open question
-  // page's timer (replaced in tests).
+  // Whether the question's answer time runs; unset: the registered question
+  // page's timer.
   std::function<bool()> questionWaiting;
 
   void Awake() override;

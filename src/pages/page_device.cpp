@@ -1,36 +1,20 @@
 #include "pages/page_device.h"
 
 #include "core/main_manager.h"
-#include "core/not_implemented.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "flow/manager_flow_base.h"
+#include "flow/page_action.h"
 
 namespace aed {
 
 void Page_Device::Init() {
-  DeactivatePage();
-  Manager_Flow_Base::Registr(this);
-  mobileBtn.Init(Handler(&Page_Device::ChooseMobile));
-  vrBtn.Init(Handler(&Page_Device::ChooseVR));
+  BasicPage::Init();
+  mobileBtn.Init(PageAction(this, &Page_Device::ChooseMobile));
+  vrBtn.Init(PageAction(this, &Page_Device::ChooseVR));
   for (SympleTextElement* text : {&title, &btnMobile, &btnVR}) text->RegistText(*this);
 }
-
-Action Page_Device::Handler(void (Page_Device::*handler)()) {
-  // The controls may outlive the page: a tap after it is gone does nothing.
-  return [self = eng::Ref<Page_Device>(this), handler] {
-    if (Page_Device* page = self.get()) (page->*handler)();
-  };
-}
-
-void Page_Device::Activate() {
-  Show();
-  Manager_Flow_Base::SwitchRoot(roots);
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SetComponent(activeComponentes);
-}
-
-void Page_Device::SwitchMode() { throw NotImplementedError("Page_Device::SwitchMode"); }
 
 void Page_Device::ChooseMobile() { StartRoutine(MobileChoosed()); }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/enums.h"
 #include "engine/routine.h"
-#include "flow/page.h"
+#include "flow/basic_page.h"
 #include "ui/symple_element.h"
 #include "ui/symple_text_element.h"
 
@@ -9,8 +9,9 @@ namespace aed {
 
 // How the experience is watched: on the phone (touch and gyroscope look) or
 // in the stereo viewer, which needs a gyroscope. The choice switches the
-// device mode and loads the experience scene.
-class Page_Device : public Page, public IInteractive {
+// device mode and loads the experience scene. Shown, hidden and refused mode
+// switches as every plain page.
+class Page_Device : public BasicPage {
  public:
   // Between switching the mode and loading the scene: the canvas change of
   // the switch is seen before the load.
@@ -23,17 +24,11 @@ class Page_Device : public Page, public IInteractive {
   SympleElement vrBtn;
 
   void Init() override;
-  void Activate() override;
-  void Deactivate() override { DeactivatePage(); }
-  // Not supported: raises NotImplementedError.
-  void SwitchMode() override;
-  eng::Object* GetObject() override { return &object(); }
 
   void ChooseMobile();
   void ChooseVR();
 
  private:
-  Action Handler(void (Page_Device::*handler)());
   eng::Routine MobileChoosed();
   eng::Routine VRChooosed();
   eng::Routine SwitchAndLoad(DeviceT device);

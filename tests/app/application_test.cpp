@@ -72,6 +72,20 @@ TEST_F(ApplicationTest, OptionsReachTheRun) {
   EXPECT_EQ(first.rfind("INFO: ", 0), 0u) << first;
 }
 
+TEST_F(ApplicationTest, CheckOptionsRunsNothingAndReportsWhatARunWouldRefuse) {
+  EXPECT_EQ(Main({"--check-options", "--headless", "--script", Write("t.script", "frames 1\n"), "--data-dir",
+                  (dir / "data").string(), "--network", "off"}),
+            0)
+      << err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "data"));
+  EXPECT_EQ(Main({"--check-options", "--network", "maybe"}), 2);
+  EXPECT_NE(err.find("--network"), std::string::npos) << err;
+  EXPECT_EQ(Main({"--check-options", "--config", Write("bad.json", "{\"fadeTime\": -1}")}), 2);
+  EXPECT_NE(err.find("\"fadeTime\" must be between"), std::string::npos) << err;
+  EXPECT_EQ(Main({"--check-options", "--headless", "--script", (dir / "missing.script").string()}), 2);
+  EXPECT_NE(err.find("cannot read the script"), std::string::npos) << err;
+}
+
 // The run logs "RefreshText count :" and "GYROSCOPE DEBUG" lines at INFO.
 TEST_F(ApplicationTest, TheTerminalShowsProblemsUnlessDebugIsOnWhileTheLogFileHasEveryLine) {
   const std::string log = (dir / "run.log").string();

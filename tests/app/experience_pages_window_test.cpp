@@ -155,19 +155,22 @@ TEST(ExperiencePagesWindowChild, DISABLED_ShowsOnePage) {
   auto* director = holder->AddComponent<Director>();
   const std::string page = shot;
   const SceneT scene = page == "popup" ? SceneT::_1_Menu : SceneT::_2_MainScene;
-  director->steps.push_back({0.1, [scene] {
+  const DeviceT mode = std::getenv("AED360_PAGE_SHOT_VIEWER") ? DeviceT::CardbBoard : DeviceT::SmartPhone;
+  director->steps.push_back({0.1, [scene, mode] {
     MainManager::SelectSceenarrio(ScenarioT::ExtraOspedaliero);
     MainManager::SelectDAE(DaeT::Zoll);
-    MainManager::i->LoadScene(scene, DeviceT::SmartPhone);
+    MainManager::i->LoadScene(scene, mode);
   }});
   if (page == "question") director->steps.push_back({1.0, OpenQuestion});
   if (page == "end") director->steps.push_back({1.0, OpenEndPage});
   if (page == "popup") {
     director->steps.push_back({0.5, [] {
-      std::ofstream report(std::string(std::getenv(kOutVariable)) + "/popup.room");
-      auto* popup = dynamic_cast<Page_PopUpOneButton*>(Manager_Flow_Base::InteractiveI(PageT::Popup_OneButton));
-      if (popup) CheckRoom(popup->description, Keys("P_POPUP_", "N"), "\n (Err:A1: 404)", report);
-    }});
+                                 std::ofstream report(std::string(std::getenv(kOutVariable)) + "/popup.room");
+                                 auto* popup = dynamic_cast<Page_PopUpOneButton*>(
+                                     Manager_Flow_Base::InteractiveI(PageT::Popup_OneButton));
+                                 if (popup)
+                                   CheckRoom(popup->description, Keys("P_POPUP_", "N"), "\n (Err:A1: 404)", report);
+                               }});
     director->steps.push_back({1.0, [] { OpenNoConnectionPopUp("Err:000", nullptr); }});
   }
   engine.scenes().Load(0);

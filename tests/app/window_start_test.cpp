@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "app/config.h"
-#include "app/drag_look.h"
 #include "app/driver/driver.h"
 #include "app/scenes/scene_list.h"
+#include "device/swipe_camera.h"
 #include "catalog/catalog_manager.h"
 #include "engine/audio.h"
 #include "engine/device.h"
@@ -39,7 +39,6 @@ class PlayOnSphereTest : public testsupport::AppFixture {
     engine.Tick(1.0 / 60);  // the window starts the run after this frame
   }
 
-  eng::Object* Camera() { return engine.Find("VrCamera"); }
   int Script(const std::string& text) {
     driver::ParsedScript s = driver::ParseScript(text);
     EXPECT_FALSE(s.error);
@@ -63,8 +62,8 @@ TEST_F(PlayOnSphereTest, TheExperienceScenePlaysTheFileAlone) {
   EXPECT_EQ(player->loadedPath(), clip);
   EXPECT_TRUE(player->isPlaying());
   EXPECT_NEAR(player->time(), 0.5, 0.05);
-  ASSERT_NE(Camera(), nullptr);
-  EXPECT_NE(Camera()->GetComponent<DragLook>(), nullptr);
+  ASSERT_NE(engine.Find("VideoPlayer"), nullptr);
+  EXPECT_NE(engine.Find("VideoPlayer")->GetComponent<SwipeCamera>(), nullptr);
   for (const auto& e : log.Entries()) EXPECT_NE(e.level, eng::LogLevel::Error) << e.text;
 
   // Leaving and coming back is the flow's business: no second playlist.
@@ -88,58 +87,20 @@ TEST_F(PlayOnSphereTest, AVideoThatCannotBePlayedIsAnError) {
   }();
 }
 
-TEST_F(PlayOnSphereTest, ADragTurnsTheCamera) {
+TEST_F(PlayOnSphereTest, ADragTurnsTheVideoSphere) {
   auto* device = dynamic_cast<eng::HeadlessDevice*>(&engine.device());
   ASSERT_NE(device, nullptr);
-  device->screenHeight = 600;  // 10 pixels a degree
+  device->screenWidth = 900;
+  device->screenHeight = 600;
   PlayOnSphere(engine, vidtest::WriteMp4(dir, "clip.mp4", 5));
   Frames(2);
-  ASSERT_NE(Camera(), nullptr);
-  ASSERT_EQ(Script("swipe 100 0 3\n"), 0) << out.str();
-  // The picture follows the pointer: dragged right, the view turns left.
-  auto* look = Camera()->GetComponent<DragLook>();
-  EXPECT_NEAR(look->yaw(), -30, 1e-3);
-  eng::Vec3 forward = Camera()->transform().Forward();
-  EXPECT_NEAR(forward.x, -std::sin(30 * 3.14159265f / 180), 1e-3);
-  ASSERT_EQ(Script("swipe 0 200 2\n"), 0) << out.str();  // dragged up: looking down
-  EXPECT_NEAR(look->pitch(), 40, 1e-3);
-  EXPECT_LT(Camera()->transform().Forward().y, 0);
+  eng::Object* sphere = engine.Find("VideoSphere");
+  ASSERT_NE(sphere, nullptr);
+  // A drag across the whole width turns the sphere 30 degrees the other way.
+  ASSERT_EQ(Script("swipe 300 0 3\n"), 0) << out.str();
+  eng::Vec3 front = sphere->transform().rotation() * eng::Vec3{0, 0, 1};
+  EXPECT_NEAR(std::atan2(front.x, front.z) * 180 / 3.14159265f, -30, 1e-2);
 }
-
-struct LookCase {
-  const char* name;
-  int touches;
-  eng::Vec2 delta;
-  float yaw, pitch;
-};
-
-class DragLookTest : public ::testing::TestWithParam<LookCase> {};
-
-TEST_P(DragLookTest, TurnsByTheDragWithinThePitchLimit) {
-  eng::Input::Reset();
-  eng::Engine engine;
-  auto device = std::make_unique<eng::HeadlessDevice>();
-  device->screenHeight = 600;
-  engine.Install(std::move(device));
-  auto* look = engine.CreateObject("cam")->AddComponent<DragLook>();
-  for (int f = 0; f < 2; ++f) {
-    eng::Input::SetTouchCount(GetParam().touches);
-    eng::Input::AddTouchDelta(GetParam().delta);
-    engine.Tick(1.0 / 60);
-    eng::Input::EndFrame();
-  }
-  EXPECT_NEAR(look->yaw(), GetParam().yaw, 1e-3);
-  EXPECT_NEAR(look->pitch(), GetParam().pitch, 1e-3);
-  eng::Input::Reset();
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, DragLookTest,
-                         testing::Values(LookCase{"NoTouchNoTurn", 0, {50, 50}, 0, 0},
-                                         LookCase{"Left", 1, {-50, 0}, 10, 0},
-                                         LookCase{"PitchStopsAbove", 1, {0, -600}, 0, -DragLook::kMaxPitchDegrees},
-                                         LookCase{"PitchStopsBelow", 1, {0, 600}, 0, DragLook::kMaxPitchDegrees},
-                                         LookCase{"YawWrapsRound", 1, {-1000, 0}, -160, 0}),
-                         [](const testing::TestParamInfo<LookCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace aed

@@ -17,23 +17,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 catalogue="$here/../../assets/Languages/en.txt"
 stem=ExtraOspedaliero_Zoll_en
 
-rm -rf "$work/data" "$work/server.log"
-mkdir -p "$work"
-# The sample entry is kept between runs of the test: making it takes a while.
-if [[ ! -f "$work/content/$stem.mp4" ]]; then
-  "$content" sample "$work/content" --only "$stem" --duration 4 >"$work/sample.log" 2>&1
-fi
-
-"$content" serve "$work/content" --port 0 >"$work/server.log" 2>&1 &
-server=$!
-trap 'kill $server 2>/dev/null || true' EXIT
-url=
-for _ in $(seq 100); do
-  url=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$work/server.log" | head -n1 || true)
-  [[ -n "$url" ]] && break
-  sleep 0.1
-done
-[[ -n "$url" ]] || { echo "the content server did not start:"; cat "$work/server.log"; exit 1; }
+. "$here/sample_server.sh"
+serve_sample "$content" 4
 
 python3 - "$work/content/${stem}_bookmarks.txt" "$catalogue" "$here/training_run_2_answers.script" \
   "$work/training_run_2_answers.generated.script" <<'PY'

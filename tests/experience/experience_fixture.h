@@ -145,16 +145,12 @@ class ExperienceTest : public ::testing::Test {
   }
   bool Playing() const { return player() && player()->isPlaying(); }
   double VideoTime() const { return player() ? player()->time() : -1; }
-  Page_Question* Question() const {
-    return dynamic_cast<Page_Question*>(Manager_Flow_Base::PageI(PageT::Question));
-  }
+  Page_Question* Question() const { return dynamic_cast<Page_Question*>(Manager_Flow_Base::PageI(PageT::Question)); }
   bool QuestionOpen() const {
     Page_Question* q = flow ? flow->quest.get() : nullptr;
     return q && flow->currentPage() == PageT::Question;
   }
-  float Saturation() const {
-    return flow->renderer->material->GetFloat(Manager_Flow_2::kSaturation, -1);
-  }
+  float Saturation() const { return flow->renderer->material->GetFloat(Manager_Flow_2::kSaturation, -1); }
   bool PauseFrameShown() const { return flow->renderer && flow->renderer->object().activeInHierarchy(); }
   bool SoundPlaying(SoundNameT name) const {
     AudioManager* audio = AudioManager::instance.get();

@@ -10,17 +10,14 @@
 #include "app/scenes/scene_parts.h"
 #include "audio/audio_manager.h"
 #include "catalog/catalog_manager.h"
-#include "catalog/simple_kvp_file_backend.h"
-#include "core/main_manager.h"
 #include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/ui.h"
 #include "experience/page_endagame.h"
 #include "experience/page_question.h"
 #include "flow/basic_page.h"
 #include "flow/manager_flow_base.h"
+#include "support/app_fixture.h"
 
 namespace aed::exptest {
 
@@ -41,29 +38,25 @@ inline const char* kItalian =
 // The experience scene's question and end pages as its builder makes them,
 // over a flow manager, the application manager, the audio manager on a
 // recording output and a small catalogue, in phone mode, on the virtual clock.
-class ExperiencePagesTest : public ::testing::Test {
+class ExperiencePagesTest : public testsupport::AppFixture {
  protected:
   static constexpr double kDt = 0.125;  // exact in binary: 8 frames a second
 
+  ExperiencePagesTest() { frameSeconds = kDt; }
   void SetUp() override {
     auto out = std::make_unique<eng::NullAudio>();
     audioOut = out.get();
     engine.Install(std::move(out));
     engine.prefs().SetInt("language", 1);
-    CatalogManager::ResetClassState();
-    Manager_Flow_Base::_stayHide = false;
-    Manager_Flow_Base::areAllRootsDisabled = false;
     for (const char* scene : {"_1_Menu", "_2_MainScene"})
       engine.scenes().Register(scene, [this, scene](eng::Engine&) { loaded.push_back(scene); });
 
-    main = engine.CreateObject("MainManager")->AddComponent<MainManager>();
+    AddMainManager();
     eng::Object* audioHolder = engine.CreateObject("AudioManager");
     audioHolder->SetActive(false);
     scenes::ConfigureAudio(*audioHolder->AddComponent<AudioManager>());
     audioHolder->SetActive(true);
-    auto* backend = engine.CreateObject("CatalogBackend")->AddComponent<SimpleKVPFileBackend>();
-    backend->catalogFiles = {{"it", kItalian}, {"en", kEnglish}};
-    engine.CreateObject("CatalogManager")->AddComponent<CatalogManager>(backend);
+    AddCatalogue({{"it", kItalian}, {"en", kEnglish}});
 
     flow = engine.CreateObject("Manager_Flow_2")->AddComponent<Manager_Flow_Base>();
     scenes::CanvasPair canvases = scenes::MakeCanvases(engine);
@@ -85,11 +78,6 @@ class ExperiencePagesTest : public ::testing::Test {
     ASSERT_NE(question, nullptr);
     ASSERT_NE(end, nullptr);
     flow->SwitchPage(PageT::Empty);
-  }
-  void TearDown() override { CatalogManager::ResetClassState(); }
-
-  void Frames(int n) {
-    for (int k = 0; k < n; ++k) engine.Tick(kDt);
   }
   void Seconds(double s) { Frames(int(s / kDt + 0.5)); }
   eng::Object* At(const std::string& path) const {
@@ -118,11 +106,7 @@ class ExperiencePagesTest : public ::testing::Test {
     return n;
   }
 
-  eng::Engine engine;
-  eng::LogCapture log;
   eng::NullAudio* audioOut = nullptr;
-  MainManager* main = nullptr;
-  Manager_Flow_Base* flow = nullptr;
   Page_Question* question = nullptr;
   Page_Endagame* end = nullptr;
   std::vector<std::string> loaded;

@@ -185,21 +185,20 @@ TEST_P(RatingTest, KeysAndShareFollowTheFlooredPercentage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, RatingTest,
-    ::testing::Values(
-        RatingCase{ScenarioT::ExtraOspedaliero, 2, 3, "PERFORMANCE_EXTRAOSPEDALE_BAD_TITLE",
-                   "PERFORMANCE_EXTRAOSPEDALE_BAD_TEXT", "66%"},
-        RatingCase{ScenarioT::ExtraOspedaliero, 9, 10, "PERFORMANCE_EXTRAOSPEDALE_GOOD_TITLE",
-                   "PERFORMANCE_EXTRAOSPEDALE_GOOD_TEXT", "90%"},
-        RatingCase{ScenarioT::ExtraOspedaliero, 7, 10, "PERFORMANCE_EXTRAOSPEDALE_MEDIUM_TITLE",
-                   "PERFORMANCE_OSPEDALE_MEDIUM_TEXT", "70%"},
-        RatingCase{ScenarioT::Pediatrico, 7, 10, "PERFORMANCE_SCUOLA_MEDIUM_TITLE", "PERFORMANCE_SCUOLA_MEDIUM_TEXT",
-                   "70%"},
-        RatingCase{ScenarioT::Pediatrico, 8, 8, "PERFORMANCE_SCUOLA_GOOD_TITLE", "PERFORMANCE_SCUOLA_GOOD_TEXT",
-                   "100%"},
-        // No bookmark, no right answer: 0 % and bad, never a division by zero.
-        RatingCase{ScenarioT::ExtraOspedaliero, 0, 0, "PERFORMANCE_EXTRAOSPEDALE_BAD_TITLE",
-                   "PERFORMANCE_EXTRAOSPEDALE_BAD_TEXT", "0%"},
-        RatingCase{ScenarioT::none, 1, 2, "", "", "50%"}));
+    ::testing::Values(RatingCase{ScenarioT::ExtraOspedaliero, 2, 3, "PERFORMANCE_EXTRAOSPEDALE_BAD_TITLE",
+                                 "PERFORMANCE_EXTRAOSPEDALE_BAD_TEXT", "66%"},
+                      RatingCase{ScenarioT::ExtraOspedaliero, 9, 10, "PERFORMANCE_EXTRAOSPEDALE_GOOD_TITLE",
+                                 "PERFORMANCE_EXTRAOSPEDALE_GOOD_TEXT", "90%"},
+                      RatingCase{ScenarioT::ExtraOspedaliero, 7, 10, "PERFORMANCE_EXTRAOSPEDALE_MEDIUM_TITLE",
+                                 "PERFORMANCE_OSPEDALE_MEDIUM_TEXT", "70%"},
+                      RatingCase{ScenarioT::Pediatrico, 7, 10, "PERFORMANCE_SCUOLA_MEDIUM_TITLE",
+                                 "PERFORMANCE_SCUOLA_MEDIUM_TEXT", "70%"},
+                      RatingCase{ScenarioT::Pediatrico, 8, 8, "PERFORMANCE_SCUOLA_GOOD_TITLE",
+                                 "PERFORMANCE_SCUOLA_GOOD_TEXT", "100%"},
+                      // No bookmark, no right answer: 0 % and bad, never a division by zero.
+                      RatingCase{ScenarioT::ExtraOspedaliero, 0, 0, "PERFORMANCE_EXTRAOSPEDALE_BAD_TITLE",
+                                 "PERFORMANCE_EXTRAOSPEDALE_BAD_TEXT", "0%"},
+                      RatingCase{ScenarioT::none, 1, 2, "", "", "50%"}));
 
 TEST_F(FlowTest, OverlappingPointsOfInterestTargetTheEarlierStartingOne) {
   StoreVideo(ScenarioT::ExtraOspedaliero, "", "late_2_8_0_2_0\nearly_1_6_1_0_0\n", 10);
@@ -303,21 +302,38 @@ TEST_F(FlowTest, ASecondPlayerErrorInTheArchiveEndsOnTheNoVideoPopUpWhoseOkGoesT
   EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::SmartPhone);
 }
 
-TEST_F(FlowTest, AStoredVideoThePlayerCannotOpenIsRemovedSoThatTheMenuOffersItAgain) {
+// A stored set that cannot be played: the damaged file and what is logged.
+struct DamagedCase {
+  const char* file;
+  const char* content;
+  const char* logged;
+};
+
+class DamagedStoreTest : public FlowTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedStoreTest, IsRemovedSoThatTheMenuOffersTheDownloadAgain) {
   StoreVideo(ScenarioT::ExtraOspedaliero, Marks({{1, 1}}), "", 4);
-  std::ofstream(Stored("ExtraOspedaliero_Zoll_en.mp4"), std::ios::trunc) << "damaged";
+  std::ofstream(Stored(GetParam().file), std::ios::trunc) << GetParam().content;
   Enter();
   ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }, 1));
   EXPECT_EQ(PopUpTitle(), "Video not available");
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "*** VIDEO FAIL Problem With video: cannot open video"));
-  for (const char* f : {"ExtraOspedaliero_Zoll_en.mp4", "ExtraOspedaliero_Zoll_en_bookmarks.txt",
-                        "ExtraOspedaliero_Zoll_en_poi.txt"})
+  EXPECT_TRUE(
+      log.Contains(eng::LogLevel::Error, std::string("*** VIDEO FAIL Problem With video: ") + GetParam().logged));
+  for (const char* f :
+       {"ExtraOspedaliero_Zoll_en.mp4", "ExtraOspedaliero_Zoll_en_bookmarks.txt", "ExtraOspedaliero_Zoll_en_poi.txt"})
     EXPECT_FALSE(fs::exists(Stored(f))) << f;
   EXPECT_FALSE(MainManager::IsVideoLocal(MainManager::GetVideoFilter()));
+  EXPECT_FALSE(Playing());
   PressOk();
   Tick(2);
   EXPECT_EQ(SceneName(), "_1_Menu");
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
+                         ::testing::Values(DamagedCase{"ExtraOspedaliero_Zoll_en.mp4", "damaged", "cannot open video"},
+                                           DamagedCase{"ExtraOspedaliero_Zoll_en_bookmarks.txt",
+                                                       "Safety,soon,Q_SAFETY,A_1,A_2,1\n",
+                                                       "the bookmark or point-of-interest file cannot be read"}));
 
 TEST_F(FlowTest, ASelectionWithoutADatabaseEntryTellsNoVideoAndItsOkGoesToTheMenu) {
   Launch(ScenarioT::ExtraOspedaliero, false, DaeT::Philips);

@@ -75,19 +75,18 @@ TEST_P(EndChoice, LoadsItsSceneAndSetsTheViewerRestartFlag) {
   EXPECT_EQ(main->currentDevice, c.deviceAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, EndChoice,
-    ::testing::Values(
-        ChoiceCase{"RestartOnThePhoneLeavesTheFlag", DeviceT::SmartPhone, false, true, false, "_2_MainScene",
-                   DeviceT::SmartPhone},
-        ChoiceCase{"RestartOnThePhoneKeepsASetFlag", DeviceT::SmartPhone, true, true, true, "_2_MainScene",
-                   DeviceT::SmartPhone},
-        ChoiceCase{"RestartInTheViewerSetsIt", DeviceT::CardbBoard, false, true, true, "_2_MainScene",
-                   DeviceT::CardbBoard},
-        ChoiceCase{"HomeOnThePhoneClearsIt", DeviceT::SmartPhone, true, false, false, "_1_Menu", DeviceT::SmartPhone},
-        ChoiceCase{"HomeFromTheViewerClearsItAndGoesToThePhone", DeviceT::CardbBoard, true, false, false, "_1_Menu",
-                   DeviceT::SmartPhone}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Choices, EndChoice,
+                         ::testing::Values(ChoiceCase{"RestartOnThePhoneLeavesTheFlag", DeviceT::SmartPhone, false,
+                                                      true, false, "_2_MainScene", DeviceT::SmartPhone},
+                                           ChoiceCase{"RestartOnThePhoneKeepsASetFlag", DeviceT::SmartPhone, true, true,
+                                                      true, "_2_MainScene", DeviceT::SmartPhone},
+                                           ChoiceCase{"RestartInTheViewerSetsIt", DeviceT::CardbBoard, false, true,
+                                                      true, "_2_MainScene", DeviceT::CardbBoard},
+                                           ChoiceCase{"HomeOnThePhoneClearsIt", DeviceT::SmartPhone, true, false, false,
+                                                      "_1_Menu", DeviceT::SmartPhone},
+                                           ChoiceCase{"HomeFromTheViewerClearsItAndGoesToThePhone", DeviceT::CardbBoard,
+                                                      true, false, false, "_1_Menu", DeviceT::SmartPhone}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EndPage, SwitchModeIsNotSupported) { EXPECT_THROW(end->SwitchMode(), NotImplementedError); }
 

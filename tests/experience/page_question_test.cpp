@@ -29,9 +29,7 @@ class QuestionPage : public ExperiencePagesTest {
     question->PopulateQuestion([this] { ++wrong; }, [this] { ++right; }, b);
     flow->SwitchPage(PageT::Question, [this] { question->StartTimer(); });
   }
-  float Fill(const char* canvas) const {
-    return Image(std::string(canvas) + "/Page_Question/timeSlider")->fillAmount;
-  }
+  float Fill(const char* canvas) const { return Image(std::string(canvas) + "/Page_Question/timeSlider")->fillAmount; }
   bool Interactable() {
     return eng::UiGroup::EffectiveInteractable(*At(kFirst)) && eng::UiGroup::EffectiveInteractable(*At(kSecond));
   }

@@ -20,8 +20,7 @@ class TimerCountDownTest : public ::testing::Test {
   void Setup(float seconds) {
     timer.SetupTimer(
         seconds, [this] { heard.push_back("expired"); }, [this] { heard.push_back("stopped"); },
-        [this] { heard.push_back("start"); },
-        [this](bool paused) { heard.push_back(paused ? "paused" : "resumed"); },
+        [this] { heard.push_back("start"); }, [this](bool paused) { heard.push_back(paused ? "paused" : "resumed"); },
         [this] { heard.push_back("reset"); },
         [this](float left, const std::string& text) {
           char line[64];
@@ -149,10 +148,9 @@ TEST_P(TimerString, ShowsMinutesAndSecondsOfTheTimePlusOneSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, TimerString,
-                         ::testing::Values(StringCase{14.5f, "00:15"}, StringCase{15, "00:16"},
-                                           StringCase{0, "00:01"}, StringCase{-0.1f, "00:00"},
-                                           StringCase{64.2f, "01:05"}, StringCase{5999, "100:00"},
-                                           StringCase{-1.5f, "-01:-01"}));
+                         ::testing::Values(StringCase{14.5f, "00:15"}, StringCase{15, "00:16"}, StringCase{0, "00:01"},
+                                           StringCase{-0.1f, "00:00"}, StringCase{64.2f, "01:05"},
+                                           StringCase{5999, "100:00"}, StringCase{-1.5f, "-01:-01"}));
 
 }  // namespace
 }  // namespace aed

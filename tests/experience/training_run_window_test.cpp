@@ -18,10 +18,26 @@ using render_test::Picture;
 
 // A colourful 1920x960 clip: the moving test picture with an orange box.
 bool MakeClip(const std::string& path, double seconds) {
-  return vidtest::RunProgram({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                              "testsrc2=size=1920x960:rate=30", "-t", std::to_string(seconds), "-vf",
-                              "drawbox=x=720:y=360:w=480:h=240:color=0xFF8000:t=fill", "-c:v", "libx264", "-preset",
-                              "ultrafast", "-pix_fmt", "yuv420p", path},
+  return vidtest::RunProgram({"ffmpeg",
+                              "-nostdin",
+                              "-y",
+                              "-loglevel",
+                              "error",
+                              "-f",
+                              "lavfi",
+                              "-i",
+                              "testsrc2=size=1920x960:rate=30",
+                              "-t",
+                              std::to_string(seconds),
+                              "-vf",
+                              "drawbox=x=720:y=360:w=480:h=240:color=0xFF8000:t=fill",
+                              "-c:v",
+                              "libx264",
+                              "-preset",
+                              "ultrafast",
+                              "-pix_fmt",
+                              "yuv420p",
+                              path},
                              60);
 }
 
@@ -57,11 +73,11 @@ class TrainingRunWindow : public ::testing::Test {
   }
   // The run straight from the selection, shot after `seconds`.
   void Shoot(double seconds) {
-    int rc = render_test::RunUnderXvfb({render_test::ApplicationPath(), "--data-dir", dir.At("data"),
-                                        "--start-scene", "_2_MainScene", "--selection", "ExtraOspedaliero/Zoll",
-                                        "--window-size", "640x360", "--quit-after", std::to_string(seconds),
-                                        "--screenshot", shot, "--log", dir.At("run.log")},
-                                       {}, 90);
+    int rc = render_test::RunUnderXvfb(
+        {render_test::ApplicationPath(), "--data-dir", dir.At("data"), "--start-scene", "_2_MainScene", "--selection",
+         "ExtraOspedaliero/Zoll", "--window-size", "640x360", "--quit-after", std::to_string(seconds), "--screenshot",
+         shot, "--log", dir.At("run.log")},
+        {}, 90);
     ASSERT_EQ(rc, 0) << "aed360 did not run in the virtual display";
   }
 

@@ -20,8 +20,9 @@ eng::Object* Panel(eng::Engine& e, const char* name, eng::Object* parent, Box bo
   return o;
 }
 
-void Shade(eng::Engine& e, eng::Object* root) {
-  MakeFullRect(e, "shade", root)->AddComponent<eng::UiImage>()->color = kVideoShade;
+// The phone's screen only: on the viewer the panel floats in the scene.
+void Shade(eng::Engine& e, eng::Object* root, bool phone) {
+  if (phone) MakeFullRect(e, "shade", root)->AddComponent<eng::UiImage>()->color = kVideoShade;
 }
 
 // Sized for the longest question and answer of the catalogues.
@@ -30,10 +31,20 @@ struct Layout {
   Box panel, question, track, first, second;
 };
 
-constexpr Layout kPhoneQuestion{56, 44, {{0, 450}, {980, 660}}, {{0, 500}, {900, 460}}, {{0, 175}, {880, 40}},
-                                {{0, -170}, {980, 340}}, {{0, -550}, {980, 340}}};
-constexpr Layout kViewerQuestion{50, 40, {{0, 225}, {1440, 390}}, {{0, 255}, {1360, 270}}, {{0, 70}, {1280, 30}},
-                                 {{-365, -215}, {710, 330}}, {{365, -215}, {710, 330}}};
+constexpr Layout kPhoneQuestion{56,
+                                44,
+                                {{0, 450}, {980, 660}},
+                                {{0, 500}, {900, 460}},
+                                {{0, 175}, {880, 40}},
+                                {{0, -170}, {980, 340}},
+                                {{0, -550}, {980, 340}}};
+constexpr Layout kViewerQuestion{50,
+                                 40,
+                                 {{0, 225}, {1440, 390}},
+                                 {{0, 255}, {1360, 270}},
+                                 {{0, 70}, {1280, 30}},
+                                 {{-365, -215}, {710, 330}},
+                                 {{365, -215}, {710, 330}}};
 
 struct QuestionSide {
   eng::RichTextLabel* question;
@@ -57,7 +68,7 @@ eng::Object* AnswerButton(eng::Engine& e, const char* name, const char* textName
 QuestionSide QuestionContent(eng::Engine& e, eng::Object* root, bool phone) {
   const Layout& l = phone ? kPhoneQuestion : kViewerQuestion;
   QuestionSide s{};
-  Shade(e, root);
+  Shade(e, root, phone);
   Panel(e, "questionPanel", root, l.panel);
   s.question = Text(e, "mainQuestiontext", root, l.question, kInk, l.questionFont);
   Place(e, "timeTrack", root, l.track)->AddComponent<eng::UiImage>()->color = kTrack;
@@ -84,7 +95,7 @@ struct EndSide {
 // The rating on a panel, the two choices under it.
 EndSide EndContent(eng::Engine& e, eng::Object* root, bool phone) {
   EndSide s{};
-  Shade(e, root);
+  Shade(e, root, phone);
   if (phone) {
     Panel(e, "panel", root, {{0, 250}, {980, 1220}});
     s.result = Text(e, "resultText", root, {{0, 700}, {900, 240}}, kInk, 66);
@@ -93,12 +104,12 @@ EndSide EndContent(eng::Engine& e, eng::Object* root, bool phone) {
     s.restart = Face(e, "restartButton", root, {{0, -510}, {860, 150}}, kGreenFace, true);
     s.home = Face(e, "goHomeBtn", root, {{0, -690}, {860, 150}}, kWhiteFace, true);
   } else {
-    Panel(e, "panel", root, {{0, 80}, {1440, 640}});
-    s.result = Text(e, "resultText", root, {{0, 300}, {1360, 170}}, kInk, 58);
-    Place(e, "divider", root, {{0, 205}, {1100, 4}})->AddComponent<eng::UiImage>()->color = kTrack;
-    s.description = Text(e, "descriptionText", root, {{0, 20}, {1360, 340}}, kInk, 38);
-    s.restart = Face(e, "restartButton", root, {{-340, -330}, {620, 140}}, kGreenFace, false);
-    s.home = Face(e, "goHomeBtn", root, {{340, -330}, {620, 140}}, kWhiteFace, false);
+    Panel(e, "panel", root, {{0, 60}, {1440, 700}});
+    s.result = Text(e, "resultText", root, {{0, 320}, {1360, 150}}, kInk, 58);
+    Place(e, "divider", root, {{0, 235}, {1100, 4}})->AddComponent<eng::UiImage>()->color = kTrack;
+    s.description = Text(e, "descriptionText", root, {{0, 20}, {1360, 400}}, kInk, 42);
+    s.restart = Face(e, "restartButton", root, {{-340, -370}, {620, 130}}, kGreenFace, false);
+    s.home = Face(e, "goHomeBtn", root, {{340, -370}, {620, 130}}, kWhiteFace, false);
   }
   const eng::Vec2 caption{phone ? 820.0f : 580.0f, 130};
   s.restartText = Text(e, "restartBtnText", s.restart, {{0, 0}, caption}, kWhite, 52);

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "app/scenes/empty_page.h"
+#include "app/scenes/experience_look.h"
 #include "app/scenes/experience_pages.h"
 #include "app/scenes/popup_scene_parts.h"
 #include "app/scenes/scene_builders.h"
@@ -44,7 +45,7 @@ eng::Object* MakeArrowIndicator(eng::Engine& e, const CanvasPair& canvases) {
 
 }  // namespace
 
-void BuildMainScene(eng::Engine& e, const AppConfig&) {
+void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   // The flow manager first: the pages register with it as they wake.
   auto* flow = e.CreateObject("Manager_Flow_2")->AddComponent<Manager_Flow_2>();
   eng::Object* camera = MakeCamera(e);
@@ -68,6 +69,7 @@ void BuildMainScene(eng::Engine& e, const AppConfig&) {
   MakeEmptyPage(e, canvases, pages, false);
   MakeExperiencePages(e, canvases, e.CreateObject("ExperiencePages"));
   MakePopups(e, canvases, pages);
+  MakeExperienceLook(e, {camera, video, canvases, &flow->object()}, config);
 }
 
 }  // namespace aed::scenes

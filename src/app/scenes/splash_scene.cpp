@@ -7,6 +7,7 @@
 #include "catalog/simple_kvp_file_backend.h"
 #include "content/download_manager.h"
 #include "core/main_manager.h"
+#include "core/main_manager_cheat.h"
 #include "core/splash_screen_manager.h"
 #include "core/start_components.h"
 #include "device/vr_mode_controller.h"
@@ -20,6 +21,9 @@ void MakeLongLivedManagers(eng::Engine& e, const AppConfig& config) {
   main->AddComponent<MainManager>()->UseBundleSys = config.UseBundleSys;
   ApplyContentConfig(*main->AddComponent<DownloadManager>(), config);
   main->AddComponent<VrModeController>();
+  // Debugging only: the English out-of-hospital Zoll video, for starting the
+  // experience scene directly.
+  main->AddComponent<MainManagerCheat>()->fakeData = {ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en};
 
   eng::Object* catalog = e.CreateObject("CatalogManager");
   auto* backend = catalog->AddComponent<SimpleKVPFileBackend>();

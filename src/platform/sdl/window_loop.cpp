@@ -156,7 +156,10 @@ bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& po
         break;
       }
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) eng::Input::PressCloseMark();
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE) eng::Input::PressCloseMark();
+        if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12)
+          eng::Input::PressKey(eng::Key(int(eng::Key::F1) + (e.key.keysym.sym - SDLK_F1)));
         break;
       default: break;
     }

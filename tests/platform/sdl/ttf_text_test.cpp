@@ -1,16 +1,16 @@
 // Text drawn with the UI font at the pixel densities a window has: lines
 // wrapped with the font's measure are drawn whole, never cut at the right
 // edge of their label.
-#include <gtest/gtest.h>
+#include "platform/sdl/ttf_text.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/rich_text.h"
-#include "platform/sdl/ttf_text.h"
 
 namespace {
 

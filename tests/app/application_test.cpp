@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace aed {
@@ -101,13 +102,13 @@ TEST_F(ApplicationTest, TheTerminalShowsProblemsUnlessDebugIsOnWhileTheLogFileHa
 }
 
 TEST_F(ApplicationTest, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
-  std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
-  std::string wayland = getenv("WAYLAND_DISPLAY") ? getenv("WAYLAND_DISPLAY") : "";
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  int rc = Main({"--data-dir", (dir / "data").string()});
-  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-  if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+  int rc = 0;
+  {
+    testsupport::ScopedEnv env;
+    env.Set("DISPLAY", nullptr);
+    env.Set("WAYLAND_DISPLAY", nullptr);
+    rc = Main({"--data-dir", (dir / "data").string()});
+  }
   EXPECT_EQ(rc, 2);
   EXPECT_NE(err.find("no display"), std::string::npos) << err;
   EXPECT_NE(err.find("--headless"), std::string::npos) << err;

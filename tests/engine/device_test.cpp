@@ -16,7 +16,7 @@
 #include "support/scoped_env.h"
 
 namespace fs = std::filesystem;
-using engtest::ScopedEnv;
+using testsupport::ScopedEnv;
 
 namespace {
 

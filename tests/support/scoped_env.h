@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace engtest {
+namespace testsupport {
 
 // Sets or clears environment variables for one test and restores them after.
 class ScopedEnv {
@@ -35,4 +35,4 @@ class ScopedEnv {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-}  // namespace engtest
+}  // namespace testsupport

@@ -19,7 +19,7 @@
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
-using engtest::ScopedEnv;
+using testsupport::ScopedEnv;
 
 namespace {
 

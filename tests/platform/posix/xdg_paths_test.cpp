@@ -9,7 +9,7 @@
 
 namespace {
 
-using engtest::ScopedEnv;
+using testsupport::ScopedEnv;
 
 TEST(PathsTest, DataDirHoldsEverythingPrivate) {
   eng::Paths p = plat::ResolvePaths(std::string("/srv/d"), "/opt/assets");

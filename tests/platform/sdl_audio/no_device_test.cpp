@@ -7,18 +7,19 @@
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "platform/sdl_audio/sdl_audio.h"
+#include "support/scoped_env.h"
 
 namespace plat {
 namespace {
 
 TEST(SdlAudioAlsa, OpeningPrintsNothingOfAlsaItself) {
-  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  testsupport::ScopedEnv env;
+  env.Set("SDL_AUDIODRIVER", "alsa");
   eng::LogCapture log;
   testing::internal::CaptureStderr();
   std::unique_ptr<eng::AudioOutput> output = MakeSdlAudioOutput("");
   output.reset();
   const std::string err = testing::internal::GetCapturedStderr();
-  unsetenv("SDL_AUDIODRIVER");
   EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
   EXPECT_LE(log.Count("No sound device"), 1);
 }

@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "platform/sdl_audio/sdl_audio.h"
 #include "platform/sdl_audio/sdl_clip.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace plat {
@@ -23,8 +24,7 @@ const std::string kSounds = std::string(AED360_ASSETS_DIR) + "/Sounds";
 // The dummy driver consumes sound in real time without a device.
 class SdlAudioTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
-  void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+  void SetUp() override { env.Set("SDL_AUDIODRIVER", "dummy"); }
 
   SdlAudioOutput& Open(const std::string& folder = kSounds) {
     output_.reset();  // one device at a time
@@ -55,6 +55,7 @@ class SdlAudioTest : public ::testing::Test {
     return true;
   }
 
+  testsupport::ScopedEnv env;
   std::unique_ptr<eng::AudioOutput> output_;
 };
 
@@ -192,10 +193,13 @@ TEST_F(SdlAudioTest, AClipOutlivingItsOutputPlaysNothingAfterwards) {
 }
 
 TEST(SdlAudioFactory, WithoutASoundDeviceLogsOneWarningAndRecords) {
-  setenv("SDL_AUDIODRIVER", "nonexistent", 1);
   eng::LogCapture log;
-  std::unique_ptr<eng::AudioOutput> out = MakeSdlAudioOutput(kSounds);
-  unsetenv("SDL_AUDIODRIVER");
+  std::unique_ptr<eng::AudioOutput> out;
+  {
+    testsupport::ScopedEnv env;
+    env.Set("SDL_AUDIODRIVER", "nonexistent");
+    out = MakeSdlAudioOutput(kSounds);
+  }
 
   auto* recording = dynamic_cast<eng::NullAudio*>(out.get());
   ASSERT_NE(recording, nullptr);

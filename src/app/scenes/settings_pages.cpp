@@ -2,6 +2,7 @@
 
 #include "app/scenes/scene_widgets.h"
 #include "engine/layout_group.h"
+#include "core/main_manager.h"
 #include "engine/scroll_view.h"
 #include "pages/page_credits.h"
 #include "pages/page_disclaimer.h"
@@ -44,12 +45,17 @@ Stepper StepperRow(eng::Engine& e, const char* name, eng::Object* parent, Box bo
   return s;
 }
 
+// The control wakes with its buttons and label in place, whether the canvas
+// is already awake or not.
 template <class Control>
 Control* StepperControl(const Stepper& s) {
+  const bool shown = s.root->activeSelf();
+  s.root->SetActive(false);
   auto* c = s.root->AddComponent<Control>();
   c->leftButton = s.left->GetComponent<eng::UiButton>();
   c->rightButton = s.right->GetComponent<eng::UiButton>();
   c->text = s.text;
+  s.root->SetActive(shown);
   return c;
 }
 
@@ -65,9 +71,14 @@ eng::RichTextLabel* ToggleRow(eng::Engine& e, eng::Object* parent, Box box, bool
   inner->AddComponent<eng::UiImage>()->color = kWhite;
   eng::Object* mark = Place(e, "checkmark", check, {{0, 0}, {side - 28, side - 28}});
   mark->AddComponent<eng::UiImage>()->color = kGreen;
-  mark->SetActive(false);
+  // The box starts in the stored state, so that setting the page up changes
+  // nothing.
+  MainManager* main = MainManager::i.get();
+  const bool on = main ? main->CurrIsGyro() : true;
+  mark->SetActive(on);
   if (phone) {
     auto* toggle = row->AddComponent<eng::UiToggle>();
+    toggle->SetIsOnWithoutNotify(on);
     toggle->onValueChanged.AddListener([shown = eng::Ref<eng::Object>(mark)](bool on) {
       if (eng::Object* m = shown.get()) m->SetActive(on);
     });

@@ -117,8 +117,8 @@ SettingsSide SettingsContent(eng::Engine& e, eng::Object* root, bool phone) {
     const float x = k < 4 ? -370.0f : 370.0f;
     return Box{{x, 180.0f - 150.0f * (k % 4)}, {680, 120}};
   };
-  s.music = StepperRow(e, "musicVolumeBtn", root, row(0), "-", "+");
-  s.sfx = StepperRow(e, "SfcVolumeElementBtn", root, row(1), "-", "+");
+  s.music = StepperRow(e, "musicVolumeBtn", root, row(0), "\u2212", "+");
+  s.sfx = StepperRow(e, "SfcVolumeElementBtn", root, row(1), "\u2212", "+");
   s.language = StepperRow(e, "languagesElemntBtn", root, row(2), "<", ">");
   s.gyro = ToggleRow(e, root, row(3), phone);
   s.remove = CaptionButton(e, "deleteVideoElementBtn", "btnDeleteVideo", root, row(4), kWhiteFace, kInk, phone);

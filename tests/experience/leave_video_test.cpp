@@ -68,5 +68,15 @@ TEST_F(LeaveVideoTest, WhileTheVideoPlaysNoResumesItAndYesLoadsTheMenuInPhoneMod
   EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::SmartPhone);
 }
 
+TEST_F(LeaveVideoTest, YesDuringAQuestionLeavesNoTimerSoundInTheMenu) {
+  ASSERT_TRUE(RunUntil([&] { return QuestionOpen(); }, 4));
+  TapBar("goMenu");
+  PopUp()->OnClickFirst();
+  Tick(2);
+  EXPECT_EQ(SceneName(), ToString(SceneT::_1_Menu));
+  EXPECT_FALSE(SoundPlaying(SoundNameT::QuestionTimer));
+  EXPECT_EQ(Manager_Flow_2::i.get(), nullptr);
+}
+
 }  // namespace
 }  // namespace aed::exptest

@@ -261,7 +261,7 @@ Window run controls (tests and benchmarks):
                           ExtraOspedaliero/Zoll (a stored video starts its run)
   --window-size WxH       window size in points (default: fitted to the screen)
   --quit-after S          end after S seconds of real time
-  --quit-after-frames N   end after N frames
+  --quit-after-frames N   end after N frames, every one drawn (for measuring)
   --tap PATH              click the phone-canvas control PATH where the window
                           shows it, once it is tappable; repeat for more, in turn
   --screenshot FILE       at the end save the last frame to FILE (PNG), the

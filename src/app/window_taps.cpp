@@ -40,6 +40,7 @@ void WindowTaps::TapAtCentre(const eng::Object& o) {
 
 void WindowTaps::Update() {
   if (next_ >= paths.size()) return;
+  engine().RequestFrame();  // it watches the controls every frame
   const double dt = engine().deltaTime();
   waited_ += dt;
   eng::Object* o = engine().Find(paths[next_]);

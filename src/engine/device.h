@@ -7,10 +7,14 @@ namespace eng {
 
 enum class DeviceKind { Phone, Tablet };
 
-// Device orientation as a unit quaternion.
+// Device orientation as a unit quaternion in the device's right-handed frame
+// (x right along the screen, y towards its top, z out of it): the identity
+// lies flat, screen up.
 struct Attitude {
   float x = 0, y = 0, z = 0, w = 1;
 };
+// Held up in front of the eyes, the screen facing them.
+inline constexpr Attitude kUprightAttitude{0.70710678f, 0, 0, 0.70710678f};
 
 // What the system asks of the machine it runs on: the engine's device slot.
 // Main thread only; every answer is cheap enough to ask once a frame.
@@ -43,7 +47,7 @@ class HeadlessDevice : public Device {
  public:
   std::optional<std::string> systemLanguage;  // unset: from the environment
   bool hasGyroscope = false;
-  Attitude attitude;  // reported while the gyroscope is enabled
+  Attitude attitude = kUprightAttitude;  // reported while the gyroscope is enabled
   int screenWidth = 1080;
   int screenHeight = 1920;
   float screenDpi = 420.0f;

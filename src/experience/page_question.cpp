@@ -54,6 +54,7 @@ void Page_Question::Update() {
   if (time < timeToRespond) {
     time += static_cast<float>(engine().deltaTime());
     SetFill(time / timeToRespond);
+    engine().RequestFrame();  // the answer time runs with the frames
     return;
   }
   IsTimerGo = false;

@@ -76,11 +76,8 @@ GuideDecision PointOfInterestGuide::DecideTrainee() const {
   const eng::Camera* cam = eng::Camera::main(engine());
   if (!cam) return {};
   const eng::Device& d = engine().device();
-  const eng::ScreenSize screen{d.ScreenWidth(), d.ScreenHeight()};
-  const eng::Canvas* canvas = eng::CanvasOf(object());
-  const float ppu = canvas ? eng::FitScreenCanvas(*canvas, screen).pixelsPerUnit : 1.0f;
-  const float margin = kArrowSize * ppu / 2 + kEdgeGap;
-  return DecideGuide(cam->WorldToScreenPoint(poi->target->transform().position()), screen.width, screen.height,
+  const float margin = kArrowSize * PixelsPerUnit() / 2 + kEdgeGap;
+  return DecideGuide(cam->WorldToScreenPoint(poi->target->transform().position()), d.ScreenWidth(), d.ScreenHeight(),
                      margin);
 }
 
@@ -98,6 +95,11 @@ GuideDecision PointOfInterestGuide::DecideDebugDot() const {
   return {GuideDecision::Kind::Marker, {p.x, p.y}, 0};
 }
 
+float PointOfInterestGuide::PixelsPerUnit() const {
+  const eng::Canvas* canvas = eng::CanvasOf(object());
+  return canvas ? eng::FitScreenCanvas(*canvas, eng::ScreenSizeOf(engine())).pixelsPerUnit : 1.0f;
+}
+
 void PointOfInterestGuide::Place(const eng::Ref<eng::Object>& o, const GuideDecision& decision, float ppu) {
   if (!o) return;
   if (decision.kind == GuideDecision::Kind::None) {
@@ -113,9 +115,7 @@ void PointOfInterestGuide::Place(const eng::Ref<eng::Object>& o, const GuideDeci
 void PointOfInterestGuide::LateUpdate() {
   last = DecideTrainee();
   lastDot = DecideDebugDot();
-  const eng::Device& d = engine().device();
-  const eng::Canvas* canvas = eng::CanvasOf(object());
-  const float ppu = canvas ? eng::FitScreenCanvas(*canvas, {d.ScreenWidth(), d.ScreenHeight()}).pixelsPerUnit : 1.0f;
+  const float ppu = PixelsPerUnit();
   Place(marker, last.kind == GuideDecision::Kind::Marker ? last : GuideDecision{}, ppu);
   Place(arrow, last.kind == GuideDecision::Kind::EdgeArrow ? last : GuideDecision{}, ppu);
   if (arrow && last.kind == GuideDecision::Kind::EdgeArrow)

@@ -60,6 +60,7 @@ class PointOfInterestGuide : public eng::Component {
   GuideDecision DecideDebugDot() const;
 
  private:
+  float PixelsPerUnit() const;
   void Place(const eng::Ref<eng::Object>& o, const GuideDecision& decision, float pixelsPerUnit);
 };
 

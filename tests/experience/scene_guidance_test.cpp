@@ -15,12 +15,6 @@ namespace {
 
 class SceneGuidanceTest : public ExperienceTest {
  protected:
-  void SetUp() override {
-    ExperienceTest::SetUp();
-    // The phone held upright (its gyroscope reports flat on a table otherwise).
-    const eng::Quat upright = eng::Quat::AngleAxis(90, {1, 0, 0});
-    device().attitude = {upright.x, upright.y, upright.z, upright.w};
-  }
   void TearDown() override { eng::Input::Reset(); }
   void Debugging(bool on) { DebugManager::i->isDebugOn = on; }
   void Press(eng::Key key) {

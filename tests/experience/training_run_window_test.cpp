@@ -1,6 +1,8 @@
 // A stored video's run in the window (a virtual display with software
 // OpenGL): the question page over the paused, greyed video, and the end page
-// over the video in colour once it has played to its end.
+// over the video in colour once it has played to its end. The shots are taken
+// well inside the question's 15 s answer time, so a slow start under load
+// still finds the page open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,7 +89,7 @@ class TrainingRunWindow : public ::testing::Test {
 
 TEST_F(TrainingRunWindow, TheQuestionLiesOverTheGreyedVideo) {
   if (!Store(8, "Safety,1.0,Q_SAFETY,A_SAFETY_1,A_SAFETY_2,1\n")) GTEST_SKIP() << "ffmpeg could not make the clip";
-  Shoot(4.5);
+  Shoot(8);
   Picture p(shot);
   ASSERT_TRUE(p.valid());
   const auto layout = render_test::ReadLayout(shot + ".layout");
@@ -105,7 +107,7 @@ TEST_F(TrainingRunWindow, TheQuestionLiesOverTheGreyedVideo) {
 
 TEST_F(TrainingRunWindow, TheEndPageFollowsTheVideoInColour) {
   if (!Store(2, "")) GTEST_SKIP() << "ffmpeg could not make the clip";
-  Shoot(4.5);
+  Shoot(8);
   Picture p(shot);
   ASSERT_TRUE(p.valid());
   const auto layout = render_test::ReadLayout(shot + ".layout");

@@ -21,6 +21,7 @@ namespace {
 
 constexpr float kViewerArrowsDistance = 2;  // metres in front of the eyes
 constexpr float kLookLimitDistance = 6;     // metres above and below the eyes
+constexpr float kCheatSecondsBeforeEnd = 3;
 
 eng::Object* MakePicture(eng::Engine& e, const std::string& name, eng::Object* parent, const std::string& texture,
                          float size, eng::Vec2 anchor = {0.5f, 0.5f}, eng::Vec2 offset = {}) {
@@ -101,7 +102,7 @@ void MakeExperienceLook(eng::Engine& e, const ExperienceLookParts& parts, const 
   MakeQuestionPointer(e, camera, question);
 
   MakeGuide(e, parts.canvases.mobile, config);
-  if (parts.flow) parts.flow->AddComponent<CheatVideo>();
+  if (parts.flow) parts.flow->AddComponent<CheatVideo>()->beforeEndTime = kCheatSecondsBeforeEnd;
 }
 
 }  // namespace aed::scenes

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "app/scenes/bottom_bar.h"
 #include "app/scenes/empty_page.h"
 #include "app/scenes/experience_look.h"
 #include "app/scenes/experience_pages.h"
@@ -68,6 +69,8 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   eng::Object* pages = e.CreateObject("Pages");
   MakeEmptyPage(e, canvases, pages, false);
   MakeExperiencePages(e, canvases, e.CreateObject("ExperiencePages"));
+  // Over the pages, under the pop-ups.
+  flow->bottomBar = MakeBottomBar(e, canvases);
   MakePopups(e, canvases, pages);
   MakeExperienceLook(e, {camera, video, canvases, &flow->object()}, config);
 }

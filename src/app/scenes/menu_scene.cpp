@@ -1,4 +1,5 @@
 #include "app/scenes/scene_builders.h"
+#include "app/scenes/bottom_bar.h"
 #include "app/scenes/device_page.h"
 #include "app/scenes/empty_page.h"
 #include "app/scenes/popup_scene_parts.h"
@@ -19,12 +20,13 @@ void BuildMenuScene(eng::Engine& e, const AppConfig&) {
   flow->background = MakeBackgrounds(canvases);
   flow->vrCamera = camera;
   flow->topBar = MakeFullRect(e, "C_TopBar", canvases.mobile);
-  flow->bottomBar = MakeFullRect(e, "C_BottomBar", canvases.mobile);
 
   eng::Object* pages = e.CreateObject("Pages");
   MakeSelectionPages(e, canvases, pages);
   MakeDevicePage(e, canvases, pages);
   MakeEmptyPage(e, canvases, pages, true);
+  // Over the pages, under the pop-ups.
+  flow->bottomBar = MakeBottomBar(e, canvases);
   MakePopups(e, canvases, pages);
 }
 

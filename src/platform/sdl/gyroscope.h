@@ -18,11 +18,12 @@ class Gyroscope {
   // Reads the angular speed and turns the attitude by it over dt seconds.
   void Update(double dt);
   eng::Attitude attitude() const { return attitude_; }
-  void Reset() { attitude_ = {}; }
+  // The sensor has no absolute reference: it starts as held upright.
+  void Reset() { attitude_ = eng::kUprightAttitude; }
 
  private:
   SDL_Sensor* sensor_ = nullptr;
-  eng::Attitude attitude_;
+  eng::Attitude attitude_ = eng::kUprightAttitude;
 };
 
 // Turns an attitude by an angular velocity (radians per second about the

@@ -19,11 +19,14 @@ struct WindowOptions {
   // first saving a screenshot of the last frame when a path is given, with
   // the screen layout beside it (screenshotPath + ".layout").
   double quitAfter = -1;
-  // The same after this many frames (negative: never).
+  // The same after this many frames (negative: never). Such a run measures
+  // frames: it draws every one, where otherwise the window waits for events
+  // while nothing changes.
   long quitAfterFrames = -1;
   std::string screenshotPath;
   // Frame durations summary appended at the end (benchmarks): frame_* from
-  // one frame's start to the next, work_* from a frame's start to its swap.
+  // one frame's start to the next (waits for events left out), work_* from a
+  // frame's start to its swap.
   std::string frameTimesPath;
   size_t frameTimesSkip = 1;  // the first frames (scene building) left out
   // Called with the GL context current once the renderer is ready (set the
@@ -38,8 +41,11 @@ struct WindowOptions {
 };
 
 // Opens the window and runs the engine's frame loop in it until the window is
-// closed (or quitAfter). The text measurer is the font's for the run. Returns 0, or 1 when no window could be
-// opened (the reason is logged).
+// closed (or quitAfter). Frames run at the device's target rate while the
+// engine has work (Engine::SecondsUntilWork) or input comes; otherwise the
+// window sleeps until the next timed work is due or an event arrives. The
+// text measurer is the font's for the run. Returns 0, or 1 when no window
+// could be opened (the reason is logged).
 int RunWindow(eng::Engine& engine, const WindowOptions& options);
 
 // True when an X11 or Wayland display is there to open a window on.

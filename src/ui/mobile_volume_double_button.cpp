@@ -5,20 +5,11 @@
 #include "audio/audio_manager.h"
 #include "core/not_implemented.h"
 #include "ui/button_subscription.h"
+#include "ui/round_half_even.h"
 
 namespace aed {
 
 namespace {
-
-// To the nearest whole number, halves to the even neighbour, whatever the
-// floating-point rounding mode.
-float RoundHalfEven(float v) {
-  const float below = std::floor(v);
-  const float fraction = v - below;
-  if (fraction > 0.5f) return below + 1.0f;
-  if (fraction < 0.5f) return below;
-  return std::fmod(below, 2.0f) == 0.0f ? below : below + 1.0f;
-}
 
 float OnGrid(float v) { return RoundHalfEven(v * 100.0f) / 100.0f; }
 

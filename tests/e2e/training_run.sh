@@ -7,7 +7,9 @@
 #    answered (one wrongly, one left to time out), and the end page shows the
 #    rating those answers earn; its home button returns to the menu;
 # 3. on a device without gyroscope the viewer choice gives the pop-up and the
-#    menu stays.
+#    menu stays;
+# 4. the bottom bar's menu button during a question pauses the run until the
+#    pop-up's answer: "no" carries on, "yes" returns to the menu.
 # The second script is written from the sample's bookmark file and the English
 # catalogue, so that it follows the content as it changes.
 # usage: training_run.sh AED360 AED360_CONTENT WORK
@@ -96,4 +98,5 @@ drive() {
 drive "$here/training_run_1_download.script" --real-time
 drive "$work/training_run_2_answers.generated.script"
 drive "$here/training_run_3_no_gyroscope.script" --gyro no
-echo "training run: all three runs passed"
+drive "$here/training_run_4_leave.script"
+echo "training run: all four runs passed"

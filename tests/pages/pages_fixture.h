@@ -10,7 +10,10 @@
 
 #include "app/scenes/device_page.h"
 #include "app/scenes/popup_scene_parts.h"
+#include "app/scenes/scene_builders.h"
 #include "app/scenes/selection_pages.h"
+#include "app/scenes/settings_pages.h"
+#include "audio/audio_manager.h"
 #include "content/download_manager.h"
 #include "core/date_text.h"
 #include "device/vr_mode_controller.h"
@@ -46,12 +49,27 @@ inline const char* kEnglish =
     "#!! P_POPUP_NOGYROSCOPE_TITLE 1\nNo gyroscope\n"
     "#!! P_POPUP_NOGYROSCOPE_DESCRITPION 1\nChoose the phone.\n"
     "#!! P_POPUP_NOCONNECTION_TITLE 1\nNo connection\n"
-    "#!! P_POPUP_NOCONNECTION_DESRIPTION 1\nCheck the network.\n";
+    "#!! P_POPUP_NOCONNECTION_DESRIPTION 1\nCheck the network.\n"
+    "#!! P_SETTINGS_TITLE 1\nSettings\n"
+    "#!! P_SETTINGS_LABEL_MUSICVOL 1\nMusic\n"
+    "#!! P_SETTINGS_LABEL_SFXVOL 1\nEffects\n"
+    "#!! P_SETTINGS_LABEL_LANGUAGE 1\nLanguage\n"
+    "#!! P_SETTINGS_LABEL_GYRO 1\nGyroscope\n"
+    "#!! P_SETTINGS_DELETE_VIDEOS 1\nDelete videos\n"
+    "#!! P_POPUP_DELETEVIDEO_TITLE 1\nDelete?\n"
+    "#!! P_POPUP_DELETEVIDEO_DESRIPTION 1\nAll videos go.\n"
+    "#!! P_CREDITS_TITLE 1\nCredits\n"
+    "#!! P_DISCLAIMER_TITLE 1\nDisclaimer\n";
 inline const char* kItalian =
     "## it ##\n"
     "#!! P_AED_TITLE 1\nScegli il DAE\n"
     "#!! P_S_AED_TXT_DOWNLOAD 1\nScaricamento\n"
-    "#!! P_S_AED_DOWNLOADPhysio 1\nVideo Physio\n";
+    "#!! P_S_AED_DOWNLOADPhysio 1\nVideo Physio\n"
+    "#!! P_SETTINGS_TITLE 1\nImpostazioni\n"
+    "#!! P_SETTINGS_LABEL_MUSICVOL 1\nMusica\n"
+    "#!! P_SETTINGS_LABEL_SFXVOL 1\nEffetti\n"
+    "#!! P_SETTINGS_LABEL_LANGUAGE 1\nLingua\n"
+    "#!! P_SETTINGS_DELETE_VIDEOS 1\nElimina i video\n";
 
 // A bar that shows its root while a page wants it.
 class TestBar : public Component, public IComponent {
@@ -89,6 +107,7 @@ class PagesTest : public testsupport::AppFixture {
       for (DaeT d : {DaeT::Zoll, DaeT::Physio, DaeT::Philips})
         for (LanguageT l : {LanguageT::it, LanguageT::en}) downloads->DBvideo.push_back(Entry({s, d, l}));
     AddCatalogue({{"it", kItalian}, {"en", kEnglish}});
+    Make<AudioManager>("AudioManager", [](AudioManager& audio) { scenes::ConfigureAudio(audio); });
 
     AddFlow("Manager_Flow");
     const scenes::CanvasPair canvases{mobileRoot, vrRoot};
@@ -103,6 +122,7 @@ class PagesTest : public testsupport::AppFixture {
     pages->SetActive(false);
     scenes::MakeSelectionPages(engine, canvases, pages);
     scenes::MakeDevicePage(engine, canvases, pages);
+    scenes::MakeSettingsPages(engine, canvases, pages);
     scenes::MakePopups(engine, canvases, pages);
     pages->SetActive(true);
     engine.Tick(1.0 / 60);

@@ -52,7 +52,10 @@ eng::Object* MakeBottomBar(eng::Engine& e, const CanvasPair& canvases) {
   // The viewer's bar buttons come with their gaze controls; until then its
   // strip stays empty and the bar is hidden in the viewer.
   eng::Object* vr = MakeFullRect(e, "C_BottomBar", canvases.vr);
-  auto* bar = e.CreateObject("BottomBar")->AddComponent<C_BottomBar>();
+  // It binds its buttons as it wakes: wake it once they are in place.
+  eng::Object* holder = e.CreateObject("BottomBar");
+  holder->SetActive(false);
+  auto* bar = holder->AddComponent<C_BottomBar>();
   bar->componentName = ComponentT::BottomBar;
   bar->roots = DoubleObject(mobile, vr);
   bar->captions.reserve(std::size(kButtons));
@@ -75,6 +78,7 @@ eng::Object* MakeBottomBar(eng::Engine& e, const CanvasPair& canvases) {
     bar->captions.emplace_back();
     PairText(bar->captions.back(), caption, nullptr, look.captionKey);
   }
+  holder->SetActive(true);
   return mobile;
 }
 

@@ -5,6 +5,7 @@
 #include "app/scenes/popup_scene_parts.h"
 #include "app/scenes/scene_parts.h"
 #include "app/scenes/selection_pages.h"
+#include "app/scenes/settings_pages.h"
 #include "flow/basic_page.h"
 #include "flow/manager_flow_1.h"
 
@@ -24,6 +25,7 @@ void BuildMenuScene(eng::Engine& e, const AppConfig&) {
   eng::Object* pages = e.CreateObject("Pages");
   MakeSelectionPages(e, canvases, pages);
   MakeDevicePage(e, canvases, pages);
+  MakeSettingsPages(e, canvases, pages);
   MakeEmptyPage(e, canvases, pages, true);
   // Over the pages, under the pop-ups.
   flow->bottomBar = MakeBottomBar(e, canvases);

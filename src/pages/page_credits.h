@@ -1,0 +1,18 @@
+#pragma once
+#include "pages/scrolled_text_page.h"
+#include "ui/symple_text_element.h"
+
+namespace aed {
+
+// Who made the application and the libraries it is built on, with their
+// licences; opened from the settings.
+class Page_Credits : public ScrolledTextPage {
+ public:
+  SympleTextElement title;
+  SympleTextElement description;
+  SympleTextElement descriptionbottom;
+
+  void Init() override;
+};
+
+}  // namespace aed

@@ -1,0 +1,16 @@
+#pragma once
+#include "pages/scrolled_text_page.h"
+#include "ui/symple_text_element.h"
+
+namespace aed {
+
+// What the training is not: opened from the settings.
+class Page_Disclaimer : public ScrolledTextPage {
+ public:
+  SympleTextElement title;
+  SympleTextElement description;
+
+  void Init() override;
+};
+
+}  // namespace aed

@@ -1,0 +1,100 @@
+#include "pages/page_settings.h"
+
+#include "catalog/catalog_manager.h"
+#include "core/main_manager.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "flow/manager_flow_base.h"
+#include "flow/page_action.h"
+#include "ui/round_half_even.h"
+
+namespace aed {
+
+namespace {
+
+void SwitchTo(PageT page) {
+  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SwitchPage(page);
+}
+
+}  // namespace
+
+void Page_Settings::Init() {
+  BasicPage::Init();
+  SetUpMusicVolume();
+  SetUpSfxVolume();
+  SetUpLanguages();
+  creditsElementBtn.Init(Action([] { SwitchTo(PageT::Credits); }));
+  deleteVideoElementBtn.Init(PageAction(this, &Page_Settings::AskDeleteVideos));
+  SetUpGyroscope();
+  disclaimerElementBtn.Init(Action([] { SwitchTo(PageT::Disclaimer); }));
+  for (SympleTextElement* text : {&title, &btnDeleteVideo, &BtnCredits, &toggleGyro, &btnDisclaimer})
+    text->RegistText(*this);
+}
+
+std::string Page_Settings::VolumeLabel(const char* key, float volume) const {
+  const long shown = static_cast<long>(RoundHalfEven(volume * static_cast<float>(multyplier)));
+  return CatalogManager::gs(key) + ":" + std::to_string(shown);
+}
+
+void Page_Settings::SetUpMusicVolume() {
+  musicVolumeBtn.Init(ActionFloat([](float v) {
+    if (MainManager* main = MainManager::i.get()) main->SetCurrentMusicVolume(v);
+  }));
+  MainManager* main = MainManager::i.get();
+  const float volume = main ? main->currentMusicVolume() : 0.0f;
+  musicVolumeBtn.Init(ActionLabel([self = eng::Ref<Page_Settings>(this)](eng::RichTextLabel& label) {
+                        MainManager* m = MainManager::i.get();
+                        if (self && m) label.text = self->VolumeLabel(kMusicLabelKey, m->currentMusicVolume());
+                      }),
+                      volume);
+}
+
+void Page_Settings::SetUpSfxVolume() {
+  SfcVolumeElementBtn.Init(ActionFloat([](float v) {
+    if (MainManager* main = MainManager::i.get()) main->SetCurrentSFXVolume(v);
+  }));
+  MainManager* main = MainManager::i.get();
+  const float volume = main ? main->currentSFXVolume() : 0.0f;
+  SfcVolumeElementBtn.Init(ActionLabel([self = eng::Ref<Page_Settings>(this)](eng::RichTextLabel& label) {
+                             MainManager* m = MainManager::i.get();
+                             if (self && m) label.text = self->VolumeLabel(kSfxLabelKey, m->currentSFXVolume());
+                           }),
+                           volume);
+}
+
+void Page_Settings::SetUpLanguages() {
+  languagesElemntBtn.Init(ActionInt([self = eng::Ref<Page_Settings>(this)](int value) {
+    if (self) self->OnLanguage(value);
+  }));
+  languagesElemntBtn.Init(ActionLabel([](eng::RichTextLabel& label) {
+                            label.text = CatalogManager::gs(kLanguageLabelKey) + ":" +
+                                         ToString(MainManager::currlanguage());
+                          }),
+                          0.5f);
+}
+
+void Page_Settings::OnLanguage(int value) {
+  if (MainManager* main = MainManager::i.get()) main->SetCurrentLanguages(static_cast<LanguageT>(value));
+  // The steppers' labels are rewritten in the new language, their callbacks
+  // bound anew.
+  SetUpMusicVolume();
+  SetUpSfxVolume();
+  eng::Log::Info("LaNguage change!");
+}
+
+void Page_Settings::SetUpGyroscope() {
+  MainManager* main = MainManager::i.get();
+  const bool on = main ? main->CurrIsGyro() : true;
+  gyroElementToggle.Init(ActionBool([](bool value) {
+                           if (MainManager* m = MainManager::i.get()) m->SetCurrIsGyro(value);
+                         }),
+                         on);
+}
+
+void Page_Settings::AskDeleteVideos() {
+  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get())
+    flow->OpenDoubleButtonPopUp(kDeleteTitleKey, kDeleteDescriptionKey, [] { MainManager::DeleteAllVideoSaved(); },
+                                nullptr, PageT::Settings, "");
+}
+
+}  // namespace aed

@@ -1,0 +1,17 @@
+#include "pages/scrolled_text_page.h"
+
+#include "flow/manager_flow_base.h"
+
+namespace aed {
+
+void ScrolledTextPage::Activate() {
+  Show();
+  if (eng::ScrollView* view = scrollRect.get()) {
+    view->verticalNormalizedPosition = 1;
+    view->RebuildLayout();
+  }
+  Manager_Flow_Base::SwitchRoot(roots);
+  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SetComponent(activeComponentes);
+}
+
+}  // namespace aed

@@ -1,5 +1,6 @@
 #include "core/not_implemented.h"
 #include "engine/scroll_view.h"
+#include "engine/ui_input.h"
 #include "pages/page_credits.h"
 #include "pages/page_settings.h"
 #include "pages_fixture.h"
@@ -139,6 +140,36 @@ TEST_F(SettingsPageTest, CreditsAndDisclaimerOpenScrolledToTheTop) {
   EXPECT_EQ(credits->BackPage(), PageT::Settings);
   EXPECT_THROW(credits->SwitchMode(), NotImplementedError);
   EXPECT_THROW(settings->SwitchMode(), NotImplementedError);
+}
+
+TEST_F(SettingsPageTest, TheCreditsScrollByWheelAndDragAndReopenAtTheTop) {
+  device().screenWidth = 540;
+  device().screenHeight = 960;
+  if (!mobileRoot->GetComponent<eng::Canvas>()) mobileRoot->AddComponent<eng::Canvas>();  // a screen canvas
+  auto* credits = dynamic_cast<Page_Credits*>(Manager_Flow_Base::PageI(PageT::Credits));
+  ASSERT_NE(credits, nullptr);
+  std::string lines;
+  for (int k = 0; k < 80; ++k) lines += "A line of the credits\n";
+  credits->description.SetUpText("P_CREDITS_TEXT", lines);
+  ASSERT_TRUE(Tap(kSettings + "creditsElementBtn"));
+  auto* view = At("Canvas_MO/Page_Credits/scrollRect")->GetComponent<eng::ScrollView>();
+
+  // Pixels in the middle of the window lie inside the view.
+  eng::PointerTracker pointer;
+  eng::Input::SetPointerPosition({270, 480});
+  pointer.Wheel(engine, -2);
+  const float afterWheel = view->verticalNormalizedPosition;
+  EXPECT_LT(afterWheel, 1.0f);
+  pointer.Down(engine, 270, 600);
+  pointer.Move(engine, 270, 500);
+  pointer.Move(engine, 270, 300);
+  pointer.Up(engine, 270, 300);
+  EXPECT_LT(view->verticalNormalizedPosition, afterWheel);
+
+  flow->SwitchPage(PageT::Settings);
+  ASSERT_TRUE(Tap(kSettings + "creditsElementBtn"));
+  EXPECT_EQ(view->verticalNormalizedPosition, 1.0f);
+  eng::Input::Reset();
 }
 
 }  // namespace

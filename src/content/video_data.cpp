@@ -20,11 +20,14 @@ bool IsRecordRow(const std::vector<std::string_view>& fields) {
 }
 
 // Quotes a field for an error message, cut short so a huge field cannot flood
-// the log, with control bytes masked so none reaches a terminal.
+// the log, with control and non-ASCII bytes masked so none reaches a terminal
+// (a damaged file is arbitrary bytes, and the cut may split a UTF-8 sequence).
 std::string Quoted(std::string_view field) {
   std::string out = "\"";
-  for (const char c : field.substr(0, kQuotedMax))
-    out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+  for (const char c : field.substr(0, kQuotedMax)) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += (byte < 0x20 || byte >= 0x7f) ? '?' : c;
+  }
   if (field.size() > kQuotedMax) out += "...";
   return out + "\"";
 }

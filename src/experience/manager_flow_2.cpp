@@ -320,7 +320,8 @@ void Manager_Flow_2::SetSaturation(float value) {
 }
 
 void Manager_Flow_2::CloseInitialframe() {
-  SetSaturation(1);
+  // An early bookmark may already hold the video: it stays grey for its question.
+  if (!quest && !CheckCurrentBookmark(videoTimer)) SetSaturation(1);
   if (renderer) renderer->object().SetActive(false);
 }
 

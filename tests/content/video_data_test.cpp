@@ -125,6 +125,15 @@ TEST(BookmarkFile, ErrorMessageIsShortAndPrintable) {
   EXPECT_EQ(r.error.find('\x1b'), std::string::npos);
 }
 
+// A damaged download holds arbitrary bytes: none above ASCII reaches the log
+// either (0x9b starts a control sequence on some terminals; a cut UTF-8
+// sequence is no text).
+TEST(BookmarkFile, ErrorMessageMasksBytesAboveAscii) {
+  auto r = VideoData::CreateBookMarks("Q,\x9b" "31m\xc3,t,a,b,1");
+  ASSERT_FALSE(r.value.has_value());
+  for (const char c : r.error) EXPECT_LT(static_cast<unsigned char>(c), 0x7f) << r.error;
+}
+
 TEST(BookmarkFile, MissingTextFails) {
   auto r = VideoData::CreateBookMarks(std::nullopt);
   EXPECT_FALSE(r.value.has_value());

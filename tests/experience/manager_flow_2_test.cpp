@@ -60,6 +60,8 @@ TEST_F(FlowTest, ABookmarkAtZeroAsksAtOnceOverTheStillThatGivesWayToTheVideo) {
   EXPECT_FALSE(flow->quest);
   ASSERT_TRUE(RunUntil([&] { return QuestionOpen(); }, 0.2));
   EXPECT_FALSE(PauseFrameShown());
+  // The still giving way meanwhile leaves the held video grey under the question.
+  EXPECT_EQ(Saturation(), 0);
   EXPECT_EQ(QuestionText(), "You see someone lying motionless on the ground. What do you do first?");
   EXPECT_TRUE(SoundPlaying(SoundNameT::QuestionTimer));
   EXPECT_LT(VideoTime(), 0.1);

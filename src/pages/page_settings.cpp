@@ -37,29 +37,27 @@ std::string Page_Settings::VolumeLabel(const char* key, float volume) const {
 }
 
 void Page_Settings::SetUpMusicVolume() {
-  musicVolumeBtn.Init(ActionFloat([](float v) {
-    if (MainManager* main = MainManager::i.get()) main->SetCurrentMusicVolume(v);
-  }));
-  MainManager* main = MainManager::i.get();
-  const float volume = main ? main->currentMusicVolume() : 0.0f;
-  musicVolumeBtn.Init(ActionLabel([self = eng::Ref<Page_Settings>(this)](eng::RichTextLabel& label) {
-                        MainManager* m = MainManager::i.get();
-                        if (self && m) label.text = self->VolumeLabel(kMusicLabelKey, m->currentMusicVolume());
-                      }),
-                      volume);
+  SetUpVolume(musicVolumeBtn, kMusicLabelKey, &MainManager::currentMusicVolume, &MainManager::SetCurrentMusicVolume);
 }
 
 void Page_Settings::SetUpSfxVolume() {
-  SfcVolumeElementBtn.Init(ActionFloat([](float v) {
-    if (MainManager* main = MainManager::i.get()) main->SetCurrentSFXVolume(v);
+  SetUpVolume(SfcVolumeElementBtn, kSfxLabelKey, &MainManager::currentSFXVolume, &MainManager::SetCurrentSFXVolume);
+}
+
+// The stepper sets the group's volume through the manager; its label reads
+// the volume back from there.
+void Page_Settings::SetUpVolume(SympleElement& control, const char* key, float (MainManager::*get)() const,
+                                void (MainManager::*set)(float)) {
+  control.Init(ActionFloat([set](float v) {
+    if (MainManager* main = MainManager::i.get()) (main->*set)(v);
   }));
   MainManager* main = MainManager::i.get();
-  const float volume = main ? main->currentSFXVolume() : 0.0f;
-  SfcVolumeElementBtn.Init(ActionLabel([self = eng::Ref<Page_Settings>(this)](eng::RichTextLabel& label) {
-                             MainManager* m = MainManager::i.get();
-                             if (self && m) label.text = self->VolumeLabel(kSfxLabelKey, m->currentSFXVolume());
-                           }),
-                           volume);
+  const float volume = main ? (main->*get)() : 0.0f;
+  control.Init(ActionLabel([self = eng::Ref<Page_Settings>(this), key, get](eng::RichTextLabel& label) {
+                 MainManager* m = MainManager::i.get();
+                 if (self && m) label.text = self->VolumeLabel(key, (m->*get)());
+               }),
+               volume);
 }
 
 void Page_Settings::SetUpLanguages() {

@@ -11,6 +11,8 @@ class RichTextLabel;
 
 namespace aed {
 
+class MainManager;
+
 // Music and effects volumes, language, gyroscope look, deleting the stored
 // videos, and the way to the credits and the disclaimer. Every setting is
 // applied and stored at once; only the deletion asks first.
@@ -45,6 +47,8 @@ class Page_Settings : public BasicPage {
  private:
   void SetUpMusicVolume();
   void SetUpSfxVolume();
+  void SetUpVolume(SympleElement& control, const char* key, float (MainManager::*get)() const,
+                   void (MainManager::*set)(float));
   void SetUpLanguages();
   void SetUpGyroscope();
   void OnLanguage(int value);

@@ -67,4 +67,25 @@ TEST(BottomBarWindow, TheAedPageShowsBackViewerAndSettingsBelowItsContent) {
     EXPECT_NE(tree.find(caption), std::string::npos) << caption << "\n" << tree;
 }
 
+TEST(BottomBarWindow, ClickingBackOnTheAedPageReturnsToTheScenarioPage) {
+  if (!render_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  testsupport::TempDir dir{"bar-window-back"};
+  const std::string shot = dir.At("back.png");
+  const std::string back = "Canvas_MO/C_BottomBar/backpage";
+  ASSERT_EQ(render_test::RunUnderXvfb({render_test::ApplicationPath(), "--data-dir", dir.At("data"), "--start-scene",
+                                       "_1_Menu", "--system-language", "en", "--server", "http://127.0.0.1:9/",
+                                       "--tap", "Canvas_MO/Page_SceneSelector/outOspitalScenarioBtn", "--tap", back,
+                                       "--log", dir.At("window.log"), "--screenshot", shot, "--quit-after", "5"},
+                                      {}),
+            0);
+  const std::string log = dir.Read("window.log");
+  EXPECT_NE(log.find("INFO: tap: " + back), std::string::npos) << log;
+  EXPECT_EQ(log.find("ERROR: tap:"), std::string::npos) << log;
+  const std::string tree = dir.Read("back.png.tree");
+  // The canvas shows the scenario page again, and the bar without Back.
+  EXPECT_NE(tree.find("\n  Page_SceneSelector\n    title"), std::string::npos) << tree;
+  EXPECT_EQ(tree.find("\n  Page_DaeSelector\n    title"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("\n  C_BottomBar\n    switchVR"), std::string::npos) << tree;
+}
+
 }  // namespace

@@ -65,15 +65,24 @@ void GoMenu2() {
 
 Action MakeAction(element kind) {
   switch (kind) {
-    case element::switchMobile: return [] { SwitchDeviceTo(DeviceT::SmartPhone); };
-    case element::switchVR: return [] { SwitchDeviceTo(DeviceT::CardbBoard); };
-    case element::Settings: return OpenSettings;
-    case element::backpage: return GoBack;
-    case element::goMenu: return GoMenu;
-    case element::goMenu2: return GoMenu2;
-    case element::ItaLang: return [] { SetLanguage(LanguageT::it); };
-    case element::engLang: return [] { SetLanguage(LanguageT::en); };
-    case element::none: break;
+    case element::switchMobile:
+      return [] { SwitchDeviceTo(DeviceT::SmartPhone); };
+    case element::switchVR:
+      return [] { SwitchDeviceTo(DeviceT::CardbBoard); };
+    case element::Settings:
+      return OpenSettings;
+    case element::backpage:
+      return GoBack;
+    case element::goMenu:
+      return GoMenu;
+    case element::goMenu2:
+      return GoMenu2;
+    case element::ItaLang:
+      return [] { SetLanguage(LanguageT::it); };
+    case element::engLang:
+      return [] { SetLanguage(LanguageT::en); };
+    case element::none:
+      break;
   }
   return nullptr;
 }

@@ -24,8 +24,8 @@ TEST(BottomBarWindow, TheAedPageShowsBackViewerAndSettingsBelowItsContent) {
   testsupport::TempDir dir{"bar-window"};
   const std::string shot = dir.At("dae.png");
   ASSERT_EQ(render_test::RunUnderXvfb({render_test::ApplicationPath(), "--data-dir", dir.At("data"), "--start-scene",
-                                       "_1_Menu", "--system-language", "en", "--server", "http://127.0.0.1:9/",
-                                       "--tap", "Canvas_MO/Page_SceneSelector/outOspitalScenarioBtn", "--log",
+                                       "_1_Menu", "--system-language", "en", "--server", "http://127.0.0.1:9/", "--tap",
+                                       "Canvas_MO/Page_SceneSelector/outOspitalScenarioBtn", "--log",
                                        dir.At("window.log"), "--screenshot", shot, "--quit-after", "4"},
                                       {}),
             0);
@@ -73,9 +73,9 @@ TEST(BottomBarWindow, ClickingBackOnTheAedPageReturnsToTheScenarioPage) {
   const std::string shot = dir.At("back.png");
   const std::string back = "Canvas_MO/C_BottomBar/backpage";
   ASSERT_EQ(render_test::RunUnderXvfb({render_test::ApplicationPath(), "--data-dir", dir.At("data"), "--start-scene",
-                                       "_1_Menu", "--system-language", "en", "--server", "http://127.0.0.1:9/",
-                                       "--tap", "Canvas_MO/Page_SceneSelector/outOspitalScenarioBtn", "--tap", back,
-                                       "--log", dir.At("window.log"), "--screenshot", shot, "--quit-after", "5"},
+                                       "_1_Menu", "--system-language", "en", "--server", "http://127.0.0.1:9/", "--tap",
+                                       "Canvas_MO/Page_SceneSelector/outOspitalScenarioBtn", "--tap", back, "--log",
+                                       dir.At("window.log"), "--screenshot", shot, "--quit-after", "5"},
                                       {}),
             0);
   const std::string log = dir.Read("window.log");

@@ -6,20 +6,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "support/allocation_count.h"
 
 namespace {
-
-std::atomic<long long> g_allocations{0};
 
 class Spinner : public eng::Component {
  public:
@@ -80,12 +76,12 @@ BENCHMARK(BM_BareLoop);
 void BM_FrameAllocations(benchmark::State& state) {
   Scene scene;
   long long frames = 0;
-  long long before = g_allocations.load();
+  long long before = render_test::Allocations();
   for (auto _ : state) {
     scene.engine.Tick(1.0 / 60);
     ++frames;
   }
-  long long made = g_allocations.load() - before;
+  long long made = render_test::Allocations() - before;
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(made) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_FrameAllocations);
@@ -117,18 +113,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 }  // namespace
-
-// Counting replacements of the global allocation functions; GCC cannot see
-// that the pair matches once they are inlined, so its mismatch check is off here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -18,31 +18,6 @@ namespace {
 using render_test::LayoutEntry;
 using render_test::Picture;
 
-// A colourful 1920x960 clip: the moving test picture with an orange box.
-bool MakeClip(const std::string& path, double seconds) {
-  return vidtest::RunProgram({"ffmpeg",
-                              "-nostdin",
-                              "-y",
-                              "-loglevel",
-                              "error",
-                              "-f",
-                              "lavfi",
-                              "-i",
-                              "testsrc2=size=1920x960:rate=30",
-                              "-t",
-                              std::to_string(seconds),
-                              "-vf",
-                              "drawbox=x=720:y=360:w=480:h=240:color=0xFF8000:t=fill",
-                              "-c:v",
-                              "libx264",
-                              "-preset",
-                              "ultrafast",
-                              "-pix_fmt",
-                              "yuv420p",
-                              path},
-                             60);
-}
-
 // Pixels of [x0, x1) x [y0, y1) whose channels differ by more than 40: colour, not grey.
 int Colourful(const Picture& p, int x0, int y0, int x1, int y1) {
   int n = 0;
@@ -71,7 +46,8 @@ class TrainingRunWindow : public ::testing::Test {
     const std::string stem = dir.At("data/videos/ExtraOspedaliero_Zoll_en");
     std::ofstream(stem + "_bookmarks.txt") << bookmarks;
     std::ofstream(stem + "_poi.txt") << "";
-    return MakeClip(stem + ".mp4", seconds);
+    // A colourful clip: the moving test picture with an orange box.
+    return vidtest::MakeSphereClip(stem + ".mp4", seconds, "drawbox=x=720:y=360:w=480:h=240:color=0xFF8000:t=fill");
   }
   // The run straight from the selection, shot after `seconds`.
   void Shoot(double seconds) {

@@ -24,14 +24,7 @@ std::string MakeClip(const vidtest::TempDir& dir) {
       "drawbox=x=720:y=360:w=480:h=240:color=0xFF8000:t=fill,"
       "drawtext=fontfile=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf:text='aed360 %{n}':"
       "x=760:y=800:fontsize=64:fontcolor=white";
-  bool ok = vidtest::RunProgram({"ffmpeg",    "-nostdin",  "-y",
-                                 "-loglevel", "error",     "-f",
-                                 "lavfi",     "-i",        "testsrc2=size=1920x960:rate=30",
-                                 "-t",        "8",         "-vf",
-                                 filters,     "-c:v",      "libx264",
-                                 "-preset",   "ultrafast", "-pix_fmt",
-                                 "yuv420p",   path},
-                                60);
+  const bool ok = vidtest::MakeSphereClip(path, 8, filters);
   return ok ? path : std::string();
 }
 

@@ -13,7 +13,6 @@ struct DeviceOptions {
   std::optional<long long> freeMegabytes = {};
   std::optional<bool> networkReachable = {};
 
-  bool Empty() const { return !systemLanguage && !gyroscope && !freeMegabytes && !networkReachable; }
   // Fields set in `later` replace these.
   void Merge(const DeviceOptions& later);
 };

@@ -186,12 +186,16 @@ void Engine::OnActiveChanged(Object* object, bool nowActive) {
   }
 }
 
+bool Engine::ReadyToStart(const Component* c) {
+  return !c->started_ && c->awoken_ && !c->destroyed_ && !c->IsPendingDestroy() && c->isActiveAndEnabled();
+}
+
 void Engine::RunStarts() {
   // Components added by a Start wait for the next frame.
   const size_t n = pendingStart_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = pendingStart_[i];
-    if (c->started_ || !c->awoken_ || c->destroyed_ || c->IsPendingDestroy() || !c->isActiveAndEnabled()) continue;
+    if (!ReadyToStart(c)) continue;
     c->started_ = true;
     c->Start();
   }

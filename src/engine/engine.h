@@ -123,6 +123,8 @@ class Engine {
   void EnableComponent(Component* c);
   void DisableComponent(Component* c, bool stopRoutines);
   void OnActiveChanged(Object* object, bool nowActive);
+  // Awake, enabled and not yet started: its Start runs this frame.
+  static bool ReadyToStart(const Component* c);
   void RunStarts();
   template <class Fn>
   static void ForEachLive(const std::vector<Component*>& list, Fn fn);

@@ -12,7 +12,7 @@ constexpr double kTimeEpsilon = 1e-6;
 
 bool Engine::AnyWaitingForStart() const {
   for (const Component* c : pendingStart_)
-    if (!c->started_ && c->awoken_ && !c->destroyed_ && !c->IsPendingDestroy() && c->isActiveAndEnabled()) return true;
+    if (ReadyToStart(c)) return true;
   return false;
 }
 

@@ -19,12 +19,6 @@ float Material::GetFloat(std::string_view name, float fallback) const {
   return fallback;
 }
 
-bool Material::HasFloat(std::string_view name) const {
-  for (const auto& entry : floats_)
-    if (entry.first == name) return true;
-  return false;
-}
-
 SphereLook LookOfSphere(const Object& sphere) {
   SphereLook look;
   if (const auto* own = sphere.GetComponent<MeshRenderer>(); own && own->material)

@@ -19,7 +19,6 @@ class Material {
   // A property set before is overwritten in place, without allocating.
   void SetFloat(std::string_view name, float value);
   float GetFloat(std::string_view name, float fallback = 0) const;
-  bool HasFloat(std::string_view name) const;
 
  private:
   std::vector<std::pair<std::string, float>> floats_;

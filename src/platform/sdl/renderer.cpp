@@ -99,7 +99,6 @@ void Renderer::DrawDebugLabels(int width, int height, float pixelRatio) {
     }
     batch_.Flush();
   }
-  eng::DebugLabels::Clear();
 }
 
 }  // namespace plat

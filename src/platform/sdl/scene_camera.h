@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/mat4x4.hpp>
 
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/math.h"
 
@@ -11,7 +12,7 @@ namespace plat {
 // coordinates are x right, y up, z forward; the camera looks along its
 // transform's Forward().
 struct CameraView {
-  static constexpr float kFieldOfViewDegrees = 60;  // vertical
+  static constexpr float kFieldOfViewDegrees = eng::Camera::kDefaultFieldOfView;  // vertical
   static constexpr float kNear = 0.05f;
   static constexpr float kFar = 1000;
 

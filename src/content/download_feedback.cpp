@@ -24,10 +24,6 @@ void OpenNoVideoPopUp() {
                              true, ImageName::none);
 }
 
-void ReturnToMenu() {
-  if (MainManager* main = MainManager::i.get()) main->LoadScene(SceneT::_1_Menu, DeviceT::SmartPhone);
-}
-
 void SwitchToDaeSelector() {
   if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SwitchPage(PageT::DaeSelector);
 }

@@ -15,8 +15,6 @@ void OpenNoSpacePopUp(const std::string& extraText);
 void OpenNoVideoPopUp();
 
 void SwitchToDaeSelector();
-// Loads the menu scene in phone mode.
-void ReturnToMenu();
 void ClearIsDownloading();
 
 }  // namespace aed

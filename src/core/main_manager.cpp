@@ -242,4 +242,8 @@ void MainManager::Start() {
   RefreshAllText();
 }
 
+void ReturnToMenu() {
+  if (MainManager* main = MainManager::i.get()) main->LoadScene(SceneT::_1_Menu, DeviceT::SmartPhone);
+}
+
 }  // namespace aed

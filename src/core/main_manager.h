@@ -79,4 +79,7 @@ class MainManager : public eng::Component {
   void Start() override;
 };
 
+// Loads the menu scene in phone mode (when the application manager lives).
+void ReturnToMenu();
+
 }  // namespace aed

@@ -10,8 +10,7 @@ namespace aed {
 
 void Page_Endagame::Init() {
   Show();
-  DeactivatePage();
-  Manager_Flow_Base::Registr(this);
+  BasicPage::Init();
   restartButton.Init(PageAction(this, &Page_Endagame::ChooseRestartButton));
   goHomeBtn.Init(PageAction(this, &Page_Endagame::ChoseGoHome));
   restartBtnText.RefreshText();
@@ -19,13 +18,9 @@ void Page_Endagame::Init() {
 }
 
 void Page_Endagame::Activate() {
-  Show();
-  Manager_Flow_Base::SwitchRoot(roots);
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SetComponent(activeComponentes);
+  BasicPage::Activate();
   AudioManager::PlayAudioClip(SoundNameT::FinalFeedback);
 }
-
-void Page_Endagame::SwitchMode() { throw NotImplementedError("Page_Endagame::SwitchMode"); }
 
 void Page_Endagame::Populate(const DoubleString& EndPoints) {
   resultText.SetUpText(EndPoints.s1, "");

@@ -1,5 +1,5 @@
 #pragma once
-#include "flow/page.h"
+#include "flow/basic_page.h"
 #include "ui/double_object.h"
 #include "ui/symple_element.h"
 #include "ui/symple_text_element.h"
@@ -8,7 +8,7 @@ namespace aed {
 
 // Shown when the video has played to its end: the rating with the share of
 // right answers, and the choice between another run and the menu.
-class Page_Endagame : public Page, public IInteractive {
+class Page_Endagame : public BasicPage {
  public:
   SympleElement restartButton;
   SympleElement goHomeBtn;
@@ -19,10 +19,7 @@ class Page_Endagame : public Page, public IInteractive {
 
   void Init() override;
   void Activate() override;
-  void Deactivate() override { DeactivatePage(); }
   // Not supported: raises NotImplementedError.
-  void SwitchMode() override;
-  eng::Object* GetObject() override { return &object(); }
 
   // s1 title key, s2 description key, s3 the percentage text.
   void Populate(const DoubleString& EndPoints);

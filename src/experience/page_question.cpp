@@ -11,21 +11,16 @@
 namespace aed {
 
 void Page_Question::Init() {
-  DeactivatePage();
-  Manager_Flow_Base::Registr(this);
+  BasicPage::Init();
   firstAnswerButton.Init(PageAction(this, &Page_Question::ChooseFirstAnswer));
   secondAnswerButton.Init(PageAction(this, &Page_Question::ChooseSecondAnswer));
 }
 
 void Page_Question::Activate() {
-  Show();
-  Manager_Flow_Base::SwitchRoot(roots);
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SetComponent(activeComponentes);
+  BasicPage::Activate();
   SetInteractable(true);
   ResetColor();
 }
-
-void Page_Question::SwitchMode() { throw NotImplementedError("Page_Question::SwitchMode"); }
 
 void Page_Question::PopulateQuestion(std::function<void()> onWrongAnswer, std::function<void()> onRightAnswer,
                                      const Bookmark& currentBookmark) {

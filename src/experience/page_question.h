@@ -6,7 +6,7 @@
 #include "engine/math.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
-#include "flow/page.h"
+#include "flow/basic_page.h"
 #include "ui/symple_element.h"
 #include "ui/symple_text_element.h"
 
@@ -15,7 +15,7 @@ namespace aed {
 // The question of a bookmark with its two answers under a fill-bar answer
 // time. A choice (or the time running out) flashes the answer and then hands
 // back to the flow through one of its two callbacks.
-class Page_Question : public Page, public IInteractive {
+class Page_Question : public BasicPage {
  public:
   static constexpr eng::Color kRight{0, 1, 0, 1};
   static constexpr eng::Color kWrong{1, 0, 0, 1};
@@ -46,10 +46,7 @@ class Page_Question : public Page, public IInteractive {
 
   void Init() override;
   void Activate() override;
-  void Deactivate() override { DeactivatePage(); }
   // Not supported: raises NotImplementedError.
-  void SwitchMode() override;
-  eng::Object* GetObject() override { return &object(); }
 
   void PopulateQuestion(std::function<void()> onWrongAnswer, std::function<void()> onRightAnswer,
                         const Bookmark& currentBookmark);

@@ -41,10 +41,7 @@ void ConfirmExit(Manager_Flow_Base& flow, PageT resume) {
   flow.CloseCurrentPage();
   flow.OpenDoubleButtonPopUp(
       "P_POPUP_EXITVIDEO_TITLE", "P_POPUP_EXITVIDEO_DESCRIPTION",
-      [] {
-        if (MainManager* main = MainManager::i.get()) main->LoadScene(SceneT::_1_Menu, DeviceT::SmartPhone);
-      },
-      [] { Manager_Flow_2::playFlow(); }, resume, "");
+      ReturnToMenu, [] { Manager_Flow_2::playFlow(); }, resume, "");
 }
 
 void GoMenu() {

@@ -6,6 +6,7 @@
 #include "core/main_manager.h"
 #include "core/not_implemented.h"
 #include "flow/manager_flow_base.h"
+#include "flow/page_action.h"
 #include "ui/icons_collector.h"
 
 namespace aed {
@@ -27,20 +28,13 @@ void ForEachIconSet(const SympleElement& element, Fn fn) {
 void Page_DaeSelector::Init() {
   DeactivatePage();
   Manager_Flow_Base::Registr(this);
-  daeZollBtn.Init(Handler(&Page_DaeSelector::ChooseZoll));
-  daePhysioBtn.Init(Handler(&Page_DaeSelector::ChoosePhysio));
-  daePhilipsBtn.Init(Handler(&Page_DaeSelector::ChoosePhilips));
-  AbortDownloadBtn.Init(Handler(&Page_DaeSelector::ChooseAbort));
+  daeZollBtn.Init(PageAction(this, &Page_DaeSelector::ChooseZoll));
+  daePhysioBtn.Init(PageAction(this, &Page_DaeSelector::ChoosePhysio));
+  daePhilipsBtn.Init(PageAction(this, &Page_DaeSelector::ChoosePhilips));
+  AbortDownloadBtn.Init(PageAction(this, &Page_DaeSelector::ChooseAbort));
   for (SympleTextElement* text : {&title, &btnZoll, &btnPhysio, &btnPhilips, &btnAbortDownload})
     text->RegistText(*this);
   downloadText.RefreshText();
-}
-
-Action Page_DaeSelector::Handler(void (Page_DaeSelector::*handler)()) {
-  // The controls may outlive the page: a tap after it is gone does nothing.
-  return [self = eng::Ref<Page_DaeSelector>(this), handler] {
-    if (Page_DaeSelector* page = self.get()) (page->*handler)();
-  };
 }
 
 void Page_DaeSelector::Activate() {

@@ -55,7 +55,6 @@ class Page_DaeSelector : public Page, public IInteractive {
   static std::string ProgressText(float val);
 
  private:
-  Action Handler(void (Page_DaeSelector::*handler)());
   void Choose(DaeT type);
   void TryPlayScene(DaeT type);
   SympleElement* ButtonOf(DaeT type);

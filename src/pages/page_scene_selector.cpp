@@ -3,22 +3,16 @@
 #include "core/main_manager.h"
 #include "core/not_implemented.h"
 #include "flow/manager_flow_base.h"
+#include "flow/page_action.h"
 
 namespace aed {
 
 void Page_SceneSelector::Init() {
   DeactivatePage();
   Manager_Flow_Base::Registr(this);
-  outOspitalScenarioBtn.Init(Handler(&Page_SceneSelector::ChooseExtraHospital));
-  pediatricScenarioBtn.Init(Handler(&Page_SceneSelector::Choosepediatric));
+  outOspitalScenarioBtn.Init(PageAction(this, &Page_SceneSelector::ChooseExtraHospital));
+  pediatricScenarioBtn.Init(PageAction(this, &Page_SceneSelector::Choosepediatric));
   for (SympleTextElement* text : {&title, &btnHospital, &btnPediatric}) text->RegistText(*this);
-}
-
-Action Page_SceneSelector::Handler(void (Page_SceneSelector::*handler)()) {
-  // The controls may outlive the page: a tap after it is gone does nothing.
-  return [self = eng::Ref<Page_SceneSelector>(this), handler] {
-    if (Page_SceneSelector* page = self.get()) (page->*handler)();
-  };
 }
 
 void Page_SceneSelector::Activate() {

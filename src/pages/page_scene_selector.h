@@ -27,7 +27,6 @@ class Page_SceneSelector : public Page, public IInteractive {
   void Choosepediatric();
 
  private:
-  Action Handler(void (Page_SceneSelector::*handler)());
   void Choose(ScenarioT scenario);
 };
 

@@ -14,11 +14,6 @@ namespace {
 
 using render_test::LayoutEntry;
 
-const LayoutEntry* Find(const std::vector<LayoutEntry>& layout, const std::string& path) {
-  auto it = std::find_if(layout.begin(), layout.end(), [&](const LayoutEntry& e) { return e.path == path; });
-  return it == layout.end() ? nullptr : &*it;
-}
-
 TEST(BottomBarWindow, TheAedPageShowsBackViewerAndSettingsBelowItsContent) {
   if (!render_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   testsupport::TempDir dir{"bar-window"};
@@ -30,9 +25,9 @@ TEST(BottomBarWindow, TheAedPageShowsBackViewerAndSettingsBelowItsContent) {
                                       {}),
             0);
   const std::vector<LayoutEntry> layout = render_test::ReadLayout(shot + ".layout");
-  const LayoutEntry* bar = Find(layout, "Canvas_MO/C_BottomBar");
-  const LayoutEntry* canvas = Find(layout, "Canvas_MO/Background");
-  const LayoutEntry* lowest = Find(layout, "Canvas_MO/Page_DaeSelector/daePhilipsBtn");
+  const LayoutEntry* bar = render_test::FindEntry(layout, "Canvas_MO/C_BottomBar");
+  const LayoutEntry* canvas = render_test::FindEntry(layout, "Canvas_MO/Background");
+  const LayoutEntry* lowest = render_test::FindEntry(layout, "Canvas_MO/Page_DaeSelector/daePhilipsBtn");
   ASSERT_TRUE(bar && canvas && lowest) << dir.Read("window.log");
   EXPECT_NEAR(bar->bottom, canvas->bottom, 1);
   EXPECT_NEAR(bar->left, canvas->left, 1);
@@ -45,8 +40,8 @@ TEST(BottomBarWindow, TheAedPageShowsBackViewerAndSettingsBelowItsContent) {
   const char* shown[] = {"backpage", "switchVR", "Settings"};
   float lastRight = bar->left;
   for (const char* name : shown) {
-    const LayoutEntry* button = Find(layout, std::string("Canvas_MO/C_BottomBar/") + name);
-    const LayoutEntry* icon = Find(layout, std::string("Canvas_MO/C_BottomBar/") + name + "/icon");
+    const LayoutEntry* button = render_test::FindEntry(layout, std::string("Canvas_MO/C_BottomBar/") + name);
+    const LayoutEntry* icon = render_test::FindEntry(layout, std::string("Canvas_MO/C_BottomBar/") + name + "/icon");
     ASSERT_TRUE(button && icon) << name;
     EXPECT_GE(button->top, bar->top) << name;
     EXPECT_LE(button->bottom, bar->bottom) << name;
@@ -60,7 +55,7 @@ TEST(BottomBarWindow, TheAedPageShowsBackViewerAndSettingsBelowItsContent) {
     EXPECT_GT(picture.Count(x0, int(icon->bottom) + 1, x1, int(button->bottom) - 2, white, 60), 0) << name;
   }
   for (const char* hidden : {"goMenu", "goMenu2", "ItaLang", "engLang"})
-    EXPECT_FALSE(Find(layout, std::string("Canvas_MO/C_BottomBar/") + hidden)) << hidden;
+    EXPECT_FALSE(render_test::FindEntry(layout, std::string("Canvas_MO/C_BottomBar/") + hidden)) << hidden;
 
   const std::string tree = dir.Read("dae.png.tree");
   for (const char* caption : {"caption \"Back\"", "caption \"Viewer\"", "caption \"Settings\""})

@@ -186,11 +186,6 @@ TEST(ExperiencePagesWindowChild, DISABLED_ShowsOnePage) {
   ASSERT_EQ(plat::RunWindow(engine, w), 0);
 }
 
-const LayoutEntry* Find(const std::vector<LayoutEntry>& layout, const std::string& path) {
-  auto it = std::find_if(layout.begin(), layout.end(), [&](const LayoutEntry& e) { return e.path == path; });
-  return it == layout.end() ? nullptr : &*it;
-}
-
 bool Inside(const LayoutEntry& inner, const LayoutEntry& outer) {
   return inner.left >= outer.left - 1 && inner.right <= outer.right + 1 && inner.top >= outer.top - 1 &&
          inner.bottom <= outer.bottom + 1;
@@ -231,12 +226,12 @@ class ExperiencePagesWindow : public ::testing::Test {
 
 TEST_F(ExperiencePagesWindow, QuestionPageHasRoomForEveryQuestionAndShowsTheTimeBarFilling) {
   std::vector<LayoutEntry> layout = Show("question");
-  const LayoutEntry* panel = Find(layout, "Canvas_MO/Page_Question/questionPanel");
-  const LayoutEntry* bar = Find(layout, "Canvas_MO/Page_Question/timeSlider");
+  const LayoutEntry* panel = render_test::FindEntry(layout, "Canvas_MO/Page_Question/questionPanel");
+  const LayoutEntry* bar = render_test::FindEntry(layout, "Canvas_MO/Page_Question/timeSlider");
   ASSERT_TRUE(panel && bar) << "the question page is not drawn";
   EXPECT_TRUE(Inside(*bar, *panel));
-  EXPECT_TRUE(Find(layout, "Canvas_MO/Page_Question/firstAnswerButton"));
-  EXPECT_TRUE(Find(layout, "Canvas_MO/Page_Question/secondAnswerButton"));
+  EXPECT_TRUE(render_test::FindEntry(layout, "Canvas_MO/Page_Question/firstAnswerButton"));
+  EXPECT_TRUE(render_test::FindEntry(layout, "Canvas_MO/Page_Question/secondAnswerButton"));
   // A part of the answer time has gone: the bar is filled from its left end,
   // and its right end is still the empty track.
   Picture p((out / "question.png").string());
@@ -250,10 +245,10 @@ TEST_F(ExperiencePagesWindow, QuestionPageHasRoomForEveryQuestionAndShowsTheTime
 
 TEST_F(ExperiencePagesWindow, EndPageHasRoomForEveryRating) {
   std::vector<LayoutEntry> layout = Show("end");
-  const LayoutEntry* panel = Find(layout, "Canvas_MO/Page_Endagame/panel");
+  const LayoutEntry* panel = render_test::FindEntry(layout, "Canvas_MO/Page_Endagame/panel");
   ASSERT_TRUE(panel) << "the end page is not drawn";
   for (const char* button : {"restartButton", "goHomeBtn"}) {
-    const LayoutEntry* b = Find(layout, std::string("Canvas_MO/Page_Endagame/") + button);
+    const LayoutEntry* b = render_test::FindEntry(layout, std::string("Canvas_MO/Page_Endagame/") + button);
     ASSERT_TRUE(b) << button;
     EXPECT_GE(b->top, panel->bottom) << button << " overlaps the rating";
   }
@@ -261,7 +256,7 @@ TEST_F(ExperiencePagesWindow, EndPageHasRoomForEveryRating) {
 
 TEST_F(ExperiencePagesWindow, OneButtonPopUpHasRoomForEveryDescription) {
   std::vector<LayoutEntry> layout = Show("popup");
-  EXPECT_TRUE(Find(layout, "Canvas_MO/Page_PopUpOneButton/panel")) << "the connection pop-up is not drawn";
+  EXPECT_TRUE(render_test::FindEntry(layout, "Canvas_MO/Page_PopUpOneButton/panel")) << "the connection pop-up is not drawn";
 }
 
 }  // namespace

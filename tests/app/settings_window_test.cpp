@@ -17,11 +17,6 @@ using render_test::LayoutEntry;
 
 const std::string kPage = "Canvas_MO/Page_Settings/";
 
-const LayoutEntry* Find(const std::vector<LayoutEntry>& layout, const std::string& path) {
-  auto it = std::find_if(layout.begin(), layout.end(), [&](const LayoutEntry& e) { return e.path == path; });
-  return it == layout.end() ? nullptr : &*it;
-}
-
 bool Overlap(const LayoutEntry& a, const LayoutEntry& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -51,12 +46,12 @@ class SettingsWindowTest : public ::testing::Test {
 TEST_F(SettingsWindowTest, TheSettingsPageShowsEveryControlAboveTheBar) {
   const std::vector<LayoutEntry> layout =
       Shoot({"Canvas_MO/Page_SceneSelector/outOspitalScenarioBtn", "Canvas_MO/C_BottomBar/Settings"});
-  const LayoutEntry* back = Find(layout, "Canvas_MO/C_BottomBar/backpage");
+  const LayoutEntry* back = render_test::FindEntry(layout, "Canvas_MO/C_BottomBar/backpage");
   ASSERT_TRUE(back) << "the bar's back button is not drawn";
   std::vector<const LayoutEntry*> rows;
   for (const char* name : {"musicVolumeBtn", "SfcVolumeElementBtn", "languagesElemntBtn", "gyroElementToggle",
                            "deleteVideoElementBtn", "creditsElementBtn", "disclaimerElementBtn"}) {
-    const LayoutEntry* row = Find(layout, kPage + name);
+    const LayoutEntry* row = render_test::FindEntry(layout, kPage + name);
     ASSERT_TRUE(row) << name << " is not drawn";
     EXPECT_GE(row->left, 0) << name;
     EXPECT_LE(row->right, 540) << name;
@@ -73,7 +68,7 @@ TEST_F(SettingsWindowTest, TheSettingsPageShowsEveryControlAboveTheBar) {
 
 TEST_F(SettingsWindowTest, TheCreditsShowTheirTextInTheScrollView) {
   const std::vector<LayoutEntry> layout = Shoot({"Canvas_MO/C_BottomBar/Settings", kPage + "creditsElementBtn"});
-  const LayoutEntry* view = Find(layout, "Canvas_MO/Page_Credits/scrollRect");
+  const LayoutEntry* view = render_test::FindEntry(layout, "Canvas_MO/Page_Credits/scrollRect");
   ASSERT_TRUE(view) << "the credits are not drawn";
   // The text is drawn from the top of the view.
   render_test::Picture p(shot);

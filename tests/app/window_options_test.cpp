@@ -1,16 +1,14 @@
 // The command line's device answers hold in the window as they do headless:
 // walked to the AED page and a model tapped, the window shows the same pop-up
 // (title, text, code) as the headless driver for the same selection.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/loopback_server.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 #include "support/window_harness.h"
 
@@ -19,24 +17,6 @@ namespace {
 constexpr const char* kScenario = "Canvas_MO/Page_SceneSelector/outOspitalScenarioBtn";
 constexpr const char* kModel = "Canvas_MO/Page_DaeSelector/daeZollBtn";
 constexpr const char* kPopUp = "Page_PopUpOneButton";
-
-// Runs the program with its standard output into `out`; the exit status.
-int RunTo(const std::vector<std::string>& args, const std::string& out) {
-  std::vector<std::string> all = args;
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The lines of the pop-up's subtree in a tree dump, without their indentation.
 std::vector<std::string> PopUpLines(const std::string& dump) {
@@ -97,9 +77,10 @@ TEST_P(WindowOptionsTest, TheWindowShowsTheHeadlessPopUp) {
   std::vector<std::string> headless = {render_test::ApplicationPath(), "--headless", "--script", script,
                                        "--data-dir", dir.At("headless"), "--real-time"};
   headless.insert(headless.end(), common.begin(), common.end());
-  ASSERT_EQ(RunTo(headless, dir.At("headless.out")), 0) << dir.Read("headless.out");
-  const std::vector<std::string> expected = PopUpLines(dir.Read("headless.out"));
-  ASSERT_FALSE(expected.empty()) << dir.Read("headless.out");
+  const testsupport::ProcessResult run = testsupport::RunProcess(headless);
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const std::vector<std::string> expected = PopUpLines(run.out);
+  ASSERT_FALSE(expected.empty()) << run.out;
   EXPECT_NE(Joined(expected).find(GetParam().title), std::string::npos) << Joined(expected);
 
   const std::string shot = dir.At("window.png");

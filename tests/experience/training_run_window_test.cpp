@@ -29,12 +29,6 @@ int Colourful(const Picture& p, int x0, int y0, int x1, int y1) {
   return n;
 }
 
-const LayoutEntry* Find(const std::vector<LayoutEntry>& layout, const std::string& path) {
-  for (const LayoutEntry& e : layout)
-    if (e.path == path) return &e;
-  return nullptr;
-}
-
 class TrainingRunWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,10 +63,10 @@ TEST_F(TrainingRunWindow, TheQuestionLiesOverTheGreyedVideo) {
   Picture p(shot);
   ASSERT_TRUE(p.valid());
   const auto layout = render_test::ReadLayout(shot + ".layout");
-  const LayoutEntry* panel = Find(layout, "Canvas_MO/Page_Question/questionPanel");
+  const LayoutEntry* panel = render_test::FindEntry(layout, "Canvas_MO/Page_Question/questionPanel");
   ASSERT_NE(panel, nullptr) << "no question page on the screen";
-  EXPECT_NE(Find(layout, "Canvas_MO/Page_Question/firstAnswerButton"), nullptr);
-  EXPECT_NE(Find(layout, "Canvas_MO/Page_Question/timeSlider"), nullptr);
+  EXPECT_NE(render_test::FindEntry(layout, "Canvas_MO/Page_Question/firstAnswerButton"), nullptr);
+  EXPECT_NE(render_test::FindEntry(layout, "Canvas_MO/Page_Question/timeSlider"), nullptr);
   // The video around the page: there, not black, and grey.
   const int w = p.width(), h = p.height(), side = int(panel->left) - 4;
   ASSERT_GT(side, 16);
@@ -87,9 +81,9 @@ TEST_F(TrainingRunWindow, TheEndPageFollowsTheVideoInColour) {
   Picture p(shot);
   ASSERT_TRUE(p.valid());
   const auto layout = render_test::ReadLayout(shot + ".layout");
-  const LayoutEntry* panel = Find(layout, "Canvas_MO/Page_Endagame/panel");
+  const LayoutEntry* panel = render_test::FindEntry(layout, "Canvas_MO/Page_Endagame/panel");
   ASSERT_NE(panel, nullptr) << "no end page on the screen";
-  EXPECT_NE(Find(layout, "Canvas_MO/Page_Endagame/goHomeBtn"), nullptr);
+  EXPECT_NE(render_test::FindEntry(layout, "Canvas_MO/Page_Endagame/goHomeBtn"), nullptr);
   const int h = p.height(), side = int(panel->left) - 4;
   ASSERT_GT(side, 16);
   EXPECT_GT(Colourful(p, 0, 0, side, h), side * h / 4);

@@ -132,4 +132,11 @@ inline std::vector<LayoutEntry> ReadLayout(const std::string& path) {
   return out;
 }
 
+// The entry of the object at `path`, or null when it was not drawn.
+inline const LayoutEntry* FindEntry(const std::vector<LayoutEntry>& layout, const std::string& path) {
+  for (const LayoutEntry& e : layout)
+    if (e.path == path) return &e;
+  return nullptr;
+}
+
 }  // namespace render_test

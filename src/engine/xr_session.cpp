@@ -1,5 +1,7 @@
 #include "engine/xr_session.h"
 
+#include <cmath>
+
 namespace eng {
 
 Routine HeadlessXrSession::InitializeLoader() {
@@ -19,6 +21,17 @@ void HeadlessXrSession::DeinitializeLoader() {
   running_ = false;
   active_ = false;
   complete_ = false;
+}
+
+void HeadlessXrSession::Recenter() {
+  // Only the heading is recentred: looking up or down stays as it is.
+  Vec3 f = head_ * Vec3{0, 0, 1};
+  centre_ = Quat::AngleAxis(std::atan2(f.x, f.z) * 57.29578f, {0, 1, 0});
+}
+
+Quat HeadlessXrSession::HeadRotation() const {
+  if (!running_) return Quat();
+  return centre_.Inverse() * head_;
 }
 
 }  // namespace eng

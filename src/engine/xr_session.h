@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/math.h"
 #include "engine/routine.h"
 
 namespace eng {
@@ -24,10 +25,25 @@ class XrSession {
   virtual void StartSubsystems() = 0;
   virtual void StopSubsystems() = 0;
   virtual void DeinitializeLoader() = 0;
+
+  // The viewer calls. The close mark: true from its press until the end of
+  // the next frame's updates, then cleared by the session.
+  virtual bool IsCloseButtonPressed() const = 0;
+  virtual void UpdateScreenParams() = 0;
+  // A viewer profile changed since the last reload (e.g. a new headset set up).
+  virtual bool HasNewDeviceParams() const = 0;
+  virtual void ReloadDeviceParams() = 0;
+  // The current head direction becomes straight ahead.
+  virtual void Recenter() = 0;
+  // The head's rotation relative to the recentred direction; identity while
+  // the subsystems are not running. The viewer camera follows it.
+  virtual Quat HeadRotation() const = 0;
 };
 
 // A session without hardware: initialisation takes one frame and succeeds
 // unless `initializationSucceeds` is false; every call is counted for tests.
+// The head turns only when told (SetHeadRotation); PressCloseButton stands for
+// the close mark.
 class HeadlessXrSession : public XrSession {
  public:
   bool hasSettings = true;
@@ -40,11 +56,29 @@ class HeadlessXrSession : public XrSession {
   void StartSubsystems() override;
   void StopSubsystems() override;
   void DeinitializeLoader() override;
+  bool IsCloseButtonPressed() const override { return closePressed_; }
+  void UpdateScreenParams() override { ++screenParamUpdates_; }
+  bool HasNewDeviceParams() const override { return newDeviceParams_; }
+  void ReloadDeviceParams() override { newDeviceParams_ = false; }
+  void Recenter() override;
+  Quat HeadRotation() const override;
+
+  void PressCloseButton() { closePressed_ = true; }
+  void ClearCloseButton() { closePressed_ = false; }
+  void SetNewDeviceParams() { newDeviceParams_ = true; }
+  // The head's absolute rotation (as a tracker would report it).
+  void SetHeadRotation(Quat q) { head_ = q; }
 
   bool SubsystemsRunning() const { return running_; }
   int initializations() const { return initializations_; }
+  int screenParamUpdates() const { return screenParamUpdates_; }
 
  private:
+  bool closePressed_ = false;
+  bool newDeviceParams_ = false;
+  int screenParamUpdates_ = 0;
+  Quat head_;
+  Quat centre_;
   bool complete_ = false;
   bool active_ = false;
   bool running_ = false;

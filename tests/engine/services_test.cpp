@@ -141,4 +141,24 @@ TEST(HeadlessXrSession, InitialisesOverAFrameAndReportsItsLoader) {
   }
 }
 
+TEST(HeadlessXrSession, RecentreKeepsThePitchAndTheHeadIsStillWhileStopped) {
+  HeadlessXrSession xr;
+  xr.SetHeadRotation(Quat::Euler(0, 90, 0));
+  EXPECT_NEAR((xr.HeadRotation() * Vec3{0, 0, 1}).z, 1, 1e-5);  // not running: straight ahead
+  xr.StartSubsystems();                                         // no active loader yet: still not running
+  Engine engine;
+  Host* host = engine.CreateObject("host")->AddComponent<Host>();
+  std::string trace;
+  host->StartRoutine(EnterViewer(xr, trace));
+  engine.Tick(0.02);
+  engine.Tick(0.02);
+  ASSERT_TRUE(xr.SubsystemsRunning());
+  EXPECT_NEAR((xr.HeadRotation() * Vec3{0, 0, 1}).x, 1, 1e-5);         // turned right
+  xr.SetHeadRotation(Quat::Euler(0, 90, 0) * Quat::Euler(-30, 0, 0));  // right and up
+  xr.Recenter();
+  Vec3 f = xr.HeadRotation() * Vec3{0, 0, 1};
+  EXPECT_NEAR(f.x, 0, 1e-5);
+  EXPECT_NEAR(f.y, 0.5f, 1e-5);  // still looking up after the recentre
+}
+
 }  // namespace

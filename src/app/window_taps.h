@@ -8,8 +8,10 @@ namespace aed {
 
 // --tap PATH (repeatable): clicks each phone-canvas control in turn where the
 // window shows it (the centre of its rect on the device screen, through the
-// same hit test as the pointer), once it has been active and interactable
-// for a moment, so that a window run can be walked to a page without hands.
+// same hit test as the pointer), or a viewer-canvas control through its gaze
+// target's click (the viewer's trigger), once it has been active and
+// interactable for a moment, so that a window run can be walked to a page
+// without hands.
 // Survives scene loads; a control that does not become tappable within the
 // wait ends the walk with an error in the log.
 class WindowTaps : public eng::Component {
@@ -24,7 +26,7 @@ class WindowTaps : public eng::Component {
 
  private:
   bool Tappable(const eng::Object& o) const;
-  void TapAtCentre(const eng::Object& o);
+  void TapAtCentre(eng::Object& o);
 
   size_t next_ = 0;
   double waited_ = 0;

@@ -42,7 +42,7 @@ OneButtonSide OneButtonContent(eng::Engine& e, eng::Object* root, bool touch) {
   eng::Object* normalBox = Strip(e, "titleNormalBox", panel, {{0, 300}, {900, 160}}, kNotice);
   s.titleNormal = Text(e, "text", normalBox, {{0, 0}, {860, 150}}, kWhite, 54);
   s.description = Text(e, "description", panel, {{0, 20}, {820, 360}}, kInk, 42);
-  s.ok = Face(e, "okButton", root, {{0, -280}, kButtonSize}, kGreenFace, touch);
+  s.ok = Face(e, "okButton", root, {{0, -280}, kButtonSize}, kGreenFace, CanvasControl(touch));
   Text(e, "label", s.ok, {{0, 0}, {340, 120}}, kWhite, 52)->text = "OK";
   return s;
 }
@@ -62,9 +62,9 @@ DoubleButtonSide DoubleButtonContent(eng::Engine& e, eng::Object* root, bool tou
   eng::Object* box = Strip(e, "titleBox", panel, {{0, 300}, {900, 160}}, kNotice);
   s.title = Text(e, "title", box, {{0, 0}, {860, 150}}, kWhite, 54);
   s.description = Text(e, "description", panel, {{0, 20}, {820, 360}}, kInk, 42);
-  s.first = Face(e, "firstButton", root, {{-200, -280}, kButtonSize}, kGreenFace, touch);
+  s.first = Face(e, "firstButton", root, {{-200, -280}, kButtonSize}, kGreenFace, CanvasControl(touch));
   s.confirm = Text(e, "label", s.first, {{0, 0}, {340, 120}}, kWhite, 44);
-  s.second = Face(e, "secondButton", root, {{200, -280}, kButtonSize}, kWhiteFace, touch);
+  s.second = Face(e, "secondButton", root, {{200, -280}, kButtonSize}, kWhiteFace, CanvasControl(touch));
   s.deny = Text(e, "label", s.second, {{0, 0}, {340, 120}}, kInk, 44);
   return s;
 }
@@ -72,15 +72,13 @@ DoubleButtonSide DoubleButtonContent(eng::Engine& e, eng::Object* root, bool tou
 }  // namespace
 
 void MakePopups(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder) {
-  // Viewer buttons get their gaze controls with the viewer; until then the
-  // elements hold only their phone members.
   {
     eng::Object* mo = MakeFullRect(e, "Page_PopUpOneButton", canvases.mobile);
     eng::Object* vr = MakeFullRect(e, "Page_PopUpOneButton", canvases.vr);
     OneButtonSide m = OneButtonContent(e, mo, true);
     OneButtonSide v = OneButtonContent(e, vr, false);
     auto* page = PageOn<Page_PopUpOneButton>(e, pageHolder, "Page_PopUpOneButton", PageT::Popup_OneButton, mo, vr);
-    page->okButton = SympleElement(m.ok, nullptr);
+    page->okButton = SympleElement(m.ok, v.ok);
     PairText(page->titleError, m.titleError, v.titleError);
     PairText(page->titleNormal, m.titleNormal, v.titleNormal);
     PairText(page->description, m.description, v.description);
@@ -92,8 +90,8 @@ void MakePopups(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHol
     DoubleButtonSide v = DoubleButtonContent(e, vr, false);
     auto* page =
         PageOn<Page_PopUpDoubleButton>(e, pageHolder, "Page_PopUpDoubleButton", PageT::Popup_DoubleBUtton, mo, vr);
-    page->firstButton = SympleElement(m.first, nullptr);
-    page->secondButton = SympleElement(m.second, nullptr);
+    page->firstButton = SympleElement(m.first, v.first);
+    page->secondButton = SympleElement(m.second, v.second);
     PairText(page->title, m.title, v.title);
     PairText(page->description, m.description, v.description);
     PairText(page->confirmBtn, m.confirm, v.confirm);

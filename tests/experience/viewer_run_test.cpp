@@ -46,12 +46,19 @@ class ViewerRunTest : public ExperienceTest {
       if (Active(std::string(kArrows) + name)) shown = shown.empty() ? name : "several";
     return shown;
   }
+  // Which set-up picture the phone's pop-up shows.
+  std::string Picture() const {
+    const bool still = Active("Canvas_MO/Page_PopUpOneButton/panel/vrIcon");
+    const bool moving = Active("Canvas_MO/Page_PopUpOneButton/panel/vrIconGif");
+    return still && moving ? "both" : still ? "vrIcon" : moving ? "vrIconGif" : "";
+  }
   // Through the set-up pop-ups on the phone, to the start pop-up in the viewer.
   void ToTheStart() {
     Launch();
     Load(DeviceT::CardbBoard);
-    for (int k = 0; k < 2; ++k) {
-      ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }, 1)) << "set-up pop-up " << k + 1;
+    for (const char* picture : {"vrIcon", "vrIconGif"}) {
+      ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }, 1)) << picture;
+      EXPECT_EQ(Picture(), picture);
       ASSERT_TRUE(Tap("Canvas_MO/Page_PopUpOneButton/okButton"));
       Tick();
     }
@@ -84,6 +91,26 @@ TEST_F(ViewerRunTest, TheStartAndAnAnswerAreChosenByRestingTheGazeUntilTheReticl
   // The right answer, counted once, and the video goes on.
   ASSERT_TRUE(RunUntil([&] { return Playing(); }, 2));
   EXPECT_EQ(flow->correctAnswer, 1);
+}
+
+TEST_F(ViewerRunTest, TheSetUpPopUpsShowTheViewerThenThePhoneGoingIntoIt) {
+  StoreVideo(ScenarioT::ExtraOspedaliero, kQuestion, "", 10);
+  Launch();
+  Load(DeviceT::CardbBoard);
+  ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }, 1));
+  EXPECT_EQ(Picture(), "vrIcon");
+  ASSERT_TRUE(Tap("Canvas_MO/Page_PopUpOneButton/okButton"));
+  Tick();
+  ASSERT_EQ(Picture(), "vrIconGif");
+  eng::Transform& phone = engine.Find("Canvas_MO/Page_PopUpOneButton/panel/vrIconGif/phone")->transform();
+  const float top = phone.anchoredPosition.y;
+  Run(0.5);
+  EXPECT_LT(phone.anchoredPosition.y, top - 50);  // on its way down into the viewer
+  ASSERT_TRUE(Tap("Canvas_MO/Page_PopUpOneButton/okButton"));
+  ASSERT_TRUE(RunUntil([&] { return PopUpShown("Canvas_VR"); }, 1));
+  EXPECT_FALSE(Active("Canvas_VR/Page_PopUpOneButton/panel/vrIcon"));
+  EXPECT_FALSE(Active("Canvas_VR/Page_PopUpOneButton/panel/vrIconGif"));
+  EXPECT_FALSE(log.Contains("ATTACHMENT IMAGE NOT FOUND"));
 }
 
 TEST_F(ViewerRunTest, TheArrowsFollowTheHeadTowardsTheQuestion) {

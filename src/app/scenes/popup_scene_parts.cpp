@@ -1,9 +1,12 @@
 #include "app/scenes/popup_scene_parts.h"
 
+#include <tuple>
+
 #include "app/scenes/scene_widgets.h"
 
 #include "flow/page_popup_double_button.h"
 #include "flow/page_popup_one_button.h"
+#include "ui/slide_loop.h"
 
 namespace aed::scenes {
 
@@ -13,6 +16,8 @@ constexpr eng::Color kPanel{1, 1, 1, 1};
 constexpr eng::Color kError{0.80f, 0.15f, 0.18f, 1};
 constexpr eng::Color kNotice{0.12f, 0.48f, 0.30f, 1};
 constexpr eng::Vec2 kButtonSize{340, 120};
+constexpr const char* kViewerPicture = "Images/icon_viewer.png";
+constexpr const char* kPhonePicture = "Images/icon_phone.png";
 
 eng::Object* Strip(eng::Engine& e, const std::string& name, eng::Object* parent, Box box, eng::Color color) {
   eng::Object* o = Place(e, name, parent, box);
@@ -32,7 +37,27 @@ struct OneButtonSide {
   eng::RichTextLabel* titleNormal;
   eng::RichTextLabel* description;
   eng::Object* ok;
+  eng::Object* viewerPicture;
+  eng::Object* viewerAnimation;
 };
+
+eng::Object* Picture(eng::Engine& e, const char* name, eng::Object* parent, Box box, const char* texture) {
+  eng::Object* o = Place(e, name, parent, box);
+  auto* image = o->AddComponent<eng::UiImage>();
+  image->texture = texture;
+  image->color = kNotice;
+  image->raycastTarget = false;
+  return o;
+}
+
+// The pictures of the viewer set-up: the viewer, and the phone going into it.
+void ViewerPictures(eng::Engine& e, eng::Object* panel, OneButtonSide& s) {
+  s.viewerPicture = Picture(e, "vrIcon", panel, {{0, 20}, {300, 300}}, kViewerPicture);
+  s.viewerAnimation = Place(e, "vrIconGif", panel, {{0, 20}, {360, 360}});
+  Picture(e, "viewer", s.viewerAnimation, {{0, -60}, {260, 260}}, kViewerPicture);
+  eng::Object* phone = Picture(e, "phone", s.viewerAnimation, {{0, 120}, {150, 150}}, kPhonePicture);
+  phone->AddComponent<SlideLoop>()->offset = {0, -150};
+}
 
 OneButtonSide OneButtonContent(eng::Engine& e, eng::Object* root, bool touch) {
   eng::Object* panel = Panel(e, root, {900, 760});
@@ -44,6 +69,7 @@ OneButtonSide OneButtonContent(eng::Engine& e, eng::Object* root, bool touch) {
   s.description = Text(e, "description", panel, {{0, 20}, {820, 360}}, kInk, 42);
   s.ok = Face(e, "okButton", root, {{0, -280}, kButtonSize}, kGreenFace, CanvasControl(touch));
   Text(e, "label", s.ok, {{0, 0}, {340, 120}}, kWhite, 52)->text = "OK";
+  ViewerPictures(e, panel, s);
   return s;
 }
 
@@ -82,6 +108,12 @@ void MakePopups(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHol
     PairText(page->titleError, m.titleError, v.titleError);
     PairText(page->titleNormal, m.titleNormal, v.titleNormal);
     PairText(page->description, m.description, v.description);
+    for (auto [name, mobile, vr] : {std::tuple{ImageName::VrIcon, m.viewerPicture, v.viewerPicture},
+                                    std::tuple{ImageName::vrIconGif, m.viewerAnimation, v.viewerAnimation}}) {
+      SympleImageElement image(mobile, vr);
+      image.imageName = name;
+      page->AttachementsImage.push_back(image);
+    }
   }
   {
     eng::Object* mo = MakeFullRect(e, "Page_PopUpDoubleButton", canvases.mobile);

@@ -260,7 +260,7 @@ TextSide ScrolledText(eng::Engine& e, eng::Object* root, bool phone, bool withBo
   column->spacing = 40;
   column->childAlignment = {0.5f, 0};
   content->AddComponent<eng::ContentSizeFitter>();
-  const float size = phone ? 40 : 34;
+  const float size = 40;  // the viewer's too: read at the canvas's distance
   s.description = FlowingText(e, "description", content, viewport.size.x - 60, size);
   if (withBottom) s.bottom = FlowingText(e, "descriptionbottom", content, viewport.size.x - 60, size);
   return s;

@@ -1,9 +1,12 @@
 #include "app/scenes/settings_pages.h"
 
+#include <tuple>
+
 #include "app/scenes/scene_widgets.h"
 #include "engine/layout_group.h"
 #include "core/main_manager.h"
 #include "engine/scroll_view.h"
+#include "engine/ui_input.h"
 #include "pages/page_credits.h"
 #include "pages/page_disclaimer.h"
 #include "pages/page_settings.h"
@@ -12,6 +15,7 @@
 #include "ui/mobile_volume_double_button.h"
 #include "ui/vr_bar.h"
 #include "ui/vr_language_double_button.h"
+#include "ui/vr_button.h"
 #include "ui/vr_toggle.h"
 
 namespace aed::scenes {
@@ -239,14 +243,28 @@ eng::RichTextLabel* FlowingText(eng::Engine& e, const char* name, eng::Object* c
   return label;
 }
 
+// The viewer cannot drag: looking at one of these turns the text a page up
+// or down.
+void GazePageButtons(eng::Engine& e, eng::Object* root, eng::ScrollView& view) {
+  constexpr float kPage = 0.8f;  // of the view's height: a line of context stays
+  for (auto [name, sign, y, pages] :
+       {std::tuple{"scrollUp", "\u25B2", 120.0f, -kPage}, std::tuple{"scrollDown", "\u25BC", -160.0f, kPage}}) {
+    eng::Object* button = Face(e, name, root, {{680, y}, {120, 120}}, kGreenFace, Control::gaze);
+    Text(e, "sign", button, {{0, 0}, {120, 120}}, kWhite, 56)->text = sign;
+    button->GetComponent<VR_Button>()->Initialize(Action([target = eng::Ref<eng::ScrollView>(&view), pages] {
+      if (eng::ScrollView* v = target.get()) eng::UiInput::ScrollPages(v->engine(), *v, pages);
+    }));
+  }
+}
+
 // A title over a scroll view whose content, pinned to its top, holds the
 // long text and, when asked, a closing line.
 TextSide ScrolledText(eng::Engine& e, eng::Object* root, bool phone, bool withBottom) {
   TextSide s{};
   s.title = Text(e, "title", root, phone ? Box{{0, 720}, {960, 160}} : Box{{0, 340}, {1400, 110}}, kInk,
                  phone ? 64 : 56);
-  // The viewer's stays above its bottom bar.
-  const Box viewport = phone ? Box{{0, -20}, {940, 1280}} : Box{{0, -20}, {1300, 520}};
+  // The viewer's stays above its bottom bar, its page buttons beside it.
+  const Box viewport = phone ? Box{{0, -20}, {940, 1280}} : Box{{-50, -20}, {1240, 520}};
   eng::Object* view = Place(e, "scrollRect", root, viewport);
   view->AddComponent<eng::UiImage>()->color = kWhite;
   s.scroll = view->AddComponent<eng::ScrollView>();
@@ -263,6 +281,7 @@ TextSide ScrolledText(eng::Engine& e, eng::Object* root, bool phone, bool withBo
   const float size = 40;  // the viewer's too: read at the canvas's distance
   s.description = FlowingText(e, "description", content, viewport.size.x - 60, size);
   if (withBottom) s.bottom = FlowingText(e, "descriptionbottom", content, viewport.size.x - 60, size);
+  if (!phone) GazePageButtons(e, root, *s.scroll);
   return s;
 }
 
@@ -305,6 +324,7 @@ PageClass* TextPage(eng::Engine& e, const CanvasPair& canvases, eng::Object* pag
   auto* page = PageOn<PageClass>(e, pageHolder, name, id, mo, vr, {element::backpage});
   page->onBackOpenPage = PageT::Settings;
   page->scrollRect = m.scroll;
+  page->scrollRectVR = v.scroll;
   return page;
 }
 

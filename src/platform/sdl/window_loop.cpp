@@ -213,6 +213,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     return 1;
   }
   renderer.SetSphereSource(TestPatternSource(engine, renderer));
+  renderer.SetStereo(options.stereo);
   if (options.onGlReady) options.onGlReady(renderer);
 
   if (options.device) options.device->AttachWindow(session.window);

@@ -8,6 +8,7 @@ namespace plat {
 
 class Renderer;
 class SdlDevice;
+struct StereoSettings;
 
 struct WindowOptions {
   std::string title = "aed360";
@@ -38,6 +39,9 @@ struct WindowOptions {
   // The engine's device, or what it stands on (not owned): it is given the
   // window while the window is open and steps its gyroscope before each frame.
   SdlDevice* device = nullptr;
+  // The stereo view's switch and viewer (not owned), read every frame; null:
+  // the phone view only.
+  const StereoSettings* stereo = nullptr;
 };
 
 // Opens the window and runs the engine's frame loop in it until the window is

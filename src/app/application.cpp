@@ -33,6 +33,7 @@ std::optional<AppConfig> Configuration(const Options& o) {
     Complain(error);
     return std::nullopt;
   }
+  if (!config->viewerProfileError.empty()) Complain(config->viewerProfileError);
   if (o.serverUrl) config->serverUrl = *o.serverUrl;
   if (o.debug) config->isDebugOn = *o.debug;
   if (o.bundle) config->UseBundleSys = *o.bundle;

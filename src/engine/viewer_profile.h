@@ -9,11 +9,11 @@ namespace eng {
 // from the lens axis. The defaults are those of a common plastic viewer for
 // 4.7- to 6-inch phones.
 struct ViewerProfile {
-  float fieldOfView = 90;                  // degrees, vertical, of each eye's picture
-  float lensSeparation = 0.064f;           // between the two lens centres
-  float screenToLens = 0.039f;             // from the screen to the lenses
-  float k1 = 0.34f, k2 = 0.55f;            // radial distortion coefficients
-  float interpupillaryDistance = 0.064f;   // between the eyes the views are drawn for
+  float fieldOfView = 90;                 // degrees, vertical, of each eye's picture
+  float lensSeparation = 0.064f;          // between the two lens centres
+  float screenToLens = 0.039f;            // from the screen to the lenses
+  float k1 = 0.34f, k2 = 0.55f;           // radial distortion coefficients
+  float interpupillaryDistance = 0.064f;  // between the eyes the views are drawn for
 
   friend bool operator==(const ViewerProfile&, const ViewerProfile&) = default;
 };

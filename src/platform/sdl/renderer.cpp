@@ -1,9 +1,8 @@
 #include "platform/sdl/renderer.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/debug_label.h"
 #include "engine/ui_layout.h"
@@ -95,8 +94,8 @@ void Renderer::DrawStereo(const eng::Engine& engine, const SphereFrame* sphere, 
   stereoView_.Present(batch_);
 }
 
-void Renderer::DrawWorld(const eng::Engine& engine, const SphereFrame* sphere, const CameraView& cam,
-                         float fieldOfView, eng::ScreenSize screen, eng::Vec3 textViewpoint) {
+void Renderer::DrawWorld(const eng::Engine& engine, const SphereFrame* sphere, const CameraView& cam, float fieldOfView,
+                         eng::ScreenSize screen, eng::Vec3 textViewpoint) {
   if (sphere) sphere_.Draw(*sphere, cam.projection, cam.rotationOnly);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -118,8 +117,8 @@ void Renderer::DrawDebugLabels(int width, int height, float pixelRatio) {
     batch_.Begin(glm::ortho(0.0f, float(width), 0.0f, float(height)));
     for (size_t i = 0; i < n; ++i) {
       const eng::DebugLabelEntry& e = eng::DebugLabels::At(i);
-      const TextTexture* t = labels_->GetPlain(int(i), e.text, kDebugFontPoints * pixelRatio,
-                                               e.width * pixelRatio, {1, 1, 1, 1});
+      const TextTexture* t =
+          labels_->GetPlain(int(i), e.text, kDebugFontPoints * pixelRatio, e.width * pixelRatio, {1, 1, 1, 1});
       if (!t) continue;
       // Rects are from the top left; the batch's y is up.
       float left = std::round(e.x * pixelRatio + t->bounds.xMin), top = std::round(float(height) - e.y * pixelRatio);

@@ -25,8 +25,8 @@ CameraView MakeCameraView(eng::Vec3 position, eng::Quat rotation, float aspect, 
   v.rotationOnly = rot;
   v.position = position;
   v.view = rot * glm::translate(glm::mat4(1), -ToGlm(position));
-  v.projection = glm::perspective(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f,
-                                  CameraView::kNear, CameraView::kFar);
+  v.projection =
+      glm::perspective(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, CameraView::kNear, CameraView::kFar);
   return v;
 }
 
@@ -41,8 +41,7 @@ CameraView CameraOf(const eng::Engine& engine, float aspect) {
   return MakeCameraView(pose.position, pose.rotation, aspect);
 }
 
-CameraView MakeEyeView(const CameraPose& head, int eye, float interpupillaryDistance, float aspect,
-                       float fieldOfView) {
+CameraView MakeEyeView(const CameraPose& head, int eye, float interpupillaryDistance, float aspect, float fieldOfView) {
   const float side = eye == 0 ? -0.5f : 0.5f;
   const eng::Vec3 position = head.position + head.rotation * eng::Vec3{side * interpupillaryDistance, 0, 0};
   return MakeCameraView(position, head.rotation, aspect, fieldOfView);

@@ -36,8 +36,7 @@ CameraView CameraOf(const eng::Engine& engine, float aspect);
 
 // One eye of a stereo pair (0 left, 1 right): the camera moved half the eye
 // distance along its own right, looking the same way.
-CameraView MakeEyeView(const CameraPose& head, int eye, float interpupillaryDistance, float aspect,
-                       float fieldOfView);
+CameraView MakeEyeView(const CameraPose& head, int eye, float interpupillaryDistance, float aspect, float fieldOfView);
 
 // Object rotation and translation as a model matrix; scale per axis.
 glm::mat4 ModelMatrix(eng::Vec3 position, eng::Quat rotation, eng::Vec3 scale);

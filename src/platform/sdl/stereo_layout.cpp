@@ -37,8 +37,8 @@ eng::Vec2 PicturePointAt(const StereoLayout& l, const eng::ViewerProfile& p, int
   return {tx * scale / (2 * l.pictureTanX) + 0.5f, ty * scale / (2 * l.pictureTanY) + 0.5f};
 }
 
-void BuildDistortionMesh(const StereoLayout& l, const eng::ViewerProfile& p, int cells,
-                         std::vector<float>& vertices, std::vector<unsigned>& indices) {
+void BuildDistortionMesh(const StereoLayout& l, const eng::ViewerProfile& p, int cells, std::vector<float>& vertices,
+                         std::vector<unsigned>& indices) {
   vertices.clear();
   indices.clear();
   const int n = std::max(cells, 1), columns = n + 1;
@@ -50,8 +50,8 @@ void BuildDistortionMesh(const StereoLayout& l, const eng::ViewerProfile& p, int
       for (int i = 0; i <= n; ++i) {
         const eng::Vec2 pixel{left + (right - left) * float(i) / float(n), float(l.height) * float(j) / float(n)};
         const eng::Vec2 uv = PicturePointAt(l, p, eye, pixel);
-        vertices.insert(vertices.end(), {pixel.x / float(l.width) * 2 - 1, pixel.y / float(l.height) * 2 - 1, uv.x,
-                                         uv.y, float(eye)});
+        vertices.insert(vertices.end(),
+                        {pixel.x / float(l.width) * 2 - 1, pixel.y / float(l.height) * 2 - 1, uv.x, uv.y, float(eye)});
       }
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < n; ++i) {

@@ -18,11 +18,11 @@ namespace plat {
 // the lens centre; the lens centres sit the profile's lens separation apart.
 struct StereoLayout {
   int width = 0, height = 0, eyeWidth = 0;
-  float eyeAspect = 1;           // eyeWidth / height
-  float tanPerPixel = 0;         // tangent units per screen pixel (undistorted side)
+  float eyeAspect = 1;                     // eyeWidth / height
+  float tanPerPixel = 0;                   // tangent units per screen pixel (undistorted side)
   float pictureTanX = 0, pictureTanY = 0;  // half extents of an eye's picture, tangent units
-  float lensCentreX[2] = {0, 0};  // pixels from the screen's left edge, per eye (0 left)
-  float lensCentreY = 0;          // pixels from the bottom
+  float lensCentreX[2] = {0, 0};           // pixels from the screen's left edge, per eye (0 left)
+  float lensCentreY = 0;                   // pixels from the bottom
 };
 
 StereoLayout MakeStereoLayout(const eng::ViewerProfile& profile, int width, int height);

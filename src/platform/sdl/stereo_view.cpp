@@ -1,9 +1,8 @@
 #include "platform/sdl/stereo_view.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/log.h"
 #include "platform/sdl/gl_program.h"

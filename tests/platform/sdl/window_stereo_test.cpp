@@ -135,9 +135,10 @@ int GridLineAt(const Picture& p, int row, int x0, int x1) {
 std::unique_ptr<Picture> DrawViewer(const testsupport::TempDir& tmp, const std::string& yaw) {
   const std::string dir = tmp.At("yaw" + yaw);
   fs::create_directories(dir);
-  int rc = render_test::RunUnderXvfb({render_test::SelfPath(), "--gtest_filter=WindowStereoChild.DISABLED_DrawsTheViewer",
-                                      "--gtest_also_run_disabled_tests"},
-                                     {"AED360_STEREO_OUT=" + dir, "AED360_STEREO_YAW=" + yaw});
+  int rc =
+      render_test::RunUnderXvfb({render_test::SelfPath(), "--gtest_filter=WindowStereoChild.DISABLED_DrawsTheViewer",
+                                 "--gtest_also_run_disabled_tests"},
+                                {"AED360_STEREO_OUT=" + dir, "AED360_STEREO_YAW=" + yaw});
   if (rc != 0) return nullptr;
   return std::make_unique<Picture>(dir + "/stereo.png");
 }

@@ -8,6 +8,7 @@ namespace plat {
 
 class Renderer;
 class SdlDevice;
+class SdlXrSession;
 struct StereoSettings;
 
 struct WindowOptions {
@@ -39,8 +40,13 @@ struct WindowOptions {
   // The engine's device, or what it stands on (not owned): it is given the
   // window while the window is open and steps its gyroscope before each frame.
   SdlDevice* device = nullptr;
-  // The stereo view's switch and viewer (not owned), read every frame; null:
-  // the phone view only.
+  // The engine's XR session (not owned): it is given the window and its
+  // events before the pointer, and is stepped around each frame; the stereo
+  // view is drawn while its subsystems run, for its viewer, and it is told
+  // where the close mark is.
+  SdlXrSession* xr = nullptr;
+  // Instead of the session's: the stereo view's switch and viewer (not
+  // owned), read every frame.
   const StereoSettings* stereo = nullptr;
 };
 

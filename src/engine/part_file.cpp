@@ -39,20 +39,20 @@ bool PartFile::OpenFile(int flags, std::string* error) {
   std::filesystem::path parent = std::filesystem::path(target_).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
-  if (fd_ < 0) {
-    if (error) *error = "cannot write " + part_ + ": " + ErrnoText(errno);
-    return false;
-  }
+  if (fd_ < 0) return Failed("cannot write " + part_, errno, error);
   owned_ = true;
   struct stat st {};
   size_ = ::fstat(fd_, &st) == 0 ? static_cast<long long>(st.st_size) : 0;
-  if (::lseek(fd_, static_cast<off_t>(size_), SEEK_SET) < 0) {
-    if (error) *error = "cannot write " + part_ + ": " + ErrnoText(errno);
-    return false;
-  }
+  if (::lseek(fd_, static_cast<off_t>(size_), SEEK_SET) < 0) return Failed("cannot write " + part_, errno, error);
   writeBackFrom_ = size_;
   waitFrom_ = -1;
   return true;
+}
+
+bool PartFile::Failed(const std::string& what, int err, std::string* error) {
+  errorNumber_ = err;
+  if (error) *error = what + ": " + ErrnoText(err);
+  return false;
 }
 
 bool PartFile::Open(std::string* error) {
@@ -102,10 +102,7 @@ bool PartFile::WriteMeta(const PartValidator& v, std::string* error) {
 
 bool PartFile::Restart(std::string* error) {
   ::unlink(meta_.c_str());
-  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0) {
-    if (error) *error = "cannot write " + part_ + ": " + ErrnoText(errno);
-    return false;
-  }
+  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0) return Failed("cannot write " + part_, errno, error);
   size_ = 0;
   writeBackFrom_ = 0;
   waitFrom_ = -1;
@@ -117,8 +114,7 @@ bool PartFile::Write(const char* data, size_t size, std::string* error) {
     ssize_t n = ::write(fd_, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (error) *error = "cannot write " + part_ + ": " + ErrnoText(errno);
-      return false;
+      return Failed("cannot write " + part_, errno, error);
     }
     data += n;
     size -= static_cast<size_t>(n);
@@ -148,10 +144,7 @@ bool PartFile::Flush(std::string* error) {
   int err = ::fsync(fd_) != 0 ? errno : 0;
   if (::close(fd_) != 0 && err == 0) err = errno;
   fd_ = -1;
-  if (err != 0) {
-    if (error) *error = "cannot store " + part_ + ": " + ErrnoText(err);
-    return false;
-  }
+  if (err != 0) return Failed("cannot store " + part_, err, error);
   flushed_ = true;
   return true;
 }
@@ -162,7 +155,7 @@ bool PartFile::Commit(std::string* error) {
     return false;
   }
   if (std::rename(part_.c_str(), target_.c_str()) != 0) {
-    if (error) *error = "cannot store " + target_ + ": " + ErrnoText(errno);
+    Failed("cannot store " + target_, errno, error);
     Remove();
     return false;
   }

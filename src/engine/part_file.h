@@ -73,9 +73,13 @@ class PartFile {
   void Remove();
   // Closes the descriptor (leaving the names as they are).
   void Close();
+  // The errno of the last failed Open, Write, Restart, Flush or Commit; 0 when none failed.
+  int ErrorNumber() const { return errorNumber_; }
 
  private:
   bool OpenFile(int flags, std::string* error);
+  // Keeps `err` and says `what` failed; returns false.
+  bool Failed(const std::string& what, int err, std::string* error);
   void WriteBack();
 
   std::string target_;
@@ -84,6 +88,7 @@ class PartFile {
   int fd_ = -1;
   bool owned_ = false;  // the ".part" on disk is ours to remove
   bool flushed_ = false;
+  int errorNumber_ = 0;
   long long size_ = 0;
   long long writeBackFrom_ = 0;  // start of the batch not yet handed to the disk
   long long waitFrom_ = -1;      // start of the batch handed over and not yet waited for

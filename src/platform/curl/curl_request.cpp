@@ -34,7 +34,7 @@ void CurlRequest::Sync() {
   SetResponseCode(outcome.code);
   if (!outcome.done || !countsSeen) return;
   if (!outcome.body.empty()) AppendBody(outcome.body.data(), outcome.body.size());
-  Finish(outcome.state, outcome.error, outcome.sinkFinished);
+  Finish(outcome.state, outcome.error, outcome.sinkFinished, outcome.failure);
 }
 
 void CurlRequest::Orphan() {

@@ -1,5 +1,6 @@
 #include "platform/curl/curl_transfer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -57,10 +58,17 @@ std::optional<ContentRange> ParseContentRange(std::string_view s) {
   return range;
 }
 
+long long BodyLimit(const eng::HttpOptions& options) {
+  const long long max = options.maxBodyBytes;
+  const long long expected = options.expectedBodyBytes;
+  if (max < 0) return expected;
+  return expected < 0 ? max : std::min(max, expected);
+}
+
 }  // namespace
 
 CurlTransfer::CurlTransfer(eng::HttpMethod method, std::string url, eng::HttpOptions options)
-    : method_(method), url_(std::move(url)), options_(std::move(options)) {}
+    : method_(method), url_(std::move(url)), options_(std::move(options)), bodyLimit_(BodyLimit(options_)) {}
 
 CurlTransfer::~CurlTransfer() {
   if (easy_) curl_easy_cleanup(easy_);
@@ -82,7 +90,10 @@ bool CurlTransfer::Begin(CURLM* multi) {
   }
   std::string error;
   if (!SetUp(&error)) {
-    Fail(error);
+    if (Cancelled())
+      Fail("aborted");
+    else
+      FailStorage(error);
     return false;
   }
   CURLMcode rc = curl_multi_add_handle(multi, easy_);
@@ -205,6 +216,7 @@ bool CurlTransfer::AcceptResponse(long code) {
   std::string error;
   if (file_->Size() > 0 && !file_->Restart(&error)) {
     writeError_ = error;
+    writeFailure_ = eng::StorageFailureOf(file_->ErrorNumber());
     return false;
   }
   resumeFrom_ = 0;
@@ -263,8 +275,13 @@ size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
   if (t->file_) {
     // An error page is not the file asked for.
     if (!t->Is2xx()) return n;
-    if (!t->file_->Write(data, n, &t->writeError_)) return 0;  // ends the transfer
+    if (!t->WithinLimit(n)) return 0;  // ends the transfer
+    if (!t->file_->Write(data, n, &t->writeError_)) {
+      t->writeFailure_ = eng::StorageFailureOf(t->file_->ErrorNumber());
+      return 0;
+    }
   } else {
+    if (!t->WithinLimit(n)) return 0;
     t->body_.append(data, n);
   }
   t->received_.fetch_add(static_cast<long long>(n), std::memory_order_relaxed);
@@ -286,7 +303,7 @@ bool CurlTransfer::OnDone(CURLM* multi, CURLcode result) {
       return true;
     }
     if (!file_->Restart(&error)) {
-      Fail(error);
+      FailStorage(error);
       return true;
     }
     ClearRange();
@@ -303,11 +320,18 @@ bool CurlTransfer::OnDone(CURLM* multi, CURLcode result) {
   if (result != CURLE_OK) {
     // A good answer cut short is continued by the next download of this file.
     if (file_ && validatorStored_ && Is2xx() && writeError_.empty() && file_->Size() > 0) file_->Keep();
-    Fail(TransferError(result));
+    Fail(TransferError(result), result == CURLE_WRITE_ERROR ? writeFailure_ : eng::HttpFailure::Transfer);
     return true;
   }
   if (!Is2xx()) {
-    Fail("HTTP " + std::to_string(code));
+    Fail("HTTP " + std::to_string(code), eng::HttpFailure::Status);
+    return true;
+  }
+  const long long expected = options_.expectedBodyBytes;
+  const long long received = Received();
+  if (method_ == eng::HttpMethod::Get && expected >= 0 && received != expected) {
+    Fail("the body has " + std::to_string(received) + " bytes, " + std::to_string(expected) + " were expected",
+         eng::HttpFailure::BodySize);
     return true;
   }
   if (!file_) {
@@ -323,18 +347,17 @@ bool CurlTransfer::StoreFile() {
   std::string error;
   // The flush runs here, on the worker: the main thread never waits for the disk.
   if (!file_->Flush(&error)) {
-    Fail(error);
+    FailStorage(error);
     return false;
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (Cancelled()) return false;
-  if (!file_->Commit(&error)) {
-    outcome_.state = eng::HttpState::Failed;
-    outcome_.error = error;
-    outcome_.done = true;
-    return false;
+  bool stored = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (Cancelled()) return false;
+    stored = file_->Commit(&error);
   }
-  return true;
+  if (!stored) FailStorage(error);
+  return stored;
 }
 
 bool CurlTransfer::TimedOut(CURLM* multi, Clock::time_point now) {
@@ -364,23 +387,35 @@ void CurlTransfer::Release(CURLM* multi) {
   file_->Close();
 }
 
-void CurlTransfer::Finish(eng::HttpState state, std::string error, bool sinkFinished) {
+void CurlTransfer::Finish(eng::HttpState state, std::string error, bool sinkFinished, eng::HttpFailure failure) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (outcome_.done) return;
   outcome_.code = code_;
   outcome_.state = state;
   outcome_.error = std::move(error);
+  outcome_.failure = failure;
   outcome_.sinkFinished = sinkFinished;
   outcome_.body = std::move(body_);
   outcome_.done = true;
 }
 
-void CurlTransfer::Fail(std::string error) {
+void CurlTransfer::Fail(std::string error, eng::HttpFailure failure) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (file_) file_->Remove();  // a no-op once kept
   }
-  Finish(eng::HttpState::Failed, std::move(error), false);
+  Finish(eng::HttpState::Failed, std::move(error), false, failure);
+}
+
+void CurlTransfer::FailStorage(std::string error) {
+  Fail(std::move(error), eng::StorageFailureOf(file_ ? file_->ErrorNumber() : 0));
+}
+
+bool CurlTransfer::WithinLimit(size_t more) {
+  if (bodyLimit_ < 0 || Received() + static_cast<long long>(more) <= bodyLimit_) return true;
+  writeError_ = "the body is longer than " + std::to_string(bodyLimit_) + " bytes";
+  writeFailure_ = eng::HttpFailure::BodyTooLarge;
+  return false;
 }
 
 std::string CurlTransfer::TransferError(CURLcode result) const {

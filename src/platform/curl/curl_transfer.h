@@ -30,6 +30,7 @@ class CurlTransfer {
     bool done = false;
     eng::HttpState state = eng::HttpState::Running;
     std::string error;
+    eng::HttpFailure failure = eng::HttpFailure::None;
     bool sinkFinished = false;
     std::string body;  // without a file; handed over when done
   };
@@ -80,8 +81,13 @@ class CurlTransfer {
   bool Is2xx() const { return code_ >= 200 && code_ < 300; }
   void Detach(CURLM* multi);
   void PublishHeaders(long code);
-  void Finish(eng::HttpState state, std::string error, bool sinkFinished);
-  void Fail(std::string error);
+  void Finish(eng::HttpState state, std::string error, bool sinkFinished,
+              eng::HttpFailure failure = eng::HttpFailure::None);
+  void Fail(std::string error, eng::HttpFailure failure = eng::HttpFailure::Transfer);
+  // The file could not be written, opened, flushed or stored.
+  void FailStorage(std::string error);
+  // False (with the reason kept) when `more` body bytes would pass the limit.
+  bool WithinLimit(size_t more);
   bool StoreFile();
   std::string TransferError(CURLcode result) const;
 
@@ -110,6 +116,8 @@ class CurlTransfer {
   eng::HttpHeaders pending_;  // the header block being read
   std::string body_;
   std::string writeError_;
+  eng::HttpFailure writeFailure_ = eng::HttpFailure::Transfer;
+  const long long bodyLimit_;  // the smaller of the options' limits; negative: none
   Clock::time_point lastActivity_;
   bool over_ = false;
   char errorBuffer_[CURL_ERROR_SIZE] = {};

@@ -151,7 +151,7 @@ std::optional<VideoDataToSelect> DownloadManager::EntryToDownload(const VideoFil
 }
 
 bool DownloadManager::HasRoomFor(const eng::HttpRequest& sizeQuery) {
-  const std::optional<std::int32_t> bytes = ContentLengthOf(sizeQuery);
+  const std::optional<std::int64_t> bytes = ContentLengthOf(sizeQuery);
   if (!bytes) {
     const std::optional<std::string> header = sizeQuery.Header("Content-Length");
     eng::Log::Error("No usable Content-Length for " + sizeQuery.Url() + " (" +

@@ -155,6 +155,20 @@ TEST_F(FileDownloadTest, ASizeQueryWithoutALengthEndsBeforeTheVideo) {
   EXPECT_EQ(completed, 0);
 }
 
+TEST_F(FileDownloadTest, AVideoOfTwoGibibytesOrMoreIsSized) {
+  ServedFile video{Pattern(1000)};
+  video.headLength = 3LL << 30;
+  Serve(entry().videoName_url, video);
+  device().freeMegabytes = 3000;
+  StartDownload();
+  ASSERT_TRUE(RunDownload());
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "No usable Content-Length"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "Free disk space :3000 MB _  for file : 3072 Additional Request: 50"));
+  ASSERT_TRUE(PopUpOpen());
+  EXPECT_EQ(PopUpDescription(), "P_POPUP_SPACE_DESCRIPTION\n  (Need: (3122MB))");
+  EXPECT_FALSE(main->IsDownloading);
+}
+
 // A 1 MiB video with the 50 MB margin needs more than 51 free megabytes.
 struct SpaceCase {
   long long freeMegabytes;

@@ -150,7 +150,17 @@ std::optional<VideoDataToSelect> DownloadManager::EntryToDownload(const VideoFil
   return std::nullopt;
 }
 
-bool DownloadManager::HasRoomFor(const eng::HttpRequest& sizeQuery) {
+std::optional<std::int64_t> DownloadManager::SizeWithRoom(const eng::HttpRequest& sizeQuery) {
+  if (!sizeQuery.Succeeded()) {
+    // An error page's length is not the file's size.
+    eng::Log::Error("The size query for " + sizeQuery.Url() + " failed (" + sizeQuery.Error() + ")");
+    eng::Log::Warn("API-PROBLEM RESULT : " + std::to_string(sizeQuery.ResponseCode()));
+    ReportRequestFailure(sizeQuery, "Err:A1: ");
+    // As a failed video request: back to the AED page at once.
+    SwitchToDaeSelector();
+    ClearIsDownloading();
+    return std::nullopt;
+  }
   const std::optional<std::int64_t> bytes = ContentLengthOf(sizeQuery);
   if (!bytes) {
     const std::optional<std::string> header = sizeQuery.Header("Content-Length");
@@ -159,17 +169,17 @@ bool DownloadManager::HasRoomFor(const eng::HttpRequest& sizeQuery) {
                     std::to_string(sizeQuery.ResponseCode()) + ")");
     ReportRequestFailure(sizeQuery, "Err:A1: ");
     ClearIsDownloading();
-    return false;
+    return std::nullopt;
   }
   const float fileMegabytes = static_cast<float>(ConversionUtil::ConvertBytesToMegabytes(*bytes));
   const long long free = engine().device().FreeMegabytes(StorageFolder());
   const std::int32_t freeMegabytes = static_cast<std::int32_t>(std::clamp<long long>(free, -1, INT32_MAX));
   eng::Log::Info("Free disk space :" + std::to_string(freeMegabytes) + " MB _  for file : " + FloatText(fileMegabytes) +
                  " Additional Request: " + std::to_string(freeSizeAddition));
-  if (HasRoomForDownload(fileMegabytes, freeSizeAddition, freeMegabytes)) return true;
+  if (HasRoomForDownload(fileMegabytes, freeSizeAddition, freeMegabytes)) return bytes;
   MainManager::AbortCurrentDownload();
   OpenNoSpacePopUp("Need: (" + FloatText(fileMegabytes + static_cast<float>(freeSizeAddition)) + "MB)");
-  return false;
+  return std::nullopt;
 }
 
 void DownloadManager::ReportRequestFailure(const eng::HttpRequest& request, const std::string& prefix) {

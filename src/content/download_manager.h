@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,7 +85,9 @@ class DownloadManager : public eng::Component {
   eng::Routine SizedDownload(const std::string& url, const std::string& localPath,
                              std::shared_ptr<eng::HttpRequest>& slot, const std::function<void(float)>& onProgress,
                              std::shared_ptr<eng::HttpRequest>& request);
-  bool HasRoomFor(const eng::HttpRequest& sizeQuery);
+  // The size the query announced, when it answered 2xx with a usable length
+  // and the store has room for it; otherwise nothing, already reported.
+  std::optional<std::int64_t> SizeWithRoom(const eng::HttpRequest& sizeQuery);
   void HandleFileOutcome(StoredFile file, ArrivedFiles& arrived, const std::function<void()>& onComplete);
   void MarkArrived(StoredFile file, ArrivedFiles& arrived, const std::function<void()>& onComplete);
   void ReportRequestFailure(const eng::HttpRequest& request, const std::string& prefix);

@@ -10,6 +10,7 @@
 #include "content/free_space_rule.h"
 #include "content/store_names.h"
 #include "core/main_manager.h"
+#include "engine/asset_archive.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/files.h"
@@ -91,7 +92,28 @@ bool DownloadManager::IsBundleInLocal(const VideoFilter& filter) {
     LogMissingEntry(filter);
     return false;
   }
-  return StoredFileExists(LocalPath(v->bundleName_url));
+  if (!StoredFileExists(LocalPath(v->bundleName_url))) return false;
+  // An archive that no longer opens would stay "stored" forever and never play.
+  std::string why;
+  if (ArchiveServes(*v, &why)) return true;
+  eng::Log::Warn("The stored archive " + v->bundleName_url + " is not usable (" + why + "); it counts as not stored");
+  return false;
+}
+
+bool DownloadManager::ArchiveServes(const VideoDataToSelect& v, std::string* why) {
+  std::string error;
+  std::unique_ptr<eng::AssetArchive> archive = engine().archives().Open(LocalPath(v.bundleName_url), &error);
+  if (!archive) {
+    *why = error.empty() ? "it does not open" : error;
+    return false;
+  }
+  for (const std::string& name :
+       {v.videoName_url, v.LowQualityVideoName(), v.bookmarkname_url, v.bookPOIName_url}) {
+    if (archive->Contains(name)) continue;
+    *why = "it lacks " + name;
+    return false;
+  }
+  return true;
 }
 
 void DownloadManager::Deletevideo(const VideoDataToSelect& vid) {

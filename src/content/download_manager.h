@@ -55,6 +55,7 @@ class DownloadManager : public eng::Component {
   static std::string LocalPath(const std::string& fileName);
   const VideoDataToSelect* GetVideo(const VideoFilter& filter) const;
   bool IsVideoExistInLocal(const VideoFilter& filter);
+  // The archive is stored, opens and holds the entry's assets.
   bool IsBundleInLocal(const VideoFilter& filter);
   void Deletevideo(const VideoDataToSelect& vid);
   void DeleteAllVideoFile();
@@ -90,6 +91,9 @@ class DownloadManager : public eng::Component {
   std::optional<std::int64_t> SizeWithRoom(const eng::HttpRequest& sizeQuery);
   void HandleFileOutcome(StoredFile file, ArrivedFiles& arrived, const std::function<void()>& onComplete);
   void MarkArrived(StoredFile file, ArrivedFiles& arrived, const std::function<void()>& onComplete);
+  // The entry's stored archive opens and holds its four assets; *why says
+  // what is wrong when not.
+  bool ArchiveServes(const VideoDataToSelect& v, std::string* why);
   void ReportRequestFailure(const eng::HttpRequest& request, const std::string& prefix);
   std::shared_ptr<eng::HttpRequest>& RequestOf(StoredFile file);
   std::string RemoteUrl(const std::string& name) const { return serverUrl + name; }

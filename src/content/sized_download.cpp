@@ -21,9 +21,10 @@ eng::Routine DownloadManager::SizedDownload(const std::string& url, const std::s
     co_return;
   }
 
-  // A body past the announced size would fill the store: it stops there.
+  // Only a body of the announced size is the file asked for (not a 204, not
+  // an error page); one past it would fill the store, so it stops there.
   eng::HttpOptions options(timeouts.video, localPath);
-  options.maxBodyBytes = *announced;
+  options.expectedBodyBytes = *announced;
   request = engine().http().Get(url, options);
   slot = request;
   eng::Log::Info("NET:SEND WEB REQUEST (<VIDEO>)");

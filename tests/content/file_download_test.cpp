@@ -127,6 +127,28 @@ INSTANTIATE_TEST_SUITE_P(
                                   nullptr,
                                   "Err:A1: 200",
                                   {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
+                      FailureCase{"NoContentForTheVideo",
+                                  [](ContentServer& s) {
+                                    ServedFile video{"", 204};
+                                    video.headLength = 233317;
+                                    s.Put("/zoll_en.mp4", video);
+                                    s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
+                                    s.Put("/zoll_en_poi.txt", {kPois});
+                                  },
+                                  nullptr,
+                                  "Err:A1: 204",
+                                  {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
+                      FailureCase{"AnHtmlPageForTheVideo",
+                                  [](ContentServer& s) {
+                                    ServedFile video{"<html><body>Down for maintenance</body></html>\n"};
+                                    video.headLength = 233317;
+                                    s.Put("/zoll_en.mp4", video);
+                                    s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
+                                    s.Put("/zoll_en_poi.txt", {kPois});
+                                  },
+                                  nullptr,
+                                  "Err:A1: 200",
+                                  {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
                       FailureCase{"PoiForbidden",
                                   [](ContentServer& s) {
                                     s.Put("/zoll_en.mp4", {Video()});

@@ -8,6 +8,7 @@
 
 #include "app/config.h"
 #include "app/driver/driver.h"
+#include "app/driver/gaze_hook.h"
 #include "app/driver/script.h"
 #include "app/options.h"
 #include "app/scenes/scene_list.h"
@@ -26,17 +27,34 @@ constexpr int kBadInput = 2;
 
 void Complain(const std::string& message) { std::fprintf(stderr, "aed360: %s\n", message.c_str()); }
 
+std::string ConfigPath(const Options& o) { return o.configFile.value_or(DefaultConfigPath()); }
+
 std::optional<AppConfig> Configuration(const Options& o) {
   std::string error;
-  std::optional<AppConfig> config = LoadAppConfig(o.configFile.value_or(DefaultConfigPath()), &error);
+  std::optional<AppConfig> config = LoadAppConfig(ConfigPath(o), &error);
   if (!config) {
     Complain(error);
     return std::nullopt;
   }
+  if (!config->viewerProfileError.empty()) Complain(config->viewerProfileError);
   if (o.serverUrl) config->serverUrl = *o.serverUrl;
   if (o.debug) config->isDebugOn = *o.debug;
   if (o.bundle) config->UseBundleSys = *o.bundle;
   return config;
+}
+
+// The headset as the configuration describes it now (a user may have set up
+// another one since the start); nullopt, logged, when that cannot be read.
+std::optional<eng::ViewerProfile> RereadViewerProfile(const std::string& path) {
+  std::string error;
+  std::optional<AppConfig> config = LoadAppConfig(path, &error);
+  if (!config) error += "; the viewer in use stays";
+  if (config && !config->viewerProfileError.empty()) error = config->viewerProfileError;
+  if (!error.empty()) {
+    eng::Log::Error(error);
+    return std::nullopt;
+  }
+  return config->viewerProfile;
 }
 
 std::optional<driver::ParsedScript> Script(const std::string& path) {
@@ -75,7 +93,10 @@ bool SetUpEngine(eng::Engine& engine, const Options& o, const AppConfig& config,
     Complain("cannot create the data folder " + paths.persistentDataPath);
     return false;
   }
-  const plat::BackEndSetup setup{paths.prefsFile, eng::JoinPath(paths.readOnlyDataPath, "Sounds"), config.serverUrl};
+  plat::BackEndSetup setup{paths.prefsFile, eng::JoinPath(paths.readOnlyDataPath, "Sounds"), config.serverUrl};
+  setup.mouseGyroscope = o.gyroMouse;
+  setup.viewerProfile = config.viewerProfile;
+  setup.rereadViewerProfile = [path = ConfigPath(o)] { return RereadViewerProfile(path); };
   if (o.headless)
     plat::InstallHeadless(engine, setup);
   else
@@ -86,6 +107,7 @@ bool SetUpEngine(eng::Engine& engine, const Options& o, const AppConfig& config,
 
 int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& o,
                 const AppConfig& config, const driver::ParsedScript& script) {
+  driver::GazeHook gaze(engine);  // before any scene: no caster follows the head
   engine.scenes().LoadImmediately(engine.scenes().NameAt(0));
   driver::DriverSettings settings;
   settings.frameDt = o.frameDt;
@@ -93,6 +115,7 @@ int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& 
   settings.storageFolderName = config.storagePathFolderName;
   settings.scriptName = *o.script;
   driver::Driver run(engine, log, settings, std::cout, std::cerr);
+  run.AddTarget(&gaze);
   return run.Run(script.commands);
 }
 

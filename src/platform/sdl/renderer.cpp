@@ -30,7 +30,7 @@ Renderer::~Renderer() = default;
 bool Renderer::Init(const std::string& assetsFolder, const std::string& fontPath) {
   if (!fonts_.Open(fontPath)) return false;
   measurer_ = std::make_unique<TtfMeasurer>(fonts_);
-  if (!batch_.Init() || !sphere_.Init() || !stereoView_.Init()) return false;
+  if (!batch_.Init() || !sphere_.Init() || !stereoView_.Init() || !reticle_.Init()) return false;
   images_.SetFolder(assetsFolder);
   labels_ = std::make_unique<LabelCache>(fonts_, *measurer_);
   canvases_ = std::make_unique<CanvasRenderer>(batch_, images_, *labels_, *measurer_);
@@ -42,6 +42,7 @@ void Renderer::Shutdown() {
   canvases_.reset();
   labels_.reset();
   images_.Clear();
+  reticle_.Shutdown();
   stereoView_.Shutdown();
   sphere_.Shutdown();
   batch_.Shutdown();
@@ -84,12 +85,15 @@ void Renderer::DrawStereo(const eng::Engine& engine, const SphereFrame* sphere, 
   const StereoLayout& layout = stereoView_.layout();
   const eng::ScreenSize eyeScreen{layout.eyeWidth, layout.height};
   const CameraPose head = CameraPoseOf(engine);
+  ReticleView reticle;
+  const bool hasReticle = reticleSource_ && reticleSource_(engine, reticle);
   for (int eye = 0; eye < 2; ++eye) {
     stereoView_.SetEyeViewport(eye);
     const CameraView cam =
         MakeEyeView(head, eye, profile.interpupillaryDistance, layout.eyeAspect, profile.fieldOfView);
     // Texts are sized from between the eyes, so both eyes share them.
     DrawWorld(engine, sphere, cam, profile.fieldOfView, eyeScreen, head.position);
+    if (hasReticle) reticle_.Draw(batch_, cam.projection * cam.view, head.position, head.rotation, reticle);
   }
   stereoView_.Present(batch_);
 }

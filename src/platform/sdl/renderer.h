@@ -8,6 +8,7 @@
 #include "platform/sdl/image_cache.h"
 #include "platform/sdl/label_cache.h"
 #include "platform/sdl/quad_batch.h"
+#include "platform/sdl/reticle_sprite.h"
 #include "platform/sdl/scene_camera.h"
 #include "platform/sdl/stereo_view.h"
 #include "platform/sdl/ttf_text.h"
@@ -18,13 +19,15 @@ namespace plat {
 // Draws a frame of the scene: the video sphere, the world canvases in 3D
 // before the camera, the screen canvases over everything, then the debug
 // labels. With the stereo view on, the sphere and the world canvases are
-// drawn once per eye (the sphere's picture asked for once) through the
-// viewer's lenses, and no screen canvas. Needs a current OpenGL 3.3 core
+// drawn once per eye (the sphere's picture asked for once), then the gaze
+// reticle, through the viewer's lenses; no screen canvas. Needs a current OpenGL 3.3 core
 // context.
 class Renderer {
  public:
   // Asked once a frame for the sphere's picture; false: no sphere this frame.
   using SphereSource = std::function<bool(SphereFrame&)>;
+  // Asked once a stereo frame for the viewer's reticle; false: none.
+  using ReticleSource = std::function<bool(const eng::Engine&, ReticleView&)>;
 
   Renderer();
   ~Renderer();
@@ -36,6 +39,7 @@ class Renderer {
   void SetSphereSource(SphereSource source) { sphereSource_ = std::move(source); }
   // Read every frame; null or off: the phone view. Not owned.
   void SetStereo(const StereoSettings* settings) { stereo_ = settings; }
+  void SetReticleSource(ReticleSource source) { reticleSource_ = std::move(source); }
   // drawable: the framebuffer in pixels; pixelRatio: pixels per window point
   // (debug label rects are in points).
   void DrawFrame(const eng::Engine& engine, int drawableWidth, int drawableHeight, float pixelRatio);
@@ -66,6 +70,8 @@ class Renderer {
   SphereSource sphereSource_;
   StereoView stereoView_;
   const StereoSettings* stereo_ = nullptr;
+  ReticleSprite reticle_;
+  ReticleSource reticleSource_;
   bool ready_ = false;
 };
 

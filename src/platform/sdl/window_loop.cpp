@@ -156,14 +156,19 @@ bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& po
     any = true;
     if (xr && xr->HandleEvent(e, ratio)) continue;
     switch (e.type) {
-      case SDL_QUIT: return false;
+      case SDL_QUIT:
+        return false;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) pointer.Down(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
+        if (e.button.button == SDL_BUTTON_LEFT)
+          pointer.Down(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) pointer.Up(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
+        if (e.button.button == SDL_BUTTON_LEFT)
+          pointer.Up(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
         break;
-      case SDL_MOUSEMOTION: pointer.Move(engine, float(e.motion.x) * ratio, float(e.motion.y) * ratio); break;
+      case SDL_MOUSEMOTION:
+        pointer.Move(engine, float(e.motion.x) * ratio, float(e.motion.y) * ratio);
+        break;
       case SDL_MOUSEWHEEL: {
         float steps = e.wheel.preciseY;
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
@@ -176,7 +181,8 @@ bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& po
         if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12)
           eng::Input::PressKey(eng::Key(int(eng::Key::F1) + (e.key.keysym.sym - SDLK_F1)));
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return true;
@@ -299,8 +305,8 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
 
     const double due = onDemand ? engine.SecondsUntilWork() : 0;
     // A turning head, or one that can turn unannounced (a gyroscope), needs every frame.
-    const bool headMoves = engine.device().GyroscopeEnabled() ||
-                           (options.xr && (options.xr->StereoViewOn() || options.xr->Turning()));
+    const bool headMoves =
+        engine.device().GyroscopeEnabled() || (options.xr && (options.xr->StereoViewOn() || options.xr->Turning()));
     const bool quiet = due > 0 && !events && !headMoves;
     quietFrames = quiet ? quietFrames + 1 : 0;
     waitSeconds = 0;
@@ -310,7 +316,8 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     }
     waitSeconds = due;
     if (options.quitAfter >= 0)
-      waitSeconds = std::min(waitSeconds, std::max(1e-3, options.quitAfter - seconds(SDL_GetPerformanceCounter() - started)));
+      waitSeconds =
+          std::min(waitSeconds, std::max(1e-3, options.quitAfter - seconds(SDL_GetPerformanceCounter() - started)));
   }
 
   if (!options.frameTimesPath.empty()) {

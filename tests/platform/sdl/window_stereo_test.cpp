@@ -28,6 +28,8 @@ using render_test::Rgb;
 
 constexpr int kW = 1200, kH = 600;
 constexpr float kMarkerDistance = 1.5f;  // metres ahead of the eyes
+constexpr eng::Vec3 kMarkerCentre{0, -0.25f, kMarkerDistance};
+constexpr eng::Vec3 kReticlePoint{-0.45f, 0.35f, 3.0f};
 const Rgb kMarker{255, 0, 0}, kScreenCanvas{255, 0, 255}, kAhead{255, 255, 255}, kGrid{229, 229, 229};
 
 // Counts frames and the allocations of steady ones.
@@ -64,7 +66,7 @@ Probe* BuildScene(eng::Engine& e, float yaw) {
   world->mode = eng::Canvas::Mode::World;
   world->referenceSize = {100, 100};
   world->worldScale = 0.001f;  // 10 cm square
-  vr->transform().localPosition = {0, -0.25f, kMarkerDistance};
+  vr->transform().localPosition = kMarkerCentre;
   FullRect(e, vr, "marker", {1, 0, 0, 1});
 
   eng::Object* mo = e.CreateObject("Canvas_MO");
@@ -96,6 +98,13 @@ TEST(WindowStereoChild, DISABLED_DrawsTheViewer) {
       f.texture = r.sphere().testPattern();
       return true;
     });
+    // The gaze rests on something up and to the right, its radial half full.
+    r.SetReticleSource([](const eng::Engine&, plat::ReticleView& v) {
+      v.point = kReticlePoint;
+      v.radialActive = true;
+      v.fill = 0.5f;
+      return true;
+    });
   };
   ASSERT_EQ(plat::RunWindow(engine, w), 0);
   ASSERT_GE(probe->frame, 20) << "too few frames in the run";
@@ -109,18 +118,35 @@ struct Spot {
   int pixels = 0;
 };
 
-// The centre of the pixels of colour c in [x0, x1), below the close mark.
-Spot Centroid(const Picture& p, int x0, int x1, Rgb c, int tolerance) {
+// [x0, x1) x [y0, y1), y from the bottom.
+struct Box {
+  int x0, x1, y0, y1;
+};
+
+// The centre of the pixels of colour c in the box.
+Spot Centroid(const Picture& p, Box b, Rgb c, int tolerance) {
   Spot s;
   double sx = 0, sy = 0;
-  for (int y = int(plat::CloseMarkRect(p.width(), p.height()).yMax) + 4; y < p.height(); ++y)
-    for (int x = x0; x < x1; ++x)
-      if (Picture::Near(p.At(x, y), c, tolerance)) {
-        sx += x + 0.5, sy += p.height() - y - 0.5;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x)
+      if (Picture::Near(p.At(x, p.height() - 1 - y), c, tolerance)) {
+        sx += x + 0.5, sy += y + 0.5;
         ++s.pixels;
       }
   if (s.pixels) s.x = float(sx / s.pixels), s.y = float(sy / s.pixels);
   return s;
+}
+
+
+// Straight ahead of an eye's lens (the sphere's white mark), and the panel
+// below it.
+Box AheadBox(const plat::StereoLayout& l, int eye) {
+  const int middle = int(l.lensCentreY);
+  return {eye == 0 ? 0 : l.eyeWidth, eye == 0 ? l.eyeWidth : l.width, middle - 30, middle + 30};
+}
+Box BelowBox(const plat::StereoLayout& l, int eye) {
+  const int middle = int(l.lensCentreY);
+  return {eye == 0 ? 0 : l.eyeWidth, eye == 0 ? l.eyeWidth : l.width, 0, middle - 30};
 }
 
 // The first grid-line pixel along a row (from the bottom) from x0 towards x1.
@@ -148,6 +174,16 @@ class WindowStereo : public ::testing::Test {
   void SetUp() override {
     if (!render_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   }
+  // Where on the screen an eye sees a point of the scene (the camera at the
+  // origin looking along +z): through the lens, from its picture.
+  eng::Vec2 SeenAt(int eye, eng::Vec3 point) const {
+    const float side = eye == 0 ? -0.5f : 0.5f;
+    const float tx = (point.x - side * profile_.interpupillaryDistance) / point.z, ty = point.y / point.z;
+    const float r = std::hypot(tx, ty), screen = eng::UndistortRadius(profile_, r);
+    return {layout_.lensCentreX[eye] + tx / r * screen / layout_.tanPerPixel,
+            layout_.lensCentreY + ty / r * screen / layout_.tanPerPixel};
+  }
+
   testsupport::TempDir tmp_{"stereo"};
   const eng::ViewerProfile profile_;
   const plat::StereoLayout layout_ = plat::MakeStereoLayout(profile_, kW, kH);
@@ -165,7 +201,8 @@ TEST_F(WindowStereo, TwoEyesThroughTheLensesWithSeparatorAndCloseMark) {
   EXPECT_EQ(p.Count(0, 0, kW, kH, kScreenCanvas, 30), 0);
 
   // The sphere is far away: straight ahead is on each lens's centre.
-  const Spot aheadL = Centroid(p, 0, half, kAhead, 6), aheadR = Centroid(p, half, kW, kAhead, 6);
+  const Spot aheadL = Centroid(p, AheadBox(layout_, 0), kAhead, 6),
+             aheadR = Centroid(p, AheadBox(layout_, 1), kAhead, 6);
   ASSERT_GT(aheadL.pixels, 20);
   ASSERT_GT(aheadR.pixels, 20);
   EXPECT_NEAR(aheadL.x, layout_.lensCentreX[0], 1.5);
@@ -176,7 +213,8 @@ TEST_F(WindowStereo, TwoEyesThroughTheLensesWithSeparatorAndCloseMark) {
 
   // The near panel is seen from two places: as far right of the left lens
   // centre as left of the right one, by what the eye distance makes of it.
-  const Spot markL = Centroid(p, 0, half, kMarker, 40), markR = Centroid(p, half, kW, kMarker, 40);
+  const Spot markL = Centroid(p, BelowBox(layout_, 0), kMarker, 40),
+             markR = Centroid(p, BelowBox(layout_, 1), kMarker, 40);
   ASSERT_GT(markL.pixels, 50);
   ASSERT_GT(markR.pixels, 50);
   const float offsetL = markL.x - layout_.lensCentreX[0], offsetR = markR.x - layout_.lensCentreX[1];
@@ -186,6 +224,20 @@ TEST_F(WindowStereo, TwoEyesThroughTheLensesWithSeparatorAndCloseMark) {
   EXPECT_NEAR(offsetR, -expected, 2.0);
   EXPECT_NEAR(markL.y, markR.y, 1.0);
   EXPECT_NEAR(markL.pixels, markR.pixels, markL.pixels / 10);
+
+  // The reticle where the gaze meets something 3 m away, up and to the
+  // left, in each eye where that eye sees the point: its dot in the middle,
+  // its ring filled on the right (half a turn clockwise from the top), not on
+  // the left.
+  for (int eye = 0; eye < 2; ++eye) {
+    const eng::Vec2 at = SeenAt(eye, kReticlePoint);
+    const int x = int(at.x), y = kH - 1 - int(at.y);
+    const int ring = int(0.86f * 0.03f / layout_.tanPerPixel);  // across the ring's width
+    EXPECT_TRUE(Picture::Near(p.At(x, y), kAhead, 40)) << "eye " << eye << ": no dot";
+    EXPECT_TRUE(Picture::Near(p.At(x + ring, y), kAhead, 40)) << "eye " << eye << ": not filled";
+    EXPECT_FALSE(Picture::Near(p.At(x - ring, y), kAhead, 40)) << "eye " << eye << ": filled";
+    EXPECT_FALSE(Picture::Near(p.At(x - ring, y), p.At(x - 2 * ring, y), 10)) << "eye " << eye << ": no ring";
+  }
 
   // Barrel: the grid's meridian 30 degrees right of ahead is a straight
   // vertical line in the eye's picture; on the screen it bows outwards,
@@ -219,17 +271,19 @@ TEST_F(WindowStereo, TwoEyesThroughTheLensesWithSeparatorAndCloseMark) {
 TEST_F(WindowStereo, TurningTheHeadMovesBothViews) {
   std::unique_ptr<Picture> ahead = DrawViewer(tmp_, "0"), turned = DrawViewer(tmp_, "15");
   ASSERT_TRUE(ahead && ahead->valid() && turned && turned->valid()) << "the window runs failed";
-  const int half = kW / 2;
   // The sphere's mark straight ahead goes left in both eyes, by the same.
-  const Spot l0 = Centroid(*ahead, 0, half, kAhead, 6), r0 = Centroid(*ahead, half, kW, kAhead, 6);
-  const Spot l1 = Centroid(*turned, 0, half, kAhead, 6), r1 = Centroid(*turned, half, kW, kAhead, 6);
+  const Spot l0 = Centroid(*ahead, AheadBox(layout_, 0), kAhead, 6),
+             r0 = Centroid(*ahead, AheadBox(layout_, 1), kAhead, 6);
+  const Spot l1 = Centroid(*turned, AheadBox(layout_, 0), kAhead, 6),
+             r1 = Centroid(*turned, AheadBox(layout_, 1), kAhead, 6);
   ASSERT_GT(l1.pixels, 20);
   ASSERT_GT(r1.pixels, 20);
   EXPECT_LT(l1.x - l0.x, -60);
   EXPECT_NEAR(r1.x - r0.x, l1.x - l0.x, 1.5);
   EXPECT_NEAR(l1.y, l0.y, 1.0);
   // So does the panel in the world.
-  const Spot m0 = Centroid(*ahead, half, kW, kMarker, 40), m1 = Centroid(*turned, half, kW, kMarker, 40);
+  const Spot m0 = Centroid(*ahead, BelowBox(layout_, 1), kMarker, 40),
+             m1 = Centroid(*turned, BelowBox(layout_, 1), kMarker, 40);
   EXPECT_LT(m1.x - m0.x, -60);
 }
 

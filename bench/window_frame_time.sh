@@ -6,6 +6,9 @@
 #           something changes, so this is what an idle menu costs
 #   video   a 1920x960 30 fps clip playing through mpv on the video sphere
 #           (--play: the experience scene), 600 frames after 60 of warm-up
+#   viewer  the same clip in the stereo view (--stereo-view): both eyes drawn
+#           from the one picture mpv uploads, through the lens pass; the line
+#           after it gives its work per frame over the phone view's
 # For the frame runs: median and 99th percentile of the frame interval and of
 # the work per frame (start to swap), and the frames longer than 25 ms
 # ("dropped" at a 60 fps target).
@@ -118,10 +121,20 @@ measure_mpv() {
   grep -m1 -o 'VO: \[[a-z_]*\].*' "$work/mpv.mpvlog" | sed 's/^/        mpv /' || true
 }
 
+# The viewer's work per frame over the phone view's, from the last two runs.
+compare_viewer() {
+  awk '$1 == "work_median_ms" { m[FILENAME] = $2 } $1 == "work_p99_ms" { p[FILENAME] = $2 } END {
+    v = ARGV[1]; s = ARGV[2]
+    if (m[v] > 0) printf "        viewer / video work: median %.2f x, p99 %.2f x\n", m[s] / m[v], p[s] / p[v] }' \
+    "$work/video.txt" "$work/viewer.txt"
+}
+
 round() {
   measure menu --start-scene _1_Menu
   measure_idle
   measure video --play "$clip"
+  measure viewer --play "$clip" --stereo-view
+  compare_viewer
   measure_mpv
 }
 

@@ -55,7 +55,7 @@ void Renderer::DrawFrame(const eng::Engine& engine, int width, int height, float
   SphereFrame sphere;
   const bool hasSphere = sphereSource_ && sphereSource_(sphere);
   if (stereo_ && stereo_->on)
-    DrawStereo(engine, hasSphere ? &sphere : nullptr, stereo_->profile, width, height);
+    DrawStereo(engine, hasSphere ? &sphere : nullptr, *stereo_, width, height);
   else
     DrawPhone(engine, hasSphere ? &sphere : nullptr, width, height);
   DrawDebugLabels(width, height, pixelRatio);
@@ -76,8 +76,9 @@ void Renderer::DrawPhone(const eng::Engine& engine, const SphereFrame* sphere, i
   });
 }
 
-void Renderer::DrawStereo(const eng::Engine& engine, const SphereFrame* sphere, const eng::ViewerProfile& profile,
-                          int width, int height) {
+void Renderer::DrawStereo(const eng::Engine& engine, const SphereFrame* sphere, const StereoSettings& stereo, int width,
+                          int height) {
+  const eng::ViewerProfile& profile = stereo.profile;
   if (!stereoView_.BeginEyes(profile, width, height)) {
     DrawPhone(engine, sphere, width, height);
     return;
@@ -95,7 +96,7 @@ void Renderer::DrawStereo(const eng::Engine& engine, const SphereFrame* sphere, 
     DrawWorld(engine, sphere, cam, profile.fieldOfView, eyeScreen, head.position);
     if (hasReticle) reticle_.Draw(batch_, cam.projection * cam.view, head.position, head.rotation, reticle);
   }
-  stereoView_.Present(batch_);
+  stereoView_.Present(batch_, stereo.closeMark);
 }
 
 void Renderer::DrawWorld(const eng::Engine& engine, const SphereFrame* sphere, const CameraView& cam, float fieldOfView,

@@ -52,7 +52,7 @@ class Renderer {
 
  private:
   void DrawPhone(const eng::Engine& engine, const SphereFrame* sphere, int width, int height);
-  void DrawStereo(const eng::Engine& engine, const SphereFrame* sphere, const eng::ViewerProfile& profile, int width,
+  void DrawStereo(const eng::Engine& engine, const SphereFrame* sphere, const StereoSettings& stereo, int width,
                   int height);
   // The sphere and the world canvases through one camera; world texts at
   // pixelsPerUnit(canvas) for a screen of that height.

@@ -135,14 +135,18 @@ float PixelRatio(SDL_Window* window) {
   return ww > 0 ? float(dw) / float(ww) : 1.0f;
 }
 
-// The stereo view as the session has it this frame; the session learns
-// where the close mark is (nowhere while the view is off).
-void FollowSession(SdlXrSession& xr, int width, int height, StereoSettings& stereo) {
-  stereo.on = xr.StereoViewOn();
-  stereo.profile = xr.viewerProfile();
+// The stereo view as the session has it this frame (on regardless with
+// `always`); the session learns where the close mark is (nowhere while the
+// view is off).
+void FollowSession(SdlXrSession* xr, bool always, int width, int height, StereoSettings& stereo) {
+  const bool viewer = xr && xr->StereoViewOn();
+  stereo.on = always || viewer;
+  stereo.closeMark = viewer;
+  if (!xr) return;
+  stereo.profile = xr->viewerProfile();
   const eng::UiRect mark = CloseMarkRect(width, height);
-  xr.SetCloseMarkRect(stereo.on ? SDL_Rect{int(mark.xMin), int(mark.yMin), int(mark.width()), int(mark.height())}
-                                : SDL_Rect{0, 0, 0, 0});
+  xr->SetCloseMarkRect(viewer ? SDL_Rect{int(mark.xMin), int(mark.yMin), int(mark.width()), int(mark.height())}
+                              : SDL_Rect{0, 0, 0, 0});
 }
 
 // Handles the window's events; false when the window was closed. `any`: an
@@ -235,7 +239,8 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
   }
   renderer.SetSphereSource(TestPatternSource(engine, renderer));
   StereoSettings sessionStereo;  // the session's, as it stands when a frame is drawn
-  renderer.SetStereo(options.stereo ? options.stereo : options.xr ? &sessionStereo : nullptr);
+  const bool followSession = !options.stereo && (options.xr || options.alwaysStereo);
+  renderer.SetStereo(options.stereo ? options.stereo : followSession ? &sessionStereo : nullptr);
   if (options.onGlReady) options.onGlReady(renderer);
 
   if (options.device) options.device->AttachWindow(session.window);
@@ -247,7 +252,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
   auto previousRender = engine.onRender;
   engine.onRender = [&] {
     if (previousRender) previousRender();
-    if (options.xr) FollowSession(*options.xr, drawableW, drawableH, sessionStereo);
+    if (followSession) FollowSession(options.xr, options.alwaysStereo, drawableW, drawableH, sessionStereo);
     renderer.DrawFrame(engine, drawableW, drawableH, PixelRatio(session.window));
   };
 

@@ -48,6 +48,9 @@ struct WindowOptions {
   // Instead of the session's: the stereo view's switch and viewer (not
   // owned), read every frame.
   const StereoSettings* stereo = nullptr;
+  // The stereo view whatever the session says, for the session's viewer,
+  // without the close mark (a video watched in a headset, measuring).
+  bool alwaysStereo = false;
 };
 
 // Opens the window and runs the engine's frame loop in it until the window is

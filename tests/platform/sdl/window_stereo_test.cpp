@@ -93,8 +93,10 @@ TEST(WindowStereoChild, DISABLED_DrawsTheViewer) {
   w.quitAfter = 2.0;
   w.stereo = &stereo;
   w.screenshotPath = (fs::path(out) / "stereo.png").string();
+  static int pictures = 0;  // how often the sphere's picture is asked for
   w.onGlReady = [](plat::Renderer& r) {
     r.SetSphereSource([&r](plat::SphereFrame& f) {
+      ++pictures;
       f.texture = r.sphere().testPattern();
       return true;
     });
@@ -108,6 +110,8 @@ TEST(WindowStereoChild, DISABLED_DrawsTheViewer) {
   };
   ASSERT_EQ(plat::RunWindow(engine, w), 0);
   ASSERT_GE(probe->frame, 20) << "too few frames in the run";
+  // Once a frame for both eyes: a video picture is converted and uploaded once.
+  EXPECT_NEAR(pictures, probe->frame, 1);
   if (probe->allocationsAt10 >= 0) {
     EXPECT_EQ(probe->allocationsAt20, probe->allocationsAt10) << "steady frames allocate";
   }

@@ -80,7 +80,9 @@ measure() {
   awk -v cpu="$(cpu_of "$label")" '{ v[$1] = $2 } END {
     printf " frame median %6.2f ms  p99 %6.2f ms  dropped %4d | work median %6.2f ms  p99 %6.2f ms  (%d frames) | cpu %s\n",
       v["frame_median_ms"], v["frame_p99_ms"], v["frame_dropped"], v["work_median_ms"], v["work_p99_ms"],
-      v["frame_frames"], cpu }' "$work/$label.txt"
+      v["frame_frames"], cpu
+    printf "        of the work: sphere picture (video upload) median %5.2f ms  p99 %5.2f ms\n",
+      v["picture_median_ms"], v["picture_p99_ms"] }' "$work/$label.txt"
 }
 
 measure_idle() {
@@ -121,11 +123,15 @@ measure_mpv() {
   grep -m1 -o 'VO: \[[a-z_]*\].*' "$work/mpv.mpvlog" | sed 's/^/        mpv /' || true
 }
 
-# The viewer's work per frame over the phone view's, from the last two runs.
+# The viewer's work and video upload per frame over the phone view's, from
+# the last two runs.
 compare_viewer() {
-  awk '$1 == "work_median_ms" { m[FILENAME] = $2 } $1 == "work_p99_ms" { p[FILENAME] = $2 } END {
-    v = ARGV[1]; s = ARGV[2]
-    if (m[v] > 0) printf "        viewer / video work: median %.2f x, p99 %.2f x\n", m[s] / m[v], p[s] / p[v] }' \
+  awk '{ v[FILENAME, $1] = $2 } END {
+    a = ARGV[1]; b = ARGV[2]
+    if (v[a, "work_median_ms"] > 0 && v[a, "picture_median_ms"] > 0)
+      printf "        viewer / video: work median %.2f x, p99 %.2f x | upload median %.2f x, p99 %.2f x\n",
+        v[b, "work_median_ms"] / v[a, "work_median_ms"], v[b, "work_p99_ms"] / v[a, "work_p99_ms"],
+        v[b, "picture_median_ms"] / v[a, "picture_median_ms"], v[b, "picture_p99_ms"] / v[a, "picture_p99_ms"] }' \
     "$work/video.txt" "$work/viewer.txt"
 }
 

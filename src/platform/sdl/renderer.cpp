@@ -1,6 +1,7 @@
 #include "platform/sdl/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -51,15 +52,21 @@ void Renderer::Shutdown() {
 
 void Renderer::DrawFrame(const eng::Engine& engine, int width, int height, float pixelRatio) {
   if (!ready_ || width <= 0 || height <= 0) return;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
   // Asked once: a video frame is decoded and uploaded once, whichever view draws it.
   SphereFrame sphere;
   const bool hasSphere = sphereSource_ && sphereSource_(sphere);
+  const Clock::time_point pictured = Clock::now();
   if (stereo_ && stereo_->on)
     DrawStereo(engine, hasSphere ? &sphere : nullptr, *stereo_, width, height);
   else
     DrawPhone(engine, hasSphere ? &sphere : nullptr, width, height);
   DrawDebugLabels(width, height, pixelRatio);
   labels_->EndFrame();
+  // What the GPU still has to do is waited for at the swap, outside these.
+  pictureTimes_.Add(std::chrono::duration<double>(pictured - start).count());
+  drawTimes_.Add(std::chrono::duration<double>(Clock::now() - pictured).count());
 }
 
 void Renderer::DrawPhone(const eng::Engine& engine, const SphereFrame* sphere, int width, int height) {

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "platform/sdl/canvas_renderer.h"
+#include "platform/sdl/frame_times.h"
 #include "platform/sdl/image_cache.h"
 #include "platform/sdl/label_cache.h"
 #include "platform/sdl/quad_batch.h"
@@ -49,6 +50,10 @@ class Renderer {
   // A picture of the assets folder (as UiImage::texture names it); null when missing.
   const GlTexture* Picture(const std::string& name) { return images_.Get(name); }
   size_t textRebuilds() const { return labels_ ? labels_->rebuilds() : 0; }
+  // Per frame: the time to get the sphere's picture (a video frame converted
+  // and uploaded), and the drawing after it (benchmarks).
+  const FrameTimes& pictureTimes() const { return pictureTimes_; }
+  const FrameTimes& drawTimes() const { return drawTimes_; }
 
  private:
   void DrawPhone(const eng::Engine& engine, const SphereFrame* sphere, int width, int height);
@@ -72,6 +77,7 @@ class Renderer {
   const StereoSettings* stereo_ = nullptr;
   ReticleSprite reticle_;
   ReticleSource reticleSource_;
+  FrameTimes pictureTimes_, drawTimes_;
   bool ready_ = false;
 };
 

@@ -239,8 +239,8 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
   }
   renderer.SetSphereSource(TestPatternSource(engine, renderer));
   StereoSettings sessionStereo;  // the session's, as it stands when a frame is drawn
-  const bool followSession = !options.stereo && (options.xr || options.alwaysStereo);
-  renderer.SetStereo(options.stereo ? options.stereo : followSession ? &sessionStereo : nullptr);
+  const bool followSession = options.xr || options.alwaysStereo;
+  if (followSession) renderer.SetStereo(&sessionStereo);
   if (options.onGlReady) options.onGlReady(renderer);
 
   if (options.device) options.device->AttachWindow(session.window);
@@ -328,6 +328,8 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
   if (!options.frameTimesPath.empty()) {
     frames.Append(options.frameTimesPath, "frame_", kDefaultFps, options.frameTimesSkip);
     work.Append(options.frameTimesPath, "work_", kDefaultFps, options.frameTimesSkip);
+    renderer.pictureTimes().Append(options.frameTimesPath, "picture_", kDefaultFps, options.frameTimesSkip);
+    renderer.drawTimes().Append(options.frameTimesPath, "draw_", kDefaultFps, options.frameTimesSkip);
   }
   if (options.onGlRelease) options.onGlRelease();
   engine.onRender = previousRender;

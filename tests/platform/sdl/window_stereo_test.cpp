@@ -1,6 +1,7 @@
 // The stereo view in a real window (a virtual display with software OpenGL):
 // two eyes side by side through the lenses, the separator and the close
 // mark, measured from the picture.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "engine/ui.h"
 #include "platform/desktop/machine_devices.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/sdl_xr_session.h"
 #include "platform/sdl/stereo_layout.h"
 #include "platform/sdl/stereo_view.h"
 #include "platform/sdl/window_loop.h"
@@ -32,15 +34,55 @@ constexpr eng::Vec3 kMarkerCentre{0, -0.25f, kMarkerDistance};
 constexpr eng::Vec3 kReticlePoint{-0.45f, 0.35f, 3.0f};
 const Rgb kMarker{255, 0, 0}, kScreenCanvas{255, 0, 255}, kAhead{255, 255, 255}, kGrid{229, 229, 229};
 
-// Counts frames and the allocations of steady ones.
-struct Probe : eng::Component {
+void PushMouse(Uint32 type, Uint8 button, int x, int y, int xrel = 0) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x, e.motion.y = y, e.motion.xrel = xrel;
+    e.motion.state = SDL_BUTTON(button);
+  } else {
+    e.button.button = button;
+    e.button.x = x, e.button.y = y;
+  }
+  SDL_PushEvent(&e);
+}
+
+// The viewer as the application runs it: the session initialised and
+// started, the camera following the head. Once it runs, a drag of `drag`
+// pixels with the right button turns the head, and a click on the close
+// mark presses the close button. Counts frames and the allocations of
+// steady ones.
+struct Viewer : eng::Component {
+  plat::SdlXrSession* xr = nullptr;
+  eng::Object* camera = nullptr;
+  int drag = 0;
   int frame = 0;
-  long long allocationsAt10 = 0, allocationsAt20 = 0;
+  long long allocationsAt20 = 0, allocationsAt30 = 0;
+  bool closePressed = false;
+
+  void Start() override { StartRoutine(Enter()); }
+  eng::Routine Enter() {
+    co_await xr->InitializeLoader();
+    xr->StartSubsystems();
+    xr->Recenter();
+  }
   void Update() override {
     ++frame;
     engine().RequestFrame();
-    if (frame == 10) allocationsAt10 = render_test::Allocations();
+    camera->transform().localRotation = xr->HeadRotation();
+    closePressed |= xr->IsCloseButtonPressed();
+    if (frame == 10 && drag != 0) {
+      PushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, kW / 2, kH / 2);
+      PushMouse(SDL_MOUSEMOTION, SDL_BUTTON_RIGHT, kW / 2 + drag, kH / 2, drag);
+      PushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, kW / 2 + drag, kH / 2);
+    }
+    if (frame == 15) {
+      const eng::Vec2 mark = plat::CloseMarkRect(kW, kH).center();
+      PushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, int(mark.x), int(mark.y));
+      PushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, int(mark.x), int(mark.y));
+    }
     if (frame == 20) allocationsAt20 = render_test::Allocations();
+    if (frame == 30) allocationsAt30 = render_test::Allocations();
   }
 };
 
@@ -53,13 +95,12 @@ eng::Object* FullRect(eng::Engine& e, eng::Object* parent, const std::string& na
   return o;
 }
 
-// The camera turned by `yaw`; the sphere's test pattern; a small red world
-// panel straight ahead of the camera, below the middle; a magenta screen
-// canvas over everything, which the viewer must not show.
-Probe* BuildScene(eng::Engine& e, float yaw) {
+// The camera; the sphere's test pattern; a small red world panel straight
+// ahead, below the middle; a magenta screen canvas over everything, which the
+// viewer must not show.
+Viewer* BuildScene(eng::Engine& e) {
   eng::Object* camera = e.CreateObject("Camera");
   camera->tag = "MainCamera";
-  camera->transform().localRotation = eng::Quat::AngleAxis(yaw, {0, 1, 0});
 
   eng::Object* vr = e.CreateObject("Canvas_VR");
   auto* world = vr->AddComponent<eng::Canvas>();
@@ -72,26 +113,29 @@ Probe* BuildScene(eng::Engine& e, float yaw) {
   eng::Object* mo = e.CreateObject("Canvas_MO");
   mo->AddComponent<eng::Canvas>()->referenceSize = {kW, kH};
   FullRect(e, mo, "cover", {1, 0, 1, 1});
-  return mo->AddComponent<Probe>();
+  Viewer* viewer = mo->AddComponent<Viewer>();
+  viewer->camera = camera;
+  return viewer;
 }
 
 TEST(WindowStereoChild, DISABLED_DrawsTheViewer) {
   const char* out = std::getenv("AED360_STEREO_OUT");
-  const char* yaw = std::getenv("AED360_STEREO_YAW");
-  ASSERT_TRUE(out && yaw) << "run by the WindowStereo tests";
+  const char* drag = std::getenv("AED360_STEREO_DRAG");
+  ASSERT_TRUE(out && drag) << "run by the WindowStereo tests";
   eng::Engine engine;
-  Probe* probe = BuildScene(engine, std::strtof(yaw, nullptr));
+  Viewer* viewer = BuildScene(engine);
+  viewer->drag = std::atoi(drag);
 
   auto device = std::make_unique<plat::DesktopDevice>("http://127.0.0.1/");
-  plat::StereoSettings stereo;
-  stereo.on = true;
+  auto xr = std::make_unique<plat::SdlXrSession>(nullptr, false);
   plat::WindowOptions w;
   w.device = device.get();
+  w.xr = viewer->xr = xr.get();
   engine.Install(std::move(device));
+  engine.Install(std::move(xr));
   w.width = kW;
   w.height = kH;
   w.quitAfter = 2.0;
-  w.stereo = &stereo;
   w.screenshotPath = (fs::path(out) / "stereo.png").string();
   static int pictures = 0;  // how often the sphere's picture is asked for
   w.onGlReady = [](plat::Renderer& r) {
@@ -109,11 +153,12 @@ TEST(WindowStereoChild, DISABLED_DrawsTheViewer) {
     });
   };
   ASSERT_EQ(plat::RunWindow(engine, w), 0);
-  ASSERT_GE(probe->frame, 20) << "too few frames in the run";
+  ASSERT_GE(viewer->frame, 30) << "too few frames in the run";
+  EXPECT_TRUE(viewer->closePressed) << "a click on the close mark is not the close button";
   // Once a frame for both eyes: a video picture is converted and uploaded once.
-  EXPECT_NEAR(pictures, probe->frame, 1);
-  if (probe->allocationsAt10 >= 0) {
-    EXPECT_EQ(probe->allocationsAt20, probe->allocationsAt10) << "steady frames allocate";
+  EXPECT_NEAR(pictures, viewer->frame, 1);
+  if (viewer->allocationsAt20 >= 0) {
+    EXPECT_EQ(viewer->allocationsAt30, viewer->allocationsAt20) << "steady frames allocate";
   }
 }
 
@@ -141,7 +186,6 @@ Spot Centroid(const Picture& p, Box b, Rgb c, int tolerance) {
   return s;
 }
 
-
 // Straight ahead of an eye's lens (the sphere's white mark), and the panel
 // below it.
 Box AheadBox(const plat::StereoLayout& l, int eye) {
@@ -161,14 +205,14 @@ int GridLineAt(const Picture& p, int row, int x0, int x1) {
   return -1;
 }
 
-// Runs the child with the camera turned by `yaw` degrees; its picture.
-std::unique_ptr<Picture> DrawViewer(const testsupport::TempDir& tmp, const std::string& yaw) {
-  const std::string dir = tmp.At("yaw" + yaw);
+// Runs the child, the head turned by a drag of `drag` pixels; its picture.
+std::unique_ptr<Picture> DrawViewer(const testsupport::TempDir& tmp, const std::string& drag) {
+  const std::string dir = tmp.At("drag" + drag);
   fs::create_directories(dir);
   int rc =
       render_test::RunUnderXvfb({render_test::SelfPath(), "--gtest_filter=WindowStereoChild.DISABLED_DrawsTheViewer",
                                  "--gtest_also_run_disabled_tests"},
-                                {"AED360_STEREO_OUT=" + dir, "AED360_STEREO_YAW=" + yaw});
+                                {"AED360_STEREO_OUT=" + dir, "AED360_STEREO_DRAG=" + drag});
   if (rc != 0) return nullptr;
   return std::make_unique<Picture>(dir + "/stereo.png");
 }
@@ -272,8 +316,9 @@ TEST_F(WindowStereo, TwoEyesThroughTheLensesWithSeparatorAndCloseMark) {
   EXPECT_TRUE(Picture::Near(p.At(int(mark.center().x), int(mark.center().y)), {255, 255, 255}, 30));
 }
 
-TEST_F(WindowStereo, TurningTheHeadMovesBothViews) {
-  std::unique_ptr<Picture> ahead = DrawViewer(tmp_, "0"), turned = DrawViewer(tmp_, "15");
+TEST_F(WindowStereo, TurningTheHeadByMouseMovesBothViews) {
+  // 75 pixels: 15 degrees to the right.
+  std::unique_ptr<Picture> ahead = DrawViewer(tmp_, "0"), turned = DrawViewer(tmp_, "75");
   ASSERT_TRUE(ahead && ahead->valid() && turned && turned->valid()) << "the window runs failed";
   // The sphere's mark straight ahead goes left in both eyes, by the same.
   const Spot l0 = Centroid(*ahead, AheadBox(layout_, 0), kAhead, 6),

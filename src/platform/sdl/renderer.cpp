@@ -25,7 +25,7 @@ float WorldPixelsPerUnit(eng::Vec3 toCanvas, float metresPerUnit, int screenHeig
 }
 }  // namespace
 
-Renderer::Renderer() = default;
+Renderer::Renderer() : reticleSource_(SceneReticle) {}
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(const std::string& assetsFolder, const std::string& fontPath) {

@@ -27,7 +27,8 @@ class Renderer {
  public:
   // Asked once a frame for the sphere's picture; false: no sphere this frame.
   using SphereSource = std::function<bool(SphereFrame&)>;
-  // Asked once a stereo frame for the viewer's reticle; false: none.
+  // Asked once a stereo frame for the viewer's reticle; false: none. The
+  // scene's GazeReticle (SceneReticle) unless set.
   using ReticleSource = std::function<bool(const eng::Engine&, ReticleView&)>;
 
   Renderer();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/gaze_reticle.h"
 #include "platform/sdl/scene_camera.h"
 
 namespace plat {
@@ -13,6 +14,7 @@ namespace {
 constexpr int kSize = 64;
 // Half sizes as the tangent of the angle they cover.
 constexpr float kDotRadius = 0.008f, kRingRadius = 0.03f;
+constexpr float kRestingDepth = 5;  // metres ahead, where the scenes put the world canvas
 constexpr eng::Color kTrack{1, 1, 1, 0.35f}, kFilled{1, 1, 1, 1};
 
 // How much of a pixel at distance d lies inside [inner, outer] (pixels).
@@ -41,6 +43,16 @@ std::vector<unsigned char> Annulus(float inner, float outer) {
 }
 
 }  // namespace
+
+bool SceneReticle(const eng::Engine& engine, ReticleView& view) {
+  const eng::GazeReticle* reticle = eng::GazeReticle::Find(engine);
+  if (!reticle || !reticle->isActiveAndEnabled()) return false;
+  const CameraPose head = CameraPoseOf(engine);
+  view.point = reticle->HitPoint().value_or(head.position + head.rotation * eng::Vec3{0, 0, kRestingDepth});
+  view.radialActive = reticle->IsRadialActive();
+  view.fill = reticle->FillAmount();
+  return true;
+}
 
 bool ReticleSprite::Init() {
   dot_.Upload(kSize, kSize, Annulus(0, 1).data());

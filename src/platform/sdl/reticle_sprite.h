@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/mat4x4.hpp>
 
+#include "engine/engine.h"
 #include "engine/math.h"
 #include "platform/sdl/gl_texture.h"
 #include "platform/sdl/quad_batch.h"
@@ -15,6 +16,11 @@ struct ReticleView {
   bool radialActive = false;
   float fill = 0;
 };
+
+// The scene's gaze reticle, when it is there and active: where the gaze
+// meets a control, or straight ahead at the world canvas's usual distance
+// when it meets nothing, with its radial.
+bool SceneReticle(const eng::Engine& engine, ReticleView& view);
 
 // Draws the reticle in the scene, facing the viewer and of the same size
 // to the eye at any depth, so that each eye sees it where the gaze meets

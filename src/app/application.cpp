@@ -75,7 +75,8 @@ bool SetUpEngine(eng::Engine& engine, const Options& o, const AppConfig& config,
     Complain("cannot create the data folder " + paths.persistentDataPath);
     return false;
   }
-  const plat::BackEndSetup setup{paths.prefsFile, eng::JoinPath(paths.readOnlyDataPath, "Sounds"), config.serverUrl};
+  plat::BackEndSetup setup{paths.prefsFile, eng::JoinPath(paths.readOnlyDataPath, "Sounds"), config.serverUrl};
+  setup.mouseGyroscope = o.gyroMouse;
   if (o.headless)
     plat::InstallHeadless(engine, setup);
   else

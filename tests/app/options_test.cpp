@@ -63,6 +63,15 @@ TEST(OptionsTest, EveryWindowOption) {
   EXPECT_EQ(Parse({"--quit-after", "0"}).options.quitAfter, 0.0);
 }
 
+TEST(OptionsTest, GyroMouseLeavesTheDeviceToAnswer) {
+  Options mouse = Parse({"--gyro", "yes", "--gyro=mouse"}).options;
+  EXPECT_TRUE(mouse.gyroMouse);
+  EXPECT_FALSE(mouse.gyro);  // the device's own gyroscope is the mouse's
+  Options last = Parse({"--gyro", "mouse", "--gyro", "no"}).options;
+  EXPECT_FALSE(last.gyroMouse);
+  EXPECT_EQ(last.gyro, false);
+}
+
 TEST(OptionsTest, HelpWinsOverEverythingElse) {
   OptionsResult r = Parse({"--headless", "--help"});
   EXPECT_EQ(r.error, "");
@@ -100,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--headless"}, "--headless needs --script FILE"},
         BadLine{{"--script", "s"}, "--script runs only with --headless"},
         BadLine{{"--headless", "--window", "--script", "s"}, "exclude each other"},
-        BadLine{{"--gyro", "maybe"}, "--gyro takes yes or no"},
+        BadLine{{"--gyro", "maybe"}, "--gyro takes yes, no or mouse"},
+        BadLine{{"--headless", "--script", "s", "--gyro", "mouse"}, "--gyro mouse runs only in the window"},
         BadLine{{"--network", "yes"}, "--network takes on or off"},
         BadLine{{"--free-mb", "-5"}, "--free-mb takes a whole number"},
         BadLine{{"--free-mb", "12MB"}, "--free-mb takes a whole number"},

@@ -8,6 +8,7 @@ namespace plat {
 
 class Renderer;
 class SdlDevice;
+class SdlXrSession;
 
 struct WindowOptions {
   std::string title = "aed360";
@@ -38,6 +39,9 @@ struct WindowOptions {
   // The engine's device, or what it stands on (not owned): it is given the
   // window while the window is open and steps its gyroscope before each frame.
   SdlDevice* device = nullptr;
+  // The engine's XR session (not owned): it is given the window and its
+  // events before the pointer, and is stepped around each frame.
+  SdlXrSession* xr = nullptr;
 };
 
 // Opens the window and runs the engine's frame loop in it until the window is

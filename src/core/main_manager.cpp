@@ -209,7 +209,7 @@ void MainManager::VersionCheckSchedule() {
   DownloadManager* dm = GetComponent<DownloadManager>();
   if (!dm) return;
   const std::string checkedAt = FormatLocalDateTime(now);
-  StartRoutine(dm->VersioningCheck([this, checkedAt] { Prefs().SetString(kLastUpdateKey, checkedAt); }));
+  StartRoutine(dm->VersioningCheck([checkedAt] { Prefs().SetString(kLastUpdateKey, checkedAt); }));
 }
 
 void MainManager::Awake() {

@@ -23,12 +23,14 @@ struct ConfigError {
   throw ConfigError{where.empty() ? what : where + ": " + what};
 }
 
-void RejectUnknownKeys(const json& object, const std::set<std::string>& known, const std::string& where) {
+void RejectUnknownKeys(const json& object, const std::set<std::string>& known,
+                       const std::string& where) {
   for (const auto& item : object.items())
     if (!known.count(item.key())) Fail(where, "unknown key \"" + item.key() + "\"");
 }
 
-void ReadString(const json& object, const char* key, const std::string& where, std::string& out) {
+void ReadString(const json& object, const char* key, const std::string& where,
+                std::string& out) {
   auto it = object.find(key);
   if (it == object.end()) return;
   if (!it->is_string()) Fail(where, std::string("\"") + key + "\" must be a text");
@@ -91,7 +93,8 @@ void ReadViewerProfileOrDefault(const json& root, AppConfig& c) {
 void CheckFolderName(const std::string& name) {
   if (name.empty()) Fail("", "\"storagePathFolderName\" must not be empty");
   // A path ends at a NUL for the system: the folder used would not be the one checked.
-  if (name.find('\0') != std::string::npos) Fail("", "\"storagePathFolderName\" must not contain a NUL character");
+  if (name.find('\0') != std::string::npos)
+    Fail("", "\"storagePathFolderName\" must not contain a NUL character");
   if (name.front() == '/') Fail("", "\"storagePathFolderName\" must be a relative folder name");
   std::stringstream parts(name);
   for (std::string part; std::getline(parts, part, '/');)
@@ -111,23 +114,19 @@ void CheckLowQualityName(const json& item, const std::string& videoName, const s
 VideoEntryConfig ReadEntry(const json& item, size_t index) {
   const std::string where = "DBvideo[" + std::to_string(index) + "]";
   if (!item.is_object()) Fail(where, "must be an object");
-  static const std::set<std::string> kKeys = {"videoName_url",
-                                              "lowQualityVideoName_url",
-                                              "bookmarkname_url",
-                                              "bookPOIName_url",
-                                              "bundleName_url",
-                                              "scenario",
-                                              "dae",
-                                              "language"};
+  static const std::set<std::string> kKeys = {
+      "videoName_url", "lowQualityVideoName_url", "bookmarkname_url", "bookPOIName_url",
+      "bundleName_url", "scenario", "dae", "language"};
   RejectUnknownKeys(item, kKeys, where);
   VideoEntryConfig e;
-  const std::pair<const char*, std::string*> fields[] = {{"videoName_url", &e.videoName_url},
-                                                         {"bookmarkname_url", &e.bookmarkname_url},
-                                                         {"bookPOIName_url", &e.bookPOIName_url},
-                                                         {"bundleName_url", &e.bundleName_url},
-                                                         {"scenario", &e.scenario},
-                                                         {"dae", &e.dae},
-                                                         {"language", &e.language}};
+  const std::pair<const char*, std::string*> fields[] = {
+      {"videoName_url", &e.videoName_url},
+      {"bookmarkname_url", &e.bookmarkname_url},
+      {"bookPOIName_url", &e.bookPOIName_url},
+      {"bundleName_url", &e.bundleName_url},
+      {"scenario", &e.scenario},
+      {"dae", &e.dae},
+      {"language", &e.language}};
   for (const auto& [key, out] : fields) {
     if (!item.contains(key)) Fail(where, std::string("missing \"") + key + "\"");
     ReadString(item, key, where, *out);
@@ -136,7 +135,8 @@ VideoEntryConfig ReadEntry(const json& item, size_t index) {
   CheckLowQualityName(item, e.videoName_url, where);
   if (!ParseScenarioT(e.scenario) || *ParseScenarioT(e.scenario) == ScenarioT::none)
     Fail(where, "unknown scenario \"" + e.scenario + "\"");
-  if (!ParseDaeT(e.dae) || *ParseDaeT(e.dae) == DaeT::none) Fail(where, "unknown AED model \"" + e.dae + "\"");
+  if (!ParseDaeT(e.dae) || *ParseDaeT(e.dae) == DaeT::none)
+    Fail(where, "unknown AED model \"" + e.dae + "\"");
   if (!ParseLanguageT(e.language)) Fail(where, "unknown language \"" + e.language + "\"");
   return e;
 }
@@ -178,12 +178,14 @@ std::string WithoutExceptionTag(const std::string& what) {
 std::string DefaultConfigPath() { return std::string(AED360_CONFIG_DIR) + "/aed360.json"; }
 
 std::string CheckServerUrl(const std::string& url) {
-  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return "must start with http:// or https://";
+  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+    return "must start with http:// or https://";
   if (url.back() != '/') return "must end with \"/\" (file names are appended to it)";
   return {};
 }
 
-std::optional<AppConfig> ParseAppConfig(std::string_view text, const std::string& source, std::string* error) {
+std::optional<AppConfig> ParseAppConfig(std::string_view text, const std::string& source,
+                                        std::string* error) {
   try {
     AppConfig c = ReadConfig(json::parse(text.begin(), text.end()));
     if (!c.viewerProfileError.empty()) c.viewerProfileError = source + ": " + c.viewerProfileError;

@@ -51,14 +51,16 @@ TEST_P(BadConfigTest, IsAnErrorNamingFileAndProblem) {
   EXPECT_NE(error.find(GetParam().problem), std::string::npos) << error;
 }
 
-#define ENTRY_BUT(field)                     \
-  R"({"DBvideo":[{"videoName_url":"a.mp4",)" \
-  R"("bookmarkname_url":"a_b.txt","bookPOIName_url":"a_p.txt","bundleName_url":"a.zip",)" field "}]}"
+#define ENTRY_BUT(field)                                                                   \
+  R"({"DBvideo":[{"videoName_url":"a.mp4",)"                                               \
+  R"("bookmarkname_url":"a_b.txt","bookPOIName_url":"a_p.txt","bundleName_url":"a.zip",)" \
+  field "}]}"
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadConfigTest,
     testing::Values(
-        BadConfig{"{\"serverUrl\": ", "not valid JSON"}, BadConfig{"", "not valid JSON"},
+        BadConfig{"{\"serverUrl\": ", "not valid JSON"},
+        BadConfig{"", "not valid JSON"},
         BadConfig{"[1]", "top level must be an object"},
         BadConfig{R"({"serverurl": "http://x/"})", "unknown key \"serverurl\""},
         BadConfig{R"({"serverUrl": 5})", "\"serverUrl\" must be a text"},
@@ -74,20 +76,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{R"({"storagePathFolderName": "\u0000"})", "must not contain a NUL character"},
         BadConfig{R"({"DBvideo": {}})", "\"DBvideo\" must be a list"},
         BadConfig{R"({"DBvideo": [{"videoName_url": "a.mp4"}]})", "DBvideo[0]: missing \"bookmarkname_url\""},
-        BadConfig{
-            ENTRY_BUT(R"("lowQualityVideoName_url":"a-low.mp4","scenario":"Pediatrico","dae":"Zoll","language":"it")"),
-            "DBvideo[0]: \"lowQualityVideoName_url\" must be \"a_low.mp4\", the name formed from \"videoName_url\""},
+        BadConfig{ENTRY_BUT(R"("lowQualityVideoName_url":"a-low.mp4","scenario":"Pediatrico","dae":"Zoll","language":"it")"),
+                  "DBvideo[0]: \"lowQualityVideoName_url\" must be \"a_low.mp4\", the name formed from \"videoName_url\""},
         BadConfig{ENTRY_BUT(R"("scenario":"Nope","dae":"Zoll","language":"it")"),
                   "DBvideo[0]: unknown scenario \"Nope\""},
-        BadConfig{ENTRY_BUT(R"("scenario":"Pediatrico","dae":"none","language":"it")"), "unknown AED model \"none\""},
-        BadConfig{ENTRY_BUT(R"("scenario":"Pediatrico","dae":"Zoll","language":"de")"), "unknown language \"de\""}));
+        BadConfig{ENTRY_BUT(R"("scenario":"Pediatrico","dae":"none","language":"it")"),
+                  "unknown AED model \"none\""},
+        BadConfig{ENTRY_BUT(R"("scenario":"Pediatrico","dae":"Zoll","language":"de")"),
+                  "unknown language \"de\""}));
 
 // Files written before the low-quality name was formed from the video's still load.
 TEST(AppConfigTest, AnEntryMayStillSpellOutTheFormedLowQualityName) {
   std::string error;
-  auto c = ParseAppConfig(
-      ENTRY_BUT(R"("lowQualityVideoName_url":"a_low.mp4","scenario":"Pediatrico","dae":"Zoll","language":"it")"),
-      "x.json", &error);
+  auto c = ParseAppConfig(ENTRY_BUT(R"("lowQualityVideoName_url":"a_low.mp4","scenario":"Pediatrico","dae":"Zoll","language":"it")"),
+                          "x.json", &error);
   ASSERT_TRUE(c) << error;
   EXPECT_EQ(c->DBvideo.at(0).videoName_url, "a.mp4");
 }

@@ -85,13 +85,16 @@ void ReadViewerProfileOrDefault(const json& root, AppConfig& c) {
   try {
     c.viewerProfile = ReadViewerProfile(*it);
   } catch (const ConfigError& e) {
-    c.viewerProfileError = e.message + "; the default viewer is used";
+    c.viewerProfileError = e.message;
   }
 }
 
 // The folder is joined to the private data folder: it must stay inside it.
 void CheckFolderName(const std::string& name) {
   if (name.empty()) Fail("", "\"storagePathFolderName\" must not be empty");
+  // A path ends at a NUL for the system: the folder used would not be the one checked.
+  if (name.find('\0') != std::string::npos)
+    Fail("", "\"storagePathFolderName\" must not contain a NUL character");
   if (name.front() == '/') Fail("", "\"storagePathFolderName\" must be a relative folder name");
   std::stringstream parts(name);
   for (std::string part; std::getline(parts, part, '/');)
@@ -192,6 +195,14 @@ std::optional<AppConfig> ParseAppConfig(std::string_view text, const std::string
   } catch (const ConfigError& e) {
     if (error) *error = source + ": " + e.message;
   }
+  return std::nullopt;
+}
+
+std::optional<eng::ViewerProfile> LoadViewerProfile(const std::string& path, std::string* error) {
+  std::string why;
+  std::optional<AppConfig> config = LoadAppConfig(path, &why);
+  if (config && config->viewerProfileError.empty()) return config->viewerProfile;
+  if (error) *error = config ? config->viewerProfileError : why;
   return std::nullopt;
 }
 

@@ -38,9 +38,7 @@ void GazeBar::DrawFill(float fraction) {
 
 void GazeBar::HandleOver(Vec3 point) {
   lastGazePoint_ = point;
-  StartGazeSelection(*this, reticleClick_, selectionFillRoutine, [self = Ref<GazeBar>(this)] {
-    if (GazeBar* b = self.get()) b->OnClick();
-  });
+  StartGazeSelection(*this, reticleClick_, selectionFillRoutine, &GazeBar::OnClick);
 }
 
 void GazeBar::HandleOut() { EndGazeSelection(*this, reticleClick_, selectionFillRoutine); }
@@ -50,7 +48,8 @@ void GazeBar::Awake() {
 }
 
 void GazeBar::OnEnable() {
-  subscription_.Subscribe(interactiveItem.get(), this, &GazeBar::HandleOver, &GazeBar::HandleOut, &GazeBar::HandleClick);
+  subscription_.Subscribe(interactiveItem.get(), this, &GazeBar::HandleOver, &GazeBar::HandleOut,
+                          &GazeBar::HandleClick);
 }
 
 void GazeBar::OnDisable() { subscription_.Unsubscribe(); }

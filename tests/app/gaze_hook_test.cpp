@@ -62,6 +62,8 @@ class GazeHookTest : public ::testing::Test {
     return d.Run(s.commands);
   }
 
+  std::vector<std::string> events;  // outlive the engine: a last out may land here
+  std::vector<eng::Vec3> points;
   eng::LogCapture log;
   eng::Engine engine;
   GazeHook hook{engine};  // before the scene's caster, as in a run
@@ -69,8 +71,6 @@ class GazeHookTest : public ::testing::Test {
   eng::Object* canvas = nullptr;
   eng::UiGroup* group = nullptr;
   eng::GazeReticle* reticle = nullptr;
-  std::vector<std::string> events;
-  std::vector<eng::Vec3> points;
 };
 
 TEST_F(GazeHookTest, TheGazeRestsWhereTheScriptPutsItAndNowhereElse) {
@@ -82,8 +82,8 @@ TEST_F(GazeHookTest, TheGazeRestsWhereTheScriptPutsItAndNowhereElse) {
                 "gaze none\nframes 2\n"),
             0)
       << err.str();
-  EXPECT_EQ(events, (std::vector<std::string>{"over otherBtn", "out otherBtn", "over okBtn", "click okBtn",
-                                              "out okBtn"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"over otherBtn", "out otherBtn", "over okBtn", "click okBtn", "out okBtn"}));
   ASSERT_EQ(points.size(), 2u);
   EXPECT_NEAR(points[0].x, 400 * 0.0025f, 1e-4);  // the centre of the rect
   EXPECT_NEAR(points[0].z, 5, 1e-4);

@@ -287,6 +287,7 @@ Script commands, one a line ("#" starts a comment, texts in double quotes):
   expect pref KEY VALUE | expect no-pref KEY
   expect file NAME | expect no-file NAME
   expect playing SOUND | expect stopped SOUND | expect played SOUND
+  expect viewer on|off | expect video playing|paused
   dump [PATH]
 
 Exit status: 0 every expectation held, 1 a step or expectation failed,

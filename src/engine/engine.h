@@ -169,8 +169,8 @@ class Engine {
   uint64_t frame_ = 0;
   bool inEndOfFrame_ = false;
   bool frameRequested_ = false;
-  Ref<Object> headCamera_;   // the camera turned by the head, while the viewer runs
-  Quat headCameraRest_;      // its own rotation, given back when the viewer stops
+  Ref<Object> headCamera_;  // the camera turned by the head, while the viewer runs
+  Quat headCameraRest_;     // its own rotation, given back when the viewer stops
 
   SceneManager scenes_;
   RoutineScheduler routines_;

@@ -99,6 +99,18 @@ std::string Language(const std::string& option, const std::string& value) {
   return value;
 }
 
+// yes|no: the device's answer; mouse: a gyroscope the mouse turns (the
+// device then answers yes itself).
+void Gyro(Options& o, const std::string& option, const std::string& value) {
+  o.gyroMouse = value == "mouse";
+  if (o.gyroMouse) {
+    o.gyro.reset();
+    return;
+  }
+  if (value != "yes" && value != "no") Fail(option + " takes yes, no or mouse, not \"" + value + "\"");
+  o.gyro = value == "yes";
+}
+
 std::string NonEmpty(const std::string& option, const std::string& value) {
   if (value.empty()) Fail(option + " needs a value");
   return value;
@@ -123,7 +135,7 @@ const std::vector<ValueOption>& ValueOptions() {
       {"--log", [](Options& o, auto& n, auto& v) { o.logFile = NonEmpty(n, v); }},
       {"--frame-dt", [](Options& o, auto& n, auto& v) { o.frameDt = FrameSeconds(n, v); }},
       {"--system-language", [](Options& o, auto& n, auto& v) { o.systemLanguage = Language(n, v); }},
-      {"--gyro", [](Options& o, auto& n, auto& v) { o.gyro = Switch(n, v, "yes", "no"); }},
+      {"--gyro", [](Options& o, auto& n, auto& v) { Gyro(o, n, v); }},
       {"--free-mb", [](Options& o, auto& n, auto& v) { o.freeMb = WholeNumber(n, v); }},
       {"--network", [](Options& o, auto& n, auto& v) { o.network = Switch(n, v, "on", "off"); }},
       {"--xr", [](Options& o, auto& n, auto& v) { o.xr = Switch(n, v, "ok", "fail"); }},
@@ -196,6 +208,7 @@ Options Parse(const std::vector<std::string>& args) {
   if (!o.headless && o.script) Fail("--script runs only with --headless");
   if (o.headless && !windowOption.empty()) Fail(windowOption + " runs only in the window");
   if (!o.headless && o.xr) Fail("--xr runs only with --headless");
+  if (o.headless && o.gyroMouse) Fail("--gyro mouse runs only in the window");
   if (o.play && o.startScene) Fail("--play and --start-scene exclude each other");
   if (o.selection && !o.startScene) Fail("--selection needs --start-scene");
   return o;
@@ -244,6 +257,10 @@ application opens its window.
   --system-language L     the language the device reports (it, en, ...)
   --gyro yes|no           whether the device has a gyroscope (default: the
                           machine's sensor in the window, none headless)
+  --gyro mouse            (window) the mouse and arrow keys stand for a
+                          gyroscope: the device has one, a drag with the right
+                          button or the arrow keys turn it (in the viewer the
+                          left button drags too), so the viewer can be tried here
   --free-mb N             free megabytes the device reports (default: the real figure)
   --network on|off        network reachability (default: the machine's interfaces)
                           (these four mean the same in the window and headless)

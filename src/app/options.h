@@ -22,6 +22,8 @@ struct Options {
   // Device answers, in the window as headless; unset keeps the device's own.
   std::optional<std::string> systemLanguage;
   std::optional<bool> gyro;
+  // --gyro mouse (window only): the mouse and arrow keys stand for a gyroscope.
+  bool gyroMouse = false;
   std::optional<long long> freeMb;
   std::optional<bool> network;
   // Whether the headless viewer's initialisation succeeds (--xr ok|fail; unset: it does).

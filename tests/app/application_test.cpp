@@ -96,6 +96,8 @@ TEST_F(ApplicationTest, CheckOptionsRunsNothingAndReportsWhatARunWouldRefuse) {
   EXPECT_NE(err.find("\"fadeTime\" must be between"), std::string::npos) << err;
   EXPECT_EQ(Main({"--check-options", "--headless", "--script", (dir / "missing.script").string()}), 2);
   EXPECT_NE(err.find("cannot read the script"), std::string::npos) << err;
+  EXPECT_EQ(Main({"--check-options", "--headless", "--script", Write("m.script", "frames 1\n"), "--gyro", "mouse"}), 2);
+  EXPECT_NE(err.find("--gyro mouse runs only in the window"), std::string::npos) << err;
 }
 
 // The run logs "RefreshText count :" and "GYROSCOPE DEBUG" lines at INFO.

@@ -64,6 +64,15 @@ TEST(OptionsTest, EveryWindowOption) {
   EXPECT_EQ(Parse({"--quit-after", "0"}).options.quitAfter, 0.0);
 }
 
+TEST(OptionsTest, GyroMouseLeavesTheDeviceToAnswer) {
+  Options mouse = Parse({"--gyro", "yes", "--gyro=mouse"}).options;
+  EXPECT_TRUE(mouse.gyroMouse);
+  EXPECT_FALSE(mouse.gyro);  // the device's own gyroscope is the mouse's
+  Options last = Parse({"--gyro", "mouse", "--gyro", "no"}).options;
+  EXPECT_FALSE(last.gyroMouse);
+  EXPECT_EQ(last.gyro, false);
+}
+
 TEST(OptionsTest, HelpWinsOverEverythingElse) {
   OptionsResult r = Parse({"--headless", "--help"});
   EXPECT_EQ(r.error, "");
@@ -101,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--headless"}, "--headless needs --script FILE"},
         BadLine{{"--script", "s"}, "--script runs only with --headless"},
         BadLine{{"--headless", "--window", "--script", "s"}, "exclude each other"},
-        BadLine{{"--gyro", "maybe"}, "--gyro takes yes or no"},
+        BadLine{{"--gyro", "maybe"}, "--gyro takes yes, no or mouse"},
+        BadLine{{"--headless", "--script", "s", "--gyro", "mouse"}, "--gyro mouse runs only in the window"},
         BadLine{{"--network", "yes"}, "--network takes on or off"},
         BadLine{{"--headless", "--script", "s", "--xr", "no"}, "--xr takes ok or fail"},
         BadLine{{"--xr", "fail"}, "--xr runs only with --headless"},

@@ -12,6 +12,7 @@
 #include "platform/desktop/machine_devices.h"
 #include "platform/mpv/mpv_video_player.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/sdl_xr_session.h"
 #include "platform/sdl_audio/sdl_audio.h"
 #include "platform/zip/zip_asset_archive.h"
 
@@ -69,6 +70,12 @@ std::unique_ptr<DesktopWindow> InstallDesktop(eng::Engine& engine, const BackEnd
   InstallMachine(engine, setup);
   auto device = std::make_unique<DesktopDevice>(setup.serverUrl);
   DesktopDevice& deviceRef = *device;
+  // One head for the viewer and, with the mouse as gyroscope, for the device.
+  auto look = std::make_shared<LookInput>();
+  if (setup.mouseGyroscope) device->UseLookAsGyroscope(look);
+  auto xr = std::make_unique<SdlXrSession>(look, setup.mouseGyroscope);
+  xr->SetViewerProfiles(ViewerProfiles(setup.viewerProfile, setup.rereadViewerProfile));
+  SdlXrSession& xrRef = *xr;
   engine.Install(std::move(device));
   engine.Install(MakeSdlAudioOutput(setup.soundFolder));
   // Players decode with mpv, sound included, and draw into the texture the
@@ -80,12 +87,13 @@ std::unique_ptr<DesktopWindow> InstallDesktop(eng::Engine& engine, const BackEnd
   auto players = std::make_unique<MpvVideoPlayerFactory>(o);
   MpvVideoPlayerFactory& playersRef = *players;
   engine.Install(std::move(players));
-  engine.Install(std::unique_ptr<eng::XrSession>());
-  return std::make_unique<DesktopWindow>(engine, deviceRef, playersRef);
+  engine.Install(std::move(xr));
+  return std::make_unique<DesktopWindow>(engine, deviceRef, playersRef, xrRef);
 }
 
 int DesktopWindow::Run(WindowOptions options) {
   options.device = &device_;
+  options.xr = &xr_;
   options.onGlReady = [this](Renderer& r) { r.SetSphereSource(VideoSphereSource(engine_, r, players_)); };
   options.onGlRelease = [this] {
     // The scenes' players outlive the context: their GL objects go now.

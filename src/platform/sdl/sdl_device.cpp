@@ -21,13 +21,13 @@ SdlDevice::~SdlDevice() { AttachWindow(nullptr); }
 void SdlDevice::AttachWindow(SDL_Window* window) {
   if (window_ && !window) SDL_EnableScreenSaver();  // while SDL's video part still runs
   window_ = window;
-  gyro_ = window ? std::make_unique<Gyroscope>() : nullptr;
+  gyro_ = window && !look_ ? std::make_unique<Gyroscope>() : nullptr;
   // SDL turns the screensaver off with its first window: what was asked holds.
   if (window) SetNeverSleep(neverSleep_);
 }
 
 void SdlDevice::Update(double dt) {
-  if (GyroscopeEnabled()) gyro_->Update(dt);
+  if (GyroscopeEnabled() && gyro_) gyro_->Update(dt);
 }
 
 void SdlDevice::SetNeverSleep(bool on) {
@@ -47,7 +47,10 @@ void SdlDevice::SetGyroscopeEnabled(bool on) {
   gyroEnabled_ = on && HasGyroscope();
 }
 
-eng::Attitude SdlDevice::GyroscopeAttitude() const { return GyroscopeEnabled() ? gyro_->attitude() : eng::Attitude{}; }
+eng::Attitude SdlDevice::GyroscopeAttitude() const {
+  if (!GyroscopeEnabled()) return eng::Attitude{};
+  return look_ ? AttitudeOfHead(look_->Rotation()) : gyro_->attitude();
+}
 
 int SdlDevice::ScreenWidth() const {
   int w = 0, h = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/device.h"
 #include "platform/sdl/gyroscope.h"
+#include "platform/sdl/look_input.h"
 
 namespace plat {
 
@@ -14,7 +15,7 @@ namespace plat {
 // agree on a high-density display), never-sleep is SDL's screensaver switch,
 // the gyroscope SDL's sensor. The machine's own answers (reachability, opening
 // a link) are the platform's: a derived device gives them. Before the window
-// opens and after it closes the screen is 0 x 0 and there is no gyroscope.
+// opens and after it closes the screen is 0 x 0 and there is no sensor.
 class SdlDevice : public eng::Device {
  public:
   SdlDevice();
@@ -25,6 +26,11 @@ class SdlDevice : public eng::Device {
   void AttachWindow(SDL_Window* window);
   // Once a frame, before the engine's.
   void Update(double dt);
+  // The mouse and arrow keys stand for the gyroscope (`--gyro mouse`): the
+  // device has one, window or not, whose attitude looks where the look does.
+  // Whoever hands the look its events turns it.
+  void UseLookAsGyroscope(std::shared_ptr<const LookInput> look) { look_ = std::move(look); }
+  bool GyroscopeFromLook() const { return look_ != nullptr; }
 
   void SetNeverSleep(bool on) override;
   bool NeverSleep() const override { return neverSleep_; }
@@ -35,7 +41,7 @@ class SdlDevice : public eng::Device {
   void SetTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
   int TargetFrameRate() const override { return targetFrameRate_; }
   std::string SystemLanguage() const override;
-  bool HasGyroscope() const override { return gyro_ && gyro_->Present(); }
+  bool HasGyroscope() const override { return look_ || (gyro_ && gyro_->Present()); }
   bool GyroscopeEnabled() const override { return gyroEnabled_ && HasGyroscope(); }
   void SetGyroscopeEnabled(bool on) override;
   eng::Attitude GyroscopeAttitude() const override;
@@ -48,6 +54,7 @@ class SdlDevice : public eng::Device {
  private:
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Gyroscope> gyro_;
+  std::shared_ptr<const LookInput> look_;
   bool neverSleep_ = false;
   bool gyroEnabled_ = false;
   float brightness_ = 1;

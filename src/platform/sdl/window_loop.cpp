@@ -18,6 +18,9 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_device.h"
+#include "platform/sdl/sdl_xr_session.h"
+#include "platform/sdl/stereo_layout.h"
+#include "platform/sdl/stereo_view.h"
 
 namespace plat {
 
@@ -132,14 +135,26 @@ float PixelRatio(SDL_Window* window) {
   return ww > 0 ? float(dw) / float(ww) : 1.0f;
 }
 
+// The stereo view as the session has it this frame; the session learns
+// where the close mark is (nowhere while the view is off).
+void FollowSession(SdlXrSession& xr, int width, int height, StereoSettings& stereo) {
+  stereo.on = xr.StereoViewOn();
+  stereo.profile = xr.viewerProfile();
+  const eng::UiRect mark = CloseMarkRect(width, height);
+  xr.SetCloseMarkRect(stereo.on ? SDL_Rect{int(mark.xMin), int(mark.yMin), int(mark.width()), int(mark.height())}
+                                : SDL_Rect{0, 0, 0, 0});
+}
+
 // Handles the window's events; false when the window was closed. `any`: an
 // event came (input, or the window shown, moved or resized: worth a frame).
-bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& pointer, bool& any) {
+// The viewer (when there is a session) sees each event before the pointer.
+bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& pointer, SdlXrSession* xr, bool& any) {
   float ratio = PixelRatio(window);
   SDL_Event e;
   any = false;
   while (SDL_PollEvent(&e)) {
     any = true;
+    if (xr && xr->HandleEvent(e, ratio)) continue;
     switch (e.type) {
       case SDL_QUIT: return false;
       case SDL_MOUSEBUTTONDOWN:
@@ -213,9 +228,12 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     return 1;
   }
   renderer.SetSphereSource(TestPatternSource(engine, renderer));
+  StereoSettings sessionStereo;  // the session's, as it stands when a frame is drawn
+  renderer.SetStereo(options.stereo ? options.stereo : options.xr ? &sessionStereo : nullptr);
   if (options.onGlReady) options.onGlReady(renderer);
 
   if (options.device) options.device->AttachWindow(session.window);
+  if (options.xr) options.xr->AttachWindow(session.window);
   eng::SetActiveTextMeasurer(&renderer.measurer());
   eng::Input::Reset();
 
@@ -223,6 +241,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
   auto previousRender = engine.onRender;
   engine.onRender = [&] {
     if (previousRender) previousRender();
+    if (options.xr) FollowSession(*options.xr, drawableW, drawableH, sessionStereo);
     renderer.DrawFrame(engine, drawableW, drawableH, PixelRatio(session.window));
   };
 
@@ -243,7 +262,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
   for (;;) {
     WaitForEvent(waitSeconds);
     bool events = false;
-    if (!PumpEvents(engine, session.window, pointer, events)) break;
+    if (!PumpEvents(engine, session.window, pointer, options.xr, events)) break;
     Uint64 now = SDL_GetPerformanceCounter();
     const double elapsed = seconds(now - last);
     // After a wait nothing was moving: the engine catches up with the whole
@@ -253,9 +272,11 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     last = now;
 
     SDL_GL_GetDrawableSize(session.window, &drawableW, &drawableH);
+    if (options.xr) options.xr->Update(dt);
     if (options.device) options.device->Update(dt);
     engine.Tick(dt);
     eng::Input::EndFrame();
+    if (options.xr) options.xr->EndFrame();
     // The first scene is built by the first frame: now the window can take
     // its canvas's shape.
     if (firstFrame) {
@@ -277,7 +298,10 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     if (done) break;
 
     const double due = onDemand ? engine.SecondsUntilWork() : 0;
-    const bool quiet = due > 0 && !events && !engine.device().GyroscopeEnabled();
+    // A turning head, or one that can turn unannounced (a gyroscope), needs every frame.
+    const bool headMoves = engine.device().GyroscopeEnabled() ||
+                           (options.xr && (options.xr->StereoViewOn() || options.xr->Turning()));
+    const bool quiet = due > 0 && !events && !headMoves;
     quietFrames = quiet ? quietFrames + 1 : 0;
     waitSeconds = 0;
     if (quietFrames < kSettleFrames) {
@@ -296,6 +320,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
   if (options.onGlRelease) options.onGlRelease();
   engine.onRender = previousRender;
   eng::SetActiveTextMeasurer(nullptr);
+  if (options.xr) options.xr->AttachWindow(nullptr);
   if (options.device) options.device->AttachWindow(nullptr);
   renderer.Shutdown();
   return 0;

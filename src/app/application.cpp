@@ -8,6 +8,7 @@
 
 #include "app/config.h"
 #include "app/driver/driver.h"
+#include "app/driver/gaze_hook.h"
 #include "app/driver/headless_viewer.h"
 #include "app/driver/script.h"
 #include "app/options.h"
@@ -112,6 +113,7 @@ int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& 
   xr->initializationSucceeds = o.xr.value_or(true);
   driver::HeadlessCloseMark closeMark(*xr);
   engine.Install(std::move(xr));
+  driver::GazeHook gaze(engine);  // before any scene: no caster follows the head
   engine.scenes().LoadImmediately(engine.scenes().NameAt(0));
   driver::DriverSettings settings;
   settings.frameDt = o.frameDt;
@@ -120,6 +122,7 @@ int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& 
   settings.scriptName = *o.script;
   driver::Driver run(engine, log, settings, std::cout, std::cerr);
   run.AddTarget(&closeMark);
+  run.AddTarget(&gaze);
   return run.Run(script.commands);
 }
 

@@ -26,17 +26,34 @@ constexpr int kBadInput = 2;
 
 void Complain(const std::string& message) { std::fprintf(stderr, "aed360: %s\n", message.c_str()); }
 
+std::string ConfigPath(const Options& o) { return o.configFile.value_or(DefaultConfigPath()); }
+
 std::optional<AppConfig> Configuration(const Options& o) {
   std::string error;
-  std::optional<AppConfig> config = LoadAppConfig(o.configFile.value_or(DefaultConfigPath()), &error);
+  std::optional<AppConfig> config = LoadAppConfig(ConfigPath(o), &error);
   if (!config) {
     Complain(error);
     return std::nullopt;
   }
+  if (!config->viewerProfileError.empty()) Complain(config->viewerProfileError);
   if (o.serverUrl) config->serverUrl = *o.serverUrl;
   if (o.debug) config->isDebugOn = *o.debug;
   if (o.bundle) config->UseBundleSys = *o.bundle;
   return config;
+}
+
+// The headset as the configuration describes it now (a user may have set up
+// another one since the start); nullopt, logged, when that cannot be read.
+std::optional<eng::ViewerProfile> RereadViewerProfile(const std::string& path) {
+  std::string error;
+  std::optional<AppConfig> config = LoadAppConfig(path, &error);
+  if (!config) error += "; the viewer in use stays";
+  if (config && !config->viewerProfileError.empty()) error = config->viewerProfileError;
+  if (!error.empty()) {
+    eng::Log::Error(error);
+    return std::nullopt;
+  }
+  return config->viewerProfile;
 }
 
 std::optional<driver::ParsedScript> Script(const std::string& path) {
@@ -77,6 +94,8 @@ bool SetUpEngine(eng::Engine& engine, const Options& o, const AppConfig& config,
   }
   plat::BackEndSetup setup{paths.prefsFile, eng::JoinPath(paths.readOnlyDataPath, "Sounds"), config.serverUrl};
   setup.mouseGyroscope = o.gyroMouse;
+  setup.viewerProfile = config.viewerProfile;
+  setup.rereadViewerProfile = [path = ConfigPath(o)] { return RereadViewerProfile(path); };
   if (o.headless)
     plat::InstallHeadless(engine, setup);
   else

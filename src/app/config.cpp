@@ -54,6 +54,41 @@ void ReadSeconds(const json& object, const char* key, const std::string& where, 
   out = static_cast<float>(v);
 }
 
+void ReadNumber(const json& object, const char* key, const std::string& where, float& out) {
+  auto it = object.find(key);
+  if (it == object.end()) return;
+  if (!it->is_number()) Fail(where, std::string("\"") + key + "\" must be a number");
+  out = static_cast<float>(it->get<double>());
+}
+
+eng::ViewerProfile ReadViewerProfile(const json& item) {
+  const std::string where = "viewerProfile";
+  if (!item.is_object()) Fail(where, "must be an object");
+  eng::ViewerProfile p;
+  const std::pair<const char*, float*> fields[] = {
+      {"fieldOfView", &p.fieldOfView}, {"lensSeparation", &p.lensSeparation},
+      {"screenToLens", &p.screenToLens}, {"k1", &p.k1}, {"k2", &p.k2},
+      {"interpupillaryDistance", &p.interpupillaryDistance}};
+  std::set<std::string> known;
+  for (const auto& [key, out] : fields) known.insert(key);
+  RejectUnknownKeys(item, known, where);
+  for (const auto& [key, out] : fields) ReadNumber(item, key, where, *out);
+  if (std::string why = eng::CheckViewerProfile(p); !why.empty()) Fail(where, why);
+  return p;
+}
+
+// A headset badly described should not keep the application from starting:
+// the default viewer stays, and the error says why.
+void ReadViewerProfileOrDefault(const json& root, AppConfig& c) {
+  auto it = root.find("viewerProfile");
+  if (it == root.end()) return;
+  try {
+    c.viewerProfile = ReadViewerProfile(*it);
+  } catch (const ConfigError& e) {
+    c.viewerProfileError = e.message + "; the default viewer is used";
+  }
+}
+
 // The folder is joined to the private data folder: it must stay inside it.
 void CheckFolderName(const std::string& name) {
   if (name.empty()) Fail("", "\"storagePathFolderName\" must not be empty");
@@ -107,7 +142,7 @@ AppConfig ReadConfig(const json& root) {
   if (!root.is_object()) Fail("", "the top level must be an object");
   static const std::set<std::string> kKeys = {
       "serverUrl", "storagePathFolderName", "UseBundleSys", "isDebugOn", "poiGuide", "fadeTime",
-      "stayTime", "reticleWaitTime", "DBvideo"};
+      "stayTime", "reticleWaitTime", "viewerProfile", "DBvideo"};
   RejectUnknownKeys(root, kKeys, "");
   AppConfig c;
   ReadString(root, "serverUrl", "", c.serverUrl);
@@ -120,6 +155,7 @@ AppConfig ReadConfig(const json& root) {
   ReadSeconds(root, "fadeTime", "", c.fadeTime);
   ReadSeconds(root, "stayTime", "", c.stayTime);
   ReadSeconds(root, "reticleWaitTime", "", c.reticleWaitTime);
+  ReadViewerProfileOrDefault(root, c);
   if (auto it = root.find("DBvideo"); it != root.end()) {
     if (!it->is_array()) Fail("", "\"DBvideo\" must be a list");
     for (size_t i = 0; i < it->size(); ++i) c.DBvideo.push_back(ReadEntry((*it)[i], i));
@@ -148,7 +184,9 @@ std::string CheckServerUrl(const std::string& url) {
 std::optional<AppConfig> ParseAppConfig(std::string_view text, const std::string& source,
                                         std::string* error) {
   try {
-    return ReadConfig(json::parse(text.begin(), text.end()));
+    AppConfig c = ReadConfig(json::parse(text.begin(), text.end()));
+    if (!c.viewerProfileError.empty()) c.viewerProfileError = source + ": " + c.viewerProfileError;
+    return c;
   } catch (const json::exception& e) {
     if (error) *error = source + ": not valid JSON: " + WithoutExceptionTag(e.what());
   } catch (const ConfigError& e) {

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/viewer_profile.h"
+
 namespace aed {
 
 // One entry of the video database as the configuration names it. Scenario,
@@ -31,6 +33,11 @@ struct AppConfig {
   float fadeTime = 1.0f;         // splash: seconds of every fade
   float stayTime = 1.0f;         // splash: seconds each logo stays
   float reticleWaitTime = 2.0f;  // gaze: seconds until the reticle clicks
+  // The headset the stereo view is drawn for ("viewerProfile"; keys as the
+  // fields' names, a key left out keeps the default's value). A malformed
+  // one is not fatal: the default stays and viewerProfileError says why.
+  eng::ViewerProfile viewerProfile;
+  std::string viewerProfileError;
   std::vector<VideoEntryConfig> DBvideo;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 namespace eng {
 namespace {
@@ -40,11 +41,19 @@ void HttpRequest::Abort() {
   Finish(HttpState::Aborted, "aborted", false);
 }
 
-void HttpRequest::Finish(HttpState state, std::string error, bool sinkFinished) {
+void HttpRequest::Finish(HttpState state, std::string error, bool sinkFinished, HttpFailure failure) {
   if (IsDone()) return;
   state_ = state;
   error_ = std::move(error);
   sinkFinished_ = sinkFinished;
+  if (state != HttpState::Failed)
+    failure_ = HttpFailure::None;
+  else
+    failure_ = failure == HttpFailure::None ? HttpFailure::Transfer : failure;
+}
+
+HttpFailure StorageFailureOf(int errorNumber) {
+  return errorNumber == ENOSPC || errorNumber == EDQUOT ? HttpFailure::NoSpace : HttpFailure::Storage;
 }
 
 namespace {

@@ -22,6 +22,24 @@ struct HttpOptions {
   // when the body is complete and the response is 2xx. On any other outcome the
   // ".part" is removed and an existing filePath is left as it was.
   std::string filePath;
+  // Bytes of body the request takes, in memory or in the file; negative: no
+  // limit. A body that goes past it stops there and fails (BodyTooLarge).
+  long long maxBodyBytes = -1;
+  // When not negative, the only body size accepted: a longer body stops at it
+  // (BodyTooLarge), a shorter or empty one fails (BodySize); either way no
+  // file is stored. Downloads pass the size their HEAD announced.
+  long long expectedBodyBytes = -1;
+};
+
+// Why a request failed, for a caller that tells the user more than "no connection".
+enum class HttpFailure {
+  None,          // not failed (running, succeeded or aborted)
+  Transfer,      // no usable answer: refused, cut, timed out, malformed
+  Status,        // the answer's code is not 2xx
+  BodyTooLarge,  // the body went past maxBodyBytes or expectedBodyBytes
+  BodySize,      // the body ended short of expectedBodyBytes
+  NoSpace,       // the file could not be written: no space left (or over quota)
+  Storage,       // the file could not be written, opened, flushed or stored otherwise
 };
 
 // Response headers in arrival order; names compare without regard to case.
@@ -72,6 +90,7 @@ class HttpRequest {
 
   const std::string& Body() const { return body_; }    // only without a file
   const std::string& Error() const { return error_; }  // empty unless failed or aborted
+  HttpFailure Failure() const { return failure_; }      // None unless failed
 
   // Stops a running request at once: nothing more arrives, the ".part" is
   // gone and filePath is untouched. Harmless when already done.
@@ -88,7 +107,8 @@ class HttpRequest {
     bytesTotal_ = total;
   }
   void AppendBody(const char* data, size_t size) { body_.append(data, size); }
-  void Finish(HttpState state, std::string error, bool sinkFinished);
+  // A Failed state without a failure kind counts as a Transfer failure.
+  void Finish(HttpState state, std::string error, bool sinkFinished, HttpFailure failure = HttpFailure::None);
   // Stops the transfer and discards the ".part"; Abort then marks the request.
   virtual void StopTransfer() = 0;
 
@@ -104,7 +124,11 @@ class HttpRequest {
   long long bytesTotal_ = -1;
   std::string body_;
   std::string error_;
+  HttpFailure failure_ = HttpFailure::None;
 };
+
+// The failure kind of a file that could not be written, from its errno.
+HttpFailure StorageFailureOf(int errorNumber);
 
 // Sends requests and advances them: the engine's HTTP slot. Poll is called
 // once a frame on the main thread and never blocks; requests change only

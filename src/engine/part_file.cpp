@@ -32,7 +32,8 @@ bool PartFile::Open(std::string* error) {
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ < 0) {
-    if (error) *error = "cannot write " + part_ + ": " + ErrnoText(errno);
+    errorNumber_ = errno;
+    if (error) *error = "cannot write " + part_ + ": " + ErrnoText(errorNumber_);
     return false;
   }
   owned_ = true;
@@ -44,7 +45,8 @@ bool PartFile::Write(const char* data, size_t size, std::string* error) {
     ssize_t n = ::write(fd_, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (error) *error = "cannot write " + part_ + ": " + ErrnoText(errno);
+      errorNumber_ = errno;
+      if (error) *error = "cannot write " + part_ + ": " + ErrnoText(errorNumber_);
       return false;
     }
     data += n;
@@ -75,12 +77,14 @@ bool PartFile::Commit(std::string* error) {
     return false;
   }
   if (sync_->error != 0) {
+    errorNumber_ = sync_->error;
     if (error) *error = "cannot store " + part_ + ": " + ErrnoText(sync_->error);
     Discard();
     return false;
   }
   if (std::rename(part_.c_str(), target_.c_str()) != 0) {
-    if (error) *error = "cannot store " + target_ + ": " + ErrnoText(errno);
+    errorNumber_ = errno;
+    if (error) *error = "cannot store " + target_ + ": " + ErrnoText(errorNumber_);
     Discard();
     return false;
   }

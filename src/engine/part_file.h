@@ -30,6 +30,8 @@ class PartFile {
   bool Commit(std::string* error);
   // Removes the ".part"; never touches the target.
   void Discard();
+  // The errno of the last failed Open, Write or Commit; 0 when none failed.
+  int ErrorNumber() const { return errorNumber_; }
 
  private:
   struct SyncState;
@@ -37,6 +39,7 @@ class PartFile {
   std::string part_;
   int fd_ = -1;
   bool owned_ = false;  // the ".part" on disk is ours to remove
+  int errorNumber_ = 0;
   std::shared_ptr<SyncState> sync_;
 };
 

@@ -92,3 +92,60 @@ TEST(AppConfigTest, AnEntryMayStillSpellOutTheFormedLowQualityName) {
 
 }  // namespace
 }  // namespace aed
+
+namespace aed {
+namespace {
+
+TEST(AppConfigTest, ViewerProfileLeftOutIsTheDefaultAndKeysLeftOutKeepItsValues) {
+  std::string error;
+  auto none = ParseAppConfig("{}", "x.json", &error);
+  ASSERT_TRUE(none) << error;
+  EXPECT_EQ(none->viewerProfile, eng::ViewerProfile{});
+  EXPECT_EQ(none->viewerProfileError, "");
+
+  auto some = ParseAppConfig(R"({"viewerProfile": {"fieldOfView": 80, "k1": 0.2, "k2": 0.1,
+      "interpupillaryDistance": 0.06}})", "x.json", &error);
+  ASSERT_TRUE(some) << error;
+  EXPECT_EQ(some->viewerProfileError, "");
+  EXPECT_FLOAT_EQ(some->viewerProfile.fieldOfView, 80);
+  EXPECT_FLOAT_EQ(some->viewerProfile.k1, 0.2f);
+  EXPECT_FLOAT_EQ(some->viewerProfile.k2, 0.1f);
+  EXPECT_FLOAT_EQ(some->viewerProfile.interpupillaryDistance, 0.06f);
+  EXPECT_FLOAT_EQ(some->viewerProfile.lensSeparation, eng::ViewerProfile{}.lensSeparation);
+  EXPECT_FLOAT_EQ(some->viewerProfile.screenToLens, eng::ViewerProfile{}.screenToLens);
+}
+
+struct BadProfile {
+  const char* profile;
+  const char* problem;  // part of the message
+};
+
+class BadViewerProfileTest : public testing::TestWithParam<BadProfile> {};
+
+// The rest of the configuration still loads; the viewer is the default.
+TEST_P(BadViewerProfileTest, LeavesTheDefaultWithOneLineSayingWhy) {
+  std::string error;
+  const std::string json = std::string(R"({"fadeTime": 0.5, "viewerProfile": )") + GetParam().profile + "}";
+  auto c = ParseAppConfig(json, "cfg.json", &error);
+  ASSERT_TRUE(c) << error;
+  EXPECT_FLOAT_EQ(c->fadeTime, 0.5f);
+  EXPECT_EQ(c->viewerProfile, eng::ViewerProfile{});
+  const std::string& why = c->viewerProfileError;
+  EXPECT_EQ(why.rfind("cfg.json: viewerProfile: ", 0), 0u) << why;
+  EXPECT_NE(why.find(GetParam().problem), std::string::npos) << why;
+  EXPECT_NE(why.find("the default viewer is used"), std::string::npos) << why;
+  EXPECT_EQ(why.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadViewerProfileTest,
+                         testing::Values(BadProfile{"[1, 2]", "must be an object"},
+                                         BadProfile{R"({"k3": 0.1})", "unknown key \"k3\""},
+                                         BadProfile{R"({"k1": "0.3"})", "\"k1\" must be a number"},
+                                         BadProfile{R"({"fieldOfView": 200})", "\"fieldOfView\" must be between"},
+                                         BadProfile{R"({"lensSeparation": -0.06})", "\"lensSeparation\""},
+                                         BadProfile{R"({"screenToLens": 0})", "\"screenToLens\""},
+                                         BadProfile{R"({"interpupillaryDistance": 64})", "\"interpupillaryDistance\""},
+                                         BadProfile{R"({"k1": -1.5, "k2": 0})", "fold the picture over"}));
+
+}  // namespace
+}  // namespace aed

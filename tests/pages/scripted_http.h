@@ -27,9 +27,11 @@ class ScriptedRequest : public eng::HttpRequest {
     SetBytes(static_cast<long long>(body.size()), static_cast<long long>(body.size()));
     Finish(eng::HttpState::Succeeded, "", true);
   }
-  void Fail(long code) {
+  void Fail(long code, eng::HttpFailure failure = eng::HttpFailure::None) {
     SetResponseCode(code);
-    Finish(eng::HttpState::Failed, "HTTP " + std::to_string(code), false);
+    if (failure == eng::HttpFailure::None)
+      failure = code == 0 ? eng::HttpFailure::Transfer : eng::HttpFailure::Status;
+    Finish(eng::HttpState::Failed, "HTTP " + std::to_string(code), false, failure);
   }
 
  protected:

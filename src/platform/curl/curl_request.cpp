@@ -1,5 +1,6 @@
 #include "platform/curl/curl_request.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -21,6 +22,13 @@ std::string SecondsText(double s) {
   return buf;
 }
 
+long long BodyLimit(const eng::HttpOptions& options) {
+  const long long max = options.maxBodyBytes;
+  const long long expected = options.expectedBodyBytes;
+  if (max < 0) return expected;
+  return expected < 0 ? max : std::min(max, expected);
+}
+
 }  // namespace
 
 CurlRequest::CurlRequest(CurlHttpClient* client, eng::HttpMethod method, std::string url,
@@ -39,6 +47,7 @@ constexpr long kReceiveBufferBytes = 512L * 1024;
 
 void CurlRequest::Start() {
   lastActivity_ = Clock::now();
+  bodyLimit_ = BodyLimit(Options());
   easy_ = curl_easy_init();
   if (!easy_) return Fail("cannot create a transfer");
 
@@ -46,7 +55,7 @@ void CurlRequest::Start() {
   if (Method() == eng::HttpMethod::Get && !Options().filePath.empty()) {
     file_ = std::make_unique<eng::PartFile>(Options().filePath);
     std::string error;
-    if (!file_->Open(&error)) return Fail(error);
+    if (!file_->Open(&error)) return FailStorage(error);
   }
 
   curl_easy_setopt(easy_, CURLOPT_URL, Url().c_str());
@@ -109,8 +118,13 @@ size_t CurlRequest::OnBody(char* data, size_t size, size_t count, void* self) {
   if (r->file_) {
     // An error page is not the file asked for.
     if (!r->Is2xx()) return n;
-    if (!r->file_->Write(data, n, &r->writeError_)) return 0;  // ends the transfer
+    if (!r->WithinLimit(n)) return 0;  // ends the transfer
+    if (!r->file_->Write(data, n, &r->writeError_)) {
+      r->writeFailure_ = eng::StorageFailureOf(r->file_->ErrorNumber());
+      return 0;
+    }
   } else {
+    if (!r->WithinLimit(n)) return 0;
     r->AppendBody(data, n);
   }
   r->SetBytes(r->BytesReceived() + static_cast<long long>(n), r->BytesTotal());
@@ -122,10 +136,23 @@ void CurlRequest::OnTransferDone(CURLcode result) {
   long code = 0;
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
   SetResponseCode(code);
-  if (result != CURLE_OK) return Fail(TransferError(result));
-  if (!Is2xx()) return Fail("HTTP " + std::to_string(code));
+  if (result != CURLE_OK)
+    return Fail(TransferError(result), result == CURLE_WRITE_ERROR ? writeFailure_ : eng::HttpFailure::Transfer);
+  if (!Is2xx()) return Fail("HTTP " + std::to_string(code), eng::HttpFailure::Status);
+  const long long expected = Options().expectedBodyBytes;
+  if (Method() == eng::HttpMethod::Get && expected >= 0 && BytesReceived() != expected)
+    return Fail("the body has " + std::to_string(BytesReceived()) + " bytes, " + std::to_string(expected) +
+                    " were expected",
+                eng::HttpFailure::BodySize);
   if (!file_) return Finish(eng::HttpState::Succeeded, "", true);
   file_->BeginSync();
+}
+
+bool CurlRequest::WithinLimit(size_t more) {
+  if (bodyLimit_ < 0 || BytesReceived() + static_cast<long long>(more) <= bodyLimit_) return true;
+  writeError_ = "the body is longer than " + std::to_string(bodyLimit_) + " bytes";
+  writeFailure_ = eng::HttpFailure::BodyTooLarge;
+  return false;
 }
 
 void CurlRequest::Advance(Clock::time_point now) {
@@ -143,7 +170,7 @@ void CurlRequest::Advance(Clock::time_point now) {
     if (file_->Commit(&error))
       Finish(eng::HttpState::Succeeded, "", true);
     else
-      Fail(error);
+      FailStorage(error);
   }
 }
 
@@ -162,9 +189,13 @@ void CurlRequest::Detach() {
   inMulti_ = false;
 }
 
-void CurlRequest::Fail(std::string error) {
+void CurlRequest::Fail(std::string error, eng::HttpFailure failure) {
   if (file_) file_->Discard();
-  Finish(eng::HttpState::Failed, std::move(error), false);
+  Finish(eng::HttpState::Failed, std::move(error), false, failure);
+}
+
+void CurlRequest::FailStorage(std::string error) {
+  Fail(std::move(error), eng::StorageFailureOf(file_ ? file_->ErrorNumber() : 0));
 }
 
 std::string CurlRequest::TransferError(CURLcode result) const {

@@ -39,7 +39,10 @@ class CurlRequest : public eng::HttpRequest {
   static size_t OnBody(char* data, size_t size, size_t count, void* self);
   bool Is2xx() const { return ResponseCode() >= 200 && ResponseCode() < 300; }
   void Detach();
-  void Fail(std::string error);
+  void Fail(std::string error, eng::HttpFailure failure = eng::HttpFailure::Transfer);
+  void FailStorage(std::string error);
+  // False (with the reason kept) when `more` body bytes would pass the limit.
+  bool WithinLimit(size_t more);
   std::string TransferError(CURLcode result) const;
 
   CurlHttpClient* client_;
@@ -47,6 +50,8 @@ class CurlRequest : public eng::HttpRequest {
   bool inMulti_ = false;
   std::unique_ptr<eng::PartFile> file_;
   std::string writeError_;
+  eng::HttpFailure writeFailure_ = eng::HttpFailure::Transfer;
+  long long bodyLimit_ = -1;  // the smaller of the options' limits; negative: none
   Clock::time_point lastActivity_;
   char errorBuffer_[CURL_ERROR_SIZE] = {};
 };

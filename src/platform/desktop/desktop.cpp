@@ -74,6 +74,7 @@ std::unique_ptr<DesktopWindow> InstallDesktop(eng::Engine& engine, const BackEnd
   auto look = std::make_shared<LookInput>();
   if (setup.mouseGyroscope) device->UseLookAsGyroscope(look);
   auto xr = std::make_unique<SdlXrSession>(look, setup.mouseGyroscope);
+  xr->SetViewerProfiles(ViewerProfiles(setup.viewerProfile, setup.rereadViewerProfile));
   SdlXrSession& xrRef = *xr;
   engine.Install(std::move(device));
   engine.Install(MakeSdlAudioOutput(setup.soundFolder));

@@ -1,8 +1,11 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/viewer_profile.h"
 #include "platform/sdl/window_loop.h"
 
 namespace plat {
@@ -18,6 +21,10 @@ struct BackEndSetup {
   std::string serverUrl;    // the content server whose reachability the device answers
   // The mouse and arrow keys stand for the gyroscope (`--gyro mouse`).
   bool mouseGyroscope = false;
+  // The headset the stereo view is drawn for, and the configuration read
+  // again for it when the viewer is entered (nullopt: unreadable, reported).
+  eng::ViewerProfile viewerProfile = {};
+  std::function<std::optional<eng::ViewerProfile>()> rereadViewerProfile = {};
 };
 
 // Fills every engine slot for a run without a window: preferences in the

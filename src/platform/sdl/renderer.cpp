@@ -1,9 +1,8 @@
 #include "platform/sdl/renderer.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/debug_label.h"
 #include "engine/ui_layout.h"
@@ -17,9 +16,9 @@ constexpr eng::Color kClear{0.05f, 0.05f, 0.06f, 1};
 
 // About how many screen pixels one unit of a world canvas covers, in quarter
 // steps so that small camera moves do not redraw its texts.
-float WorldPixelsPerUnit(eng::Vec3 toCanvas, float metresPerUnit, int screenHeight) {
+float WorldPixelsPerUnit(eng::Vec3 toCanvas, float metresPerUnit, int screenHeight, float fieldOfView) {
   float distance = std::max(toCanvas.Length(), 0.1f);
-  float halfHeight = distance * std::tan(CameraView::kFieldOfViewDegrees * 3.14159265f / 360.0f);
+  float halfHeight = distance * std::tan(fieldOfView * 3.14159265f / 360.0f);
   float ppu = metresPerUnit * float(screenHeight) / (2 * halfHeight);
   return std::clamp(std::round(ppu * 4) / 4, 0.25f, 4.0f);
 }
@@ -31,7 +30,7 @@ Renderer::~Renderer() = default;
 bool Renderer::Init(const std::string& assetsFolder, const std::string& fontPath) {
   if (!fonts_.Open(fontPath)) return false;
   measurer_ = std::make_unique<TtfMeasurer>(fonts_);
-  if (!batch_.Init() || !sphere_.Init()) return false;
+  if (!batch_.Init() || !sphere_.Init() || !stereoView_.Init()) return false;
   images_.SetFolder(assetsFolder);
   labels_ = std::make_unique<LabelCache>(fonts_, *measurer_);
   canvases_ = std::make_unique<CanvasRenderer>(batch_, images_, *labels_, *measurer_);
@@ -43,6 +42,7 @@ void Renderer::Shutdown() {
   canvases_.reset();
   labels_.reset();
   images_.Clear();
+  stereoView_.Shutdown();
   sphere_.Shutdown();
   batch_.Shutdown();
   ready_ = false;
@@ -50,35 +50,65 @@ void Renderer::Shutdown() {
 
 void Renderer::DrawFrame(const eng::Engine& engine, int width, int height, float pixelRatio) {
   if (!ready_ || width <= 0 || height <= 0) return;
+  // Asked once: a video frame is decoded and uploaded once, whichever view draws it.
+  SphereFrame sphere;
+  const bool hasSphere = sphereSource_ && sphereSource_(sphere);
+  if (stereo_ && stereo_->on)
+    DrawStereo(engine, hasSphere ? &sphere : nullptr, stereo_->profile, width, height);
+  else
+    DrawPhone(engine, hasSphere ? &sphere : nullptr, width, height);
+  DrawDebugLabels(width, height, pixelRatio);
+  labels_->EndFrame();
+}
+
+void Renderer::DrawPhone(const eng::Engine& engine, const SphereFrame* sphere, int width, int height) {
   glViewport(0, 0, width, height);
   glClearColor(kClear.r, kClear.g, kClear.b, kClear.a);
   glClear(GL_COLOR_BUFFER_BIT);
+  const CameraView cam = CameraOf(engine, float(width) / float(height));
+  const eng::ScreenSize screen{width, height};
+  DrawWorld(engine, sphere, cam, CameraView::kFieldOfViewDegrees, screen, cam.position);
+  ForEachCanvas(engine, [&](eng::Object& o, eng::Canvas& c) {
+    if (c.mode != eng::Canvas::Mode::Screen) return;
+    eng::ScreenFit fit = eng::FitScreenCanvas(c, screen);
+    canvases_->Draw(o, screen, glm::ortho(0.0f, fit.size.x, 0.0f, fit.size.y), fit.pixelsPerUnit, true);
+  });
+}
 
-  CameraView cam = CameraOf(engine, float(width) / float(height));
-  SphereFrame sphere;
-  if (sphereSource_ && sphereSource_(sphere)) sphere_.Draw(sphere, cam.projection, cam.rotationOnly);
+void Renderer::DrawStereo(const eng::Engine& engine, const SphereFrame* sphere, const eng::ViewerProfile& profile,
+                          int width, int height) {
+  if (!stereoView_.BeginEyes(profile, width, height)) {
+    DrawPhone(engine, sphere, width, height);
+    return;
+  }
+  const StereoLayout& layout = stereoView_.layout();
+  const eng::ScreenSize eyeScreen{layout.eyeWidth, layout.height};
+  const CameraPose head = CameraPoseOf(engine);
+  for (int eye = 0; eye < 2; ++eye) {
+    stereoView_.SetEyeViewport(eye);
+    const CameraView cam =
+        MakeEyeView(head, eye, profile.interpupillaryDistance, layout.eyeAspect, profile.fieldOfView);
+    // Texts are sized from between the eyes, so both eyes share them.
+    DrawWorld(engine, sphere, cam, profile.fieldOfView, eyeScreen, head.position);
+  }
+  stereoView_.Present(batch_);
+}
 
+void Renderer::DrawWorld(const eng::Engine& engine, const SphereFrame* sphere, const CameraView& cam, float fieldOfView,
+                         eng::ScreenSize screen, eng::Vec3 textViewpoint) {
+  if (sphere) sphere_.Draw(*sphere, cam.projection, cam.rotationOnly);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-
-  eng::ScreenSize screen{width, height};
   ForEachCanvas(engine, [&](eng::Object& o, eng::Canvas& c) {
     if (c.mode != eng::Canvas::Mode::World) return;
     const eng::Transform& t = o.transform();
     eng::Vec3 s = t.lossyScale() * c.worldScale;
     glm::mat4 model = ModelMatrix(t.position(), t.rotation(), {s.x, s.y, 1});
     canvases_->Draw(o, screen, cam.projection * cam.view * model,
-                    WorldPixelsPerUnit(t.position() - cam.position, s.y, height), false);
+                    WorldPixelsPerUnit(t.position() - textViewpoint, s.y, screen.height, fieldOfView), false);
   });
-  ForEachCanvas(engine, [&](eng::Object& o, eng::Canvas& c) {
-    if (c.mode != eng::Canvas::Mode::Screen) return;
-    eng::ScreenFit fit = eng::FitScreenCanvas(c, screen);
-    canvases_->Draw(o, screen, glm::ortho(0.0f, fit.size.x, 0.0f, fit.size.y), fit.pixelsPerUnit, true);
-  });
-  DrawDebugLabels(width, height, pixelRatio);
-  labels_->EndFrame();
 }
 
 void Renderer::DrawDebugLabels(int width, int height, float pixelRatio) {
@@ -87,8 +117,8 @@ void Renderer::DrawDebugLabels(int width, int height, float pixelRatio) {
     batch_.Begin(glm::ortho(0.0f, float(width), 0.0f, float(height)));
     for (size_t i = 0; i < n; ++i) {
       const eng::DebugLabelEntry& e = eng::DebugLabels::At(i);
-      const TextTexture* t = labels_->GetPlain(int(i), e.text, kDebugFontPoints * pixelRatio,
-                                               e.width * pixelRatio, {1, 1, 1, 1});
+      const TextTexture* t =
+          labels_->GetPlain(int(i), e.text, kDebugFontPoints * pixelRatio, e.width * pixelRatio, {1, 1, 1, 1});
       if (!t) continue;
       // Rects are from the top left; the batch's y is up.
       float left = std::round(e.x * pixelRatio + t->bounds.xMin), top = std::round(float(height) - e.y * pixelRatio);

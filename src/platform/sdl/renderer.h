@@ -8,6 +8,8 @@
 #include "platform/sdl/image_cache.h"
 #include "platform/sdl/label_cache.h"
 #include "platform/sdl/quad_batch.h"
+#include "platform/sdl/scene_camera.h"
+#include "platform/sdl/stereo_view.h"
 #include "platform/sdl/ttf_text.h"
 #include "platform/sdl/video_sphere.h"
 
@@ -15,7 +17,10 @@ namespace plat {
 
 // Draws a frame of the scene: the video sphere, the world canvases in 3D
 // before the camera, the screen canvases over everything, then the debug
-// labels. Needs a current OpenGL 3.3 core context.
+// labels. With the stereo view on, the sphere and the world canvases are
+// drawn once per eye (the sphere's picture asked for once) through the
+// viewer's lenses, and no screen canvas. Needs a current OpenGL 3.3 core
+// context.
 class Renderer {
  public:
   // Asked once a frame for the sphere's picture; false: no sphere this frame.
@@ -29,6 +34,8 @@ class Renderer {
   void Shutdown();
 
   void SetSphereSource(SphereSource source) { sphereSource_ = std::move(source); }
+  // Read every frame; null or off: the phone view. Not owned.
+  void SetStereo(const StereoSettings* settings) { stereo_ = settings; }
   // drawable: the framebuffer in pixels; pixelRatio: pixels per window point
   // (debug label rects are in points).
   void DrawFrame(const eng::Engine& engine, int drawableWidth, int drawableHeight, float pixelRatio);
@@ -40,6 +47,13 @@ class Renderer {
   size_t textRebuilds() const { return labels_ ? labels_->rebuilds() : 0; }
 
  private:
+  void DrawPhone(const eng::Engine& engine, const SphereFrame* sphere, int width, int height);
+  void DrawStereo(const eng::Engine& engine, const SphereFrame* sphere, const eng::ViewerProfile& profile, int width,
+                  int height);
+  // The sphere and the world canvases through one camera; world texts at
+  // pixelsPerUnit(canvas) for a screen of that height.
+  void DrawWorld(const eng::Engine& engine, const SphereFrame* sphere, const CameraView& cam, float fieldOfView,
+                 eng::ScreenSize screen, eng::Vec3 textViewpoint);
   void DrawDebugLabels(int width, int height, float pixelRatio);
 
   FontSet fonts_;
@@ -50,6 +64,8 @@ class Renderer {
   std::unique_ptr<CanvasRenderer> canvases_;
   VideoSphere sphere_;
   SphereSource sphereSource_;
+  StereoView stereoView_;
+  const StereoSettings* stereo_ = nullptr;
   bool ready_ = false;
 };
 

@@ -12,7 +12,7 @@ glm::vec3 ToGlm(eng::Vec3 v) { return {v.x, v.y, v.z}; }
 
 }  // namespace
 
-CameraView MakeCameraView(eng::Vec3 position, eng::Quat rotation, float aspect) {
+CameraView MakeCameraView(eng::Vec3 position, eng::Quat rotation, float aspect, float fieldOfView) {
   CameraView v;
   glm::vec3 r = ToGlm(rotation * eng::Vec3{1, 0, 0});
   glm::vec3 u = ToGlm(rotation * eng::Vec3{0, 1, 0});
@@ -25,15 +25,26 @@ CameraView MakeCameraView(eng::Vec3 position, eng::Quat rotation, float aspect) 
   v.rotationOnly = rot;
   v.position = position;
   v.view = rot * glm::translate(glm::mat4(1), -ToGlm(position));
-  v.projection = glm::perspective(glm::radians(CameraView::kFieldOfViewDegrees), aspect > 0 ? aspect : 1.0f,
-                                  CameraView::kNear, CameraView::kFar);
+  v.projection =
+      glm::perspective(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, CameraView::kNear, CameraView::kFar);
   return v;
 }
 
-CameraView CameraOf(const eng::Engine& engine, float aspect) {
+CameraPose CameraPoseOf(const eng::Engine& engine) {
   const eng::Object* cam = eng::FindMainCamera(engine);
-  if (!cam) return MakeCameraView({}, {}, aspect);
-  return MakeCameraView(cam->transform().position(), cam->transform().rotation(), aspect);
+  if (!cam) return {};
+  return {cam->transform().position(), cam->transform().rotation()};
+}
+
+CameraView CameraOf(const eng::Engine& engine, float aspect) {
+  const CameraPose pose = CameraPoseOf(engine);
+  return MakeCameraView(pose.position, pose.rotation, aspect);
+}
+
+CameraView MakeEyeView(const CameraPose& head, int eye, float interpupillaryDistance, float aspect, float fieldOfView) {
+  const float side = eye == 0 ? -0.5f : 0.5f;
+  const eng::Vec3 position = head.position + head.rotation * eng::Vec3{side * interpupillaryDistance, 0, 0};
+  return MakeCameraView(position, head.rotation, aspect, fieldOfView);
 }
 
 glm::mat4 ModelMatrix(eng::Vec3 position, eng::Quat q, eng::Vec3 scale) {

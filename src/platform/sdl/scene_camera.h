@@ -22,8 +22,21 @@ struct CameraView {
   eng::Vec3 position;
 };
 
-CameraView MakeCameraView(eng::Vec3 position, eng::Quat rotation, float aspect);
+// Where the scene's camera is and how it is turned.
+struct CameraPose {
+  eng::Vec3 position;
+  eng::Quat rotation;
+};
+CameraPose CameraPoseOf(const eng::Engine& engine);
+
+// fieldOfView: vertical, degrees.
+CameraView MakeCameraView(eng::Vec3 position, eng::Quat rotation, float aspect,
+                          float fieldOfView = CameraView::kFieldOfViewDegrees);
 CameraView CameraOf(const eng::Engine& engine, float aspect);
+
+// One eye of a stereo pair (0 left, 1 right): the camera moved half the eye
+// distance along its own right, looking the same way.
+CameraView MakeEyeView(const CameraPose& head, int eye, float interpupillaryDistance, float aspect, float fieldOfView);
 
 // Object rotation and translation as a model matrix; scale per axis.
 glm::mat4 ModelMatrix(eng::Vec3 position, eng::Quat rotation, eng::Vec3 scale);

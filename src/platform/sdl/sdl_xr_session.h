@@ -7,6 +7,7 @@
 #include "engine/xr_session.h"
 #include "platform/sdl/gyroscope.h"
 #include "platform/sdl/look_input.h"
+#include "platform/sdl/viewer_profiles.h"
 
 namespace plat {
 
@@ -49,6 +50,10 @@ class SdlXrSession final : public eng::XrSession {
   bool LookInUse() const { return lookIsGyroscope_ || (running_ && !gyro_); }
   // A drag or a key is turning the head: the next frame must be drawn.
   bool Turning() const { return LookInUse() && look_->Turning(); }
+  // The viewer the stereo view is drawn for, and where a changed one comes
+  // from (HasNewDeviceParams, ReloadDeviceParams).
+  void SetViewerProfiles(ViewerProfiles profiles) { profiles_ = std::move(profiles); }
+  const eng::ViewerProfile& viewerProfile() const { return profiles_.current(); }
   // The drawable size the views are laid out for (UpdateScreenParams).
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
@@ -62,8 +67,8 @@ class SdlXrSession final : public eng::XrSession {
   void DeinitializeLoader() override;
   bool IsCloseButtonPressed() const override { return closePressed_; }
   void UpdateScreenParams() override;
-  bool HasNewDeviceParams() const override { return false; }
-  void ReloadDeviceParams() override {}
+  bool HasNewDeviceParams() const override { return profiles_.HasNew(); }
+  void ReloadDeviceParams() override { profiles_.Reload(); }
   void Recenter() override;
   eng::Quat HeadRotation() const override;
 
@@ -82,6 +87,7 @@ class SdlXrSession final : public eng::XrSession {
   std::string stereoUnavailable_ = "no window is open";
   std::unique_ptr<Gyroscope> gyro_;  // the machine's, when SDL has one
   SDL_Rect closeMark_{0, 0, 0, 0};
+  ViewerProfiles profiles_;
   eng::Quat centre_;
   int screenWidth_ = 0, screenHeight_ = 0;
   bool closePressed_ = false;

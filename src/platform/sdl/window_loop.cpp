@@ -19,6 +19,8 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_xr_session.h"
+#include "platform/sdl/stereo_layout.h"
+#include "platform/sdl/stereo_view.h"
 
 namespace plat {
 
@@ -133,6 +135,16 @@ float PixelRatio(SDL_Window* window) {
   return ww > 0 ? float(dw) / float(ww) : 1.0f;
 }
 
+// The stereo view as the session has it this frame; the session learns
+// where the close mark is (nowhere while the view is off).
+void FollowSession(SdlXrSession& xr, int width, int height, StereoSettings& stereo) {
+  stereo.on = xr.StereoViewOn();
+  stereo.profile = xr.viewerProfile();
+  const eng::UiRect mark = CloseMarkRect(width, height);
+  xr.SetCloseMarkRect(stereo.on ? SDL_Rect{int(mark.xMin), int(mark.yMin), int(mark.width()), int(mark.height())}
+                                : SDL_Rect{0, 0, 0, 0});
+}
+
 // Handles the window's events; false when the window was closed. `any`: an
 // event came (input, or the window shown, moved or resized: worth a frame).
 // The viewer (when there is a session) sees each event before the pointer.
@@ -241,6 +253,8 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     return 1;
   }
   renderer.SetSphereSource(TestPatternSource(engine, renderer));
+  StereoSettings sessionStereo;  // the session's, as it stands when a frame is drawn
+  renderer.SetStereo(options.stereo ? options.stereo : options.xr ? &sessionStereo : nullptr);
   if (options.onGlReady) options.onGlReady(renderer);
 
   if (options.device) options.device->AttachWindow(session.window);
@@ -252,6 +266,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
   auto previousRender = engine.onRender;
   engine.onRender = [&] {
     if (previousRender) previousRender();
+    if (options.xr) FollowSession(*options.xr, drawableW, drawableH, sessionStereo);
     renderer.DrawFrame(engine, drawableW, drawableH, PixelRatio(session.window));
   };
 

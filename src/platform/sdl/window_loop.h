@@ -9,6 +9,7 @@ namespace plat {
 class Renderer;
 class SdlDevice;
 class SdlXrSession;
+struct StereoSettings;
 
 struct WindowOptions {
   std::string title = "aed360";
@@ -40,8 +41,13 @@ struct WindowOptions {
   // window while the window is open and steps its gyroscope before each frame.
   SdlDevice* device = nullptr;
   // The engine's XR session (not owned): it is given the window and its
-  // events before the pointer, and is stepped around each frame.
+  // events before the pointer, and is stepped around each frame; the stereo
+  // view is drawn while its subsystems run, for its viewer, and it is told
+  // where the close mark is.
   SdlXrSession* xr = nullptr;
+  // Instead of the session's: the stereo view's switch and viewer (not
+  // owned), read every frame.
+  const StereoSettings* stereo = nullptr;
 };
 
 // Opens the window and runs the engine's frame loop in it until the window is

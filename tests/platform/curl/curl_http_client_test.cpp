@@ -154,6 +154,109 @@ TEST_F(CurlHttpTest, FailedDownloadsKeepTheOldFileAndLeaveNoPart) {
   }
 }
 
+// A body other than the one asked for is refused and never stored: past a
+// limit it stops there, short of the expected size it fails at the end.
+TEST_F(CurlHttpTest, BodiesOutsideTheirLimitsFailAndAreNotStored) {
+  static const std::string big = Pattern(64 * kChunk);
+  LoopbackServer server([&](httplib::Server& s, LoopbackServer& self) {
+    Stream(s, self, "/big.mp4", &big, std::chrono::milliseconds(0), big.size(), false);
+    s.Get("/page.html", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html><body>Not the video you wanted</body></html>", "text/html");
+    });
+    s.Get("/empty.mp4", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+  });
+  ASSERT_TRUE(server.ok());
+
+  struct Case {
+    const char* name;
+    const char* path;
+    bool toFile;
+    long long max;
+    long long expected;
+    eng::HttpFailure failure;
+    long code;
+  };
+  const long long limit = 2 * kChunk + 5;
+  const Case cases[] = {
+      {"endless version file", "/big.mp4", false, limit, -1, eng::HttpFailure::BodyTooLarge, 200},
+      {"body over its limit", "/big.mp4", true, limit, -1, eng::HttpFailure::BodyTooLarge, 200},
+      {"HEAD understated the size", "/big.mp4", true, -1, limit, eng::HttpFailure::BodyTooLarge, 200},
+      {"an error page instead", "/page.html", true, -1, 233317, eng::HttpFailure::BodySize, 200},
+      {"no content", "/empty.mp4", true, -1, 233317, eng::HttpFailure::BodySize, 204},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = At("asked.bin");
+    eng::HttpOptions options(5, c.toFile ? target : std::string());
+    options.maxBodyBytes = c.max;
+    options.expectedBodyBytes = c.expected;
+    auto r = client.Get(server.Url(c.path), options);
+    ASSERT_TRUE(PollUntilDone(*r));
+    EXPECT_EQ(r->State(), eng::HttpState::Failed);
+    EXPECT_EQ(r->Failure(), c.failure) << r->Error();
+    EXPECT_EQ(r->ResponseCode(), c.code);
+    EXPECT_FALSE(r->SinkFinished());
+    EXPECT_LE(r->BytesReceived(), limit) << "writing went on past the limit";
+    EXPECT_LE(r->Body().size(), static_cast<size_t>(limit));
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(target + ".part"));
+  }
+
+  // At the limit exactly, and the expected size exactly, are accepted.
+  eng::HttpOptions exact(5, At("exact.mp4"));
+  exact.maxBodyBytes = static_cast<long long>(big.size());
+  exact.expectedBodyBytes = static_cast<long long>(big.size());
+  auto r = client.Get(server.Url("/big.mp4"), exact);
+  ASSERT_TRUE(PollUntilDone(*r));
+  EXPECT_TRUE(r->Succeeded()) << r->Error();
+  EXPECT_EQ(r->Failure(), eng::HttpFailure::None);
+  EXPECT_EQ(ReadFile(At("exact.mp4")), big);
+}
+
+TEST_F(CurlHttpTest, FailuresSayWhatWentWrong) {
+  LoopbackServer server([](httplib::Server& s, LoopbackServer&) {
+    s.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 500;
+      res.set_content("<h1>Internal error</h1>", "text/html");
+    });
+    s.Get("/video.mp4", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(3 * kChunk, 'v'), "video/mp4");
+    });
+  });
+  ASSERT_TRUE(server.ok());
+  // A full disk: the ".part" is where every write fails for lack of space.
+  const bool haveFull = fs::exists("/dev/full");
+  if (haveFull) fs::create_symlink("/dev/full", At("full.mp4.part"));
+  struct Case {
+    const char* name;
+    eng::HttpMethod method;
+    std::string url;
+    std::string file;
+    eng::HttpFailure failure;
+  };
+  const Case cases[] = {
+      {"HEAD answered 500", eng::HttpMethod::Head, server.Url("/broken"), "", eng::HttpFailure::Status},
+      {"GET answered 500", eng::HttpMethod::Get, server.Url("/broken"), At("b.mp4"), eng::HttpFailure::Status},
+      {"nothing listens", eng::HttpMethod::Get, "http://127.0.0.1:1/x", "", eng::HttpFailure::Transfer},
+      {"unwritable folder", eng::HttpMethod::Get, server.Url("/video.mp4"), "/proc/no/such/folder/file",
+       eng::HttpFailure::Storage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = client.Send(c.method, c.url, {5, c.file});
+    ASSERT_TRUE(PollUntilDone(*r));
+    EXPECT_EQ(r->State(), eng::HttpState::Failed);
+    EXPECT_EQ(r->Failure(), c.failure) << r->Error();
+  }
+  if (!haveFull) GTEST_SKIP() << "no /dev/full here";
+  auto full = client.Get(server.Url("/video.mp4"), {5, At("full.mp4")});
+  ASSERT_TRUE(PollUntilDone(*full));
+  EXPECT_EQ(full->Failure(), eng::HttpFailure::NoSpace) << full->Error();
+  EXPECT_NE(full->Error().find("No space left on device"), std::string::npos) << full->Error();
+  EXPECT_FALSE(fs::exists(At("full.mp4")));
+  EXPECT_FALSE(fs::is_symlink(At("full.mp4.part")));
+}
+
 TEST_F(CurlHttpTest, TimeOutCountsSecondsWithoutProgressNotTheWholeTransfer) {
   // Slower in total than the time-out, but never quiet for as long.
   const std::string body = Pattern(12 * kChunk);

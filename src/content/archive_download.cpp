@@ -2,6 +2,7 @@
 #include "content/download_feedback.h"
 #include "content/download_manager.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/http.h"
 #include "engine/log.h"
 
@@ -39,6 +40,20 @@ eng::Routine DownloadManager::BundleDownload(VideoFilter filter, std::function<v
         onFail();
       else
         ClearIsDownloading();
+      bundleRequest.reset();
+      co_return;
+    }
+    std::string why;
+    if (!ArchiveServes(*entry, &why)) {
+      // Stored only once it opens with the entry's assets: anything else is
+      // not the archive asked for, and would count as stored forever.
+      eng::DeleteFile(localPath);
+      eng::Log::Error("The downloaded archive " + entry->bundleName_url + " is not usable (" + why +
+                      "); it is not stored");
+      ReportRequestFailure(*request, "Err:A1: ");
+      eng::Log::Warn("API-PROBLEM RESULT : " + std::to_string(code));
+      SwitchToDaeSelector();
+      ClearIsDownloading();
       bundleRequest.reset();
       co_return;
     }

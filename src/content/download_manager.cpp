@@ -10,6 +10,7 @@
 #include "content/free_space_rule.h"
 #include "content/store_names.h"
 #include "core/main_manager.h"
+#include "engine/asset_archive.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/files.h"
@@ -91,7 +92,28 @@ bool DownloadManager::IsBundleInLocal(const VideoFilter& filter) {
     LogMissingEntry(filter);
     return false;
   }
-  return StoredFileExists(LocalPath(v->bundleName_url));
+  if (!StoredFileExists(LocalPath(v->bundleName_url))) return false;
+  // An archive that no longer opens would stay "stored" forever and never play.
+  std::string why;
+  if (ArchiveServes(*v, &why)) return true;
+  eng::Log::Warn("The stored archive " + v->bundleName_url + " is not usable (" + why + "); it counts as not stored");
+  return false;
+}
+
+bool DownloadManager::ArchiveServes(const VideoDataToSelect& v, std::string* why) {
+  std::string error;
+  std::unique_ptr<eng::AssetArchive> archive = engine().archives().Open(LocalPath(v.bundleName_url), &error);
+  if (!archive) {
+    *why = error.empty() ? "it does not open" : error;
+    return false;
+  }
+  for (const std::string& name :
+       {v.videoName_url, v.LowQualityVideoName(), v.bookmarkname_url, v.bookPOIName_url}) {
+    if (archive->Contains(name)) continue;
+    *why = "it lacks " + name;
+    return false;
+  }
+  return true;
 }
 
 void DownloadManager::Deletevideo(const VideoDataToSelect& vid) {
@@ -150,8 +172,18 @@ std::optional<VideoDataToSelect> DownloadManager::EntryToDownload(const VideoFil
   return std::nullopt;
 }
 
-bool DownloadManager::HasRoomFor(const eng::HttpRequest& sizeQuery) {
-  const std::optional<std::int32_t> bytes = ContentLengthOf(sizeQuery);
+std::optional<std::int64_t> DownloadManager::SizeWithRoom(const eng::HttpRequest& sizeQuery) {
+  if (!sizeQuery.Succeeded()) {
+    // An error page's length is not the file's size.
+    eng::Log::Error("The size query for " + sizeQuery.Url() + " failed (" + sizeQuery.Error() + ")");
+    eng::Log::Warn("API-PROBLEM RESULT : " + std::to_string(sizeQuery.ResponseCode()));
+    ReportRequestFailure(sizeQuery, "Err:A1: ");
+    // As a failed video request: back to the AED page at once.
+    SwitchToDaeSelector();
+    ClearIsDownloading();
+    return std::nullopt;
+  }
+  const std::optional<std::int64_t> bytes = ContentLengthOf(sizeQuery);
   if (!bytes) {
     const std::optional<std::string> header = sizeQuery.Header("Content-Length");
     eng::Log::Error("No usable Content-Length for " + sizeQuery.Url() + " (" +
@@ -159,17 +191,17 @@ bool DownloadManager::HasRoomFor(const eng::HttpRequest& sizeQuery) {
                     std::to_string(sizeQuery.ResponseCode()) + ")");
     ReportRequestFailure(sizeQuery, "Err:A1: ");
     ClearIsDownloading();
-    return false;
+    return std::nullopt;
   }
   const float fileMegabytes = static_cast<float>(ConversionUtil::ConvertBytesToMegabytes(*bytes));
   const long long free = engine().device().FreeMegabytes(StorageFolder());
   const std::int32_t freeMegabytes = static_cast<std::int32_t>(std::clamp<long long>(free, -1, INT32_MAX));
   eng::Log::Info("Free disk space :" + std::to_string(freeMegabytes) + " MB _  for file : " + FloatText(fileMegabytes) +
                  " Additional Request: " + std::to_string(freeSizeAddition));
-  if (HasRoomForDownload(fileMegabytes, freeSizeAddition, freeMegabytes)) return true;
+  if (HasRoomForDownload(fileMegabytes, freeSizeAddition, freeMegabytes)) return bytes;
   MainManager::AbortCurrentDownload();
   OpenNoSpacePopUp("Need: (" + FloatText(fileMegabytes + static_cast<float>(freeSizeAddition)) + "MB)");
-  return false;
+  return std::nullopt;
 }
 
 void DownloadManager::ReportRequestFailure(const eng::HttpRequest& request, const std::string& prefix) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,7 @@ class DownloadManager : public eng::Component {
   static std::string LocalPath(const std::string& fileName);
   const VideoDataToSelect* GetVideo(const VideoFilter& filter) const;
   bool IsVideoExistInLocal(const VideoFilter& filter);
+  // The archive is stored, opens and holds the entry's assets.
   bool IsBundleInLocal(const VideoFilter& filter);
   void Deletevideo(const VideoDataToSelect& vid);
   void DeleteAllVideoFile();
@@ -84,9 +86,14 @@ class DownloadManager : public eng::Component {
   eng::Routine SizedDownload(const std::string& url, const std::string& localPath,
                              std::shared_ptr<eng::HttpRequest>& slot, const std::function<void(float)>& onProgress,
                              std::shared_ptr<eng::HttpRequest>& request);
-  bool HasRoomFor(const eng::HttpRequest& sizeQuery);
+  // The size the query announced, when it answered 2xx with a usable length
+  // and the store has room for it; otherwise nothing, already reported.
+  std::optional<std::int64_t> SizeWithRoom(const eng::HttpRequest& sizeQuery);
   void HandleFileOutcome(StoredFile file, ArrivedFiles& arrived, const std::function<void()>& onComplete);
   void MarkArrived(StoredFile file, ArrivedFiles& arrived, const std::function<void()>& onComplete);
+  // The entry's stored archive opens and holds its four assets; *why says
+  // what is wrong when not.
+  bool ArchiveServes(const VideoDataToSelect& v, std::string* why);
   void ReportRequestFailure(const eng::HttpRequest& request, const std::string& prefix);
   std::shared_ptr<eng::HttpRequest>& RequestOf(StoredFile file);
   std::string RemoteUrl(const std::string& name) const { return serverUrl + name; }

@@ -125,16 +125,25 @@ std::optional<float> ParseFloat(std::string_view text, const NumberCulture& cult
   return ParseReal<float>(text, culture);
 }
 
-std::optional<std::int32_t> ParseInt32(std::string_view text) {
+namespace {
+
+template <typename Int>
+std::optional<Int> ParseInteger(std::string_view text) {
   std::string_view s = TrimWhite(text);
   if (!s.empty() && s.front() == '+') {
     s.remove_prefix(1);
     if (!s.empty() && s.front() == '-') return std::nullopt;
   }
-  std::int32_t value = 0;
+  Int value = 0;
   const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (ec != std::errc{} || ptr != s.data() + s.size()) return std::nullopt;
   return value;
 }
+
+}  // namespace
+
+std::optional<std::int32_t> ParseInt32(std::string_view text) { return ParseInteger<std::int32_t>(text); }
+
+std::optional<std::int64_t> ParseInt64(std::string_view text) { return ParseInteger<std::int64_t>(text); }
 
 }  // namespace aed

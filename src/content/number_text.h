@@ -17,5 +17,7 @@ std::optional<float> ParseFloat(std::string_view text, const NumberCulture& cult
 
 // Optional surrounding white space, an optional sign, digits; must fit 32 bits.
 std::optional<std::int32_t> ParseInt32(std::string_view text);
+// The same form, within 64 bits.
+std::optional<std::int64_t> ParseInt64(std::string_view text);
 
 }  // namespace aed

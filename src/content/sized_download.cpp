@@ -15,12 +15,17 @@ eng::Routine DownloadManager::SizedDownload(const std::string& url, const std::s
   // Captured by reference: GCC 12 destroys the temporaries of a co_await
   // expression twice, so they must own nothing.
   co_await eng::Until([&request] { return request->IsDone(); });
-  if (!HasRoomFor(*request)) {
+  const std::optional<std::int64_t> announced = SizeWithRoom(*request);
+  if (!announced) {
     request.reset();
     co_return;
   }
 
-  request = engine().http().Get(url, eng::HttpOptions(timeouts.video, localPath));
+  // Only a body of the announced size is the file asked for (not a 204, not
+  // an error page); one past it would fill the store, so it stops there.
+  eng::HttpOptions options(timeouts.video, localPath);
+  options.expectedBodyBytes = *announced;
+  request = engine().http().Get(url, options);
   slot = request;
   eng::Log::Info("NET:SEND WEB REQUEST (<VIDEO>)");
   while (!request->IsDone()) {

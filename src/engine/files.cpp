@@ -1,6 +1,7 @@
 #include "engine/files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -128,6 +129,24 @@ bool RenameFile(const std::string& from, const std::string& to, std::string* err
     return false;
   }
   return true;
+}
+
+bool RenameFileNoReplace(const std::string& from, const std::string& to, bool* existed, std::string* error) {
+  if (existed) *existed = false;
+  int rc = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (rc != 0 && errno == EINVAL) {
+    // A file system without the flag: look first (one process owns these files).
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec))) {
+      errno = EEXIST;
+    } else {
+      rc = ::rename(from.c_str(), to.c_str());
+    }
+  }
+  if (rc == 0) return true;
+  if (existed) *existed = errno == EEXIST;
+  SetError(error, "cannot rename " + from + " to " + to + ": " + ErrnoText(errno));
+  return false;
 }
 
 std::vector<std::string> ListFiles(const std::string& dir) {

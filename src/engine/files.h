@@ -26,6 +26,11 @@ bool DeleteFile(const std::string& path);
 // Replaces `to` when it exists. *error (when given) says why it failed.
 bool RenameFile(const std::string& from, const std::string& to, std::string* error = nullptr);
 
+// As RenameFile, but never replaces anything at `to`: an existing `to` fails
+// with *existed (when given) set, so the caller may try another name.
+bool RenameFileNoReplace(const std::string& from, const std::string& to, bool* existed = nullptr,
+                         std::string* error = nullptr);
+
 // Names (not paths) of the regular files directly in dir, sorted; empty when
 // dir cannot be read.
 std::vector<std::string> ListFiles(const std::string& dir);

@@ -64,6 +64,9 @@ std::optional<std::string> ReadDocument(const std::string& text, MemoryPreferenc
     doc = Json::parse(text);
   } catch (const Json::parse_error& e) {
     return std::string("not JSON: ") + e.what();
+  } catch (const Json::exception& e) {
+    // A number no double holds (1e400) is no parse error to the library.
+    return std::string("a value out of range: ") + e.what();
   }
   if (!doc.is_object()) return std::string("the top level is not an object");
   for (const char* section : {"int", "float", "string"}) {
@@ -125,12 +128,19 @@ void JsonFilePreferences::Load() {
 }
 
 void JsonFilePreferences::SetAside(const std::string& reason) {
-  const std::string bad = path_ + ".bad";
+  // Each damaged file is kept under a name of its own: <file>.bad, then
+  // <file>.bad.2, <file>.bad.3 ... so that a later damage keeps the earlier ones.
+  constexpr int kMostKept = 99;
   std::string error;
-  if (RenameFile(path_, bad, &error)) {
-    Log::Error("Preferences file " + path_ + " is damaged (" + reason + "); kept as " + bad +
-               ", starting with empty settings");
-    return;
+  for (int n = 1; n <= kMostKept; ++n) {
+    const std::string bad = path_ + ".bad" + (n == 1 ? std::string() : "." + std::to_string(n));
+    bool existed = false;
+    if (RenameFileNoReplace(path_, bad, &existed, &error)) {
+      Log::Error("Preferences file " + path_ + " is damaged (" + reason + "); kept as " + bad +
+                 ", starting with empty settings");
+      return;
+    }
+    if (!existed) break;
   }
   writable_ = false;
   Log::Error("Preferences file " + path_ + " is damaged (" + reason +

@@ -11,33 +11,11 @@ class ArchiveDownloadTest : public DownloadFixture {
     main->UseBundleSys = true;
   }
 
-  // The entry's archive as the content tools pack it.
-  std::string MakeArchive() {
-    const std::string src = dataDir.At("src/");
-    WriteFile(src + "video", video);
-    WriteFile(src + "low", low);
-    WriteFile(src + "marks", kBookmarks);
-    WriteFile(src + "pois", kPois);
-    const std::string path = dataDir.At("src/archive.zip");
-    std::string error;
-    EXPECT_TRUE(plat::WriteZipArchive(path,
-                                      {{entry().videoName_url, src + "video"},
-                                       {entry().LowQualityVideoName(), src + "low"},
-                                       {entry().bookmarkname_url, src + "marks"},
-                                       {entry().bookPOIName_url, src + "pois"}},
-                                      &error))
-        << error;
-    return ReadFile(path);
-  }
-
   std::shared_ptr<eng::AssetRequest> Load(const std::string& name) {
     std::shared_ptr<eng::AssetRequest> r = entry().dataBundle()->LoadAssetAsync(name);
     EXPECT_TRUE(RunUntil([&] { return r->IsDone(); }, 10)) << name;
     return r;
   }
-
-  const std::string video = Pattern(700 * 1024);
-  const std::string low = Pattern(90 * 1024);
 };
 
 TEST_F(ArchiveDownloadTest, DownloadsOpensAndLoadsTheThreeAssets) {
@@ -121,6 +99,60 @@ TEST_F(ArchiveDownloadTest, AServerErrorShowsItsCode) {
   popup->OnClickOk();
   EXPECT_EQ(completed + failed, 0);  // the archive download leaves the caller out
   EXPECT_FALSE(Exists(entry().bundleName_url));
+}
+
+// Only an archive that opens with the entry's four assets is stored.
+TEST_F(ArchiveDownloadTest, ABodyThatIsNotTheEntrysArchiveIsNotStored) {
+  struct Case {
+    const char* name;
+    std::string body;
+  };
+  const std::string whole = MakeArchive();
+  // Packed without the point-of-interest file.
+  std::string error;
+  const std::string partial = dataDir.At("src/partial.zip");
+  ASSERT_TRUE(plat::WriteZipArchive(partial,
+                                    {{entry().videoName_url, dataDir.At("src/video")},
+                                     {entry().LowQualityVideoName(), dataDir.At("src/low")},
+                                     {entry().bookmarkname_url, dataDir.At("src/marks")}},
+                                    &error))
+      << error;
+  const Case cases[] = {{"random bytes", Pattern(5000)}, {"an asset missing", ReadFile(partial)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Serve("android/zoll_en.zip", {c.body});
+    log.Clear();
+    StartDownload();
+    ASSERT_TRUE(RunDownload());
+    EXPECT_EQ(completed, 0);
+    EXPECT_FALSE(main->IsDownloading);
+    EXPECT_FALSE(Exists(entry().bundleName_url));
+    EXPECT_FALSE(MainManager::IsVideoLocal(filter));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "The downloaded archive zoll_en.zip is not usable"));
+    ASSERT_TRUE(PopUpOpen());
+    EXPECT_EQ(PopUpDescription(), "P_POPUP_NOCONNECTION_DESRIPTION\n  (Err:A1: 200)");
+    EXPECT_EQ(flow->currentPage(), PageT::DaeSelector);
+  }
+  // The real archive afterwards is stored.
+  Serve("android/zoll_en.zip", {whole});
+  StartDownload();
+  ASSERT_TRUE(RunDownload());
+  EXPECT_EQ(completed, 1);
+  EXPECT_TRUE(MainManager::IsVideoLocal(filter));
+}
+
+TEST_F(ArchiveDownloadTest, AStoredArchiveThatNoLongerOpensCountsAsNotStored) {
+  WriteFile(Stored(entry().bundleName_url), MakeArchive());
+  EXPECT_TRUE(MainManager::IsVideoLocal(filter));
+  WriteFile(Stored(entry().bundleName_url), Pattern(5000));
+  EXPECT_FALSE(MainManager::IsVideoLocal(filter));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "The stored archive zoll_en.zip is not usable"));
+  // So choosing the model again downloads it.
+  Serve("android/zoll_en.zip", {MakeArchive()});
+  StartDownload();
+  ASSERT_TRUE(RunDownload());
+  EXPECT_EQ(completed, 1);
+  EXPECT_TRUE(MainManager::IsVideoLocal(filter));
 }
 
 TEST_F(ArchiveDownloadTest, ACutTransferCallsTheCallersFailure) {

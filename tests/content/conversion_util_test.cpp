@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "content/content_length.h"
 #include "content/free_space_rule.h"
 
 namespace aed {
@@ -18,6 +19,30 @@ TEST(ConvertBytesToMegabytes, SinglePrecision) {
   // 2^24 + 1 bytes is 2^24 in a float: exactly 16, not 16.00000095.
   EXPECT_EQ(ConversionUtil::ConvertBytesToMegabytes(16777217), 16.0);
   EXPECT_EQ(ConversionUtil::ConvertBytesToMegabytes(-1048576), -1.0);
+}
+
+TEST(ParseContentLength, SixtyFourBitsAndNeverNegative) {
+  struct Case {
+    const char* text;
+    std::optional<std::int64_t> bytes;
+  } cases[] = {
+      {"0", 0},
+      {"233317", 233317},
+      {"2147483647", 2147483647},
+      {"2147483648", 2147483648LL},  // 2 GiB: a long 4K video
+      {"5368709120", 5368709120LL},
+      {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+      {"9223372036854775808", std::nullopt},
+      {"-1", std::nullopt},
+      {"12abc", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseContentLength(c.text), c.bytes);
+  }
+  // The megabytes of a size past 2 GiB keep their single precision.
+  EXPECT_EQ(static_cast<float>(ConversionUtil::ConvertBytesToMegabytes(3LL << 30)), 3072.0f);
 }
 
 TEST(HasRoomForDownload, StrictlyMoreThanSizePlusMargin) {

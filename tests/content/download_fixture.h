@@ -16,6 +16,7 @@
 #include "flow/page_popup_one_button.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/zip/zip_asset_archive.h"
+#include "platform/zip/zip_writer.h"
 #include "support/app_fixture.h"
 #include "support/loopback_server.h"
 
@@ -84,6 +85,25 @@ class DownloadFixture : public ServedContent, public testsupport::AppFixture {
     return names;
   }
 
+  // The entry's archive as the content tools pack it.
+  std::string MakeArchive() {
+    const std::string src = dataDir.At("src/");
+    WriteFile(src + "video", video);
+    WriteFile(src + "low", low);
+    WriteFile(src + "marks", kBookmarks);
+    WriteFile(src + "pois", kPois);
+    const std::string path = dataDir.At("src/archive.zip");
+    std::string error;
+    EXPECT_TRUE(plat::WriteZipArchive(path,
+                                      {{entry().videoName_url, src + "video"},
+                                       {entry().LowQualityVideoName(), src + "low"},
+                                       {entry().bookmarkname_url, src + "marks"},
+                                       {entry().bookPOIName_url, src + "pois"}},
+                                      &error))
+        << error;
+    return ReadFile(path);
+  }
+
   void Serve(const std::string& name, ServedFile file) { server.Put("/" + name, std::move(file)); }
   void ServeEntry(const std::string& video) {
     Serve(entry().videoName_url, {video});
@@ -135,6 +155,8 @@ class DownloadFixture : public ServedContent, public testsupport::AppFixture {
   std::vector<float> progress;
   int completed = 0;
   int failed = 0;
+  const std::string video = Pattern(700 * 1024);
+  const std::string low = Pattern(90 * 1024);
 
  private:
   void AddPage(PageT id) {

@@ -116,6 +116,39 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](DownloadManager& d) { d.timeouts.video = 0.5; },
                                   "Err:A1: 0",
                                   {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
+                      FailureCase{"HeadUnderstatesTheSize",
+                                  [](ContentServer& s) {
+                                    ServedFile video{Video()};
+                                    video.headLength = 1000;
+                                    s.Put("/zoll_en.mp4", video);
+                                    s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
+                                    s.Put("/zoll_en_poi.txt", {kPois});
+                                  },
+                                  nullptr,
+                                  "Err:A1: 200",
+                                  {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
+                      FailureCase{"NoContentForTheVideo",
+                                  [](ContentServer& s) {
+                                    ServedFile video{"", 204};
+                                    video.headLength = 233317;
+                                    s.Put("/zoll_en.mp4", video);
+                                    s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
+                                    s.Put("/zoll_en_poi.txt", {kPois});
+                                  },
+                                  nullptr,
+                                  "Err:A1: 204",
+                                  {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
+                      FailureCase{"AnHtmlPageForTheVideo",
+                                  [](ContentServer& s) {
+                                    ServedFile video{"<html><body>Down for maintenance</body></html>\n"};
+                                    video.headLength = 233317;
+                                    s.Put("/zoll_en.mp4", video);
+                                    s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
+                                    s.Put("/zoll_en_poi.txt", {kPois});
+                                  },
+                                  nullptr,
+                                  "Err:A1: 200",
+                                  {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
                       FailureCase{"PoiForbidden",
                                   [](ContentServer& s) {
                                     s.Put("/zoll_en.mp4", {Video()});
@@ -141,18 +174,54 @@ TEST_F(FileDownloadTest, ACutVideoIsReportedAsNotStored) {
   EXPECT_EQ(StoreContents(), std::vector<std::string>{});
 }
 
-TEST_F(FileDownloadTest, ASizeQueryWithoutALengthEndsBeforeTheVideo) {
-  Serve(entry().videoName_url, {Pattern(1000), 200, false});
+// A size query without a usable size ends the download before the video,
+// with the query's code in the pop-up.
+TEST_F(FileDownloadTest, ASizeQueryWithoutAUsableSizeEndsBeforeTheVideo) {
+  struct Case {
+    const char* name;
+    ServedFile file;
+    const char* code;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no length", {Pattern(1000), 200, false}, "Err:A1: 200", "No usable Content-Length"},
+      // Its 25 bytes are the error page's, not the video's.
+      {"server error", {"<h1>Internal error</h1>\n", 500}, "Err:A1: 500", "The size query for"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Serve(entry().videoName_url, c.file);
+    const size_t seenBefore = Seen().size();
+    const int failedBefore = failed;
+    log.Clear();
+    StartDownload();
+    ASSERT_TRUE(RunDownload());
+    const std::vector<std::string> seen = Seen();
+    EXPECT_EQ(std::vector<std::string>(seen.begin() + seenBefore, seen.end()),
+              std::vector<std::string>{"HEAD /zoll_en.mp4"});
+    EXPECT_FALSE(main->IsDownloading);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, c.error));
+    EXPECT_FALSE(log.Contains("Free disk space"));
+    ASSERT_TRUE(PopUpOpen());
+    EXPECT_EQ(PopUpDescription(), std::string("P_POPUP_NOCONNECTION_DESRIPTION\n  (") + c.code + ")");
+    popup->OnClickOk();
+    EXPECT_EQ(failed, failedBefore + 1);
+    EXPECT_EQ(completed, 0);
+  }
+}
+
+TEST_F(FileDownloadTest, AVideoOfTwoGibibytesOrMoreIsSized) {
+  ServedFile video{Pattern(1000)};
+  video.headLength = 3LL << 30;
+  Serve(entry().videoName_url, video);
+  device().freeMegabytes = 3000;
   StartDownload();
   ASSERT_TRUE(RunDownload());
-  EXPECT_EQ(Seen(), std::vector<std::string>{"HEAD /zoll_en.mp4"});
-  EXPECT_FALSE(main->IsDownloading);
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "No usable Content-Length"));
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "No usable Content-Length"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "Free disk space :3000 MB _  for file : 3072 Additional Request: 50"));
   ASSERT_TRUE(PopUpOpen());
-  EXPECT_EQ(PopUpDescription(), "P_POPUP_NOCONNECTION_DESRIPTION\n  (Err:A1: 200)");
-  popup->OnClickOk();
-  EXPECT_EQ(failed, 1);
-  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(PopUpDescription(), "P_POPUP_SPACE_DESCRIPTION\n  (Need: (3122MB))");
+  EXPECT_FALSE(main->IsDownloading);
 }
 
 // A 1 MiB video with the 50 MB margin needs more than 51 free megabytes.

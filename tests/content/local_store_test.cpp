@@ -27,7 +27,7 @@ TEST_F(LocalStoreTest, AWholeSetIsKeptAndTheArchiveIsCheckedAlone) {
     WriteFile(Stored(*name), "x");
   EXPECT_TRUE(downloads->IsVideoExistInLocal(filter));
   EXPECT_FALSE(downloads->IsBundleInLocal(filter));
-  WriteFile(Stored(entry().bundleName_url), "zip");
+  WriteFile(Stored(entry().bundleName_url), MakeArchive());
   EXPECT_TRUE(downloads->IsBundleInLocal(filter));
   main->UseBundleSys = true;
   EXPECT_TRUE(MainManager::IsVideoLocal(filter));

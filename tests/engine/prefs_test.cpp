@@ -186,6 +186,9 @@ TEST_F(JsonPrefsTest, DamagedFileIsLoggedKeptAsideAndTheStoreStartsEmpty) {
       R"({"int": {"a": "1"}})",                      // text in the int section
       R"({"float": {"a": "0.5"}})",                  // text in the float section
       R"({"float": {"a": 1e300}})",                  // beyond 32-bit float
+      R"({"float": {"a": 1e400}})",                  // beyond a double
+      R"({"int": {"a": -1e400}})",                   //
+      "1e400",                                       // a bare number beyond a double
       R"({"string": {"a": 5}})",                     // number in the string section
       R"({"int": {"a": 1}, "string": {"a": "x"}})",  // one key, two kinds
       "{\"string\": {\"a\": \"\xC3\x28\"}}",         // not UTF-8
@@ -208,9 +211,24 @@ TEST_F(JsonPrefsTest, DamagedFileIsLoggedKeptAsideAndTheStoreStartsEmpty) {
   }
 }
 
+TEST_F(JsonPrefsTest, EachDamageIsKeptApartFromTheEarlierOnes) {
+  const std::vector<std::string> damages = {"first damage", "1e400", "{\"int\": [3]}"};
+  for (const std::string& text : damages) {
+    Put(text);
+    eng::JsonFilePreferences s(path);
+    s.SetInt("a", 1);  // a sound file again, until the next damage
+  }
+  EXPECT_EQ(eng::ReadTextFile(path + ".bad"), damages[0]);
+  EXPECT_EQ(eng::ReadTextFile(path + ".bad.2"), damages[1]);
+  EXPECT_EQ(eng::ReadTextFile(path + ".bad.3"), damages[2]);
+  EXPECT_EQ(eng::JsonFilePreferences(path).GetInt("a"), 1);
+}
+
 TEST_F(JsonPrefsTest, DamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
   Put("garbage");
-  fs::create_directories(path + ".bad/occupied");  // a folder blocks the rename
+  // Folders block every name the file could be kept under.
+  fs::create_directories(path + ".bad/occupied");
+  for (int n = 2; n <= 99; ++n) fs::create_directories(path + ".bad." + std::to_string(n));
   eng::LogCapture log;
   eng::JsonFilePreferences s(path);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, path));

@@ -78,6 +78,11 @@ void ContentServer::Answer(const httplib::Request& request, httplib::Response& r
   response.status = file->status;
   const bool head = request.method == "HEAD";
   const char* type = "application/octet-stream";
+  if (head && file->headLength >= 0) {
+    response.set_content_provider(static_cast<size_t>(file->headLength), type,
+                                  [](size_t, size_t, httplib::DataSink&) { return false; });
+    return;
+  }
   if (!head && file->stallSeconds > 0) {
     server_.Hold(file->stallSeconds);
     // Nothing more than a header that promises a body never sent.

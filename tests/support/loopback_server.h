@@ -55,6 +55,7 @@ struct ServedFile {
   double stallSeconds = 0;              // GET: silence before anything is answered
   size_t chunk = 64 * 1024;
   double pauseSeconds = 0;  // GET: between chunks
+  long long headLength = -1;  // HEAD: announce this length instead of the body's
 };
 
 // A content server over a table of paths; anything else is 404.

@@ -58,8 +58,8 @@ struct ServedFile {
   double pauseSeconds = 0;  // GET: between chunks
   long long headLength = -1;  // HEAD: announce this length instead of the body's
   // Validators sent with the answer (empty: none).
-  std::string etag;
-  std::string lastModified;
+  std::string etag = {};
+  std::string lastModified = {};
   bool ranges = false;       // answers Range (206, 416) and If-Range; otherwise a Range gets the whole body
   long long rangeShift = 0;  // a 206 starts this many bytes off where it was asked to
 };

@@ -14,7 +14,7 @@ constexpr const char* kVersionFile = "version.txt";
 
 }  // namespace
 
-eng::Routine DownloadManager::VersioningCheck() {
+eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
   versionPath = StorageFolder() + "/" + kVersionFile;
   if (eng::FileExists(versionPath)) {
     ParseResult<Versioning> local = Versioning::Create(eng::ReadTextFile(versionPath));
@@ -49,6 +49,7 @@ eng::Routine DownloadManager::VersioningCheck() {
       FileVersion->IsEqual(*toCompare);
       DeleteStaleFiles();
     }
+    if (onChecked) onChecked();
     co_return;
   }
   if (request->ResponseCode() == 200)

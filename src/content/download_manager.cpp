@@ -137,6 +137,10 @@ bool DownloadManager::IsInternetConnection() {
 
 void DownloadManager::StartDownload(const VideoFilter& filter, std::function<void(float)> onDownLoadingUpdate,
                                     std::function<void()> onComplete, std::function<void()> onFail) {
+  if (engine().routines().IsRunning(downloadRoutine)) {
+    eng::Log::Warn("A download is still running; " + filter.Debug() + " is not downloaded beside it");
+    return;
+  }
   const bool archives = MainManager::i && MainManager::i->UseBundleSys;
   eng::Routine routine =
       archives ? BundleDownload(filter, std::move(onDownLoadingUpdate), std::move(onComplete), std::move(onFail))

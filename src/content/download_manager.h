@@ -61,6 +61,8 @@ class DownloadManager : public eng::Component {
   void DeleteAllVideoFile();
   bool IsInternetConnection();
 
+  // One download at a time: while one runs (until its last request has
+  // ended) another is refused, since both would share the request members.
   void StartDownload(const VideoFilter& filter, std::function<void(float)> onDownLoadingUpdate,
                      std::function<void()> onComplete, std::function<void()> onFail);
   void AbortDownload();
@@ -89,7 +91,10 @@ class DownloadManager : public eng::Component {
   // The size the query announced, when it answered 2xx with a usable length
   // and the store has room for it; otherwise nothing, already reported.
   std::optional<std::int64_t> SizeWithRoom(const eng::HttpRequest& sizeQuery);
-  void HandleFileOutcome(StoredFile file, ArrivedFiles& arrived, const std::function<void()>& onComplete);
+  // `request` is the routine's own: a member slot may have been released by a
+  // callback in between.
+  void HandleFileOutcome(StoredFile file, const eng::HttpRequest& request, ArrivedFiles& arrived,
+                         const std::function<void()>& onComplete);
   void MarkArrived(StoredFile file, ArrivedFiles& arrived, const std::function<void()>& onComplete);
   // The entry's stored archive opens and holds its four assets; *why says
   // what is wrong when not.

@@ -160,6 +160,29 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"zoll_en.mp4", "zoll_en_bookmarks.txt"}}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+TEST_F(FileDownloadTest, OneDownloadAtATimeUntilItsLastRequestHasEnded) {
+  Serve(entry().videoName_url, {Video(), 200, true, kVideoBytes / 2});
+  Serve(entry().bookmarkname_url, {kBookmarks, 200, true, std::string::npos, 0, 8, 0.05});
+  Serve(entry().bookPOIName_url, {kPois});
+  StartDownload();
+  ASSERT_TRUE(RunUntil([&] { return SeenRequest("GET /zoll_en_bookmarks.txt"); }));
+  ASSERT_TRUE(PopUpOpen());  // the video failed; the bookmark file is on its way
+  EXPECT_TRUE(main->IsDownloading);
+
+  StartDownload();  // beside the first, it would share its requests
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "A download is still running"));
+  ASSERT_TRUE(RunDownload());
+  EXPECT_FALSE(main->IsDownloading);
+  const std::vector<std::string> seen = Seen();
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "HEAD /zoll_en.mp4"), 1);
+  EXPECT_TRUE(SeenRequest("GET /zoll_en_poi.txt"));
+  EXPECT_EQ(completed, 0);
+
+  // Once it has ended, the next one starts.
+  StartDownload();
+  EXPECT_TRUE(DownloadRunning());
+}
+
 TEST_F(FileDownloadTest, ACutVideoIsReportedAsNotStored) {
   Serve(entry().videoName_url, {Pattern(kVideoBytes), 200, true, 1000});
   Serve(entry().bookmarkname_url, {kBookmarks});

@@ -74,6 +74,8 @@ class DownloadManager : public eng::Component {
     bool video = false;
     bool bookmark = false;
     bool poi = false;
+    // The first failure's pop-up stays: its code names the request that failed.
+    bool failureShown = false;
   };
 
   eng::Routine FileDownload(VideoFilter filter, std::function<void(float)> onDownLoadingUpdate,

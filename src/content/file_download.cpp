@@ -86,7 +86,8 @@ void DownloadManager::HandleFileOutcome(StoredFile file, const eng::HttpRequest&
   // Any other answer, and a good answer whose body was cut: the file is not
   // stored, so it must not count as arrived.
   static const char* const kPrefixes[] = {"Err:A1: ", "Err:A2: ", "Err:A3: "};
-  ReportRequestFailure(request, kPrefixes[index]);
+  if (!arrived.failureShown) ReportRequestFailure(request, kPrefixes[index]);
+  arrived.failureShown = true;
   eng::Log::Warn("API-PROBLEM RESULT : " + std::to_string(code));
   if (!request.Error().empty()) eng::Log::Warn(std::string("NET:") + Tag(index) + " " + request.Error());
   if (video) SwitchToDaeSelector();

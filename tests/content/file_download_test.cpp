@@ -149,6 +149,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   nullptr,
                                   "Err:A1: 200",
                                   {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
+                      // The pop-up keeps the code of the first request that failed.
+                      FailureCase{"AllThreeFail",
+                                  [](ContentServer& s) {
+                                    s.Put("/zoll_en.mp4", {Video(), 200, true, kVideoBytes / 2});
+                                    s.Put("/zoll_en_poi.txt", {"no", 403});
+                                  },
+                                  nullptr,
+                                  "Err:A1: 200",
+                                  {}},
+                      FailureCase{"BookmarkAndPoiFail",
+                                  [](ContentServer& s) {
+                                    s.Put("/zoll_en.mp4", {Video()});
+                                    s.Put("/zoll_en_poi.txt", {"no", 403});
+                                  },
+                                  nullptr,
+                                  "Err:A2: 404",
+                                  {"zoll_en.mp4"}},
                       FailureCase{"PoiForbidden",
                                   [](ContentServer& s) {
                                     s.Put("/zoll_en.mp4", {Video()});

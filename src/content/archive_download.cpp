@@ -30,6 +30,7 @@ eng::Routine DownloadManager::BundleDownload(VideoFilter filter, std::function<v
   std::shared_ptr<eng::HttpRequest> request;
   co_await SizedDownload(url, localPath, bundleRequest, onDownLoadingUpdate, request);
   if (!request) co_return;
+  if (EndedForLackOfSpace(*request, "<VIDEO>", request->Options().expectedBodyBytes)) co_return;
 
   const long code = request->ResponseCode();
   if (request->Succeeded() || code == 200) {

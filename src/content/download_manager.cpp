@@ -204,8 +204,23 @@ std::optional<std::int64_t> DownloadManager::SizeWithRoom(const eng::HttpRequest
                  " Additional Request: " + std::to_string(freeSizeAddition));
   if (HasRoomForDownload(fileMegabytes, freeSizeAddition, freeMegabytes)) return bytes;
   MainManager::AbortCurrentDownload();
-  OpenNoSpacePopUp("Need: (" + FloatText(fileMegabytes + static_cast<float>(freeSizeAddition)) + "MB)");
+  OpenNoSpacePopUp(SpaceNeeded(fileMegabytes));
   return std::nullopt;
+}
+
+std::string DownloadManager::SpaceNeeded(float fileMegabytes) const {
+  return "Need: (" + FloatText(fileMegabytes + static_cast<float>(freeSizeAddition)) + "MB)";
+}
+
+bool DownloadManager::EndedForLackOfSpace(const eng::HttpRequest& request, const char* tag,
+                                          std::int64_t announcedBytes) {
+  if (request.Failure() != eng::HttpFailure::NoSpace) return false;
+  eng::Log::Error(std::string("NET:") + tag + " " + request.Error());
+  const float fileMegabytes = static_cast<float>(ConversionUtil::ConvertBytesToMegabytes(announcedBytes));
+  // As when the size check finds too little room: nothing of the entry is kept.
+  MainManager::AbortCurrentDownload();
+  OpenNoSpacePopUp(SpaceNeeded(fileMegabytes));
+  return true;
 }
 
 void DownloadManager::ReportRequestFailure(const eng::HttpRequest& request, const std::string& prefix) {

@@ -37,42 +37,44 @@ eng::Routine DownloadManager::FileDownload(VideoFilter filter, std::function<voi
   const std::optional<VideoDataToSelect> entry = EntryToDownload(filter, false);
   if (!entry) co_return;
   boundelInDownload = entry;
-  ArrivedFiles arrived;
+  FileDownloadState arrived;
   const std::string videoUrl = RemoteUrl(entry->videoName_url);
   const std::string videoPath = LocalPath(entry->videoName_url);
   std::shared_ptr<eng::HttpRequest> request;
   co_await SizedDownload(videoUrl, videoPath, videoWebRequest, onDownLoadingUpdate, request);
   if (!request) co_return;
-  HandleFileOutcome(StoredFile::Video, *request, arrived, onComplete);
+  arrived.videoBytes = request->Options().expectedBodyBytes;
+  if (!HandleFileOutcome(StoredFile::Video, *request, arrived, onComplete)) co_return;
 
   request = engine().http().Get(RemoteUrl(entry->bookmarkname_url),
                               eng::HttpOptions(timeouts.textFile, LocalPath(entry->bookmarkname_url)));
   bookmarkWebRequest = request;
   eng::Log::Info("NET:SEND WEB REQUEST (<MARK>)");
   co_await eng::Until([&request] { return request->IsDone(); });
-  HandleFileOutcome(StoredFile::Mark, *request, arrived, onComplete);
+  if (!HandleFileOutcome(StoredFile::Mark, *request, arrived, onComplete)) co_return;
 
   request = engine().http().Get(RemoteUrl(entry->bookPOIName_url),
                               eng::HttpOptions(timeouts.textFile, LocalPath(entry->bookPOIName_url)));
   poiBookWebRequest = request;
   eng::Log::Info("NET:SEND WEB REQUEST (<POI>)");
   co_await eng::Until([&request] { return request->IsDone(); });
-  HandleFileOutcome(StoredFile::Poi, *request, arrived, onComplete);
+  if (!HandleFileOutcome(StoredFile::Poi, *request, arrived, onComplete)) co_return;
   // The guard held until the last request ended: only now may another
   // download start (one beside this would share its request members).
   ClearIsDownloading();
 }
 
-void DownloadManager::HandleFileOutcome(StoredFile file, const eng::HttpRequest& request, ArrivedFiles& arrived,
+bool DownloadManager::HandleFileOutcome(StoredFile file, const eng::HttpRequest& request, FileDownloadState& arrived,
                                         const std::function<void()>& onComplete) {
   const int index = static_cast<int>(file);
   const bool video = file == StoredFile::Video;
+  if (EndedForLackOfSpace(request, Tag(index), arrived.videoBytes)) return false;
   if (request.Succeeded()) {
     if (video) eng::Log::Info(std::string("API-Succes RESULT : ") + TrueFalse(request.SinkFinished()));
     MarkArrived(file, arrived, onComplete);
     RequestOf(file).reset();
     eng::Log::Info(std::string("NET:WEB REQUEST DISPOSED (") + Tag(index) + ")");
-    return;
+    return true;
   }
   const long code = request.ResponseCode();
   if (code == 200) eng::Log::Info(std::string("API-Succes RESULT : ") + TrueFalse(request.SinkFinished()));
@@ -81,7 +83,7 @@ void DownloadManager::HandleFileOutcome(StoredFile file, const eng::HttpRequest&
     RequestOf(file).reset();
     eng::Log::Info(std::string("NET:WEB REQUEST DISPOSED (") + Tag(index) + ")");
     if (video) SwitchToDaeSelector();
-    return;
+    return true;
   }
   // Any other answer, and a good answer whose body was cut: the file is not
   // stored, so it must not count as arrived.
@@ -92,9 +94,10 @@ void DownloadManager::HandleFileOutcome(StoredFile file, const eng::HttpRequest&
   if (!request.Error().empty()) eng::Log::Warn(std::string("NET:") + Tag(index) + " " + request.Error());
   if (video) SwitchToDaeSelector();
   RequestOf(file).reset();
+  return true;
 }
 
-void DownloadManager::MarkArrived(StoredFile file, ArrivedFiles& arrived, const std::function<void()>& onComplete) {
+void DownloadManager::MarkArrived(StoredFile file, FileDownloadState& arrived, const std::function<void()>& onComplete) {
   if (file == StoredFile::Video) arrived.video = true;
   if (file == StoredFile::Mark) arrived.bookmark = true;
   if (file == StoredFile::Poi) arrived.poi = true;

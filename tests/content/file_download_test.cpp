@@ -297,6 +297,40 @@ TEST_P(FreeSpaceTest, NeedsStrictlyMoreThanTheSizeAndTheMargin) {
 INSTANTIATE_TEST_SUITE_P(Margins, FreeSpaceTest,
                          ::testing::Values(SpaceCase{50, false}, SpaceCase{51, false}, SpaceCase{52, true}));
 
+// A full disk while a file is written: the space pop-up with what is needed,
+// not a connection problem, and nothing of the entry is kept. The ".part"
+// stands for a full disk: every write to /dev/full fails for lack of space.
+TEST_F(FileDownloadTest, AFullDiskDuringTheDownloadShowsTheSpacePopUp) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  struct Case {
+    const char* name;
+    bool archive;
+    std::string fullFile;
+  };
+  const Case cases[] = {{"video", false, entry().videoName_url},
+                        {"bookmark file", false, entry().bookmarkname_url},
+                        {"archive", true, entry().bundleName_url}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main->UseBundleSys = c.archive;
+    ServeEntry(Pattern(1024 * 1024));
+    Serve("android/" + entry().bundleName_url, {Pattern(1024 * 1024)});
+    fs::create_directories(Stored(""));
+    fs::create_symlink("/dev/full", Stored(c.fullFile + ".part"));
+    log.Clear();
+    StartDownload();
+    ASSERT_TRUE(RunDownload());
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "No space left on device"));
+    ASSERT_TRUE(PopUpOpen());
+    EXPECT_EQ(PopUpTitle(), "P_POPUP_SPACE_TITLE");
+    EXPECT_EQ(PopUpDescription(), "P_POPUP_SPACE_DESCRIPTION\n  (Need: (51MB))");
+    EXPECT_FALSE(main->IsDownloading);
+    EXPECT_EQ(StoreContents(), std::vector<std::string>{});
+    EXPECT_EQ(completed + failed, 0);
+    popup->OnClickOk();
+  }
+}
+
 TEST_F(FileDownloadTest, AbortDuringTheVideoLeavesNoneOfTheFourFiles) {
   Serve(entry().videoName_url, {Pattern(kVideoBytes), 200, true, std::string::npos, 0, 16 * 1024, 0.02});
   Serve(entry().bookmarkname_url, {kBookmarks});

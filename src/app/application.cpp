@@ -8,6 +8,7 @@
 
 #include "app/config.h"
 #include "app/driver/driver.h"
+#include "app/driver/gaze_hook.h"
 #include "app/driver/script.h"
 #include "app/options.h"
 #include "app/scenes/scene_list.h"
@@ -106,6 +107,7 @@ bool SetUpEngine(eng::Engine& engine, const Options& o, const AppConfig& config,
 
 int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& o,
                 const AppConfig& config, const driver::ParsedScript& script) {
+  driver::GazeHook gaze(engine);  // before any scene: no caster follows the head
   engine.scenes().LoadImmediately(engine.scenes().NameAt(0));
   driver::DriverSettings settings;
   settings.frameDt = o.frameDt;
@@ -113,6 +115,7 @@ int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& 
   settings.storageFolderName = config.storagePathFolderName;
   settings.scriptName = *o.script;
   driver::Driver run(engine, log, settings, std::cout, std::cerr);
+  run.AddTarget(&gaze);
   return run.Run(script.commands);
 }
 

@@ -5,6 +5,7 @@
 #include "core/not_implemented.h"
 #include "engine/log.h"
 #include "ui/button_subscription.h"
+#include "ui/language_cycle.h"
 
 namespace aed {
 
@@ -39,33 +40,19 @@ void Mobile_LanguageDoubleButton::Initialize(ActionBool) {
 
 void Mobile_LanguageDoubleButton::OnClickRight() {
   AudioManager::PlayAudioClip(SoundNameT::TouchUiClick);
-  int v = currentValue + stepOnCliK;
-  if (v > maxValue) v = 0;
-  Apply(v);
+  Apply(StepLanguage(currentValue, stepOnCliK, maxValue));
 }
 
 void Mobile_LanguageDoubleButton::OnClickLeft() {
   AudioManager::PlayAudioClip(SoundNameT::TouchUiClick);
-  int v = currentValue - stepOnCliK;
-  if (v < 0) v = maxValue;
-  Apply(v);
+  Apply(StepLanguage(currentValue, -stepOnCliK, maxValue));
 }
 
 void Mobile_LanguageDoubleButton::Apply(int value) {
   currentValue = value;
-  const std::vector<ActionInt> actions = _onClickAction;
-  for (const ActionInt& action : actions)
-    if (action) action(value);
-  RunRefresh();
+  ReportLanguage(value, _onClickAction, _onRefresh, text);
 }
 
-void Mobile_LanguageDoubleButton::RunRefresh() {
-  const std::vector<ActionLabel> refreshers = _onRefresh;
-  for (const ActionLabel& refresh : refreshers) {
-    // A callback may switch the language and so reach a label of a scene
-    // being left: look it up again each time.
-    if (eng::RichTextLabel* label = text.get(); label && refresh) refresh(*label);
-  }
-}
+void Mobile_LanguageDoubleButton::RunRefresh() { RefreshLanguageLabel(_onRefresh, text); }
 
 }  // namespace aed

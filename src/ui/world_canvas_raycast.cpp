@@ -1,10 +1,7 @@
 #include "ui/world_canvas_raycast.h"
 
-#include <cmath>
-#include <limits>
-
 #include "engine/ui.h"
-#include "engine/ui_layout.h"
+#include "engine/world_canvas_raycast.h"
 #include "ui/pointer_messages.h"
 
 namespace aed {
@@ -27,47 +24,10 @@ bool IsPointerTarget(const eng::Object& o) {
   return false;
 }
 
-class TopmostAt : public eng::UiVisitor {
- public:
-  explicit TopmostAt(eng::Vec2 point) : point_(point) {}
-  bool Enter(const eng::UiNode& node) override {
-    const bool visible = node.frame.rect.Contains(point_) && (!node.clipped || node.clip.Contains(point_));
-    if (node.raycasts && visible && IsPointerTarget(*node.object)) found = const_cast<eng::Object*>(node.object);
-    return true;
-  }
-  eng::Object* found = nullptr;
-
- private:
-  eng::Vec2 point_;
-};
-
 }  // namespace
 
 eng::Object* WorldCanvasRaycast(const eng::Engine& engine, eng::Vec3 origin, eng::Vec3 direction, float maxDistance) {
-  const eng::Vec3 dir = eng::Normalized(direction);
-  const eng::ScreenSize screen = eng::ScreenSizeOf(engine);
-  float nearest = std::numeric_limits<float>::infinity();
-  eng::Object* hit = nullptr;
-  eng::ForEachCanvas(engine, [&](eng::Object& canvasObject, eng::Canvas& canvas) {
-    if (canvas.mode != eng::Canvas::Mode::World) return;
-    const eng::Transform& t = canvasObject.transform();
-    const eng::Quat rotation = t.rotation();
-    const eng::Vec3 normal = rotation * eng::Vec3{0, 0, 1};
-    const float facing = eng::Dot(dir, normal);
-    if (std::fabs(facing) < 1e-6f) return;  // the ray runs along the plane
-    const float distance = eng::Dot(t.position() - origin, normal) / facing;
-    if (distance < 0 || distance > maxDistance || distance >= nearest) return;
-    const eng::Vec3 scale = t.lossyScale() * canvas.worldScale;
-    if (scale.x == 0 || scale.y == 0) return;
-    const eng::Vec3 local = rotation.Inverse() * (origin + dir * distance - t.position());
-    TopmostAt finder({local.x / scale.x, local.y / scale.y});
-    eng::WalkCanvas(canvasObject, screen, eng::ActiveTextMeasurer(), finder);
-    if (finder.found) {
-      nearest = distance;
-      hit = finder.found;
-    }
-  });
-  return hit;
+  return eng::RaycastWorldCanvases(engine, origin, direction, maxDistance, &IsPointerTarget).picked.object;
 }
 
 }  // namespace aed

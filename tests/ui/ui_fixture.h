@@ -33,6 +33,7 @@ class UiTest : public testsupport::AppFixture {
   void SetUp() override {
     auto out = std::make_unique<eng::NullAudio>();
     out->AddClip("click", 0.1);
+    out->AddClip("vr_click", 0.1);
     audio = out.get();
     engine.Install(std::move(out));
 
@@ -42,17 +43,23 @@ class UiTest : public testsupport::AppFixture {
     click.name = SoundNameT::TouchUiClick;
     click.typeGroup = SoundTypeGroupT::VolumeSFX;
     click.clip = audio->LoadClip("click");
+    Sound vrClick = click;
+    vrClick.name = SoundNameT::VrButtonClick;
+    vrClick.clip = audio->LoadClip("vr_click");
     engine.CreateObject("AudioManager")
         ->AddComponent<AudioManager>(
             std::vector<MixerGroupByType>{{SoundTypeGroupT::VolumeSFX, audio->mixer().FindGroup("SFX")}},
-            std::vector<Sound>{click});
+            std::vector<Sound>{click, vrClick});
     main->SetCurrentLanguages(LanguageT::en);
     log.Clear();
   }
 
-  int Clicks() const {
+  int Clicks() const { return Played("click"); }
+  // The viewer's click sound.
+  int VrClicks() const { return Played("vr_click"); }
+  int Played(const std::string& clip) const {
     const auto& p = audio->played();
-    return static_cast<int>(std::count_if(p.begin(), p.end(), [](const auto& e) { return e.clip == "click"; }));
+    return static_cast<int>(std::count_if(p.begin(), p.end(), [&](const auto& e) { return e.clip == clip; }));
   }
   // Destroys at the end of a frame, as the engine does.
   void DestroyNow(eng::Object* o) {

@@ -50,6 +50,7 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   // The flow manager first: the pages register with it as they wake.
   auto* flow = e.CreateObject("Manager_Flow_2")->AddComponent<Manager_Flow_2>();
   eng::Object* camera = MakeCamera(e);
+  MakeGaze(e, config);
   CanvasPair canvases = MakeCanvases(e);
   flow->CanvasRoots = canvases.Roots();
   flow->vrCamera = camera;

@@ -11,11 +11,12 @@
 
 namespace aed::scenes {
 
-void BuildMenuScene(eng::Engine& e, const AppConfig&) {
+void BuildMenuScene(eng::Engine& e, const AppConfig& config) {
   // The flow manager is made first: pages register with it as they wake.
   eng::Object* flowObject = e.CreateObject("Manager_Flow_1");
   auto* flow = flowObject->AddComponent<Manager_Flow_1>();
   eng::Object* camera = MakeCamera(e);
+  MakeGaze(e, config);
   CanvasPair canvases = MakeCanvases(e);
   flow->CanvasRoots = canvases.Roots();
   flow->background = MakeBackgrounds(canvases);

@@ -1,5 +1,9 @@
 #include "app/scenes/scene_parts.h"
 
+#include "app/config.h"
+#include "engine/gaze_caster.h"
+#include "engine/gaze_reticle.h"
+
 namespace aed::scenes {
 
 namespace {
@@ -41,6 +45,13 @@ eng::Object* MakeCamera(eng::Engine& e) {
   eng::Object* cam = e.CreateObject("VrCamera");
   cam->tag = "MainCamera";
   return cam;
+}
+
+eng::Object* MakeGaze(eng::Engine& e, const AppConfig& config) {
+  eng::Object* o = e.CreateObject("GazeReticle");
+  o->AddComponent<eng::GazeReticle>()->waitTime = config.reticleWaitTime;
+  o->AddComponent<eng::GazeCaster>();
+  return o;
 }
 
 DoubleObject MakeBackgrounds(const CanvasPair& canvases) {

@@ -1,0 +1,62 @@
+#include "ui/vr_bar.h"
+
+#include "audio/audio_manager.h"
+#include "catalog/catalog_manager.h"
+#include "core/main_manager.h"
+#include "core/not_implemented.h"
+#include "engine/log.h"
+
+namespace aed {
+
+void VR_Bar::Initialize(ActionLabel, float) {}
+void VR_Bar::Initialize(ActionBool) { throw NotImplementedError("VR_Bar::Initialize(bool)"); }
+void VR_Bar::Initialize(ActionInt) { throw NotImplementedError("VR_Bar::Initialize(int)"); }
+
+void VR_Bar::OnClick() {
+  if (!_onClickAction && !_onFloatClickAction) {
+    eng::Log::Error("No Action Assigned ! objName = " + name());
+    return;
+  }
+  AudioManager::PlayAudioClip(SoundNameT::VrButtonClick);
+  // Copies: a callback may bind the bar again.
+  if (const Action action = _onClickAction) action();
+  if (const ActionFloat valueAction = _onFloatClickAction) {
+    const float p = FractionAt(LastGazePoint());
+    valueAction(p);
+    DrawFill(p);
+  }
+}
+
+void VR_BarVolume::Start() {
+  Registr();
+  DrawFill(CurrentVolume());
+}
+
+void VR_BarVolume::RefreshText() {
+  eng::RichTextLabel* label = vrText.get();
+  if (!label) return;
+  label->text = CatalogManager::gs(textAddress, ToString(MainManager::currlanguage()));
+}
+
+void VR_BarVolume::SetUpText(const std::string& Address, const std::string&) {
+  textAddress = Address;
+  RefreshText();
+}
+
+void VR_BarVolume::AddStringToText(const std::string&) {
+  throw NotImplementedError(name() + " AddStringToText");
+}
+
+void VR_BarVolume::Registr() { MainManager::AddToRefreshable(eng::Ref<ITextUIElement>(this, LifeToken())); }
+
+float VR_Bar_Music::CurrentVolume() const {
+  const MainManager* main = MainManager::i.get();
+  return main ? main->currentMusicVolume() : 0.0f;
+}
+
+float VR_Bar_SFX::CurrentVolume() const {
+  const MainManager* main = MainManager::i.get();
+  return main ? main->currentSFXVolume() : 0.0f;
+}
+
+}  // namespace aed

@@ -1,0 +1,26 @@
+#include "ui/vr_button_base.h"
+
+namespace aed {
+
+void VR_ButtonBase::Awake() {
+  if (!autoReferenced) return;
+  // Scene data may name a target elsewhere; one on this object comes first.
+  if (eng::GazeTarget* own = GetComponent<eng::GazeTarget>()) interactiveItem = own;
+}
+
+void VR_ButtonBase::HandleOver(eng::Vec3) {
+  eng::StartGazeSelection(*this, reticleClick_, selectionFillRoutine, [self = eng::Ref<VR_ButtonBase>(this)] {
+    if (VR_ButtonBase* b = self.get()) b->OnClick();
+  });
+}
+
+void VR_ButtonBase::HandleOut() { eng::EndGazeSelection(*this, reticleClick_, selectionFillRoutine); }
+
+void VR_ButtonBase::OnEnable() {
+  subscription_.Subscribe(interactiveItem.get(), this, &VR_ButtonBase::HandleOver, &VR_ButtonBase::HandleOut,
+                          &VR_ButtonBase::HandleClick);
+}
+
+void VR_ButtonBase::OnDisable() { subscription_.Unsubscribe(); }
+
+}  // namespace aed

@@ -19,8 +19,11 @@ struct HttpOptions {
   double timeoutSeconds = 0;
   // When set, the body is written to this file instead of memory: first to
   // filePath + ".part", which is flushed to disk and renamed over filePath only
-  // when the body is complete and the response is 2xx. On any other outcome the
-  // ".part" is removed and an existing filePath is left as it was.
+  // when the body is complete and the response is 2xx; an existing filePath is
+  // left as it was on any other outcome. A back end that can continue a cut
+  // download keeps the ".part" of a good answer cut short (with the server's
+  // validator in filePath + ".part.meta") and the next request for the same
+  // URL and file asks only for the rest; otherwise the ".part" is removed.
   std::string filePath;
   // Bytes of body the request takes, in memory or in the file; negative: no
   // limit. A body that goes past it stops there and fails (BodyTooLarge).
@@ -92,8 +95,8 @@ class HttpRequest {
   const std::string& Error() const { return error_; }  // empty unless failed or aborted
   HttpFailure Failure() const { return failure_; }      // None unless failed
 
-  // Stops a running request at once: nothing more arrives, the ".part" is
-  // gone and filePath is untouched. Harmless when already done.
+  // Stops a running request at once: nothing more arrives, the ".part" and
+  // its validator are gone and filePath is untouched. Harmless when already done.
   void Abort();
 
  protected:
@@ -138,8 +141,9 @@ class HttpClient {
  public:
   virtual ~HttpClient() = default;
 
-  // The request starts moving at the next Poll. A request that cannot even be
-  // started (a malformed URL, an unwritable file) comes back already failed.
+  // The request starts moving at once (a back end may run it on a thread of
+  // its own) and is seen to change at the next Polls. A request that cannot
+  // even be started (a malformed URL, an unwritable file) ends failed.
   virtual std::shared_ptr<HttpRequest> Send(HttpMethod method, const std::string& url,
                                             const HttpOptions& options = {}) = 0;
   std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options = {}) {

@@ -1,42 +1,111 @@
 #include "engine/part_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
-#include <thread>
+
+#include "engine/files.h"
 
 namespace eng {
 namespace {
+
+// Batches handed to the disk while the file is written.
+constexpr long long kWriteBackBytes = 8LL * 1024 * 1024;
+constexpr const char* kMetaHeader = "aed360 part 1";
 
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
 }  // namespace
 
-struct PartFile::SyncState {
-  std::atomic<bool> done{false};
-  int error = 0;  // written before done is set
-};
+std::string PartPathOf(const std::string& target) { return target + ".part"; }
+std::string PartMetaPathOf(const std::string& target) { return target + ".part.meta"; }
 
-PartFile::PartFile(std::string target) : target_(std::move(target)), part_(target_ + ".part") {}
+PartFile::PartFile(std::string target)
+    : target_(std::move(target)), part_(PartPathOf(target_)), meta_(PartMetaPathOf(target_)) {}
 
-PartFile::~PartFile() { Discard(); }
+PartFile::~PartFile() {
+  Close();
+  Remove();
+}
 
-bool PartFile::Open(std::string* error) {
+bool PartFile::OpenFile(int flags, std::string* error) {
   std::error_code ec;
   std::filesystem::path parent = std::filesystem::path(target_).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd_ < 0) {
-    errorNumber_ = errno;
-    if (error) *error = "cannot write " + part_ + ": " + ErrnoText(errorNumber_);
-    return false;
-  }
+  fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
+  if (fd_ < 0) return Failed("cannot write " + part_, errno, error);
   owned_ = true;
+  struct stat st {};
+  size_ = ::fstat(fd_, &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+  if (::lseek(fd_, static_cast<off_t>(size_), SEEK_SET) < 0) return Failed("cannot write " + part_, errno, error);
+  writeBackFrom_ = size_;
+  waitFrom_ = -1;
+  return true;
+}
+
+bool PartFile::Failed(const std::string& what, int err, std::string* error) {
+  errorNumber_ = err;
+  if (error) *error = what + ": " + ErrnoText(err);
+  return false;
+}
+
+bool PartFile::Open(std::string* error) {
+  ::unlink(meta_.c_str());
+  return OpenFile(O_TRUNC, error);
+}
+
+bool PartFile::OpenToResume(std::string* error) { return OpenFile(0, error); }
+
+std::optional<PartValidator> PartFile::ReadMeta() const {
+  const std::optional<std::string> text = ReadTextFile(meta_);
+  if (!text) return std::nullopt;
+  std::istringstream in(*text);
+  std::string line;
+  if (!std::getline(in, line) || line != kMetaHeader) return std::nullopt;
+  PartValidator v;
+  while (std::getline(in, line)) {
+    const size_t space = line.find(' ');
+    if (space == std::string::npos) return std::nullopt;
+    const std::string key = line.substr(0, space);
+    std::string value = line.substr(space + 1);
+    if (key == "url")
+      v.url = std::move(value);
+    else if (key == "etag")
+      v.etag = std::move(value);
+    else if (key == "last-modified")
+      v.lastModified = std::move(value);
+    else
+      return std::nullopt;
+  }
+  if (v.url.empty() || v.Empty()) return std::nullopt;
+  return v;
+}
+
+bool PartFile::WriteMeta(const PartValidator& v, std::string* error) {
+  // One value a line: a value holding a line break cannot be stored.
+  for (const std::string* s : {&v.url, &v.etag, &v.lastModified})
+    if (s->find_first_of("\r\n") != std::string::npos) {
+      if (error) *error = "validator holds a line break";
+      return false;
+    }
+  std::string text = std::string(kMetaHeader) + "\nurl " + v.url + "\n";
+  if (!v.etag.empty()) text += "etag " + v.etag + "\n";
+  if (!v.lastModified.empty()) text += "last-modified " + v.lastModified + "\n";
+  return WriteTextFileAtomic(meta_, text, error);
+}
+
+bool PartFile::Restart(std::string* error) {
+  ::unlink(meta_.c_str());
+  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0) return Failed("cannot write " + part_, errno, error);
+  size_ = 0;
+  writeBackFrom_ = 0;
+  waitFrom_ = -1;
   return true;
 }
 
@@ -45,60 +114,71 @@ bool PartFile::Write(const char* data, size_t size, std::string* error) {
     ssize_t n = ::write(fd_, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      errorNumber_ = errno;
-      if (error) *error = "cannot write " + part_ + ": " + ErrnoText(errorNumber_);
-      return false;
+      return Failed("cannot write " + part_, errno, error);
     }
     data += n;
     size -= static_cast<size_t>(n);
+    size_ += n;
   }
+  if (size_ - writeBackFrom_ >= kWriteBackBytes) WriteBack();
   return true;
 }
 
-void PartFile::BeginSync() {
-  if (sync_ || fd_ < 0) return;
-  sync_ = std::make_shared<SyncState>();
-  // The worker owns the descriptor from here on; it touches nothing else, so
-  // it may outlive this object (a discard while it flushes).
-  std::thread([state = sync_, fd = fd_] {
-    int err = ::fsync(fd) != 0 ? errno : 0;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    state->error = err;
-    state->done.store(true, std::memory_order_release);
-  }).detach();
-  fd_ = -1;
+void PartFile::WriteBack() {
+  // Start writing the new batch; wait for the one before, which had a whole
+  // batch's time to reach the disk. Failures here only lose the overlap: the
+  // final flush reports real errors.
+  ::sync_file_range(fd_, writeBackFrom_, size_ - writeBackFrom_, SYNC_FILE_RANGE_WRITE);
+  if (waitFrom_ >= 0)
+    ::sync_file_range(fd_, waitFrom_, writeBackFrom_ - waitFrom_,
+                      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+  waitFrom_ = writeBackFrom_;
+  writeBackFrom_ = size_;
 }
 
-bool PartFile::SyncDone() const { return sync_ && sync_->done.load(std::memory_order_acquire); }
+bool PartFile::Flush(std::string* error) {
+  if (fd_ < 0) {
+    if (error) *error = "cannot store " + part_ + ": not open";
+    return false;
+  }
+  int err = ::fsync(fd_) != 0 ? errno : 0;
+  if (::close(fd_) != 0 && err == 0) err = errno;
+  fd_ = -1;
+  if (err != 0) return Failed("cannot store " + part_, err, error);
+  flushed_ = true;
+  return true;
+}
 
 bool PartFile::Commit(std::string* error) {
-  if (!owned_ || !SyncDone()) {
+  if (!owned_ || !flushed_) {
     if (error) *error = owned_ ? "not flushed" : "discarded";
     return false;
   }
-  if (sync_->error != 0) {
-    errorNumber_ = sync_->error;
-    if (error) *error = "cannot store " + part_ + ": " + ErrnoText(sync_->error);
-    Discard();
-    return false;
-  }
   if (std::rename(part_.c_str(), target_.c_str()) != 0) {
-    errorNumber_ = errno;
-    if (error) *error = "cannot store " + target_ + ": " + ErrnoText(errorNumber_);
-    Discard();
+    Failed("cannot store " + target_, errno, error);
+    Remove();
     return false;
   }
   owned_ = false;
+  ::unlink(meta_.c_str());
   return true;
 }
 
-void PartFile::Discard() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
-  if (owned_) ::unlink(part_.c_str());
+void PartFile::Keep() {
+  Close();
   owned_ = false;
+}
+
+void PartFile::Remove() {
+  if (!owned_) return;
+  ::unlink(part_.c_str());
+  ::unlink(meta_.c_str());
+  owned_ = false;
+}
+
+void PartFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 }  // namespace eng

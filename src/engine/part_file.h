@@ -1,12 +1,35 @@
 #pragma once
-#include <memory>
+#include <optional>
 #include <string>
 
 namespace eng {
 
+// What identifies the server's copy of a file being downloaded, so that a cut
+// download can be continued only against the same copy.
+struct PartValidator {
+  std::string url;
+  std::string etag;          // a strong entity tag, quotes included; empty when none
+  std::string lastModified;  // the Last-Modified date; used when there is no entity tag
+
+  bool Empty() const { return etag.empty() && lastModified.empty(); }
+  // The value for If-Range.
+  const std::string& IfRange() const { return etag.empty() ? lastModified : etag; }
+  bool operator==(const PartValidator&) const = default;
+};
+
+// target + ".part" and target + ".part.meta".
+std::string PartPathOf(const std::string& target);
+std::string PartMetaPathOf(const std::string& target);
+
 // A file being downloaded: written beside its target as target + ".part" and
 // stored over the target only by Commit, so the target is never a truncated
-// file. Destroyed without a commit, it removes the ".part".
+// file. Beside the ".part" a small ".part.meta" may hold the validator of the
+// server's copy, so that a later run continues the download instead of
+// starting again. Destroyed without a commit or Keep, it removes both.
+//
+// Not thread-safe; one thread writes. Remove may be called by another thread
+// than the writer's when the caller serialises it with Open, WriteMeta and
+// Commit: it only removes the names, the descriptor stays the writer's.
 class PartFile {
  public:
   explicit PartFile(std::string target);
@@ -16,31 +39,59 @@ class PartFile {
 
   const std::string& Target() const { return target_; }
   const std::string& PartPath() const { return part_; }
+  const std::string& MetaPath() const { return meta_; }
 
-  // Creates the parent folders and an empty ".part" (replacing a stale one).
+  // Creates the parent folders and an empty ".part" (replacing a stale one
+  // and its validator).
   bool Open(std::string* error);
+  // Opens the ".part" left by an earlier download to write after what it
+  // holds; Size() tells how much that is (0 when there was none).
+  bool OpenToResume(std::string* error);
+  // Bytes in the ".part": where the next write goes.
+  long long Size() const { return size_; }
+  // The validator stored beside the ".part"; nullopt when none is readable.
+  std::optional<PartValidator> ReadMeta() const;
+  // Stores the validator beside the ".part", atomically.
+  bool WriteMeta(const PartValidator& validator, std::string* error);
+  // Empties the ".part" and drops its validator: the download starts again.
+  bool Restart(std::string* error);
+
+  // Appends. Every few MiB the new data is handed to the disk and the batch
+  // before it waited for, so that dirty pages never pile up and the final
+  // flush is short.
   bool Write(const char* data, size_t size, std::string* error);
 
-  // Flushes the data to disk and closes the file on a worker thread: a large
-  // file's flush takes long, and the main thread must not wait for the disk.
-  void BeginSync();
-  bool SyncDone() const;
-  // After SyncDone: renames the ".part" over the target. On failure (the flush
-  // or the rename) the ".part" is removed, the target untouched, *error says why.
+  // Flushes the data to disk and closes the file; blocks until the disk has it.
+  bool Flush(std::string* error);
+  // After Flush: renames the ".part" over the target and drops the validator.
+  // On failure the ".part" is removed, the target untouched, *error says why.
   bool Commit(std::string* error);
-  // Removes the ".part"; never touches the target.
-  void Discard();
-  // The errno of the last failed Open, Write or Commit; 0 when none failed.
+  // Closes and leaves the ".part" and its validator for a later resume.
+  void Keep();
+  // Removes the ".part" and its validator when they are ours; never touches
+  // the target. The descriptor is closed by the destructor, Keep or Flush.
+  void Remove();
+  // Closes the descriptor (leaving the names as they are).
+  void Close();
+  // The errno of the last failed Open, Write, Restart, Flush or Commit; 0 when none failed.
   int ErrorNumber() const { return errorNumber_; }
 
  private:
-  struct SyncState;
+  bool OpenFile(int flags, std::string* error);
+  // Keeps `err` and says `what` failed; returns false.
+  bool Failed(const std::string& what, int err, std::string* error);
+  void WriteBack();
+
   std::string target_;
   std::string part_;
+  std::string meta_;
   int fd_ = -1;
   bool owned_ = false;  // the ".part" on disk is ours to remove
+  bool flushed_ = false;
   int errorNumber_ = 0;
-  std::shared_ptr<SyncState> sync_;
+  long long size_ = 0;
+  long long writeBackFrom_ = 0;  // start of the batch not yet handed to the disk
+  long long waitFrom_ = -1;      // start of the batch handed over and not yet waited for
 };
 
 }  // namespace eng

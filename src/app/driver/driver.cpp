@@ -12,6 +12,7 @@
 #include "core/main_manager.h"
 #include "engine/device_options.h"
 #include "engine/engine.h"
+#include "engine/http.h"
 #include "engine/ui.h"
 #include "engine/ui_input.h"
 #include "engine/video_player.h"
@@ -67,7 +68,14 @@ std::string Driver::Execute(const Command& c) {
 void Driver::Frame() {
   engine_.Tick(settings_.frameDt);
   eng::Input::EndFrame();  // as the window does: a frame's movement and presses last that frame
-  if (!settings_.realTime) return;
+  if (!settings_.realTime) {
+    // Requests run on the wall clock, beside the frames: while one is in
+    // flight a frame takes its real time, so that a script's time limits hold
+    // for the network too.
+    if (engine_.http().ActiveCount() > 0)
+      std::this_thread::sleep_for(std::chrono::duration<double>(settings_.frameDt));
+    return;
+  }
   if (!paceStart_) paceStart_ = std::chrono::steady_clock::now();
   framesPaced_ += 1;
   std::this_thread::sleep_until(*paceStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(

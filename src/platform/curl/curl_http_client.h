@@ -4,16 +4,20 @@
 #include <vector>
 
 #include "engine/http.h"
-
-typedef void CURLM;  // as <curl/multi.h> declares it
+#include "platform/curl/curl_worker.h"
 
 namespace plat {
 
 class CurlRequest;
 
-// The HTTP client on libcurl's multi interface: every transfer advances inside
-// Poll, which never waits for the network. HTTPS keeps libcurl's certificate
-// checks; only http and https URLs are followed, redirects included.
+// The HTTP client on libcurl's multi interface. The transfers run on a worker
+// thread of their own (network, file writes, the flush before a file is
+// stored); Poll, on the main thread, only copies what they published into the
+// requests, so a frame never waits for the network or the disk. HTTPS keeps
+// libcurl's certificate checks; only http and https URLs are followed,
+// redirects included. A download cut after a good answer keeps its ".part"
+// and the server's validator, and the next download of the same file asks
+// only for the rest (a range guarded by If-Range).
 class CurlHttpClient : public eng::HttpClient {
  public:
   CurlHttpClient();
@@ -28,11 +32,11 @@ class CurlHttpClient : public eng::HttpClient {
 
  private:
   friend class CurlRequest;
-  CURLM* multi() const { return multi_; }
   void Forget(CurlRequest* request);
+  void Wake() { worker_->Wake(); }
 
-  CURLM* multi_ = nullptr;
-  std::vector<CurlRequest*> active_;  // started and not yet swept as done
+  std::unique_ptr<CurlWorker> worker_;
+  std::vector<CurlRequest*> active_;  // sent and not yet swept as done
 };
 
 }  // namespace plat

@@ -96,6 +96,26 @@ TEST_F(CurlHttpTest, DownloadToFileReportsProgressAndStoresTheWholeBody) {
   EXPECT_EQ(client.ActiveCount(), 0u);
 }
 
+// The transfer runs beside the frame loop: the file is written and stored
+// with no Poll at all, and the request itself changes only when polled.
+TEST_F(CurlHttpTest, TheTransferRunsWithoutPollsAndTheRequestChangesOnlyInPoll) {
+  const std::string body = Pattern(40 * kChunk);
+  LoopbackServer server([&](httplib::Server& s, LoopbackServer& self) {
+    Stream(s, self, "/video.mp4", &body, std::chrono::milliseconds(0), body.size(), false);
+  });
+  const std::string target = At("video.mp4");
+  auto r = client.Get(server.Url("/video.mp4"), {10, target});
+  auto end = Clock::now() + std::chrono::seconds(20);
+  while (!fs::exists(target) && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(ReadFile(target), body);
+  EXPECT_FALSE(r->IsDone());
+  EXPECT_EQ(r->BytesReceived(), 0);
+  EXPECT_EQ(r->ResponseCode(), 0);
+  ASSERT_TRUE(PollUntilDone(*r));
+  EXPECT_TRUE(r->Succeeded()) << r->Error();
+  EXPECT_EQ(r->BytesReceived(), static_cast<long long>(body.size()));
+}
+
 TEST_F(CurlHttpTest, WithoutAFileTheBodyStaysInMemory) {
   LoopbackServer server([](httplib::Server& s, LoopbackServer&) {
     s.Get("/version.txt", [](const httplib::Request&, httplib::Response& res) {

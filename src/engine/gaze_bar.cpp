@@ -38,9 +38,7 @@ void GazeBar::DrawFill(float fraction) {
 
 void GazeBar::HandleOver(Vec3 point) {
   lastGazePoint_ = point;
-  StartGazeSelection(*this, reticleClick_, selectionFillRoutine, [self = Ref<GazeBar>(this)] {
-    if (GazeBar* b = self.get()) b->OnClick();
-  });
+  StartGazeSelection(*this, reticleClick_, selectionFillRoutine, &GazeBar::OnClick);
 }
 
 void GazeBar::HandleOut() { EndGazeSelection(*this, reticleClick_, selectionFillRoutine); }

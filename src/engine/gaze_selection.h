@@ -30,6 +30,13 @@ class GazeSubscription {
 // is the only one that can click), and the fill starts as a routine of
 // `owner`, its handle kept in `fill`. Without a reticle nothing happens.
 void StartGazeSelection(Component& owner, ListenerId& reticleClick, RoutineHandle& fill, std::function<void()> click);
+// The same with owner's own click handler, called only while owner lives.
+template <class Self>
+void StartGazeSelection(Self& owner, ListenerId& reticleClick, RoutineHandle& fill, void (Self::*click)()) {
+  StartGazeSelection(static_cast<Component&>(owner), reticleClick, fill, [ref = Ref<Self>(&owner), click] {
+    if (Self* s = ref.get()) (s->*click)();
+  });
+}
 // Out: its click is no longer listened to and, while the radial shows, the
 // fill in `fill` stops and the radial hides.
 void EndGazeSelection(const Component& owner, ListenerId reticleClick, RoutineHandle fill);

@@ -9,9 +9,7 @@ void VR_ButtonBase::Awake() {
 }
 
 void VR_ButtonBase::HandleOver(eng::Vec3) {
-  eng::StartGazeSelection(*this, reticleClick_, selectionFillRoutine, [self = eng::Ref<VR_ButtonBase>(this)] {
-    if (VR_ButtonBase* b = self.get()) b->OnClick();
-  });
+  eng::StartGazeSelection(*this, reticleClick_, selectionFillRoutine, &VR_ButtonBase::OnClick);
 }
 
 void VR_ButtonBase::HandleOut() { eng::EndGazeSelection(*this, reticleClick_, selectionFillRoutine); }

@@ -62,6 +62,8 @@ class GazeHookTest : public ::testing::Test {
     return d.Run(s.commands);
   }
 
+  std::vector<std::string> events;  // outlive the engine: a last out may land here
+  std::vector<eng::Vec3> points;
   eng::LogCapture log;
   eng::Engine engine;
   GazeHook hook{engine};  // before the scene's caster, as in a run
@@ -69,8 +71,6 @@ class GazeHookTest : public ::testing::Test {
   eng::Object* canvas = nullptr;
   eng::UiGroup* group = nullptr;
   eng::GazeReticle* reticle = nullptr;
-  std::vector<std::string> events;
-  std::vector<eng::Vec3> points;
 };
 
 TEST_F(GazeHookTest, TheGazeRestsWhereTheScriptPutsItAndNowhereElse) {

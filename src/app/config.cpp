@@ -92,6 +92,9 @@ void ReadViewerProfileOrDefault(const json& root, AppConfig& c) {
 // The folder is joined to the private data folder: it must stay inside it.
 void CheckFolderName(const std::string& name) {
   if (name.empty()) Fail("", "\"storagePathFolderName\" must not be empty");
+  // A path ends at a NUL for the system: the folder used would not be the one checked.
+  if (name.find('\0') != std::string::npos)
+    Fail("", "\"storagePathFolderName\" must not contain a NUL character");
   if (name.front() == '/') Fail("", "\"storagePathFolderName\" must be a relative folder name");
   std::stringstream parts(name);
   for (std::string part; std::getline(parts, part, '/');)

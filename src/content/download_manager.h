@@ -66,7 +66,8 @@ class DownloadManager : public eng::Component {
   void StartDownload(const VideoFilter& filter, std::function<void(float)> onDownLoadingUpdate,
                      std::function<void()> onComplete, std::function<void()> onFail);
   void AbortDownload();
-  eng::Routine VersioningCheck();
+  // `onChecked` runs once the server's version file has been read and compared.
+  eng::Routine VersioningCheck(std::function<void()> onChecked = {});
 
  private:
   enum class StoredFile { Video, Mark, Poi };

@@ -17,7 +17,7 @@ constexpr long long kMostVersionFileBytes = 1024 * 1024;
 
 }  // namespace
 
-eng::Routine DownloadManager::VersioningCheck() {
+eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
   versionPath = StorageFolder() + "/" + kVersionFile;
   if (eng::FileExists(versionPath)) {
     ParseResult<Versioning> local = Versioning::Create(eng::ReadTextFile(versionPath));
@@ -53,6 +53,7 @@ eng::Routine DownloadManager::VersioningCheck() {
       FileVersion->IsEqual(*toCompare);
       DeleteStaleFiles();
     }
+    if (onChecked) onChecked();
     co_return;
   }
   if (request->ResponseCode() == 200)

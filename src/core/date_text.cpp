@@ -41,9 +41,4 @@ std::optional<std::time_t> ParseLocalDateTime(const std::string& text) {
   return t;
 }
 
-int HoursComponent(double elapsedSeconds) {
-  long long total = static_cast<long long>(elapsedSeconds);  // truncates toward zero
-  return static_cast<int>((total / 3600) % 24);
-}
-
 }  // namespace aed

@@ -11,8 +11,4 @@ namespace aed {
 std::string FormatLocalDateTime(std::time_t t);
 std::optional<std::time_t> ParseLocalDateTime(const std::string& text);
 
-// The whole hours within the day of an elapsed time: 0..23, ignoring whole
-// days, negative when the elapsed time is.
-int HoursComponent(double elapsedSeconds);
-
 }  // namespace aed

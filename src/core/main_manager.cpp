@@ -190,21 +190,26 @@ void MainManager::RefreshAllText() {
   }
 }
 
+// Due once the whole time since the last successful check passes the
+// threshold. The date is stored only when a check has succeeded, so a failed
+// one is tried again at the next start.
 void MainManager::VersionCheckSchedule() {
   eng::PreferencesStore& prefs = Prefs();
   const std::time_t now = clock();
   if (prefs.HasKey(kLastUpdateKey)) {
     std::string stored = prefs.GetString(kLastUpdateKey);
     if (std::optional<std::time_t> last = ParseLocalDateTime(stored)) {
-      int hours = HoursComponent(std::difftime(now, *last));
-      if (versionigHourCheckOffset > static_cast<float>(hours)) return;
+      const double hours = std::difftime(now, *last) / 3600;
+      if (versionigHourCheckOffset > hours) return;
     } else {
       // A date the culture can no longer read would stop every check: run it.
       eng::Log::Warn("LastUpdate \"" + stored + "\" cannot be read; running the version check");
     }
   }
-  if (DownloadManager* dm = GetComponent<DownloadManager>()) StartRoutine(dm->VersioningCheck());
-  prefs.SetString(kLastUpdateKey, FormatLocalDateTime(now));
+  DownloadManager* dm = GetComponent<DownloadManager>();
+  if (!dm) return;
+  const std::string checkedAt = FormatLocalDateTime(now);
+  StartRoutine(dm->VersioningCheck([checkedAt] { Prefs().SetString(kLastUpdateKey, checkedAt); }));
 }
 
 void MainManager::Awake() {

@@ -47,11 +47,16 @@ std::optional<Color> ParseHexColor(std::string_view hex) {
     return float(v) / 255.0f;
   };
   switch (hex.size()) {
-    case 3: return Color{channel(0, 1), channel(1, 1), channel(2, 1), 1};
-    case 4: return Color{channel(0, 1), channel(1, 1), channel(2, 1), channel(3, 1)};
-    case 6: return Color{channel(0, 2), channel(2, 2), channel(4, 2), 1};
-    case 8: return Color{channel(0, 2), channel(2, 2), channel(4, 2), channel(6, 2)};
-    default: return std::nullopt;
+    case 3:
+      return Color{channel(0, 1), channel(1, 1), channel(2, 1), 1};
+    case 4:
+      return Color{channel(0, 1), channel(1, 1), channel(2, 1), channel(3, 1)};
+    case 6:
+      return Color{channel(0, 2), channel(2, 2), channel(4, 2), 1};
+    case 8:
+      return Color{channel(0, 2), channel(2, 2), channel(4, 2), channel(6, 2)};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -63,10 +68,11 @@ std::optional<Color> ParseColorValue(std::string_view value) {
     Color color;
   };
   static const Named kNamed[] = {
-      {"black", {0, 0, 0, 1}},      {"white", {1, 1, 1, 1}},       {"red", {1, 0, 0, 1}},
-      {"green", {0, 1, 0, 1}},      {"blue", {0, 0, 1, 1}},        {"yellow", {1, 0.92f, 0.016f, 1}},
-      {"orange", {1, 0.5f, 0, 1}},  {"purple", {0.63f, 0.13f, 0.94f, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
-      {"gray", {0.5f, 0.5f, 0.5f, 1}},
+      {"black", {0, 0, 0, 1}},         {"white", {1, 1, 1, 1}},
+      {"red", {1, 0, 0, 1}},           {"green", {0, 1, 0, 1}},
+      {"blue", {0, 0, 1, 1}},          {"yellow", {1, 0.92f, 0.016f, 1}},
+      {"orange", {1, 0.5f, 0, 1}},     {"purple", {0.63f, 0.13f, 0.94f, 1}},
+      {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
   };
   std::string lower = Lower(value);
   for (const Named& n : kNamed)
@@ -78,8 +84,11 @@ class MarkupParser {
  public:
   explicit MarkupParser(Color base) { colors_.push_back(base); }
 
+  // One pass: a '<' that opens no tag is text, and the search for the tag's
+  // end is kept for the next '<', so runs of '<' stay linear.
   RichText Parse(std::string_view markup) {
     size_t i = 0;
+    size_t gt = 0;  // the first '>' after the last search start (npos: none left)
     while (i < markup.size()) {
       size_t lt = markup.find('<', i);
       if (lt == std::string_view::npos) {
@@ -87,8 +96,8 @@ class MarkupParser {
         break;
       }
       Append(markup.substr(i, lt - i));
-      size_t gt = markup.find('>', lt + 1);
-      if (gt != std::string_view::npos && ApplyTag(markup.substr(lt + 1, gt - lt - 1))) {
+      if (gt != std::string_view::npos && gt <= lt) gt = markup.find('>', lt + 1);
+      if (gt != std::string_view::npos && ApplyTag(markup, lt + 1, gt)) {
         i = gt + 1;
       } else {
         Append("<");
@@ -121,24 +130,39 @@ class MarkupParser {
     return true;  // an unmatched closing tag is dropped, not shown
   }
 
-  bool ApplyTag(std::string_view tag) {
-    size_t eq = tag.find('=');
-    std::string name = Lower(Trim(tag.substr(0, eq)));
-    std::string_view value = eq == std::string_view::npos ? std::string_view{} : tag.substr(eq + 1);
-    bool hasValue = eq != std::string_view::npos;
+  static bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+  static bool InName(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '/'; }
 
-    if (name == "color" && hasValue) {
+  // The tag between `begin` and `end` (the '>'). A tag name is letters and
+  // '/' with white space around; its scan stops at the first other character,
+  // so no text is read again for the '<' after a tag that is not one.
+  bool ApplyTag(std::string_view markup, size_t begin, size_t end) {
+    size_t at = begin;
+    while (at < end && IsSpace(markup[at])) ++at;
+    const size_t nameBegin = at;
+    while (at < end && InName(markup[at])) ++at;
+    const std::string name = Lower(markup.substr(nameBegin, at - nameBegin));
+    while (at < end && IsSpace(markup[at])) ++at;
+    if (at == end) return ApplyNameTag(name);
+    if (markup[at] != '=') return false;
+    const std::string_view value = markup.substr(at + 1, end - at - 1);
+    if (name == "color") {
+      // No colour value holds a '<'; stopping there keeps this scan short too.
+      if (value.find('<') != std::string_view::npos) return false;
       std::optional<Color> c = ParseColorValue(value);
       if (!c) return false;
       colors_.push_back(*c);
       return true;
     }
-    if (name == "link" && hasValue) {
+    if (name == "link") {
       out_.links.emplace_back(Unquote(value));
       link_ = int(out_.links.size()) - 1;
       return true;
     }
-    if (hasValue) return false;
+    return false;
+  }
+
+  bool ApplyNameTag(const std::string& name) {
     if (name == "/color") {
       if (colors_.size() > 1) colors_.pop_back();
       return true;
@@ -191,8 +215,7 @@ struct Atom {
 class LineBreaker {
  public:
   LineBreaker(const RichText& text, const TextFormat& format, const TextMeasurer& measurer)
-      : text_(text), format_(format), measurer_(measurer),
-        wrapping_(format.wrap && format.boxWidth > 0) {}
+      : text_(text), format_(format), measurer_(measurer), wrapping_(format.wrap && format.boxWidth > 0) {}
 
   TextLayout Run() {
     bool any = false;
@@ -313,7 +336,7 @@ class LineBreaker {
     }
     out_.width = format_.boxWidth > 0 ? format_.boxWidth : widest;
     out_.height = float(out_.lines.size()) * lineHeight;
-    float f = format_.align == RichTextLabel::Align::Left ? 0.0f
+    float f = format_.align == RichTextLabel::Align::Left     ? 0.0f
               : format_.align == RichTextLabel::Align::Center ? 0.5f
                                                               : 1.0f;
     for (TextPiece& p : out_.pieces) p.x += (out_.width - out_.lines[p.line].width) * f;

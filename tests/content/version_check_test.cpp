@@ -143,5 +143,77 @@ TEST_F(VersionCheckTest, AnUnreadableStoredCopyIsReplacedSoLaterChecksWork) {
   EXPECT_FALSE(fs::exists(Stored("a.mp4")));
 }
 
+// The start-up schedule: due when the whole time since the last successful
+// check reaches the threshold (half an hour), whole days included; the date
+// is stored only once the server's version file has been read.
+struct ScheduleCase {
+  const char* name;
+  std::optional<double> storedHoursAgo;  // none: nothing stored
+  bool runs;
+  friend void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class VersionScheduleTest : public VersionCheckTest, public ::testing::WithParamInterface<ScheduleCase> {
+ protected:
+  // The schedule at `now` with `stored` as the last check; true when the
+  // version file was asked for. Waits for the check's end when it runs.
+  bool Schedule(const std::optional<std::string>& stored) {
+    if (stored)
+      engine.prefs().SetString("LastUpdate", *stored);
+    else
+      engine.prefs().DeleteKey("LastUpdate");
+    main->clock = [this] { return now; };
+    auto asks = [&] {
+      const std::vector<std::string> seen = Seen();
+      return std::count(seen.begin(), seen.end(), "GET /version.txt");
+    };
+    const auto earlier = asks();
+    main->VersionCheckSchedule();
+    const bool asked = RunUntil([&] { return asks() > earlier; }, 2);
+    Frames(30);
+    return asked;
+  }
+  std::string Ago(double hours) const { return FormatLocalDateTime(now - static_cast<std::time_t>(hours * 3600)); }
+
+  std::time_t now = std::time(nullptr);
+};
+
+TEST_P(VersionScheduleTest, RunsWhenTheWholeElapsedTimeReachesTheThreshold) {
+  const ScheduleCase& c = GetParam();
+  Serve("version.txt", {"a.mp4,1\n"});
+  const std::optional<std::string> before = c.storedHoursAgo ? std::optional(Ago(*c.storedHoursAgo)) : std::nullopt;
+  EXPECT_EQ(Schedule(before), c.runs);
+  EXPECT_EQ(engine.prefs().GetString("LastUpdate"), c.runs ? FormatLocalDateTime(now) : *before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VersionScheduleTest,
+    ::testing::Values(ScheduleCase{"absent", std::nullopt, true}, ScheduleCase{"h25m30", 25.5, true},
+                      ScheduleCase{"h3m10", 3 + 10.0 / 60, true}, ScheduleCase{"h48m20", 48 + 20.0 / 60, true},
+                      ScheduleCase{"d2h0m40", 48 + 40.0 / 60, true}, ScheduleCase{"m40", 40.0 / 60, true},
+                      ScheduleCase{"m20", 20.0 / 60, false}, ScheduleCase{"ClockWentBack", -3, false}),
+    [](const ::testing::TestParamInfo<ScheduleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(VersionScheduleTest, AnUnreadableDateCountsAsDueAndIsRewrittenAfterTheCheck) {
+  Serve("version.txt", {"a.mp4,1\n"});
+  EXPECT_TRUE(Schedule("not a date"));
+  EXPECT_EQ(engine.prefs().GetString("LastUpdate"), FormatLocalDateTime(now));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "LastUpdate \"not a date\" cannot be read"));
+}
+
+// Not served (404), then served but unreadable: the stored date stays as it
+// was (or absent), so the next start checks again.
+TEST_P(VersionScheduleTest, AFailedCheckStoresNoDate) {
+  if (!GetParam().runs) return;
+  const std::optional<std::string> before =
+      GetParam().storedHoursAgo ? std::optional(Ago(*GetParam().storedHoursAgo)) : std::nullopt;
+  for (bool served : {false, true}) {
+    if (served) Serve("version.txt", {"a.mp4,two\n"});
+    EXPECT_TRUE(Schedule(before));
+    EXPECT_EQ(engine.prefs().HasKey("LastUpdate"), before.has_value()) << served;
+    if (before) EXPECT_EQ(engine.prefs().GetString("LastUpdate"), *before) << served;
+  }
+}
+
 }  // namespace
 }  // namespace aed::dltest

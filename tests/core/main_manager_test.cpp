@@ -78,52 +78,6 @@ TEST_F(MainManagerTest, GyroSettingReadsOneAsOnAndDefaultsOn) {
   EXPECT_EQ(prefs().GetInt("Gyro", -1), 0);
 }
 
-struct ScheduleCase {
-  const char* name;
-  std::optional<double> storedHoursAgo;  // none: nothing stored
-  bool runs;
-};
-
-class VersionSchedule : public MainManagerTest, public ::testing::WithParamInterface<ScheduleCase> {};
-
-TEST_P(VersionSchedule, RunsWhenTheHoursComponentReachesTheThreshold) {
-  const ScheduleCase& c = GetParam();
-  Make();
-  std::string before;
-  if (c.storedHoursAgo) {
-    before = FormatLocalDateTime(now - static_cast<std::time_t>(*c.storedHoursAgo * 3600));
-    prefs().SetString("LastUpdate", before);
-  }
-  engine.Tick(0.1);  // Start
-  std::string after = prefs().GetString("LastUpdate");
-  if (c.runs)
-    EXPECT_EQ(after, FormatLocalDateTime(now)) << c.name;
-  else
-    EXPECT_EQ(after, before) << c.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, VersionSchedule,
-                         ::testing::Values(ScheduleCase{"absent", std::nullopt, true},
-                                           ScheduleCase{"25h30", 25.5, true}, ScheduleCase{"3h10", 3 + 10.0 / 60, true},
-                                           ScheduleCase{"48h20", 48 + 20.0 / 60, false},
-                                           ScheduleCase{"2d0h40", 48 + 40.0 / 60, false},
-                                           ScheduleCase{"20min", 20.0 / 60, false}));
-
-TEST_F(MainManagerTest, UnreadableLastUpdateCountsAsDueAndIsRewritten) {
-  Make();
-  prefs().SetString("LastUpdate", "not a date");
-  engine.Tick(0.1);
-  EXPECT_EQ(prefs().GetString("LastUpdate"), FormatLocalDateTime(now));
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "LastUpdate"));
-}
-
-TEST_F(MainManagerTest, HoursComponentIgnoresWholeDaysAndKeepsSign) {
-  EXPECT_EQ(HoursComponent(25.5 * 3600), 1);
-  EXPECT_EQ(HoursComponent(48 * 3600 + 20 * 60), 0);
-  EXPECT_EQ(HoursComponent(-(3 * 3600 + 5)), -3);
-  EXPECT_EQ(HoursComponent(59 * 60), 0);
-}
-
 // A text element that counts refreshes.
 class CountingText : public eng::Lived, public ITextUIElement {
  public:

@@ -56,6 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"<color=nonsense>x", {"<color=nonsense>x|"}},
         ParseCase{"<blink>x</blink>", {"<blink>x</blink>|"}},
         ParseCase{"a<", {"a<|"}},
+        ParseCase{"<<b>x", {"<|", "x|b"}},
+        ParseCase{"< b >x</ b ></b >", {"x</ b >|b"}},
+        ParseCase{"<b x>y", {"<b x>y|"}},
+        ParseCase{"<color=<b>x", {"<color=|", "x|b"}},
+        ParseCase{"<color = \"red\" >r", {"r|C"}},
+        ParseCase{"<link=a<b>x</link>", {"x|L0"}},
+        ParseCase{"<color>x<b=1>", {"<color>x<b=1>|"}},
         // Closing tags without an opening one disappear.
         ParseCase{"a</color></u></link>b", {"ab|"}},
         ParseCase{"one<br>two", {"one\ntwo|"}}));
@@ -81,6 +88,30 @@ TEST(RichTextParse, LinkIdentifiersInOrder) {
   RichText t = eng::ParseRichText("<link=http://www.a.it>A</link> and <link=\"B\">B</link>", kBase);
   EXPECT_EQ(t.links, (std::vector<std::string>{"http://www.a.it", "B"}));
   EXPECT_EQ(t.PlainText(), "A and B");
+}
+
+// Long runs of what looks like the start of a tag: every '<' is text, and
+// each is looked at once (these took minutes when every '<' searched on).
+TEST(RichTextParse, LongRunsOfTagStartsStayText) {
+  auto repeated = [](const std::string& piece, size_t bytes) {
+    std::string s;
+    while (s.size() < bytes) s += piece;
+    return s;
+  };
+  const std::string runs[] = {repeated("<", 1 << 20),
+                              repeated("< ", 1 << 20) + ">",
+                              repeated("<color=", 1 << 20) + ">",
+                              repeated("<color=#", 1 << 20) + ">",
+                              repeated("<bb", 1 << 20) + ">",
+                              repeated("<u=", 1 << 20) + ">"};
+  for (const std::string& markup : runs) {
+    RichText t = eng::ParseRichText(markup, kBase);
+    EXPECT_EQ(t.PlainText(), markup) << markup.substr(0, 10);
+    ASSERT_EQ(t.spans.size(), 1u);
+  }
+  RichText links = eng::ParseRichText(repeated("<link=", 1 << 20) + ">x", kBase);
+  EXPECT_EQ(links.PlainText(), "x");
+  ASSERT_EQ(links.links.size(), 1u);
 }
 
 // Each code point is 5 units wide at font size 10; lines are 12 high.
@@ -119,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Spaces at a wrap are dropped.
                       WrapCase{"aa    bb", 20, {"aa", "bb"}},
                       // A word wider than the box is broken between code points.
-                      WrapCase{"abcdefgh", 20, {"abcd", "efgh"}},
-                      WrapCase{"x abcdefgh", 20, {"x", "abcd", "efgh"}},
+                      WrapCase{"abcdefgh", 20, {"abcd", "efgh"}}, WrapCase{"x abcdefgh", 20, {"x", "abcd", "efgh"}},
                       WrapCase{"\xC3\xA0\xC3\xA8\xC3\xAC\xC3\xB2", 10, {"\xC3\xA0\xC3\xA8", "\xC3\xAC\xC3\xB2"}},
                       // Tags inside a word do not split it.
                       WrapCase{"aaa b<color=#f00>cc</color>c", 30, {"aaa", "bccc"}},

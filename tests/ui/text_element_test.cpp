@@ -42,11 +42,37 @@ TEST(MakeLink, WrapsWebAddressesAsWritten) {
       {"an address that is the tail of an earlier one", "http://www.aed.it o www.aed.it",
        Linked("http://www.aed.it", "www.aed.it") + " o " + Linked("www.aed.it", "www.aed.it")},
       {"no text", "", ""},
+      // The host takes the last full stop that has two characters after it.
+      {"full stop choice", "www.a.bc:8.d", Linked("www.a.bc", "www.a.bc") + ":8.d"},
+      {"colon ends the tail", "www.a.bc:80", Linked("www.a.bc", "www.a.bc") + ":80"},
+      {"hyphen and underscore in the tail", "www.a.b-c_d", Linked("www.a.b-c_d", "www.a.b-c_d")},
+      {"scheme without a host", "http://.ab", "http://.ab"},
+      {"scheme repeated", "http://http://a.bc", Linked("http://http://a.bc", "a.bc")},
+      {"failed scheme, later www", "http://x www.ab.cd", "http://x " + Linked("www.ab.cd", "www.ab.cd")},
+      {"https inside the shown text", "www.https://a.bc", Linked("www.https://a.bc", "www.a.bc")},
+      {"no ASCII past the host", "www.ab.cd\xc3\xa8", Linked("www.ab.cd", "www.ab.cd") + "\xc3\xa8"},
+      {"angle brackets end it", "<www.ab.cd>", "<" + Linked("www.ab.cd", "www.ab.cd") + ">"},
   };
   for (const LinkCase& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(MakeLink(c.text, "#12AD69"), c.expected);
   }
+}
+
+// A scan per address, not a backtracking match: an address of any length is
+// linked whole (50,000 characters overflowed the stack once).
+TEST(MakeLink, LongAddressesAndLongRunsOfSchemes) {
+  const std::string path(50000, 'a');
+  const std::string address = "https://www.aed.it/" + path;
+  EXPECT_EQ(MakeLink("x " + address, "#12AD69"), "x " + Linked(address, "www.aed.it/" + path));
+
+  std::string schemes;
+  while (schemes.size() < 200000) schemes += "http://";
+  EXPECT_EQ(MakeLink(schemes, "#12AD69"), schemes);  // no full stop: no address
+  const std::string dotted = schemes + "a.bc";
+  EXPECT_EQ(MakeLink(dotted, "#12AD69"), Linked(dotted, "a.bc"));
+  std::string dots(100000, '.');
+  EXPECT_EQ(MakeLink("www." + dots, "#12AD69"), Linked("www." + dots, "www." + dots));
 }
 
 // A page that owns its text and registers it when created.

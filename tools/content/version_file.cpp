@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
+#include <limits>
 #include <system_error>
 
-#include "args.h"
+#include "content/versioning.h"
 #include "engine/files.h"
 
 namespace fs = std::filesystem;
@@ -41,18 +41,16 @@ std::vector<Present> PresentFiles(const std::string& dir) {
 
 }  // namespace
 
-std::vector<VersionLine> ParseVersionText(const std::string& text) {
-  std::vector<VersionLine> lines;
-  std::string line;
-  std::istringstream in(text);
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    size_t comma = line.find(',');
-    if (comma == std::string::npos || line.find(',', comma + 1) != std::string::npos) continue;
-    auto version = ParseInt(line.substr(comma + 1));
-    if (comma == 0 || !version) continue;
-    lines.push_back({line.substr(0, comma), *version});
+// Read as the application reads it, so that the tool never carries on from a
+// file the application refuses.
+std::optional<std::vector<VersionLine>> ParseVersionText(const std::string& text, std::string* error) {
+  aed::ParseResult<aed::Versioning> parsed = aed::Versioning::Create(std::string_view(text));
+  if (!parsed) {
+    *error = parsed.error;
+    return std::nullopt;
   }
+  std::vector<VersionLine> lines;
+  for (const aed::FileVersion& f : parsed.value->filesVersion) lines.push_back({f.fileName, f.version});
   return lines;
 }
 
@@ -67,7 +65,15 @@ bool UpdateVersionFile(const std::string& dir, const std::vector<std::string>& b
   std::error_code ec;
   const auto old = eng::ReadTextFile(path.string());
   const auto writtenAt = old ? fs::last_write_time(path, ec) : fs::file_time_type::min();
-  const std::vector<VersionLine> before = old ? ParseVersionText(*old) : std::vector<VersionLine>{};
+  std::vector<VersionLine> before;
+  if (old) {
+    std::optional<std::vector<VersionLine>> read = ParseVersionText(*old, error);
+    if (!read) {
+      *error = path.string() + ": " + *error + "; the application cannot read it either, mend or remove it";
+      return false;
+    }
+    before = std::move(*read);
+  }
   const std::vector<Present> present = PresentFiles(dir);
 
   for (const std::string& b : bump)
@@ -85,9 +91,18 @@ bool UpdateVersionFile(const std::string& dir, const std::vector<std::string>& b
     bool newer = old && it->modified > writtenAt;
     return newer || std::find(bump.begin(), bump.end(), name) != bump.end();
   };
-  for (const VersionLine& l : before)  // known files keep their place
-    if (isPresent(l.name) && std::none_of(after.begin(), after.end(), [&](const VersionLine& a) { return a.name == l.name; }))
-      after.push_back({l.name, changed(l.name) ? l.version + 1 : l.version});
+  for (const VersionLine& l : before) {  // known files keep their place
+    if (!isPresent(l.name) ||
+        std::any_of(after.begin(), after.end(), [&](const VersionLine& a) { return a.name == l.name; }))
+      continue;
+    const bool up = changed(l.name);
+    if (up && l.version == std::numeric_limits<std::int32_t>::max()) {
+      *error = l.name + " is at version " + std::to_string(l.version) +
+               ", the highest the application reads; nothing was written";
+      return false;
+    }
+    after.push_back({l.name, up ? l.version + 1 : l.version});
+  }
   for (const Present& p : present)
     if (std::none_of(after.begin(), after.end(), [&](const VersionLine& a) { return a.name == p.name; }))
       after.push_back({p.name, 1});

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,18 +8,20 @@ namespace tool {
 
 struct VersionLine {
   std::string name;
-  long version = 0;
+  std::int32_t version = 0;  // what the application reads
 };
 
-// "name,version" lines; other lines are skipped.
-std::vector<VersionLine> ParseVersionText(const std::string& text);
+// "name,version" lines, read by the application's rules: other lines are
+// skipped, a version that is not a 32-bit whole number is an error.
+std::optional<std::vector<VersionLine>> ParseVersionText(const std::string& text, std::string* error);
 std::string VersionText(const std::vector<VersionLine>& lines);
 
 // Brings DIR/version.txt up to date with the files a client stores: the files
 // directly in DIR and the archives in DIR/android/ (listed by their own name,
 // as they are stored). A new file gets version 1; a file changed since
 // version.txt was written, or named in `bump`, goes up by one; files no longer
-// there are dropped. Written atomically.
+// there are dropped. Written atomically. Refused, with nothing written, when
+// the old file does not read or a version would pass what the application reads.
 bool UpdateVersionFile(const std::string& dir, const std::vector<std::string>& bump, std::string* error);
 
 }  // namespace tool

@@ -89,4 +89,29 @@ TEST_F(AuthorToolsTest, VersionFollowsTheFolder) {
   EXPECT_NE(r.err.find("Nothing.mp4"), std::string::npos);
 }
 
+// The tool writes nothing the application would refuse: a version past 32
+// bits stops every check there, so it is an error here, and the file stays.
+TEST_F(AuthorToolsTest, VersionRefusesWhatTheApplicationCannotRead) {
+  struct Case {
+    const char* stored;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"My_Clip.mp4,2147483647\n", "My_Clip.mp4 is at version 2147483647, the highest the application reads"},
+      {"My_Clip.mp4,2147483648\n", "\"2147483648\" is not a version number"},
+      {"My_Clip.mp4,9223372036854775807\n", "\"9223372036854775807\" is not a version number"},
+      {"My_Clip.mp4,1\nMy_Clip_poi.txt,two\n", "line 2: \"two\" is not a version number"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir / "version.txt") << c.stored;
+    auto r = Tool({"version", dir.string(), "--bump", "My_Clip.mp4"});
+    EXPECT_EQ(r.status, 1) << c.stored;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    EXPECT_EQ(VersionFile(), c.stored);
+  }
+  std::ofstream(dir / "version.txt") << "My_Clip.mp4,2147483646\n";
+  ASSERT_EQ(Tool({"version", dir.string(), "--bump", "My_Clip.mp4"}).status, 0);
+  EXPECT_NE(VersionFile().find("My_Clip.mp4,2147483647\n"), std::string::npos) << VersionFile();
+}
+
 }  // namespace

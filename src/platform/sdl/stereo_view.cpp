@@ -89,7 +89,8 @@ bool StereoView::Init() {
   glBindVertexArray(0);
   constexpr int kMarkSize = 64;
   closeMark_.Upload(kMarkSize, kMarkSize, MakeCloseMark(kMarkSize).data());
-  return true;
+  // An offscreen picture this context can draw into, or no stereo view.
+  return MakeTarget(2, 2);
 }
 
 void StereoView::Shutdown() {

@@ -24,6 +24,7 @@ struct StereoSettings {
 // the screen's size or the profile changes.
 class StereoView {
  public:
+  // False when the context cannot draw it (no offscreen picture).
   bool Init();
   void Shutdown();
 

@@ -88,7 +88,7 @@ void Renderer::DrawPhone(const eng::Engine& engine, const SphereFrame* sphere, i
 void Renderer::DrawStereo(const eng::Engine& engine, const SphereFrame* sphere, const StereoSettings& stereo, int width,
                           int height) {
   const eng::ViewerProfile& profile = stereo.profile;
-  if (!stereoView_.BeginEyes(profile, width, height)) {
+  if (!stereoView_.BeginEyes(profile, width, height, kClear)) {
     DrawPhone(engine, sphere, width, height);
     return;
   }

@@ -48,6 +48,8 @@ class DownloadManager : public eng::Component {
   Timeouts timeouts;
 
   void Awake() override;
+  // Removes the partial downloads that no later download continues.
+  void Start() override;
   void Update() override;
 
   // The stored file's path; empty for a name that is empty, absolute or
@@ -101,6 +103,7 @@ class DownloadManager : public eng::Component {
   std::string bundleEndUrl() const;
   std::string StorageFolder() const;
   void DeleteStaleFiles();
+  void RemoveStaleParts();
 };
 
 }  // namespace aed

@@ -174,6 +174,33 @@ TEST_F(FileDownloadTest, ACutVideoIsReportedAsNotStored) {
   EXPECT_EQ(StoreContents(), std::vector<std::string>{});
 }
 
+// A video cut after a good answer with a validator is continued by the next
+// download, even after the failure pop-up's confirmation aborted the first.
+TEST_F(FileDownloadTest, ACutVideoIsContinuedByTheNextDownload) {
+  ServedFile video{Pattern(kVideoBytes), 200, true, 1000};
+  video.etag = "\"v1\"";
+  video.ranges = true;
+  Serve(entry().videoName_url, video);
+  Serve(entry().bookmarkname_url, {kBookmarks});
+  Serve(entry().bookPOIName_url, {kPois});
+  StartDownload();
+  ASSERT_TRUE(RunDownload());
+  MainManager::AbortCurrentDownload();  // what the AED page does on the pop-up's OK
+  EXPECT_FALSE(MainManager::IsVideoLocal(filter));
+  EXPECT_EQ(StoreContents(), (std::vector<std::string>{"zoll_en.mp4.part", "zoll_en.mp4.part.meta"}));
+
+  video.cutAfter = std::string::npos;
+  Serve(entry().videoName_url, video);
+  StartDownload();
+  ASSERT_TRUE(RunDownload());
+  EXPECT_TRUE(SeenRequest("GET /zoll_en.mp4 Range: bytes=1000-"));
+  EXPECT_EQ(completed, 1);
+  EXPECT_TRUE(MainManager::IsVideoLocal(filter));
+  EXPECT_EQ(ReadFile(Stored(entry().videoName_url)), Pattern(kVideoBytes));
+  EXPECT_EQ(StoreContents(),
+            (std::vector<std::string>{"zoll_en.mp4", "zoll_en_bookmarks.txt", "zoll_en_poi.txt"}));
+}
+
 // A size query without a usable size ends the download before the video,
 // with the query's code in the pop-up.
 TEST_F(FileDownloadTest, ASizeQueryWithoutAUsableSizeEndsBeforeTheVideo) {

@@ -168,6 +168,8 @@ class VersionScheduleTest : public VersionCheckTest, public ::testing::WithParam
     const auto earlier = asks();
     main->VersionCheckSchedule();
     const bool asked = RunUntil([&] { return asks() > earlier; }, 2);
+    // The answer arrives on the client's own thread: wait for it, then let the check finish.
+    RunUntil([&] { return engine.http().ActiveCount() == 0; }, 5);
     Frames(30);
     return asked;
   }

@@ -13,7 +13,9 @@ stem=ExtraOspedaliero_Zoll_en
 serve_sample "$content" 3 --rate-limit 32
 
 drive() {
-  "$aed360" --headless --script "$here/$1" --data-dir "$work/data" --server "$url" \
+  rm -f "$work/$1.log"
+  # exec: when run in the background, the pid is the application's own.
+  exec "$aed360" --headless --script "$here/$1" --data-dir "$work/data" --server "$url" \
     --system-language en --frame-dt 0.02 --real-time --log "$work/$1.log"
 }
 
@@ -38,7 +40,7 @@ wait "$driver" 2>/dev/null || true
 kept=$(stat -c %s "$stored.part")
 ((kept < size)) || { echo "the kill came after the whole video"; exit 1; }
 
-drive download_resume_2_continue.script
+(drive download_resume_2_continue.script)
 grep -q "^GET /$stem.mp4 206 Range: bytes=[0-9]*-$" "$work/server.log" ||
   { echo "no range asked for:"; cat "$work/server.log"; exit 1; }
 cmp "$served" "$stored" || { echo "the stored video is not the server's"; exit 1; }

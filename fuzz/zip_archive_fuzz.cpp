@@ -18,11 +18,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzzsupport::WriteScratch("archive.zip", fuzzsupport::Text(data, size));
   std::string error;
-  std::unique_ptr<plat::ZipAssetArchive> archive = plat::ZipAssetArchive::Open(path, &error);
-  if (!archive) {
+  plat::ZipArchiveOpener opener;
+  std::unique_ptr<eng::AssetArchive> opened = opener.Open(path, &error);
+  if (!opened) {
     FUZZ_CHECK(!error.empty());
     return 0;
   }
+  auto* archive = dynamic_cast<plat::ZipAssetArchive*>(opened.get());
+  FUZZ_CHECK(archive && archive->IsOpen());
   std::vector<std::shared_ptr<eng::AssetRequest>> loads;
   for (const std::string& name : archive->EntryNames()) {
     FUZZ_CHECK(archive->Contains(name));

@@ -19,11 +19,6 @@ bool Same(const aed::CatalogDictionary& a, const aed::CatalogDictionary& b) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzsupport::QuietLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const aed::CatalogDictionary read = aed::ReadCatalogText(fuzzsupport::Text(data, size), kMarks, "fuzz");
   for (const auto& [key, entry] : read) FUZZ_CHECK(key == entry.key);

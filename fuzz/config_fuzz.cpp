@@ -3,11 +3,6 @@
 #include "app/config.h"
 #include "fuzz_support.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzsupport::QuietLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   const std::optional<aed::AppConfig> config = aed::ParseAppConfig(fuzzsupport::Text(data, size), "fuzz.json", &error);

@@ -30,11 +30,6 @@ const aed::NumberCulture kCultures[] = {{'.', ','}, {',', '.'}, {'.', '\0'}};
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzsupport::QuietLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   const auto margin = in.ConsumeIntegral<std::int32_t>();

@@ -1,29 +1,25 @@
 #pragma once
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
-#include "engine/log.h"
-
-// What every fuzz target shares: a quiet log, a scratch folder of its own and
-// a check that stops the run (and so keeps the input) when a rule is broken.
+// What every fuzz target shares: a scratch folder of its own and a check that
+// stops the run (and so keeps the input) when a rule is broken. Every target
+// also links fuzz_support.cpp, which keeps the log off standard error.
 namespace fuzzsupport {
 
-inline void QuietLog() { eng::Log::SetStderr(false); }
-
-inline std::string_view Text(const uint8_t* data, size_t size) {
-  return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 // A folder for this process, removed and made again on first use.
 inline const std::filesystem::path& Scratch() {
   static const std::filesystem::path dir = [] {
-    std::filesystem::path p = std::filesystem::temp_directory_path() /
-                              ("aed360-fuzz-" + std::to_string(static_cast<long>(::getpid())));
+    std::filesystem::path p =
+        std::filesystem::temp_directory_path() / ("aed360-fuzz-" + std::to_string(static_cast<long>(::getpid())));
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     std::atexit([] {

@@ -5,11 +5,6 @@
 #include "engine/mp4_duration.h"
 #include "fuzz_support.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzsupport::QuietLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzzsupport::WriteScratch("clip.mp4", fuzzsupport::Text(data, size));
   const eng::Mp4Duration d = eng::ReadMp4Duration(path);

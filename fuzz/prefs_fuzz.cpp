@@ -1,6 +1,8 @@
 // The preferences file: any content opens (a damaged file is set aside), and
 // what the store writes back opens again undamaged with the same values.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/prefs.h"
 #include "fuzz_support.h"
@@ -9,8 +11,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kKeys[] = {"language", "Gyro", "LastUpdate", "AudioSettings_VolumeSFX",
-                             "AudioSettings_VolumeMusic", "int", "float", "string", "a"};
+const char* const kKeys[] = {
+    "language", "Gyro",   "LastUpdate", "AudioSettings_VolumeSFX", "AudioSettings_VolumeMusic", "int",
+    "float",    "string", "a"};
 
 struct Seen {
   bool has;
@@ -34,11 +37,6 @@ size_t FilesIn(const fs::path& dir) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzsupport::QuietLog();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path dir = fuzzsupport::Scratch() / "prefs";

@@ -28,11 +28,6 @@ const fs::path& Root() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzsupport::QuietLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path(fuzzsupport::Text(data, size));
   const std::optional<fs::path> served = tool::ResolveServedPath(Root(), path);

@@ -4,11 +4,6 @@
 #include "core/date_text.h"
 #include "fuzz_support.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzsupport::QuietLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<std::time_t> t = aed::ParseLocalDateTime(std::string(fuzzsupport::Text(data, size)));
   if (!t) return 0;

@@ -26,11 +26,6 @@ bool IsUtf8(std::string_view s) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzsupport::QuietLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes = fuzzsupport::Text(data, size);
   for (auto decode : {aed::DecodeAsUtf8, aed::DecodeAsUtf32, aed::DecodeAsAscii, aed::DecodeAsUtf7, aed::DecodeAsUtf16,

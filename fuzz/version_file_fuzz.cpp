@@ -4,11 +4,6 @@
 #include "fuzz_support.h"
 #include "version_file.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzsupport::QuietLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzzsupport::Text(data, size);
   aed::ParseResult<aed::Versioning> read = aed::Versioning::Create(text);

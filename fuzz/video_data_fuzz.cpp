@@ -18,11 +18,6 @@ const aed::NumberCulture kCultures[] = {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzsupport::QuietLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzzsupport::Text(data, size);
   if (auto marks = aed::VideoData::CreateBookMarks(text)) {

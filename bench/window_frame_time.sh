@@ -6,6 +6,9 @@
 #           something changes, so this is what an idle menu costs
 #   video   a 1920x960 30 fps clip playing through mpv on the video sphere
 #           (--play: the experience scene), 600 frames after 60 of warm-up
+#   viewer  the same clip in the stereo view (--stereo-view): both eyes drawn
+#           from the one picture mpv uploads, through the lens pass; the line
+#           after it gives its work per frame over the phone view's
 # For the frame runs: median and 99th percentile of the frame interval and of
 # the work per frame (start to swap), and the frames longer than 25 ms
 # ("dropped" at a 60 fps target).
@@ -77,7 +80,9 @@ measure() {
   awk -v cpu="$(cpu_of "$label")" '{ v[$1] = $2 } END {
     printf " frame median %6.2f ms  p99 %6.2f ms  dropped %4d | work median %6.2f ms  p99 %6.2f ms  (%d frames) | cpu %s\n",
       v["frame_median_ms"], v["frame_p99_ms"], v["frame_dropped"], v["work_median_ms"], v["work_p99_ms"],
-      v["frame_frames"], cpu }' "$work/$label.txt"
+      v["frame_frames"], cpu
+    printf "        of the work: sphere picture (video upload) median %5.2f ms  p99 %5.2f ms\n",
+      v["picture_median_ms"], v["picture_p99_ms"] }' "$work/$label.txt"
 }
 
 measure_idle() {
@@ -118,10 +123,24 @@ measure_mpv() {
   grep -m1 -o 'VO: \[[a-z_]*\].*' "$work/mpv.mpvlog" | sed 's/^/        mpv /' || true
 }
 
+# The viewer's work and video upload per frame over the phone view's, from
+# the last two runs.
+compare_viewer() {
+  awk '{ v[FILENAME, $1] = $2 } END {
+    a = ARGV[1]; b = ARGV[2]
+    if (v[a, "work_median_ms"] > 0 && v[a, "picture_median_ms"] > 0)
+      printf "        viewer / video: work median %.2f x, p99 %.2f x | upload median %.2f x, p99 %.2f x\n",
+        v[b, "work_median_ms"] / v[a, "work_median_ms"], v[b, "work_p99_ms"] / v[a, "work_p99_ms"],
+        v[b, "picture_median_ms"] / v[a, "picture_median_ms"], v[b, "picture_p99_ms"] / v[a, "picture_p99_ms"] }' \
+    "$work/video.txt" "$work/viewer.txt"
+}
+
 round() {
   measure menu --start-scene _1_Menu
   measure_idle
   measure video --play "$clip"
+  measure viewer --play "$clip" --stereo-view
+  compare_viewer
   measure_mpv
 }
 

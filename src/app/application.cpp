@@ -36,25 +36,20 @@ std::optional<AppConfig> Configuration(const Options& o) {
     Complain(error);
     return std::nullopt;
   }
-  if (!config->viewerProfileError.empty()) Complain(config->viewerProfileError);
+  if (!config->viewerProfileError.empty()) Complain(config->viewerProfileError + "; the default viewer is used");
   if (o.serverUrl) config->serverUrl = *o.serverUrl;
   if (o.debug) config->isDebugOn = *o.debug;
   if (o.bundle) config->UseBundleSys = *o.bundle;
   return config;
 }
 
-// The headset as the configuration describes it now (a user may have set up
-// another one since the start); nullopt, logged, when that cannot be read.
+// The headset as the configuration describes it now; nullopt, logged,
+// when that cannot be read (the viewer in use stays).
 std::optional<eng::ViewerProfile> RereadViewerProfile(const std::string& path) {
   std::string error;
-  std::optional<AppConfig> config = LoadAppConfig(path, &error);
-  if (!config) error += "; the viewer in use stays";
-  if (config && !config->viewerProfileError.empty()) error = config->viewerProfileError;
-  if (!error.empty()) {
-    eng::Log::Error(error);
-    return std::nullopt;
-  }
-  return config->viewerProfile;
+  std::optional<eng::ViewerProfile> profile = LoadViewerProfile(path, &error);
+  if (!profile) eng::Log::Error(error + "; the viewer in use stays");
+  return profile;
 }
 
 std::optional<driver::ParsedScript> Script(const std::string& path) {

@@ -85,7 +85,7 @@ void ReadViewerProfileOrDefault(const json& root, AppConfig& c) {
   try {
     c.viewerProfile = ReadViewerProfile(*it);
   } catch (const ConfigError& e) {
-    c.viewerProfileError = e.message + "; the default viewer is used";
+    c.viewerProfileError = e.message;
   }
 }
 
@@ -195,6 +195,14 @@ std::optional<AppConfig> ParseAppConfig(std::string_view text, const std::string
   } catch (const ConfigError& e) {
     if (error) *error = source + ": " + e.message;
   }
+  return std::nullopt;
+}
+
+std::optional<eng::ViewerProfile> LoadViewerProfile(const std::string& path, std::string* error) {
+  std::string why;
+  std::optional<AppConfig> config = LoadAppConfig(path, &why);
+  if (config && config->viewerProfileError.empty()) return config->viewerProfile;
+  if (error) *error = config ? config->viewerProfileError : why;
   return std::nullopt;
 }
 

@@ -35,7 +35,8 @@ struct AppConfig {
   float reticleWaitTime = 2.0f;  // gaze: seconds until the reticle clicks
   // The headset the stereo view is drawn for ("viewerProfile"; keys as the
   // fields' names, a key left out keeps the default's value). A malformed
-  // one is not fatal: the default stays and viewerProfileError says why.
+  // one is not fatal: the default stays and viewerProfileError says why
+  // (one line naming the file).
   eng::ViewerProfile viewerProfile;
   std::string viewerProfileError;
   std::vector<VideoEntryConfig> DBvideo;
@@ -51,6 +52,11 @@ std::optional<AppConfig> ParseAppConfig(std::string_view json, const std::string
                                         std::string* error);
 // Reads and parses the file; a missing or unreadable file is an error too.
 std::optional<AppConfig> LoadAppConfig(const std::string& path, std::string* error);
+
+// The viewer profile of the configuration file as it is now (a user may set
+// up another headset while the application runs); nullopt, with *error set,
+// when the file cannot be read or its profile is malformed.
+std::optional<eng::ViewerProfile> LoadViewerProfile(const std::string& path, std::string* error);
 
 // Empty when the URL can serve as the content server's base, else the reason.
 std::string CheckServerUrl(const std::string& url);

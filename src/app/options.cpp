@@ -186,6 +186,11 @@ Options Parse(const std::vector<std::string>& args) {
       o.realTime = true;
       continue;
     }
+    if (arg == "--stereo-view") {
+      o.stereoView = true;
+      if (windowOption.empty()) windowOption = arg;
+      continue;
+    }
     if (arg.rfind("--", 0) != 0) Fail("unexpected argument \"" + arg + "\"");
     const size_t eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
@@ -270,6 +275,10 @@ Watching one video in the window:
   --play FILE             watch the 360-degree video FILE on the inside of the
                           sphere: the experience scene opens after the splash and
                           plays it; drag with the mouse to look around
+  --stereo-view           draw the stereo view (both eyes side by side, for the
+                          configured viewerProfile) whatever the mode, as for a
+                          video watched in a headset; the close mark is the
+                          viewer mode's own and is not drawn
 
 Window run controls (tests and benchmarks):
   --start-scene NAME      load NAME (_0_SplashScreen, _1_Menu, _2_MainScene) after

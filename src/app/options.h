@@ -48,6 +48,7 @@ struct Options {
   };
   std::optional<Selection> selection;
   std::optional<std::string> play;  // a 360-degree video watched in the experience scene
+  bool stereoView = false;          // the stereo view whatever the mode
 };
 
 struct OptionsResult {

@@ -23,6 +23,7 @@ plat::WindowOptions WindowOptionsOf(const Options& o) {
   w.frameTimesSkip = size_t(o.frameTimesSkip);
   w.quitAfter = o.quitAfter.value_or(-1);
   w.quitAfterFrames = o.quitAfterFrames ? long(*o.quitAfterFrames) : -1;
+  w.alwaysStereo = o.stereoView;
   if (o.windowSize) {
     w.width = o.windowSize->width;
     w.height = o.windowSize->height;

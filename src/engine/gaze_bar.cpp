@@ -48,7 +48,8 @@ void GazeBar::Awake() {
 }
 
 void GazeBar::OnEnable() {
-  subscription_.Subscribe(interactiveItem.get(), this, &GazeBar::HandleOver, &GazeBar::HandleOut, &GazeBar::HandleClick);
+  subscription_.Subscribe(interactiveItem.get(), this, &GazeBar::HandleOver, &GazeBar::HandleOut,
+                          &GazeBar::HandleClick);
 }
 
 void GazeBar::OnDisable() { subscription_.Unsubscribe(); }

@@ -14,8 +14,7 @@ void GazeSubscription::Unsubscribe() {
   target_.reset();
 }
 
-void StartGazeSelection(Component& owner, ListenerId& reticleClick, RoutineHandle& fill,
-                        std::function<void()> click) {
+void StartGazeSelection(Component& owner, ListenerId& reticleClick, RoutineHandle& fill, std::function<void()> click) {
   GazeReticle* reticle = GazeReticle::Find(owner.engine());
   if (!reticle) return;
   reticle->ClearClickListeners();

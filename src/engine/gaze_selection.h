@@ -15,8 +15,7 @@ namespace eng {
 class GazeSubscription {
  public:
   template <class Self>
-  void Subscribe(GazeTarget* target, Self* self, void (Self::*over)(Vec3), void (Self::*out)(),
-                 void (Self::*click)());
+  void Subscribe(GazeTarget* target, Self* self, void (Self::*over)(Vec3), void (Self::*out)(), void (Self::*click)());
   void Unsubscribe();
   bool IsSubscribed() const { return static_cast<bool>(target_); }
 

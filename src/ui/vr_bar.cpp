@@ -43,9 +43,7 @@ void VR_BarVolume::SetUpText(const std::string& Address, const std::string&) {
   RefreshText();
 }
 
-void VR_BarVolume::AddStringToText(const std::string&) {
-  throw NotImplementedError(name() + " AddStringToText");
-}
+void VR_BarVolume::AddStringToText(const std::string&) { throw NotImplementedError(name() + " AddStringToText"); }
 
 void VR_BarVolume::Registr() { MainManager::AddToRefreshable(eng::Ref<ITextUIElement>(this, LifeToken())); }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
 namespace aed {
 namespace {
 
@@ -137,7 +139,6 @@ TEST_P(BadViewerProfileTest, LeavesTheDefaultWithOneLineSayingWhy) {
   const std::string& why = c->viewerProfileError;
   EXPECT_EQ(why.rfind("cfg.json: viewerProfile: ", 0), 0u) << why;
   EXPECT_NE(why.find(GetParam().problem), std::string::npos) << why;
-  EXPECT_NE(why.find("the default viewer is used"), std::string::npos) << why;
   EXPECT_EQ(why.find('\n'), std::string::npos);
 }
 
@@ -150,6 +151,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadViewerProfileTest,
                                          BadProfile{R"({"screenToLens": 0})", "\"screenToLens\""},
                                          BadProfile{R"({"interpupillaryDistance": 64})", "\"interpupillaryDistance\""},
                                          BadProfile{R"({"k1": -1.5, "k2": 0})", "fold the picture over"}));
+
+// The file read again, as the viewer does when it is entered.
+TEST(AppConfigTest, TheViewerProfileIsReadAgainFromTheFile) {
+  testsupport::TempDir dir("config");
+  const std::string path = dir.Put("aed360.json", R"({"viewerProfile": {"k1": 0.2}})");
+  std::string error;
+  std::optional<eng::ViewerProfile> first = LoadViewerProfile(path, &error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_FLOAT_EQ(first->k1, 0.2f);
+  dir.Put("aed360.json", R"({"viewerProfile": {"k1": 0.3, "fieldOfView": 100}})");
+  std::optional<eng::ViewerProfile> edited = LoadViewerProfile(path, &error);
+  ASSERT_TRUE(edited) << error;
+  EXPECT_FLOAT_EQ(edited->k1, 0.3f);
+  EXPECT_FLOAT_EQ(edited->fieldOfView, 100);
+
+  dir.Put("aed360.json", R"({"viewerProfile": {"k1": "much"}})");
+  EXPECT_FALSE(LoadViewerProfile(path, &error));
+  EXPECT_EQ(error, path + ": viewerProfile: \"k1\" must be a number");
+  dir.Put("aed360.json", R"({"viewerProfile": )");
+  EXPECT_FALSE(LoadViewerProfile(path, &error));
+  EXPECT_EQ(error.rfind(path + ": not valid JSON", 0), 0u) << error;
+}
 
 }  // namespace
 }  // namespace aed

@@ -82,8 +82,8 @@ TEST_F(GazeHookTest, TheGazeRestsWhereTheScriptPutsItAndNowhereElse) {
                 "gaze none\nframes 2\n"),
             0)
       << err.str();
-  EXPECT_EQ(events, (std::vector<std::string>{"over otherBtn", "out otherBtn", "over okBtn", "click okBtn",
-                                              "out okBtn"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"over otherBtn", "out otherBtn", "over okBtn", "click okBtn", "out okBtn"}));
   ASSERT_EQ(points.size(), 2u);
   EXPECT_NEAR(points[0].x, 400 * 0.0025f, 1e-4);  // the centre of the rect
   EXPECT_NEAR(points[0].z, 5, 1e-4);

@@ -60,6 +60,8 @@ TEST(OptionsTest, EveryWindowOption) {
   EXPECT_EQ(o.selection->scenario, ScenarioT::Pediatrico);
   EXPECT_EQ(o.selection->dae, DaeT::Philips);
   EXPECT_EQ(Parse({"--play", "clip.mp4"}).options.play, "clip.mp4");
+  EXPECT_TRUE(Parse({"--play", "clip.mp4", "--stereo-view"}).options.stereoView);
+  EXPECT_FALSE(Parse({"--play", "clip.mp4"}).options.stereoView);
   EXPECT_EQ(Parse({"--quit-after", "0"}).options.quitAfter, 0.0);
 }
 
@@ -135,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--play", ""}, "--play needs a value"},
         BadLine{{"--headless", "--script", "s", "--screenshot", "x.png"}, "--screenshot runs only in the window"},
         BadLine{{"--headless", "--script", "s", "--play", "v.mp4"}, "--play runs only in the window"},
+        BadLine{{"--headless", "--script", "s", "--stereo-view"}, "--stereo-view runs only in the window"},
         BadLine{{"--play", "v.mp4", "--start-scene", "_1_Menu"}, "--play and --start-scene exclude each other"},
         BadLine{{"--start-scene", "_2_MainScene", "--selection", "Zoll"}, "--selection takes SCENARIO/MODEL"},
         BadLine{{"--start-scene", "_2_MainScene", "--selection", "Pediatrico/none"}, "--selection takes"},

@@ -194,14 +194,21 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"GroupNotInteractable",
                   [](CasterTest& t) { t.canvas->AddComponent<UiGroup>()->interactable = false; }, false},
         BlockCase{"CanvasHidden", [](CasterTest& t) { t.canvas->SetActive(false); }, false},
-        BlockCase{"PanelDrawnOver", [](CasterTest& t) { t.Rect("panel", t.canvas, {0, 0}, {800, 400}); }, false},
+        BlockCase{"PanelDrawnOver",
+                  [](CasterTest& t) {
+                    t.Rect("panel", t.canvas, {0, 0}, {800, 400});
+                  },
+                  false},
         BlockCase{"ImageWithoutRaycastsOver",
                   [](CasterTest& t) {
                     t.Rect("shade", t.canvas, {0, 0}, {800, 400})->GetComponent<UiImage>()->raycastTarget = false;
                   },
                   true},
         BlockCase{"NearerCanvasWithoutTargets",
-                  [](CasterTest& t) { t.Rect("arrow", t.WorldCanvas("Arrows", 1), {0, 0}, {100, 100}); }, true},
+                  [](CasterTest& t) {
+                    t.Rect("arrow", t.WorldCanvas("Arrows", 1), {0, 0}, {100, 100});
+                  },
+                  true},
         BlockCase{"NearerCanvasWithATarget",
                   [](CasterTest& t) {
                     t.Rect("near", t.WorldCanvas("Near", 2), {0, 0}, {100, 100})->AddComponent<GazeTarget>();
@@ -216,7 +223,7 @@ TEST_F(CasterTest, AScriptedGazeReplacesTheHead) {
   auto* script = engine.CreateObject("ScriptedGaze")->AddComponent<ScriptedGaze>();
   caster->Follow(script);
   engine.Tick(0.02);
-  EXPECT_TRUE(events.empty());  // the camera looks at the button, the script at nothing
+  EXPECT_TRUE(events.empty());                            // the camera looks at the button, the script at nothing
   script->RestOn(engine.Find("Canvas_VR/button/label"));  // inside the button: the button's target
   caster->Refresh();
   EXPECT_EQ(events, (std::vector<std::string>{"over"}));

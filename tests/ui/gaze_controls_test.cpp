@@ -9,8 +9,8 @@
 #include "engine/gaze_caster.h"
 #include "engine/gaze_reticle.h"
 #include "engine/gaze_target.h"
-#include "ui/symple_element.h"
 #include "ui/mobile_button_base.h"
+#include "ui/symple_element.h"
 #include "ui/vr_bar.h"
 #include "ui/vr_button.h"
 #include "ui/vr_language_double_button.h"
@@ -94,16 +94,14 @@ TEST_P(GazeCycleTest, TheReticleClicksOnlyTheControlLookedAtForTheWholeWait) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GazeCycleTest,
-    testing::Values(CycleCase{"OverStartsTheFill", {"gaze A", "wait 1"}, 0, 0, true},
-                    CycleCase{"AFullFillClicksOnce", {"gaze A", "wait 2.1", "wait 3"}, 1, 0, false},
-                    CycleCase{"OutBeforeTheEndStopsAndHides", {"gaze A", "wait 1.5", "gaze none", "wait 2"}, 0, 0,
-                              false},
-                    CycleCase{"OnlyTheLastLookedAtClicks", {"gaze A", "wait 1.5", "gaze B", "wait 1.5"}, 0, 0, true},
-                    CycleCase{"TheSecondCompletesItsOwnWait", {"gaze A", "wait 1.5", "gaze B", "wait 2.1"}, 0, 1,
-                              false},
-                    CycleCase{"AHiddenControlCannotBeClicked", {"gaze A", "wait 1", "hide A", "wait 2"}, 0, 0, false},
-                    CycleCase{"LookingBackStartsAgain",
-                              {"gaze A", "wait 1.5", "gaze none", "gaze A", "wait 1.5"}, 0, 0, true}),
+    testing::Values(
+        CycleCase{"OverStartsTheFill", {"gaze A", "wait 1"}, 0, 0, true},
+        CycleCase{"AFullFillClicksOnce", {"gaze A", "wait 2.1", "wait 3"}, 1, 0, false},
+        CycleCase{"OutBeforeTheEndStopsAndHides", {"gaze A", "wait 1.5", "gaze none", "wait 2"}, 0, 0, false},
+        CycleCase{"OnlyTheLastLookedAtClicks", {"gaze A", "wait 1.5", "gaze B", "wait 1.5"}, 0, 0, true},
+        CycleCase{"TheSecondCompletesItsOwnWait", {"gaze A", "wait 1.5", "gaze B", "wait 2.1"}, 0, 1, false},
+        CycleCase{"AHiddenControlCannotBeClicked", {"gaze A", "wait 1", "hide A", "wait 2"}, 0, 0, false},
+        CycleCase{"LookingBackStartsAgain", {"gaze A", "wait 1.5", "gaze none", "gaze A", "wait 1.5"}, 0, 0, true}),
     [](const testing::TestParamInfo<CycleCase>& i) { return std::string(i.param.name); });
 
 TEST_F(GazeTest, TheRadialFillsInProportionToTheWait) {
@@ -172,7 +170,7 @@ TEST_F(GazeTest, OneElementBindsTheGazeAndTheTouchTwin) {
 TEST_F(GazeTest, AToggleInvertsAndReportsTheNewState) {
   eng::Object* o = Control("gyroToggle", {0, 0});
   auto* uiToggle = o->AddComponent<eng::UiToggle>();
-  auto* toggle = engine.CreateObject("holder")->AddComponent<VR_Toggle>();  // its target is scene data
+  engine.CreateObject("holder")->AddComponent<VR_Toggle>();  // no toggle of its own
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Toggle not found! objName = holder"));
 
   o->SetActive(false);
@@ -193,7 +191,6 @@ TEST_F(GazeTest, AToggleInvertsAndReportsTheNewState) {
   TargetOf(o)->RaiseClick();
   EXPECT_EQ(seen, (std::vector<bool>{false, true}));
   EXPECT_EQ(VrClicks(), 2);
-  (void)toggle;
 }
 
 TEST_F(GazeTest, ABarReportsWhereAlongItTheGazeRests) {
@@ -273,8 +270,7 @@ TEST_F(GazeTest, TheLanguageSelectorWrapsBothWays) {
 
   std::vector<int> chosen;
   selector->Initialize(ActionInt([&](int v) { chosen.push_back(v); }));
-  selector->Initialize(ActionLabel([&](eng::RichTextLabel& l) { l.text = std::to_string(selector->currentValue); }),
-                       0);
+  selector->Initialize(ActionLabel([&](eng::RichTextLabel& l) { l.text = std::to_string(selector->currentValue); }), 0);
   EXPECT_EQ(selector->text->text, "1");
 
   TargetOf(right)->RaiseClick();  // past the last: the first

@@ -1,6 +1,7 @@
 #include "platform/sdl/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -24,13 +25,13 @@ float WorldPixelsPerUnit(eng::Vec3 toCanvas, float metresPerUnit, int screenHeig
 }
 }  // namespace
 
-Renderer::Renderer() = default;
+Renderer::Renderer() : reticleSource_(SceneReticle) {}
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(const std::string& assetsFolder, const std::string& fontPath) {
   if (!fonts_.Open(fontPath)) return false;
   measurer_ = std::make_unique<TtfMeasurer>(fonts_);
-  if (!batch_.Init() || !sphere_.Init() || !stereoView_.Init()) return false;
+  if (!batch_.Init() || !sphere_.Init() || !stereoView_.Init() || !reticle_.Init()) return false;
   images_.SetFolder(assetsFolder);
   labels_ = std::make_unique<LabelCache>(fonts_, *measurer_);
   canvases_ = std::make_unique<CanvasRenderer>(batch_, images_, *labels_, *measurer_);
@@ -42,6 +43,7 @@ void Renderer::Shutdown() {
   canvases_.reset();
   labels_.reset();
   images_.Clear();
+  reticle_.Shutdown();
   stereoView_.Shutdown();
   sphere_.Shutdown();
   batch_.Shutdown();
@@ -50,15 +52,21 @@ void Renderer::Shutdown() {
 
 void Renderer::DrawFrame(const eng::Engine& engine, int width, int height, float pixelRatio) {
   if (!ready_ || width <= 0 || height <= 0) return;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
   // Asked once: a video frame is decoded and uploaded once, whichever view draws it.
   SphereFrame sphere;
   const bool hasSphere = sphereSource_ && sphereSource_(sphere);
+  const Clock::time_point pictured = Clock::now();
   if (stereo_ && stereo_->on)
-    DrawStereo(engine, hasSphere ? &sphere : nullptr, stereo_->profile, width, height);
+    DrawStereo(engine, hasSphere ? &sphere : nullptr, *stereo_, width, height);
   else
     DrawPhone(engine, hasSphere ? &sphere : nullptr, width, height);
   DrawDebugLabels(width, height, pixelRatio);
   labels_->EndFrame();
+  // What the GPU still has to do is waited for at the swap, outside these.
+  pictureTimes_.Add(std::chrono::duration<double>(pictured - start).count());
+  drawTimes_.Add(std::chrono::duration<double>(Clock::now() - pictured).count());
 }
 
 void Renderer::DrawPhone(const eng::Engine& engine, const SphereFrame* sphere, int width, int height) {
@@ -75,8 +83,9 @@ void Renderer::DrawPhone(const eng::Engine& engine, const SphereFrame* sphere, i
   });
 }
 
-void Renderer::DrawStereo(const eng::Engine& engine, const SphereFrame* sphere, const eng::ViewerProfile& profile,
-                          int width, int height) {
+void Renderer::DrawStereo(const eng::Engine& engine, const SphereFrame* sphere, const StereoSettings& stereo, int width,
+                          int height) {
+  const eng::ViewerProfile& profile = stereo.profile;
   if (!stereoView_.BeginEyes(profile, width, height)) {
     DrawPhone(engine, sphere, width, height);
     return;
@@ -84,14 +93,17 @@ void Renderer::DrawStereo(const eng::Engine& engine, const SphereFrame* sphere, 
   const StereoLayout& layout = stereoView_.layout();
   const eng::ScreenSize eyeScreen{layout.eyeWidth, layout.height};
   const CameraPose head = CameraPoseOf(engine);
+  ReticleView reticle;
+  const bool hasReticle = reticleSource_ && reticleSource_(engine, reticle);
   for (int eye = 0; eye < 2; ++eye) {
     stereoView_.SetEyeViewport(eye);
     const CameraView cam =
         MakeEyeView(head, eye, profile.interpupillaryDistance, layout.eyeAspect, profile.fieldOfView);
     // Texts are sized from between the eyes, so both eyes share them.
     DrawWorld(engine, sphere, cam, profile.fieldOfView, eyeScreen, head.position);
+    if (hasReticle) reticle_.Draw(batch_, cam.projection * cam.view, head.position, head.rotation, reticle);
   }
-  stereoView_.Present(batch_);
+  stereoView_.Present(batch_, stereo.closeMark);
 }
 
 void Renderer::DrawWorld(const eng::Engine& engine, const SphereFrame* sphere, const CameraView& cam, float fieldOfView,

@@ -5,9 +5,11 @@
 
 #include "engine/engine.h"
 #include "platform/sdl/canvas_renderer.h"
+#include "platform/sdl/frame_times.h"
 #include "platform/sdl/image_cache.h"
 #include "platform/sdl/label_cache.h"
 #include "platform/sdl/quad_batch.h"
+#include "platform/sdl/reticle_sprite.h"
 #include "platform/sdl/scene_camera.h"
 #include "platform/sdl/stereo_view.h"
 #include "platform/sdl/ttf_text.h"
@@ -18,13 +20,16 @@ namespace plat {
 // Draws a frame of the scene: the video sphere, the world canvases in 3D
 // before the camera, the screen canvases over everything, then the debug
 // labels. With the stereo view on, the sphere and the world canvases are
-// drawn once per eye (the sphere's picture asked for once) through the
-// viewer's lenses, and no screen canvas. Needs a current OpenGL 3.3 core
+// drawn once per eye (the sphere's picture asked for once), then the gaze
+// reticle, through the viewer's lenses; no screen canvas. Needs a current OpenGL 3.3 core
 // context.
 class Renderer {
  public:
   // Asked once a frame for the sphere's picture; false: no sphere this frame.
   using SphereSource = std::function<bool(SphereFrame&)>;
+  // Asked once a stereo frame for the viewer's reticle; false: none. The
+  // scene's GazeReticle (SceneReticle) unless set.
+  using ReticleSource = std::function<bool(const eng::Engine&, ReticleView&)>;
 
   Renderer();
   ~Renderer();
@@ -36,6 +41,7 @@ class Renderer {
   void SetSphereSource(SphereSource source) { sphereSource_ = std::move(source); }
   // Read every frame; null or off: the phone view. Not owned.
   void SetStereo(const StereoSettings* settings) { stereo_ = settings; }
+  void SetReticleSource(ReticleSource source) { reticleSource_ = std::move(source); }
   // drawable: the framebuffer in pixels; pixelRatio: pixels per window point
   // (debug label rects are in points).
   void DrawFrame(const eng::Engine& engine, int drawableWidth, int drawableHeight, float pixelRatio);
@@ -45,10 +51,14 @@ class Renderer {
   // A picture of the assets folder (as UiImage::texture names it); null when missing.
   const GlTexture* Picture(const std::string& name) { return images_.Get(name); }
   size_t textRebuilds() const { return labels_ ? labels_->rebuilds() : 0; }
+  // Per frame: the time to get the sphere's picture (a video frame converted
+  // and uploaded), and the drawing after it (benchmarks).
+  const FrameTimes& pictureTimes() const { return pictureTimes_; }
+  const FrameTimes& drawTimes() const { return drawTimes_; }
 
  private:
   void DrawPhone(const eng::Engine& engine, const SphereFrame* sphere, int width, int height);
-  void DrawStereo(const eng::Engine& engine, const SphereFrame* sphere, const eng::ViewerProfile& profile, int width,
+  void DrawStereo(const eng::Engine& engine, const SphereFrame* sphere, const StereoSettings& stereo, int width,
                   int height);
   // The sphere and the world canvases through one camera; world texts at
   // pixelsPerUnit(canvas) for a screen of that height.
@@ -66,6 +76,9 @@ class Renderer {
   SphereSource sphereSource_;
   StereoView stereoView_;
   const StereoSettings* stereo_ = nullptr;
+  ReticleSprite reticle_;
+  ReticleSource reticleSource_;
+  FrameTimes pictureTimes_, drawTimes_;
   bool ready_ = false;
 };
 

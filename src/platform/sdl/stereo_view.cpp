@@ -158,7 +158,7 @@ void StereoView::SetEyeViewport(int eye) const {
   glViewport(eye == 0 ? 0 : w, 0, w, height_);
 }
 
-void StereoView::Present(QuadBatch& batch) {
+void StereoView::Present(QuadBatch& batch, bool closeMark) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
   glDisable(GL_BLEND);
@@ -171,10 +171,10 @@ void StereoView::Present(QuadBatch& batch) {
   glBindVertexArray(vao_);
   glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
-  DrawOverlay(batch);
+  DrawOverlay(batch, closeMark);
 }
 
-void StereoView::DrawOverlay(QuadBatch& batch) const {
+void StereoView::DrawOverlay(QuadBatch& batch, bool closeMark) const {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const float w = float(width_), h = float(height_);
@@ -184,7 +184,8 @@ void StereoView::DrawOverlay(QuadBatch& batch) const {
   batch.Rect({middle - line / 2, 0, middle + line / 2, h}, kSeparator);
   // The rect is from the top left; the batch's y is up.
   const eng::UiRect mark = CloseMarkRect(width_, height_);
-  batch.Quad(closeMark_.id(), {mark.xMin, h - mark.yMax, mark.xMax, h - mark.yMin}, {0, 0, 1, 1}, {1, 1, 1, 1});
+  if (closeMark)
+    batch.Quad(closeMark_.id(), {mark.xMin, h - mark.yMax, mark.xMax, h - mark.yMin}, {0, 0, 1, 1}, {1, 1, 1, 1});
   batch.Flush();
 }
 

@@ -15,6 +15,7 @@ namespace plat {
 struct StereoSettings {
   bool on = false;
   eng::ViewerProfile profile;
+  bool closeMark = true;
 };
 
 // The offscreen picture both eyes are drawn into, side by side, and the lens
@@ -33,13 +34,13 @@ class StereoView {
   void SetEyeViewport(int eye) const;
   const StereoLayout& layout() const { return layout_; }
   // Draws the picture through the lenses onto the window, then the
-  // separator and the close mark.
-  void Present(QuadBatch& batch);
+  // separator and the close mark (when asked for).
+  void Present(QuadBatch& batch, bool closeMark);
 
  private:
   bool MakeTarget(int width, int height);
   void MakeMesh(const eng::ViewerProfile& profile);
-  void DrawOverlay(QuadBatch& batch) const;
+  void DrawOverlay(QuadBatch& batch, bool closeMark) const;
 
   GLuint framebuffer_ = 0, picture_ = 0;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;

@@ -135,14 +135,18 @@ float PixelRatio(SDL_Window* window) {
   return ww > 0 ? float(dw) / float(ww) : 1.0f;
 }
 
-// The stereo view as the session has it this frame; the session learns
-// where the close mark is (nowhere while the view is off).
-void FollowSession(SdlXrSession& xr, int width, int height, StereoSettings& stereo) {
-  stereo.on = xr.StereoViewOn();
-  stereo.profile = xr.viewerProfile();
+// The stereo view as the session has it this frame (on regardless with
+// `always`); the session learns where the close mark is (nowhere while the
+// view is off).
+void FollowSession(SdlXrSession* xr, bool always, int width, int height, StereoSettings& stereo) {
+  const bool viewer = xr && xr->StereoViewOn();
+  stereo.on = always || viewer;
+  stereo.closeMark = viewer;
+  if (!xr) return;
+  stereo.profile = xr->viewerProfile();
   const eng::UiRect mark = CloseMarkRect(width, height);
-  xr.SetCloseMarkRect(stereo.on ? SDL_Rect{int(mark.xMin), int(mark.yMin), int(mark.width()), int(mark.height())}
-                                : SDL_Rect{0, 0, 0, 0});
+  xr->SetCloseMarkRect(viewer ? SDL_Rect{int(mark.xMin), int(mark.yMin), int(mark.width()), int(mark.height())}
+                              : SDL_Rect{0, 0, 0, 0});
 }
 
 // Handles the window's events; false when the window was closed. `any`: an
@@ -156,14 +160,19 @@ bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& po
     any = true;
     if (xr && xr->HandleEvent(e, ratio)) continue;
     switch (e.type) {
-      case SDL_QUIT: return false;
+      case SDL_QUIT:
+        return false;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) pointer.Down(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
+        if (e.button.button == SDL_BUTTON_LEFT)
+          pointer.Down(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) pointer.Up(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
+        if (e.button.button == SDL_BUTTON_LEFT)
+          pointer.Up(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
         break;
-      case SDL_MOUSEMOTION: pointer.Move(engine, float(e.motion.x) * ratio, float(e.motion.y) * ratio); break;
+      case SDL_MOUSEMOTION:
+        pointer.Move(engine, float(e.motion.x) * ratio, float(e.motion.y) * ratio);
+        break;
       case SDL_MOUSEWHEEL: {
         float steps = e.wheel.preciseY;
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
@@ -176,7 +185,8 @@ bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& po
         if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12)
           eng::Input::PressKey(eng::Key(int(eng::Key::F1) + (e.key.keysym.sym - SDLK_F1)));
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return true;
@@ -229,7 +239,8 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
   }
   renderer.SetSphereSource(TestPatternSource(engine, renderer));
   StereoSettings sessionStereo;  // the session's, as it stands when a frame is drawn
-  renderer.SetStereo(options.stereo ? options.stereo : options.xr ? &sessionStereo : nullptr);
+  const bool followSession = options.xr || options.alwaysStereo;
+  if (followSession) renderer.SetStereo(&sessionStereo);
   if (options.onGlReady) options.onGlReady(renderer);
 
   if (options.device) options.device->AttachWindow(session.window);
@@ -241,7 +252,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
   auto previousRender = engine.onRender;
   engine.onRender = [&] {
     if (previousRender) previousRender();
-    if (options.xr) FollowSession(*options.xr, drawableW, drawableH, sessionStereo);
+    if (followSession) FollowSession(options.xr, options.alwaysStereo, drawableW, drawableH, sessionStereo);
     renderer.DrawFrame(engine, drawableW, drawableH, PixelRatio(session.window));
   };
 
@@ -299,8 +310,8 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
 
     const double due = onDemand ? engine.SecondsUntilWork() : 0;
     // A turning head, or one that can turn unannounced (a gyroscope), needs every frame.
-    const bool headMoves = engine.device().GyroscopeEnabled() ||
-                           (options.xr && (options.xr->StereoViewOn() || options.xr->Turning()));
+    const bool headMoves =
+        engine.device().GyroscopeEnabled() || (options.xr && (options.xr->StereoViewOn() || options.xr->Turning()));
     const bool quiet = due > 0 && !events && !headMoves;
     quietFrames = quiet ? quietFrames + 1 : 0;
     waitSeconds = 0;
@@ -310,12 +321,15 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
     }
     waitSeconds = due;
     if (options.quitAfter >= 0)
-      waitSeconds = std::min(waitSeconds, std::max(1e-3, options.quitAfter - seconds(SDL_GetPerformanceCounter() - started)));
+      waitSeconds =
+          std::min(waitSeconds, std::max(1e-3, options.quitAfter - seconds(SDL_GetPerformanceCounter() - started)));
   }
 
   if (!options.frameTimesPath.empty()) {
     frames.Append(options.frameTimesPath, "frame_", kDefaultFps, options.frameTimesSkip);
     work.Append(options.frameTimesPath, "work_", kDefaultFps, options.frameTimesSkip);
+    renderer.pictureTimes().Append(options.frameTimesPath, "picture_", kDefaultFps, options.frameTimesSkip);
+    renderer.drawTimes().Append(options.frameTimesPath, "draw_", kDefaultFps, options.frameTimesSkip);
   }
   if (options.onGlRelease) options.onGlRelease();
   engine.onRender = previousRender;

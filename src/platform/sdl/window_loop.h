@@ -9,7 +9,6 @@ namespace plat {
 class Renderer;
 class SdlDevice;
 class SdlXrSession;
-struct StereoSettings;
 
 struct WindowOptions {
   std::string title = "aed360";
@@ -28,7 +27,8 @@ struct WindowOptions {
   std::string screenshotPath;
   // Frame durations summary appended at the end (benchmarks): frame_* from
   // one frame's start to the next (waits for events left out), work_* from a
-  // frame's start to its swap.
+  // frame's start to its swap, picture_* getting the sphere's picture (a video
+  // frame's upload), draw_* the drawing commands after it.
   std::string frameTimesPath;
   size_t frameTimesSkip = 1;  // the first frames (scene building) left out
   // Called with the GL context current once the renderer is ready (set the
@@ -45,9 +45,9 @@ struct WindowOptions {
   // view is drawn while its subsystems run, for its viewer, and it is told
   // where the close mark is.
   SdlXrSession* xr = nullptr;
-  // Instead of the session's: the stereo view's switch and viewer (not
-  // owned), read every frame.
-  const StereoSettings* stereo = nullptr;
+  // The stereo view whatever the session says, for the session's viewer,
+  // without the close mark (a video watched in a headset, measuring).
+  bool alwaysStereo = false;
 };
 
 // Opens the window and runs the engine's frame loop in it until the window is

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/sdl/sdl_xr_session.h"
 #include "platform/sdl/viewer_profiles.h"
 
 namespace {
@@ -98,6 +99,23 @@ TEST(ViewerProfiles, AChangedConfigurationIsNewUntilReloaded) {
   profiles.Reload();
   EXPECT_EQ(profiles.current(), other);
   EXPECT_FALSE(plat::ViewerProfiles(configured).HasNew());  // nothing to read
+}
+
+// The viewer's device parameters are the profiles': entering the viewer
+// after the configuration changed switches the stereo view to the new one.
+TEST(ViewerProfiles, TheWindowSessionReloadsThemAsDeviceParameters) {
+  eng::ViewerProfile configured, other;
+  other.fieldOfView = 100;
+  std::optional<eng::ViewerProfile> onDisk = configured;
+  plat::SdlXrSession session(nullptr, false);
+  session.SetViewerProfiles(plat::ViewerProfiles(configured, [&] { return onDisk; }));
+  EXPECT_FALSE(session.HasNewDeviceParams());
+  onDisk = other;
+  ASSERT_TRUE(session.HasNewDeviceParams());
+  EXPECT_EQ(session.viewerProfile(), configured);
+  session.ReloadDeviceParams();
+  EXPECT_EQ(session.viewerProfile(), other);
+  EXPECT_FALSE(session.HasNewDeviceParams());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The stereo view in a real window (a virtual display with software OpenGL):
 // two eyes side by side through the lenses, the separator and the close
 // mark, measured from the picture.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "engine/ui.h"
 #include "platform/desktop/machine_devices.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/sdl_xr_session.h"
 #include "platform/sdl/stereo_layout.h"
 #include "platform/sdl/stereo_view.h"
 #include "platform/sdl/window_loop.h"
@@ -28,17 +30,59 @@ using render_test::Rgb;
 
 constexpr int kW = 1200, kH = 600;
 constexpr float kMarkerDistance = 1.5f;  // metres ahead of the eyes
+constexpr eng::Vec3 kMarkerCentre{0, -0.25f, kMarkerDistance};
+constexpr eng::Vec3 kReticlePoint{-0.45f, 0.35f, 3.0f};
 const Rgb kMarker{255, 0, 0}, kScreenCanvas{255, 0, 255}, kAhead{255, 255, 255}, kGrid{229, 229, 229};
 
-// Counts frames and the allocations of steady ones.
-struct Probe : eng::Component {
+void PushMouse(Uint32 type, Uint8 button, int x, int y, int xrel = 0) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x, e.motion.y = y, e.motion.xrel = xrel;
+    e.motion.state = SDL_BUTTON(button);
+  } else {
+    e.button.button = button;
+    e.button.x = x, e.button.y = y;
+  }
+  SDL_PushEvent(&e);
+}
+
+// The viewer as the application runs it: the session initialised and
+// started, the camera following the head. Once it runs, a drag of `drag`
+// pixels with the right button turns the head, and a click on the close
+// mark presses the close button. Counts frames and the allocations of
+// steady ones.
+struct Viewer : eng::Component {
+  plat::SdlXrSession* xr = nullptr;
+  eng::Object* camera = nullptr;
+  int drag = 0;
   int frame = 0;
-  long long allocationsAt10 = 0, allocationsAt20 = 0;
+  long long allocationsAt20 = 0, allocationsAt30 = 0;
+  bool closePressed = false;
+
+  void Start() override { StartRoutine(Enter()); }
+  eng::Routine Enter() {
+    co_await xr->InitializeLoader();
+    xr->StartSubsystems();
+    xr->Recenter();
+  }
   void Update() override {
     ++frame;
     engine().RequestFrame();
-    if (frame == 10) allocationsAt10 = render_test::Allocations();
+    camera->transform().localRotation = xr->HeadRotation();
+    closePressed |= xr->IsCloseButtonPressed();
+    if (frame == 10 && drag != 0) {
+      PushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, kW / 2, kH / 2);
+      PushMouse(SDL_MOUSEMOTION, SDL_BUTTON_RIGHT, kW / 2 + drag, kH / 2, drag);
+      PushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, kW / 2 + drag, kH / 2);
+    }
+    if (frame == 15) {
+      const eng::Vec2 mark = plat::CloseMarkRect(kW, kH).center();
+      PushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, int(mark.x), int(mark.y));
+      PushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, int(mark.x), int(mark.y));
+    }
     if (frame == 20) allocationsAt20 = render_test::Allocations();
+    if (frame == 30) allocationsAt30 = render_test::Allocations();
   }
 };
 
@@ -51,56 +95,70 @@ eng::Object* FullRect(eng::Engine& e, eng::Object* parent, const std::string& na
   return o;
 }
 
-// The camera turned by `yaw`; the sphere's test pattern; a small red world
-// panel straight ahead of the camera, below the middle; a magenta screen
-// canvas over everything, which the viewer must not show.
-Probe* BuildScene(eng::Engine& e, float yaw) {
+// The camera; the sphere's test pattern; a small red world panel straight
+// ahead, below the middle; a magenta screen canvas over everything, which the
+// viewer must not show.
+Viewer* BuildScene(eng::Engine& e) {
   eng::Object* camera = e.CreateObject("Camera");
   camera->tag = "MainCamera";
-  camera->transform().localRotation = eng::Quat::AngleAxis(yaw, {0, 1, 0});
 
   eng::Object* vr = e.CreateObject("Canvas_VR");
   auto* world = vr->AddComponent<eng::Canvas>();
   world->mode = eng::Canvas::Mode::World;
   world->referenceSize = {100, 100};
   world->worldScale = 0.001f;  // 10 cm square
-  vr->transform().localPosition = {0, -0.25f, kMarkerDistance};
+  vr->transform().localPosition = kMarkerCentre;
   FullRect(e, vr, "marker", {1, 0, 0, 1});
 
   eng::Object* mo = e.CreateObject("Canvas_MO");
   mo->AddComponent<eng::Canvas>()->referenceSize = {kW, kH};
   FullRect(e, mo, "cover", {1, 0, 1, 1});
-  return mo->AddComponent<Probe>();
+  Viewer* viewer = mo->AddComponent<Viewer>();
+  viewer->camera = camera;
+  return viewer;
 }
 
 TEST(WindowStereoChild, DISABLED_DrawsTheViewer) {
   const char* out = std::getenv("AED360_STEREO_OUT");
-  const char* yaw = std::getenv("AED360_STEREO_YAW");
-  ASSERT_TRUE(out && yaw) << "run by the WindowStereo tests";
+  const char* drag = std::getenv("AED360_STEREO_DRAG");
+  ASSERT_TRUE(out && drag) << "run by the WindowStereo tests";
   eng::Engine engine;
-  Probe* probe = BuildScene(engine, std::strtof(yaw, nullptr));
+  Viewer* viewer = BuildScene(engine);
+  viewer->drag = std::atoi(drag);
 
   auto device = std::make_unique<plat::DesktopDevice>("http://127.0.0.1/");
-  plat::StereoSettings stereo;
-  stereo.on = true;
+  auto xr = std::make_unique<plat::SdlXrSession>(nullptr, false);
   plat::WindowOptions w;
   w.device = device.get();
+  w.xr = viewer->xr = xr.get();
   engine.Install(std::move(device));
+  engine.Install(std::move(xr));
   w.width = kW;
   w.height = kH;
   w.quitAfter = 2.0;
-  w.stereo = &stereo;
   w.screenshotPath = (fs::path(out) / "stereo.png").string();
+  static int pictures = 0;  // how often the sphere's picture is asked for
   w.onGlReady = [](plat::Renderer& r) {
     r.SetSphereSource([&r](plat::SphereFrame& f) {
+      ++pictures;
       f.texture = r.sphere().testPattern();
+      return true;
+    });
+    // The gaze rests on something up and to the right, its radial half full.
+    r.SetReticleSource([](const eng::Engine&, plat::ReticleView& v) {
+      v.point = kReticlePoint;
+      v.radialActive = true;
+      v.fill = 0.5f;
       return true;
     });
   };
   ASSERT_EQ(plat::RunWindow(engine, w), 0);
-  ASSERT_GE(probe->frame, 20) << "too few frames in the run";
-  if (probe->allocationsAt10 >= 0) {
-    EXPECT_EQ(probe->allocationsAt20, probe->allocationsAt10) << "steady frames allocate";
+  ASSERT_GE(viewer->frame, 30) << "too few frames in the run";
+  EXPECT_TRUE(viewer->closePressed) << "a click on the close mark is not the close button";
+  // Once a frame for both eyes: a video picture is converted and uploaded once.
+  EXPECT_NEAR(pictures, viewer->frame, 1);
+  if (viewer->allocationsAt20 >= 0) {
+    EXPECT_EQ(viewer->allocationsAt30, viewer->allocationsAt20) << "steady frames allocate";
   }
 }
 
@@ -109,18 +167,34 @@ struct Spot {
   int pixels = 0;
 };
 
-// The centre of the pixels of colour c in [x0, x1), below the close mark.
-Spot Centroid(const Picture& p, int x0, int x1, Rgb c, int tolerance) {
+// [x0, x1) x [y0, y1), y from the bottom.
+struct Box {
+  int x0, x1, y0, y1;
+};
+
+// The centre of the pixels of colour c in the box.
+Spot Centroid(const Picture& p, Box b, Rgb c, int tolerance) {
   Spot s;
   double sx = 0, sy = 0;
-  for (int y = int(plat::CloseMarkRect(p.width(), p.height()).yMax) + 4; y < p.height(); ++y)
-    for (int x = x0; x < x1; ++x)
-      if (Picture::Near(p.At(x, y), c, tolerance)) {
-        sx += x + 0.5, sy += p.height() - y - 0.5;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x)
+      if (Picture::Near(p.At(x, p.height() - 1 - y), c, tolerance)) {
+        sx += x + 0.5, sy += y + 0.5;
         ++s.pixels;
       }
   if (s.pixels) s.x = float(sx / s.pixels), s.y = float(sy / s.pixels);
   return s;
+}
+
+// Straight ahead of an eye's lens (the sphere's white mark), and the panel
+// below it.
+Box AheadBox(const plat::StereoLayout& l, int eye) {
+  const int middle = int(l.lensCentreY);
+  return {eye == 0 ? 0 : l.eyeWidth, eye == 0 ? l.eyeWidth : l.width, middle - 30, middle + 30};
+}
+Box BelowBox(const plat::StereoLayout& l, int eye) {
+  const int middle = int(l.lensCentreY);
+  return {eye == 0 ? 0 : l.eyeWidth, eye == 0 ? l.eyeWidth : l.width, 0, middle - 30};
 }
 
 // The first grid-line pixel along a row (from the bottom) from x0 towards x1.
@@ -131,14 +205,14 @@ int GridLineAt(const Picture& p, int row, int x0, int x1) {
   return -1;
 }
 
-// Runs the child with the camera turned by `yaw` degrees; its picture.
-std::unique_ptr<Picture> DrawViewer(const testsupport::TempDir& tmp, const std::string& yaw) {
-  const std::string dir = tmp.At("yaw" + yaw);
+// Runs the child, the head turned by a drag of `drag` pixels; its picture.
+std::unique_ptr<Picture> DrawViewer(const testsupport::TempDir& tmp, const std::string& drag) {
+  const std::string dir = tmp.At("drag" + drag);
   fs::create_directories(dir);
   int rc =
       render_test::RunUnderXvfb({render_test::SelfPath(), "--gtest_filter=WindowStereoChild.DISABLED_DrawsTheViewer",
                                  "--gtest_also_run_disabled_tests"},
-                                {"AED360_STEREO_OUT=" + dir, "AED360_STEREO_YAW=" + yaw});
+                                {"AED360_STEREO_OUT=" + dir, "AED360_STEREO_DRAG=" + drag});
   if (rc != 0) return nullptr;
   return std::make_unique<Picture>(dir + "/stereo.png");
 }
@@ -148,6 +222,16 @@ class WindowStereo : public ::testing::Test {
   void SetUp() override {
     if (!render_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   }
+  // Where on the screen an eye sees a point of the scene (the camera at the
+  // origin looking along +z): through the lens, from its picture.
+  eng::Vec2 SeenAt(int eye, eng::Vec3 point) const {
+    const float side = eye == 0 ? -0.5f : 0.5f;
+    const float tx = (point.x - side * profile_.interpupillaryDistance) / point.z, ty = point.y / point.z;
+    const float r = std::hypot(tx, ty), screen = eng::UndistortRadius(profile_, r);
+    return {layout_.lensCentreX[eye] + tx / r * screen / layout_.tanPerPixel,
+            layout_.lensCentreY + ty / r * screen / layout_.tanPerPixel};
+  }
+
   testsupport::TempDir tmp_{"stereo"};
   const eng::ViewerProfile profile_;
   const plat::StereoLayout layout_ = plat::MakeStereoLayout(profile_, kW, kH);
@@ -165,7 +249,8 @@ TEST_F(WindowStereo, TwoEyesThroughTheLensesWithSeparatorAndCloseMark) {
   EXPECT_EQ(p.Count(0, 0, kW, kH, kScreenCanvas, 30), 0);
 
   // The sphere is far away: straight ahead is on each lens's centre.
-  const Spot aheadL = Centroid(p, 0, half, kAhead, 6), aheadR = Centroid(p, half, kW, kAhead, 6);
+  const Spot aheadL = Centroid(p, AheadBox(layout_, 0), kAhead, 6),
+             aheadR = Centroid(p, AheadBox(layout_, 1), kAhead, 6);
   ASSERT_GT(aheadL.pixels, 20);
   ASSERT_GT(aheadR.pixels, 20);
   EXPECT_NEAR(aheadL.x, layout_.lensCentreX[0], 1.5);
@@ -176,7 +261,8 @@ TEST_F(WindowStereo, TwoEyesThroughTheLensesWithSeparatorAndCloseMark) {
 
   // The near panel is seen from two places: as far right of the left lens
   // centre as left of the right one, by what the eye distance makes of it.
-  const Spot markL = Centroid(p, 0, half, kMarker, 40), markR = Centroid(p, half, kW, kMarker, 40);
+  const Spot markL = Centroid(p, BelowBox(layout_, 0), kMarker, 40),
+             markR = Centroid(p, BelowBox(layout_, 1), kMarker, 40);
   ASSERT_GT(markL.pixels, 50);
   ASSERT_GT(markR.pixels, 50);
   const float offsetL = markL.x - layout_.lensCentreX[0], offsetR = markR.x - layout_.lensCentreX[1];
@@ -186,6 +272,20 @@ TEST_F(WindowStereo, TwoEyesThroughTheLensesWithSeparatorAndCloseMark) {
   EXPECT_NEAR(offsetR, -expected, 2.0);
   EXPECT_NEAR(markL.y, markR.y, 1.0);
   EXPECT_NEAR(markL.pixels, markR.pixels, markL.pixels / 10);
+
+  // The reticle where the gaze meets something 3 m away, up and to the
+  // left, in each eye where that eye sees the point: its dot in the middle,
+  // its ring filled on the right (half a turn clockwise from the top), not on
+  // the left.
+  for (int eye = 0; eye < 2; ++eye) {
+    const eng::Vec2 at = SeenAt(eye, kReticlePoint);
+    const int x = int(at.x), y = kH - 1 - int(at.y);
+    const int ring = int(0.86f * 0.03f / layout_.tanPerPixel);  // across the ring's width
+    EXPECT_TRUE(Picture::Near(p.At(x, y), kAhead, 40)) << "eye " << eye << ": no dot";
+    EXPECT_TRUE(Picture::Near(p.At(x + ring, y), kAhead, 40)) << "eye " << eye << ": not filled";
+    EXPECT_FALSE(Picture::Near(p.At(x - ring, y), kAhead, 40)) << "eye " << eye << ": filled";
+    EXPECT_FALSE(Picture::Near(p.At(x - ring, y), p.At(x - 2 * ring, y), 10)) << "eye " << eye << ": no ring";
+  }
 
   // Barrel: the grid's meridian 30 degrees right of ahead is a straight
   // vertical line in the eye's picture; on the screen it bows outwards,
@@ -216,20 +316,23 @@ TEST_F(WindowStereo, TwoEyesThroughTheLensesWithSeparatorAndCloseMark) {
   EXPECT_TRUE(Picture::Near(p.At(int(mark.center().x), int(mark.center().y)), {255, 255, 255}, 30));
 }
 
-TEST_F(WindowStereo, TurningTheHeadMovesBothViews) {
-  std::unique_ptr<Picture> ahead = DrawViewer(tmp_, "0"), turned = DrawViewer(tmp_, "15");
+TEST_F(WindowStereo, TurningTheHeadByMouseMovesBothViews) {
+  // 75 pixels: 15 degrees to the right.
+  std::unique_ptr<Picture> ahead = DrawViewer(tmp_, "0"), turned = DrawViewer(tmp_, "75");
   ASSERT_TRUE(ahead && ahead->valid() && turned && turned->valid()) << "the window runs failed";
-  const int half = kW / 2;
   // The sphere's mark straight ahead goes left in both eyes, by the same.
-  const Spot l0 = Centroid(*ahead, 0, half, kAhead, 6), r0 = Centroid(*ahead, half, kW, kAhead, 6);
-  const Spot l1 = Centroid(*turned, 0, half, kAhead, 6), r1 = Centroid(*turned, half, kW, kAhead, 6);
+  const Spot l0 = Centroid(*ahead, AheadBox(layout_, 0), kAhead, 6),
+             r0 = Centroid(*ahead, AheadBox(layout_, 1), kAhead, 6);
+  const Spot l1 = Centroid(*turned, AheadBox(layout_, 0), kAhead, 6),
+             r1 = Centroid(*turned, AheadBox(layout_, 1), kAhead, 6);
   ASSERT_GT(l1.pixels, 20);
   ASSERT_GT(r1.pixels, 20);
   EXPECT_LT(l1.x - l0.x, -60);
   EXPECT_NEAR(r1.x - r0.x, l1.x - l0.x, 1.5);
   EXPECT_NEAR(l1.y, l0.y, 1.0);
   // So does the panel in the world.
-  const Spot m0 = Centroid(*ahead, half, kW, kMarker, 40), m1 = Centroid(*turned, half, kW, kMarker, 40);
+  const Spot m0 = Centroid(*ahead, BelowBox(layout_, 1), kMarker, 40),
+             m1 = Centroid(*turned, BelowBox(layout_, 1), kMarker, 40);
   EXPECT_LT(m1.x - m0.x, -60);
 }
 

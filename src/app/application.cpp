@@ -9,6 +9,7 @@
 #include "app/config.h"
 #include "app/driver/driver.h"
 #include "app/driver/gaze_hook.h"
+#include "app/driver/headless_viewer.h"
 #include "app/driver/script.h"
 #include "app/options.h"
 #include "app/scenes/scene_list.h"
@@ -17,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/xr_session.h"
 #include "platform/desktop/desktop.h"
 #include "platform/posix/xdg_paths.h"
 
@@ -102,6 +104,10 @@ bool SetUpEngine(eng::Engine& engine, const Options& o, const AppConfig& config,
 
 int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& o,
                 const AppConfig& config, const driver::ParsedScript& script) {
+  auto xr = std::make_unique<eng::HeadlessXrSession>();
+  xr->initializationSucceeds = o.xr.value_or(true);
+  driver::HeadlessCloseMark closeMark(*xr);
+  engine.Install(std::move(xr));
   driver::GazeHook gaze(engine);  // before any scene: no caster follows the head
   engine.scenes().LoadImmediately(engine.scenes().NameAt(0));
   driver::DriverSettings settings;
@@ -110,6 +116,7 @@ int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& 
   settings.storageFolderName = config.storagePathFolderName;
   settings.scriptName = *o.script;
   driver::Driver run(engine, log, settings, std::cout, std::cerr);
+  run.AddTarget(&closeMark);
   run.AddTarget(&gaze);
   return run.Run(script.commands);
 }

@@ -138,6 +138,7 @@ const std::vector<ValueOption>& ValueOptions() {
       {"--gyro", [](Options& o, auto& n, auto& v) { Gyro(o, n, v); }},
       {"--free-mb", [](Options& o, auto& n, auto& v) { o.freeMb = WholeNumber(n, v); }},
       {"--network", [](Options& o, auto& n, auto& v) { o.network = Switch(n, v, "on", "off"); }},
+      {"--xr", [](Options& o, auto& n, auto& v) { o.xr = Switch(n, v, "ok", "fail"); }},
       {"--debug", [](Options& o, auto& n, auto& v) { o.debug = Switch(n, v, "on", "off"); }},
       {"--bundle", [](Options& o, auto& n, auto& v) { o.bundle = Switch(n, v, "on", "off"); }},
       {"--screenshot", [](Options& o, auto& n, auto& v) { o.screenshot = NonEmpty(n, v); }, true},
@@ -211,6 +212,7 @@ Options Parse(const std::vector<std::string>& args) {
   if (o.headless && !o.script) Fail("--headless needs --script FILE");
   if (!o.headless && o.script) Fail("--script runs only with --headless");
   if (o.headless && !windowOption.empty()) Fail(windowOption + " runs only in the window");
+  if (!o.headless && o.xr) Fail("--xr runs only with --headless");
   if (o.headless && o.gyroMouse) Fail("--gyro mouse runs only in the window");
   if (o.play && o.startScene) Fail("--play and --start-scene exclude each other");
   if (o.selection && !o.startScene) Fail("--selection needs --start-scene");
@@ -267,6 +269,8 @@ application opens its window.
   --free-mb N             free megabytes the device reports (default: the real figure)
   --network on|off        network reachability (default: the machine's interfaces)
                           (these four mean the same in the window and headless)
+  --xr ok|fail            whether the headless stereo viewer's initialisation
+                          succeeds (default ok); fail tests the viewer refused
   --debug on|off          debug drawing, and every log line on the terminal
                           (overrides isDebugOn)
   --bundle on|off         content as asset archives (overrides UseBundleSys)
@@ -309,6 +313,7 @@ Script commands, one a line ("#" starts a comment, texts in double quotes):
   expect pref KEY VALUE | expect no-pref KEY
   expect file NAME | expect no-file NAME
   expect playing SOUND | expect stopped SOUND | expect played SOUND
+  expect viewer on|off | expect video playing|paused
   dump [PATH]
 
 Exit status: 0 every expectation held, 1 a step or expectation failed,

@@ -26,6 +26,8 @@ struct Options {
   bool gyroMouse = false;
   std::optional<long long> freeMb;
   std::optional<bool> network;
+  // Whether the headless viewer's initialisation succeeds (--xr ok|fail; unset: it does).
+  std::optional<bool> xr;
   // Configuration overrides.
   std::optional<bool> debug;
   std::optional<bool> bundle;

@@ -1,10 +1,120 @@
 #include "device/vr_mode_controller.h"
 
+#include "core/enums.h"
+#include "core/main_manager.h"
+#include "engine/device.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/xr_session.h"
+#include "experience/manager_flow_2.h"
+#include "flow/interfaces.h"
+#include "flow/manager_flow_base.h"
+
 namespace aed {
 
-// The viewer session (stereo rendering, head tracking) joins with the viewer
-// back end; until then the controller only tracks whether the mode is on.
-void VrModeController::EnterVR() { viewerOn_ = true; }
-void VrModeController::ExitVR() { viewerOn_ = false; }
+eng::XrSession& VrModeController::Xr() const { return engine().xr(); }
+
+bool VrModeController::_isVrModeEnabled() const {
+  const eng::XrSession& xr = Xr();
+  return xr.IsInitializationComplete() && xr.HasActiveLoader();
+}
+
+void VrModeController::Start() {
+  eng::Device& device = engine().device();
+  device.SetNeverSleep(true);
+  device.SetBrightness(1);
+}
+
+void VrModeController::Update() {
+  if (!_isVrModeEnabled()) return;
+  eng::XrSession& xr = Xr();
+  if (xr.IsCloseButtonPressed()) OpenClosingPopuP();
+  xr.UpdateScreenParams();
+}
+
+void VrModeController::EnterVR() {
+  // A start still waiting for its loader is replaced: entering again initialises again.
+  StopRoutine(starting_);
+  starting_ = StartRoutine(StartXR());
+  eng::XrSession& xr = Xr();
+  if (xr.HasNewDeviceParams()) xr.ReloadDeviceParams();
+  xr.Recenter();
+}
+
+eng::Routine VrModeController::StartXR() {
+  eng::Log::Info("Initializing XR...");
+  eng::XrSession& xr = Xr();
+  co_await xr.InitializeLoader();
+  starting_ = {};
+  if (!xr.HasActiveLoader()) {
+    eng::Log::Error("Initializing XR Failed.");
+    co_return;
+  }
+  eng::Log::Info("XR initialized.");
+  eng::Log::Info("Starting XR...");
+  xr.StartSubsystems();
+  eng::Log::Info("XR started.");
+}
+
+void VrModeController::ExitVR() { StopXR(); }
+
+void VrModeController::StopXR() {
+  // Leaving while the loader still initialises: the viewer must not come on afterwards.
+  StopRoutine(starting_);
+  starting_ = {};
+  eng::XrSession& xr = Xr();
+  if (!xr.HasSettings()) return;
+  eng::Log::Info("Stopping XR...");
+  xr.StopSubsystems();
+  eng::Log::Info("XR stopped.");
+  eng::Log::Info("Deinitializing XR...");
+  xr.DeinitializeLoader();
+  eng::Log::Info("XR deinitialized.");
+}
+
+void VrModeController::OpenClosingPopuP() { StartRoutine(ExitFlow()); }
+
+namespace {
+
+// The page the flow has open, as registered.
+IPage* CurrentPage(const Manager_Flow_Base& flow) { return Manager_Flow_Base::PageI(flow.currentPage()); }
+
+}  // namespace
+
+eng::Routine VrModeController::ExitFlow() {
+  MainManager* main = MainManager::i.get();
+  Manager_Flow_2* flow = Manager_Flow_2::i.get();
+  if (!flow) {
+    // Outside the experience there is nothing to pause: the viewer is left
+    // for the phone, on the page that was open.
+    if (main) main->SwitchDevice(DeviceT::SmartPhone);
+    co_return;
+  }
+  if (main) main->currentDevice = DeviceT::SmartPhone;
+  Manager_Flow_Base::SwitchCanvasRoot(flow->CanvasRoots, true);
+  if (IPage* page = CurrentPage(*flow)) page->Hide();
+  Manager_Flow_2::PauseFlow();
+  ExitVR();
+  co_await eng::Seconds(kExitPopUpDelay);
+  flow = Manager_Flow_2::i.get();
+  if (!flow) co_return;  // the scene changed meanwhile
+  eng::Ref<VrModeController> self(this);
+  flow->OpenDoubleButtonPopUp(
+      "P_POPUP_EXITVIDEO_TITLE", "P_POPUP_EXITVIDEO_DESCRIPTION", ReturnToMenu,
+      [self] {
+        if (self) self->StayInViewer();
+      },
+      flow->currentPage(), "");
+}
+
+void VrModeController::StayInViewer() {
+  Manager_Flow_2::playFlow();
+  EnterVR();
+  if (MainManager* main = MainManager::i.get()) main->currentDevice = DeviceT::CardbBoard;
+  Manager_Flow_2* flow = Manager_Flow_2::i.get();
+  if (!flow) return;
+  Manager_Flow_Base::SwitchCanvasRoot(flow->CanvasRoots, false);
+  if (IPage* page = CurrentPage(*flow)) page->Show();
+}
 
 }  // namespace aed

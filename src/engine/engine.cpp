@@ -230,6 +230,7 @@ void Engine::Tick(double dt) {
     ForEachLive(fixedUpdaters_, [](Component* c) { c->FixedUpdate(); });
     routines_.ResumeFixed(frame_);
   }
+  FollowHead();
   ForEachLive(updaters_, [](Component* c) { c->Update(); });
   routines_.ResumeFrame(frame_, time_);
   RunInvokes();

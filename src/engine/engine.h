@@ -137,6 +137,9 @@ class Engine {
   void UnloadSceneObjects();
   void RunInvokes();
   bool AnyWaitingForStart() const;
+  // While the viewer runs, the main camera turns with the head (set before the
+  // frame's updates, so that everything this frame sees the same head).
+  void FollowHead();
 
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<Component*> components_;
@@ -166,6 +169,8 @@ class Engine {
   uint64_t frame_ = 0;
   bool inEndOfFrame_ = false;
   bool frameRequested_ = false;
+  Ref<Object> headCamera_;  // the camera turned by the head, while the viewer runs
+  Quat headCameraRest_;     // its own rotation, given back when the viewer stops
 
   SceneManager scenes_;
   RoutineScheduler routines_;

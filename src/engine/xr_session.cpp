@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/engine.h"
+
 namespace eng {
 
 Routine HeadlessXrSession::InitializeLoader() {
@@ -21,6 +23,17 @@ void HeadlessXrSession::DeinitializeLoader() {
   running_ = false;
   active_ = false;
   complete_ = false;
+}
+
+void HeadlessXrSession::PressCloseButton() {
+  closePressed_ = true;
+  closePressFrame_ = Engine::HasCurrent() ? Engine::Current().frameCount() : 0;
+}
+
+bool HeadlessXrSession::IsCloseButtonPressed() const {
+  if (!closePressed_) return false;
+  // Without an engine (a bare session in a test) the press holds until cleared.
+  return !Engine::HasCurrent() || Engine::Current().frameCount() <= closePressFrame_ + 1;
 }
 
 void HeadlessXrSession::Recenter() {

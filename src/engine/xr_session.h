@@ -43,7 +43,8 @@ class XrSession {
 // A session without hardware: initialisation takes one frame and succeeds
 // unless `initializationSucceeds` is false; every call is counted for tests.
 // The head turns only when told (SetHeadRotation); PressCloseButton stands for
-// the close mark.
+// the close mark: the next frame sees it (the rest of this one too, when
+// pressed during a frame), later frames no longer do.
 class HeadlessXrSession : public XrSession {
  public:
   bool hasSettings = true;
@@ -56,14 +57,14 @@ class HeadlessXrSession : public XrSession {
   void StartSubsystems() override;
   void StopSubsystems() override;
   void DeinitializeLoader() override;
-  bool IsCloseButtonPressed() const override { return closePressed_; }
+  bool IsCloseButtonPressed() const override;
   void UpdateScreenParams() override { ++screenParamUpdates_; }
   bool HasNewDeviceParams() const override { return newDeviceParams_; }
   void ReloadDeviceParams() override { newDeviceParams_ = false; }
   void Recenter() override;
   Quat HeadRotation() const override;
 
-  void PressCloseButton() { closePressed_ = true; }
+  void PressCloseButton();
   void ClearCloseButton() { closePressed_ = false; }
   void SetNewDeviceParams() { newDeviceParams_ = true; }
   // The head's absolute rotation (as a tracker would report it).
@@ -75,6 +76,7 @@ class HeadlessXrSession : public XrSession {
 
  private:
   bool closePressed_ = false;
+  uint64_t closePressFrame_ = 0;  // the engine's frame count at the press
   bool newDeviceParams_ = false;
   int screenParamUpdates_ = 0;
   Quat head_;

@@ -73,6 +73,17 @@ TEST_F(ApplicationTest, OptionsReachTheRun) {
   EXPECT_EQ(first.rfind("INFO: ", 0), 0u) << first;
 }
 
+// The viewer's loader as --xr says; the close mark reaches the viewer of the run.
+TEST_F(ApplicationTest, TheHeadlessViewerFollowsXrAndItsCloseMark) {
+  const std::string enter = "load _1_Menu CardbBoard\nrun 0.5\n";
+  EXPECT_EQ(Script(enter + "expect log ERROR \"Initializing XR Failed.\"\nexpect viewer off\n", {"--xr", "fail"}), 0)
+      << err;
+  EXPECT_EQ(Script(enter + "expect viewer on\nexpect active Canvas_VR\nclose-viewer\nrun 0.2\n"
+                           "expect device SmartPhone\nexpect viewer off\n"),
+            0)
+      << err;
+}
+
 TEST_F(ApplicationTest, CheckOptionsRunsNothingAndReportsWhatARunWouldRefuse) {
   EXPECT_EQ(Main({"--check-options", "--headless", "--script", Write("t.script", "frames 1\n"), "--data-dir",
                   (dir / "data").string(), "--network", "off"}),

@@ -22,7 +22,7 @@ TEST(OptionsTest, EveryHeadlessOption) {
   OptionsResult r = Parse({"--headless", "--script", "s.txt", "--data-dir", "/tmp/d", "--config", "c.json",
                            "--server", "http://h:1/", "--log", "l.txt", "--frame-dt", "0.02",
                            "--system-language", "it", "--gyro", "yes", "--free-mb", "120",
-                           "--network", "off", "--debug", "on", "--bundle=on"});
+                           "--network", "off", "--debug", "on", "--bundle=on", "--xr", "fail"});
   ASSERT_EQ(r.error, "");
   const Options& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -38,6 +38,7 @@ TEST(OptionsTest, EveryHeadlessOption) {
   EXPECT_EQ(o.network, false);
   EXPECT_EQ(o.debug, true);
   EXPECT_EQ(o.bundle, true);
+  EXPECT_EQ(o.xr, false);
 }
 
 TEST(OptionsTest, EveryWindowOption) {
@@ -84,7 +85,7 @@ TEST(OptionsTest, HelpListsEveryOption) {
   const std::string usage = UsageText();
   for (const char* o : {"--help", "--window", "--headless", "--script", "--data-dir", "--config",
                         "--server", "--log", "--frame-dt", "--system-language", "--gyro",
-                        "--free-mb", "--network", "--debug", "--bundle", "--play", "--start-scene",
+                        "--free-mb", "--network", "--debug", "--bundle", "--xr", "--play", "--start-scene",
                         "--selection", "--window-size", "--quit-after", "--quit-after-frames", "--screenshot",
                         "--frame-times", "--frame-times-skip"})
     EXPECT_NE(usage.find(o), std::string::npos) << o;
@@ -114,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--gyro", "maybe"}, "--gyro takes yes, no or mouse"},
         BadLine{{"--headless", "--script", "s", "--gyro", "mouse"}, "--gyro mouse runs only in the window"},
         BadLine{{"--network", "yes"}, "--network takes on or off"},
+        BadLine{{"--headless", "--script", "s", "--xr", "no"}, "--xr takes ok or fail"},
+        BadLine{{"--xr", "fail"}, "--xr runs only with --headless"},
         BadLine{{"--free-mb", "-5"}, "--free-mb takes a whole number"},
         BadLine{{"--free-mb", "12MB"}, "--free-mb takes a whole number"},
         BadLine{{"--frame-dt", "0"}, "--frame-dt takes seconds above 0"},

@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpectCase{"expect no-file a.mp4", ExpectKind::NoFile, "a.mp4", ""},
                     ExpectCase{"expect playing BackgroundMusic", ExpectKind::Playing, "BackgroundMusic", ""},
                     ExpectCase{"expect stopped QuestionTimer", ExpectKind::Stopped, "QuestionTimer", ""},
-                    ExpectCase{"expect played RightAnswer", ExpectKind::Played, "RightAnswer", ""}));
+                    ExpectCase{"expect played RightAnswer", ExpectKind::Played, "RightAnswer", ""},
+                    ExpectCase{"expect viewer off", ExpectKind::Viewer, "off", ""},
+                    ExpectCase{"expect video paused", ExpectKind::Video, "paused", ""}));
 
 TEST(ScriptTest, CommentsBlanksAndLineNumbers) {
   ParsedScript s = ParseScript("\xEF\xBB\xBF# heading\n\n  run 1   # wait\r\n\texpect scene _1_Menu\n");
@@ -144,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"expect scene Menu\n", 1, "unknown scene \"Menu\""},
         BadScript{"expect device Phone\n", 1, "unknown device \"Phone\""},
         BadScript{"expect played Boom\n", 1, "unknown sound \"Boom\""},
+        BadScript{"expect viewer yes\n", 1, "expected on or off"},
+        BadScript{"expect video stopped\n", 1, "expected playing or paused"},
         BadScript{"expect text a Hello\n", 1, "the text must be in double quotes"},
         BadScript{"expect text a\n", 1, "usage: expect text PATH \"TEXT\""},
         BadScript{"expect text a \"b\" c\n", 1, "too many words"},

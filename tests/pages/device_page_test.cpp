@@ -48,16 +48,17 @@ TEST_F(DevicePageTest, ThePhoneLoadsTheExperienceInPhoneModeAfterThePause) {
   Wait(0.1);
   EXPECT_TRUE(InExperience());
   EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::SmartPhone);
-  EXPECT_FALSE(viewer->IsViewerOn());
+  EXPECT_FALSE(viewer->_isVrModeEnabled());
   EXPECT_EQ(engine.Find("Canvas_MO"), nullptr);  // the menu is gone
 }
 
 TEST_F(DevicePageTest, ThePhoneChosenInViewerModeLeavesTheViewerFirst) {
   main->SwitchDevice(DeviceT::CardbBoard);
-  ASSERT_TRUE(viewer->IsViewerOn());
+  Frames(1);  // the viewer's loader initialises
+  ASSERT_TRUE(viewer->_isVrModeEnabled());
   devicePage->ChooseMobile();
   EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::SmartPhone);
-  EXPECT_FALSE(viewer->IsViewerOn());
+  EXPECT_FALSE(viewer->_isVrModeEnabled());
   Wait(0.25);
   EXPECT_TRUE(InExperience());
   EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::SmartPhone);
@@ -68,8 +69,8 @@ TEST_F(DevicePageTest, TheViewerWithAGyroscopeSwitchesBeforeTheLoad) {
   ASSERT_TRUE(Tap(kDevice + "vrBtn"));
   EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "Switched! device to>: CardbBoard"));
   EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::CardbBoard);
-  EXPECT_TRUE(viewer->IsViewerOn());
   Frames(3);
+  EXPECT_TRUE(viewer->_isVrModeEnabled());
   // The page re-opens on the world canvas while the pause runs.
   EXPECT_TRUE(Active("Canvas_VR/Page_Device"));
   EXPECT_FALSE(Active("Canvas_MO"));
@@ -95,7 +96,7 @@ TEST_F(DevicePageTest, TheViewerWithoutAGyroscopeKeepsTheModeAndTheScene) {
   Wait(1);
   EXPECT_FALSE(InExperience());
   EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::SmartPhone);
-  EXPECT_FALSE(viewer->IsViewerOn());
+  EXPECT_FALSE(viewer->_isVrModeEnabled());
   EXPECT_EQ(flow->currentPage(), PageT::Device);
 
   // OK leaves the trainee on the device page, where the phone still works.

@@ -6,12 +6,14 @@
 #include "app/driver/driver.h"
 #include "audio/audio_manager.h"
 #include "core/main_manager.h"
+#include "device/vr_mode_controller.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/ui.h"
+#include "engine/video_player.h"
 #include "flow/flow_types.h"
 #include "flow/manager_flow_base.h"
 
@@ -110,6 +112,27 @@ bool SoundHolds(const eng::Engine& engine, const Expectation& x, std::string* fo
   return playing == (x.kind == ExpectKind::Playing);
 }
 
+bool ViewerHolds(const Expectation& x, std::string* found) {
+  MainManager* main = MainManager::i.get();
+  VrModeController* viewer = main ? main->GetComponent<VrModeController>() : nullptr;
+  if (!viewer) {
+    *found = "no viewer mode controller in the scene";
+    return false;
+  }
+  *found = viewer->_isVrModeEnabled() ? "on" : "off";
+  return *found == x.subject;
+}
+
+bool VideoHolds(eng::Engine& engine, const Expectation& x, std::string* found) {
+  eng::VideoPlayer360* player = eng::FindLiveVideoPlayer(engine);
+  if (!player) {
+    *found = "no video player in the scene";
+    return false;
+  }
+  *found = player->isPlaying() ? "playing" : "paused";
+  return *found == x.subject;
+}
+
 }  // namespace
 
 bool Driver::Check(const Expectation& x, std::string* found) const {
@@ -171,6 +194,8 @@ bool Driver::Check(const Expectation& x, std::string* found) const {
     case ExpectKind::Playing:
     case ExpectKind::Stopped:
     case ExpectKind::Played: return SoundHolds(engine_, x, found);
+    case ExpectKind::Viewer: return ViewerHolds(x, found);
+    case ExpectKind::Video: return VideoHolds(engine_, x, found);
   }
   *found = "an unknown expectation";
   return false;

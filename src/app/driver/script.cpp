@@ -177,6 +177,8 @@ constexpr ExpectSyntax kExpectations[] = {
     {"playing", ExpectKind::Playing, "playing SOUND"},
     {"stopped", ExpectKind::Stopped, "stopped SOUND"},
     {"played", ExpectKind::Played, "played SOUND"},
+    {"viewer", ExpectKind::Viewer, "viewer on|off"},
+    {"video", ExpectKind::Video, "video playing|paused"},
 };
 
 // Reads the expectation starting at tokens[first]; returns how many tokens it took.
@@ -216,6 +218,16 @@ size_t ParseExpectation(const std::vector<Token>& tokens, size_t first, const ch
     case ExpectKind::Played:
       need(1);
       x.subject = Name(arg(0), "sound", [](const std::string& s) { return ParseSoundNameT(s).has_value(); });
+      used += 1;
+      break;
+    case ExpectKind::Viewer:
+      need(1);
+      x.subject = OnOff(arg(0), "on", "off") ? "on" : "off";
+      used += 1;
+      break;
+    case ExpectKind::Video:
+      need(1);
+      x.subject = OnOff(arg(0), "playing", "paused") ? "playing" : "paused";
       used += 1;
       break;
     case ExpectKind::Active:

@@ -10,13 +10,14 @@ namespace aed::driver {
 
 enum class ExpectKind {
   Page, Scene, Device, Active, Inactive, Text, TextContains, Log, NoLog, Pref, NoPref,
-  File, NoFile, Playing, Stopped, Played,
+  File, NoFile, Playing, Stopped, Played, Viewer, Video,
 };
 
 // One checked condition, as after "expect" or "until".
 struct Expectation {
   ExpectKind kind = ExpectKind::Page;
-  std::string subject;  // page, scene, device or sound name; object path; pref key; file name; log text
+  std::string subject;  // page, scene, device or sound name; object path; pref key; file name; log text;
+                        // on/off (viewer), playing/paused (video)
   std::string value;    // expected text, text part or pref value
   std::optional<eng::LogLevel> level;  // expect log with a level
   std::string written;  // as the script wrote it (for messages)

@@ -166,9 +166,12 @@ class VersionScheduleTest : public VersionCheckTest, public ::testing::WithParam
       return std::count(seen.begin(), seen.end(), "GET /version.txt");
     };
     const auto earlier = asks();
+    const int answered = log.Count("NET:SEND WEB REQUEST (<VER>)");
     main->VersionCheckSchedule();
     const bool asked = RunUntil([&] { return asks() > earlier; }, 2);
-    Frames(30);
+    // The check has ended once its answer is logged.
+    if (asked) EXPECT_TRUE(RunUntil([&] { return log.Count("NET:SEND WEB REQUEST (<VER>)") > answered; }, 10));
+    Frames(2);
     return asked;
   }
   std::string Ago(double hours) const { return FormatLocalDateTime(now - static_cast<std::time_t>(hours * 3600)); }

@@ -12,12 +12,7 @@ namespace {
 constexpr std::size_t kColumns = 6;
 constexpr std::size_t kQuotedMax = 40;
 
-// Rows of the wrong width or with an empty field are not records.
-bool IsRecordRow(const std::vector<std::string_view>& fields) {
-  if (fields.size() != kColumns) return false;
-  return std::none_of(fields.begin(), fields.end(),
-                      [](std::string_view f) { return f.empty(); });
-}
+bool IsRecordRow(const std::vector<std::string_view>& fields) { return !WhyNotARecord(fields); }
 
 // Quotes a field for an error message, cut short so a huge field cannot flood
 // the log, with control and non-ASCII bytes masked so none reaches a terminal
@@ -43,6 +38,17 @@ constexpr std::string_view kPoiFile = "point-of-interest file";
 
 }  // namespace
 
+std::optional<std::string> WhyNotARecord(const std::vector<std::string_view>& fields) {
+  if (fields.size() > kColumns) return "more than " + std::to_string(kColumns) + " fields";
+  if (fields.size() < kColumns)
+    return std::to_string(fields.size()) + " fields, not " + std::to_string(kColumns);
+  const auto empty = std::find_if(fields.begin(), fields.end(),
+                                  [](std::string_view f) { return f.empty(); });
+  if (empty != fields.end())
+    return "field " + std::to_string(empty - fields.begin() + 1) + " is empty";
+  return std::nullopt;
+}
+
 ParseResult<std::vector<Bookmark>> VideoData::CreateBookMarks(
     std::optional<std::string_view> bookmarksFile) {
   using Result = ParseResult<std::vector<Bookmark>>;
@@ -55,13 +61,13 @@ ParseResult<std::vector<Bookmark>> VideoData::CreateBookMarks(
     Bookmark b;
     b.Name = fields[0];
     const std::optional<double> time = ParseDouble(fields[1], invariant);
-    if (!time) return Result::Fail(NotANumber(kBookmarkFile, line, 1, fields[1]));
+    if (!time) return Result::Fail(NotANumber(kBookmarkFile, line, 1, fields[1]), line.number);
     b.TimePosition = *time;
     b.Text = fields[2];
     b.Answer1 = fields[3];
     b.Answer2 = fields[4];
     const std::optional<std::int32_t> answer = ParseInt32(fields[5]);
-    if (!answer) return Result::Fail(NotANumber(kBookmarkFile, line, 5, fields[5]));
+    if (!answer) return Result::Fail(NotANumber(kBookmarkFile, line, 5, fields[5]), line.number);
     b.Answer = *answer;
     list.push_back(std::move(b));
   }
@@ -85,7 +91,7 @@ ParseResult<std::vector<PointOfInterest>> VideoData::CreatePoisBook(
     float* const numbers[] = {&p.startingTime, &p.endTime, &p.x, &p.y, &p.z};
     for (std::size_t column = 1; column < kColumns; ++column) {
       const std::optional<float> value = ParseFloat(fields[column], culture);
-      if (!value) return Result::Fail(NotANumber(kPoiFile, line, column, fields[column]));
+      if (!value) return Result::Fail(NotANumber(kPoiFile, line, column, fields[column]), line.number);
       *numbers[column - 1] = *value;
     }
     list.push_back(std::move(p));
@@ -101,9 +107,9 @@ ParseResult<VideoData> VideoData::Create(std::optional<std::string> bookmarksFil
                                          std::optional<std::string> poiBookFile,
                                          const NumberCulture& culture) {
   auto bookmarks = CreateBookMarks(bookmarksFile);
-  if (!bookmarks) return ParseResult<VideoData>::Fail(std::move(bookmarks.error));
+  if (!bookmarks) return ParseResult<VideoData>::Fail(std::move(bookmarks.error), bookmarks.line);
   auto pois = CreatePoisBook(poiBookFile, culture);
-  if (!pois) return ParseResult<VideoData>::Fail(std::move(pois.error));
+  if (!pois) return ParseResult<VideoData>::Fail(std::move(pois.error), pois.line);
   VideoData data;
   data.bookmarksFile = std::move(bookmarksFile);
   data.poisBookFile = std::move(poiBookFile);

@@ -11,6 +11,10 @@
 
 namespace aed {
 
+// Why the readers pass over a row split into these fields (a wrong number of
+// fields, an empty field); nullopt for a record row.
+std::optional<std::string> WhyNotARecord(const std::vector<std::string_view>& fields);
+
 // The bookmark and point-of-interest lists of one video, parsed from the two
 // texts that come with it. The lists are fixed once made.
 class VideoData {

@@ -1,4 +1,4 @@
-// aed360-content: the content authors' tool (serve, sample, pack, version).
+// aed360-content: the content authors' tool (serve, sample, pack, version, validate).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,6 +8,7 @@
 #include "pack.h"
 #include "sample.h"
 #include "serve.h"
+#include "validate.h"
 #include "version_file.h"
 
 namespace {
@@ -22,7 +23,10 @@ constexpr const char* kUsage =
     "                                       make the sample videos, texts, archives and version.txt\n"
     "  pack DIR STEM [--out FILE]           zip STEM.mp4, its _low.mp4, STEM_bookmarks.txt and\n"
     "                                       STEM_poi.txt from DIR (default DIR/android/STEM.zip)\n"
-    "  version DIR [--bump NAME]            write or update DIR/version.txt from DIR's files\n";
+    "  version DIR [--bump NAME]            write or update DIR/version.txt from DIR's files\n"
+    "  validate DIR [--config FILE]         report every mistake of the content in DIR against the video\n"
+    "                                       database of FILE (default the installed configuration), one\n"
+    "                                       \"FILE:LINE: problem\" a line; exits 1 when there are any\n";
 
 int RunPack(const tool::Args& args) {
   if (args.positional.size() != 2) {
@@ -82,6 +86,7 @@ int main(int argc, char** argv) {
       {"sample", {"duration", "only", "jobs"}, {"force", "list"}, tool::RunSample},
       {"pack", {"out"}, {}, RunPack},
       {"version", {"bump"}, {}, RunVersion},
+      {"validate", {"config"}, {}, tool::RunValidate},
   };
   for (const Command& s : commands) {
     if (command != s.name) continue;

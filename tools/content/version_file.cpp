@@ -41,6 +41,12 @@ std::vector<Present> PresentFiles(const std::string& dir) {
 
 }  // namespace
 
+std::vector<std::string> VersionedFiles(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const Present& p : PresentFiles(dir)) names.push_back(p.name);
+  return names;
+}
+
 // Read as the application reads it, so that the tool never carries on from a
 // file the application refuses.
 std::optional<std::vector<VersionLine>> ParseVersionText(const std::string& text, std::string* error) {

@@ -16,6 +16,10 @@ struct VersionLine {
 std::optional<std::vector<VersionLine>> ParseVersionText(const std::string& text, std::string* error);
 std::string VersionText(const std::vector<VersionLine>& lines);
 
+// The files a client stores from DIR, by the names version.txt lists them
+// under: the files directly in DIR and the archives in DIR/android/.
+std::vector<std::string> VersionedFiles(const std::string& dir);
+
 // Brings DIR/version.txt up to date with the files a client stores: the files
 // directly in DIR and the archives in DIR/android/ (listed by their own name,
 // as they are stored). A new file gets version 1; a file changed since

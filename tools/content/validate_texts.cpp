@@ -24,7 +24,9 @@ std::optional<std::string> ReadContentText(const std::string& path, Problems* pr
   return text;
 }
 
-std::string Seconds(double value) {
+// Shortest form that reads back: POI times are floats, bookmark times doubles.
+template <typename Number>
+std::string Seconds(Number value) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   return ec == std::errc() ? std::string(buf, end) + " s" : "? s";

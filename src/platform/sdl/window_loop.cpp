@@ -269,7 +269,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
   if (options.onGlReady) options.onGlReady(renderer);
 
   if (options.device) options.device->AttachWindow(session.window);
-  if (options.xr) options.xr->AttachWindow(session.window);
+  if (options.xr) options.xr->AttachWindow(session.window, renderer.stereoUnavailable());
   eng::SetActiveTextMeasurer(&renderer.measurer());
   eng::Input::Reset();
 

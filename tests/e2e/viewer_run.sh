@@ -18,13 +18,6 @@ stem=ExtraOspedaliero_Zoll_en
 . "$here/sample_server.sh"
 serve_sample "$content" 4
 
-drive() {
-  local script=$1
-  shift
-  "$aed360" --headless --script "$script" --data-dir "$work/data" --server "$url" \
-    --system-language en --frame-dt 0.02 --log "$work/$(basename "$script").log" "$@"
-}
-
 drive "$here/training_run_1_download.script" --real-time
 drive "$here/viewer_run_1_gaze.script" --gyro yes
 drive "$here/viewer_run_2_close.script" --gyro yes

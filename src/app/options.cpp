@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 
@@ -73,6 +74,23 @@ Options::Size WindowSize(const std::string& option, const std::string& value) {
     Fail(option + " takes WIDTHxHEIGHT in points, each from " + std::to_string(kMin) + " to " +
          std::to_string(kMax) + " (such as 1280x720), not \"" + value + "\"");
   return size;
+}
+
+// "DX,DY": whole window points each way, within a screen or two.
+Options::Drag DragBy(const std::string& option, const std::string& value) {
+  constexpr int kMax = 10000;
+  int dx = 0, dy = 0;
+  const char* last = value.data() + value.size();
+  auto x = std::from_chars(value.data(), last, dx);
+  bool ok = x.ec == std::errc() && x.ptr != last && *x.ptr == ',';
+  if (ok) {
+    auto y = std::from_chars(x.ptr + 1, last, dy);
+    ok = y.ec == std::errc() && y.ptr == last;
+  }
+  if (!ok || std::abs(dx) > kMax || std::abs(dy) > kMax)
+    Fail(option + " takes DX,DY in whole points, each from -" + std::to_string(kMax) + " to " + std::to_string(kMax) +
+         " (such as 200,0), not \"" + value + "\"");
+  return {float(dx), float(dy)};
 }
 
 std::string SceneName(const std::string& option, const std::string& value) {
@@ -150,6 +168,7 @@ const std::vector<ValueOption>& ValueOptions() {
       {"--start-scene", [](Options& o, auto& n, auto& v) { o.startScene = SceneName(n, v); }, true},
       {"--selection", [](Options& o, auto& n, auto& v) { o.selection = Selection(n, v); }, true},
       {"--tap", [](Options& o, auto& n, auto& v) { o.taps.push_back(NonEmpty(n, v)); }, true},
+      {"--drag", [](Options& o, auto& n, auto& v) { o.drags.push_back(DragBy(n, v)); }, true},
       {"--play", [](Options& o, auto& n, auto& v) { o.play = NonEmpty(n, v); }, true},
   };
   return kOptions;
@@ -294,6 +313,9 @@ Window run controls (tests and benchmarks):
   --quit-after-frames N   end after N frames, every one drawn (for measuring)
   --tap PATH              click the phone-canvas control PATH where the window
                           shows it, once it is tappable; repeat for more, in turn
+  --drag DX,DY            after the taps, once the scene has settled, drag with
+                          the left button from the window's centre by DX,DY
+                          points (y down); repeat for more, in turn
   --screenshot FILE       at the end save the last frame to FILE (PNG), the
                           screen layout to FILE.layout and the active tree with
                           its texts to FILE.tree (as the headless dump prints it)

@@ -43,6 +43,10 @@ struct Options {
   long long frameTimesSkip = 1;  // the first frames (scene building) are left out
   std::optional<std::string> startScene;
   std::vector<std::string> taps;  // controls clicked in turn once tappable
+  struct Drag {
+    float dx = 0, dy = 0;  // window points, y down
+  };
+  std::vector<Drag> drags;  // after the taps, in turn
   // The scenario and AED model chosen before the start scene loads.
   struct Selection {
     ScenarioT scenario = ScenarioT::none;

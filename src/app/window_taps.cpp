@@ -39,8 +39,26 @@ void WindowTaps::TapAtCentre(const eng::Object& o) {
 }
 
 void WindowTaps::Update() {
-  if (next_ >= paths.size()) return;
+  if (next_ >= paths.size() && nextDrag_ >= drags.size()) return;
   engine().RequestFrame();  // it watches the controls every frame
+  still_ = scene_ == engine().scenes().CurrentName() ? still_ + engine().deltaTime() : 0;
+  scene_ = engine().scenes().CurrentName();
+  if (next_ < paths.size()) {
+    UpdateTaps();
+  } else {
+    UpdateDrags();
+  }
+}
+
+void WindowTaps::UpdateDrags() {
+  if (still_ < kDragSettleSeconds) return;
+  const eng::Vec2 d = drags[nextDrag_++];
+  eng::Log::Info("drag: " + std::to_string(int(d.x)) + "," + std::to_string(int(d.y)));
+  if (drag) drag(d);
+  still_ = 0;
+}
+
+void WindowTaps::UpdateTaps() {
   const double dt = engine().deltaTime();
   waited_ += dt;
   eng::Object* o = engine().Find(paths[next_]);
@@ -48,16 +66,21 @@ void WindowTaps::Update() {
   if (ready_ >= kSettleSeconds) {
     TapAtCentre(*o);
     ++next_;
-    waited_ = ready_ = 0;
+    waited_ = ready_ = still_ = 0;
   } else if (waited_ > kWaitSeconds) {
     eng::Log::Error("tap: " + paths[next_] + " did not become tappable");
     next_ = paths.size();
+    nextDrag_ = drags.size();  // the walk did not get where the drags belong
   }
 }
 
-void StartWindowTaps(eng::Engine& engine, std::vector<std::string> paths) {
-  if (paths.empty()) return;
-  engine.CreateObject("WindowTaps")->AddComponent<WindowTaps>()->paths = std::move(paths);
+void StartWindowTaps(eng::Engine& engine, std::vector<std::string> paths, std::vector<eng::Vec2> drags,
+                     std::function<void(eng::Vec2)> drag) {
+  if (paths.empty() && drags.empty()) return;
+  auto* taps = engine.CreateObject("WindowTaps")->AddComponent<WindowTaps>();
+  taps->paths = std::move(paths);
+  taps->drags = std::move(drags);
+  taps->drag = std::move(drag);
 }
 
 }  // namespace aed

@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/math.h"
 
 namespace aed {
 
@@ -12,12 +14,19 @@ namespace aed {
 // for a moment, so that a window run can be walked to a page without hands.
 // Survives scene loads; a control that does not become tappable within the
 // wait ends the walk with an error in the log.
+//
+// --drag DX,DY (repeatable) follows the taps: each is handed to `drag` (the
+// window turns it into the mouse's events) once the last tap and the last
+// scene load are kDragSettleSeconds behind.
 class WindowTaps : public eng::Component {
  public:
   static constexpr double kSettleSeconds = 0.4;  // past a page's fade-in
   static constexpr double kWaitSeconds = 15;
+  static constexpr double kDragSettleSeconds = 1.5;  // a loaded scene's viewer is on by then
 
   std::vector<std::string> paths;
+  std::vector<eng::Vec2> drags;  // window points
+  std::function<void(eng::Vec2)> drag;
 
   void Awake() override;
   void Update() override;
@@ -25,13 +34,19 @@ class WindowTaps : public eng::Component {
  private:
   bool Tappable(const eng::Object& o) const;
   void TapAtCentre(const eng::Object& o);
+  void UpdateTaps();
+  void UpdateDrags();
 
   size_t next_ = 0;
+  size_t nextDrag_ = 0;
+  double still_ = 0;  // seconds since the last step or scene load
+  std::string scene_;
   double waited_ = 0;
   double ready_ = 0;
 };
 
-// Starts the walk over `paths` (nothing when empty).
-void StartWindowTaps(eng::Engine& engine, std::vector<std::string> paths);
+// Starts the walk over `paths`, then `drags` (nothing when both are empty).
+void StartWindowTaps(eng::Engine& engine, std::vector<std::string> paths, std::vector<eng::Vec2> drags = {},
+                     std::function<void(eng::Vec2)> drag = {});
 
 }  // namespace aed

@@ -29,12 +29,14 @@ plat::WindowOptions WindowOptionsOf(const Options& o) {
     w.height = o.windowSize->height;
   }
   // After the first frame the splash's managers are awake; none has started yet.
-  w.afterFirstFrame = [startScene = o.startScene, selection = o.selection, play = o.play,
-                       taps = o.taps](eng::Engine& engine) {
+  std::vector<eng::Vec2> drags;
+  for (const Options::Drag& d : o.drags) drags.push_back({d.dx, d.dy});
+  w.afterFirstFrame = [startScene = o.startScene, selection = o.selection, play = o.play, taps = o.taps,
+                       drags](eng::Engine& engine) {
     if (selection) SelectVideo(selection->scenario, selection->dae);
     if (startScene) StartScene(engine, *startScene);
     if (play) PlayOnSphere(engine, *play);
-    StartWindowTaps(engine, taps);
+    StartWindowTaps(engine, taps, drags, [](eng::Vec2 d) { plat::PushMouseDrag(d.x, d.y); });
   };
   return w;
 }

@@ -30,12 +30,15 @@ eng::Routine DownloadManager::BundleDownload(VideoFilter filter, std::function<v
   std::shared_ptr<eng::HttpRequest> request;
   co_await SizedDownload(url, localPath, bundleRequest, onDownLoadingUpdate, request);
   if (!request) co_return;
+  if (EndedForLackOfSpace(*request, "<VIDEO>", request->Options().expectedBodyBytes)) co_return;
 
   const long code = request->ResponseCode();
   if (request->Succeeded() || code == 200) {
     eng::Log::Info(std::string("API-Succes RESULT : ") + TrueFalse(request->SinkFinished()));
     if (!request->SinkFinished()) {
-      // The transfer broke after a good answer: the caller cleans up.
+      // The transfer broke after a good answer: the user is told, the caller cleans up.
+      ReportRequestFailure(*request, "Err:A1: ");
+      if (!request->Error().empty()) eng::Log::Warn("NET:<VIDEO> " + request->Error());
       if (onFail)
         onFail();
       else

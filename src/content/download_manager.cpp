@@ -137,6 +137,10 @@ bool DownloadManager::IsInternetConnection() {
 
 void DownloadManager::StartDownload(const VideoFilter& filter, std::function<void(float)> onDownLoadingUpdate,
                                     std::function<void()> onComplete, std::function<void()> onFail) {
+  if (engine().routines().IsRunning(downloadRoutine)) {
+    eng::Log::Warn("A download is still running; " + filter.Debug() + " is not downloaded beside it");
+    return;
+  }
   const bool archives = MainManager::i && MainManager::i->UseBundleSys;
   eng::Routine routine =
       archives ? BundleDownload(filter, std::move(onDownLoadingUpdate), std::move(onComplete), std::move(onFail))
@@ -200,8 +204,23 @@ std::optional<std::int64_t> DownloadManager::SizeWithRoom(const eng::HttpRequest
                  " Additional Request: " + std::to_string(freeSizeAddition));
   if (HasRoomForDownload(fileMegabytes, freeSizeAddition, freeMegabytes)) return bytes;
   MainManager::AbortCurrentDownload();
-  OpenNoSpacePopUp("Need: (" + FloatText(fileMegabytes + static_cast<float>(freeSizeAddition)) + "MB)");
+  OpenNoSpacePopUp(SpaceNeeded(fileMegabytes));
   return std::nullopt;
+}
+
+std::string DownloadManager::SpaceNeeded(float fileMegabytes) const {
+  return "Need: (" + FloatText(fileMegabytes + static_cast<float>(freeSizeAddition)) + "MB)";
+}
+
+bool DownloadManager::EndedForLackOfSpace(const eng::HttpRequest& request, const char* tag,
+                                          std::int64_t announcedBytes) {
+  if (request.Failure() != eng::HttpFailure::NoSpace) return false;
+  eng::Log::Error(std::string("NET:") + tag + " " + request.Error());
+  const float fileMegabytes = static_cast<float>(ConversionUtil::ConvertBytesToMegabytes(announcedBytes));
+  // As when the size check finds too little room: nothing of the entry is kept.
+  MainManager::AbortCurrentDownload();
+  OpenNoSpacePopUp(SpaceNeeded(fileMegabytes));
+  return true;
 }
 
 void DownloadManager::ReportRequestFailure(const eng::HttpRequest& request, const std::string& prefix) {

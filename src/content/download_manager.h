@@ -48,6 +48,8 @@ class DownloadManager : public eng::Component {
   Timeouts timeouts;
 
   void Awake() override;
+  // Removes the partial downloads that no later download continues.
+  void Start() override;
   void Update() override;
 
   // The stored file's path; empty for a name that is empty, absolute or
@@ -61,6 +63,8 @@ class DownloadManager : public eng::Component {
   void DeleteAllVideoFile();
   bool IsInternetConnection();
 
+  // One download at a time: while one runs (until its last request has
+  // ended) another is refused, since both would share the request members.
   void StartDownload(const VideoFilter& filter, std::function<void(float)> onDownLoadingUpdate,
                      std::function<void()> onComplete, std::function<void()> onFail);
   void AbortDownload();
@@ -69,10 +73,14 @@ class DownloadManager : public eng::Component {
 
  private:
   enum class StoredFile { Video, Mark, Poi };
-  struct ArrivedFiles {
-    bool video = false;
+  // Working state of one file download.
+  struct FileDownloadState {
+    bool video = false;  // arrived
     bool bookmark = false;
     bool poi = false;
+    // The first failure's pop-up stays: its code names the request that failed.
+    bool failureShown = false;
+    std::int64_t videoBytes = 0;  // as announced
   };
 
   eng::Routine FileDownload(VideoFilter filter, std::function<void(float)> onDownLoadingUpdate,
@@ -90,17 +98,26 @@ class DownloadManager : public eng::Component {
   // The size the query announced, when it answered 2xx with a usable length
   // and the store has room for it; otherwise nothing, already reported.
   std::optional<std::int64_t> SizeWithRoom(const eng::HttpRequest& sizeQuery);
-  void HandleFileOutcome(StoredFile file, ArrivedFiles& arrived, const std::function<void()>& onComplete);
-  void MarkArrived(StoredFile file, ArrivedFiles& arrived, const std::function<void()>& onComplete);
+  // `request` is the routine's own: a member slot may have been released by a
+  // callback in between. False when the download was ended here.
+  bool HandleFileOutcome(StoredFile file, const eng::HttpRequest& request, FileDownloadState& arrived,
+                         const std::function<void()>& onComplete);
+  void MarkArrived(StoredFile file, FileDownloadState& arrived, const std::function<void()>& onComplete);
   // The entry's stored archive opens and holds its four assets; *why says
   // what is wrong when not.
   bool ArchiveServes(const VideoDataToSelect& v, std::string* why);
+  // A file that could not be written for lack of space ends the download
+  // (its files removed) with the space pop-up; false for any other outcome.
+  bool EndedForLackOfSpace(const eng::HttpRequest& request, const char* tag, std::int64_t announcedBytes);
+  // The space pop-up's text for a file of that many megabytes.
+  std::string SpaceNeeded(float fileMegabytes) const;
   void ReportRequestFailure(const eng::HttpRequest& request, const std::string& prefix);
   std::shared_ptr<eng::HttpRequest>& RequestOf(StoredFile file);
   std::string RemoteUrl(const std::string& name) const { return serverUrl + name; }
   std::string bundleEndUrl() const;
   std::string StorageFolder() const;
   void DeleteStaleFiles();
+  void RemoveStaleParts();
 };
 
 }  // namespace aed

@@ -37,64 +37,67 @@ eng::Routine DownloadManager::FileDownload(VideoFilter filter, std::function<voi
   const std::optional<VideoDataToSelect> entry = EntryToDownload(filter, false);
   if (!entry) co_return;
   boundelInDownload = entry;
-  ArrivedFiles arrived;
+  FileDownloadState arrived;
   const std::string videoUrl = RemoteUrl(entry->videoName_url);
   const std::string videoPath = LocalPath(entry->videoName_url);
   std::shared_ptr<eng::HttpRequest> request;
   co_await SizedDownload(videoUrl, videoPath, videoWebRequest, onDownLoadingUpdate, request);
   if (!request) co_return;
-  HandleFileOutcome(StoredFile::Video, arrived, onComplete);
+  arrived.videoBytes = request->Options().expectedBodyBytes;
+  if (!HandleFileOutcome(StoredFile::Video, *request, arrived, onComplete)) co_return;
 
   request = engine().http().Get(RemoteUrl(entry->bookmarkname_url),
                               eng::HttpOptions(timeouts.textFile, LocalPath(entry->bookmarkname_url)));
   bookmarkWebRequest = request;
   eng::Log::Info("NET:SEND WEB REQUEST (<MARK>)");
   co_await eng::Until([&request] { return request->IsDone(); });
-  HandleFileOutcome(StoredFile::Mark, arrived, onComplete);
+  if (!HandleFileOutcome(StoredFile::Mark, *request, arrived, onComplete)) co_return;
 
   request = engine().http().Get(RemoteUrl(entry->bookPOIName_url),
                               eng::HttpOptions(timeouts.textFile, LocalPath(entry->bookPOIName_url)));
   poiBookWebRequest = request;
   eng::Log::Info("NET:SEND WEB REQUEST (<POI>)");
   co_await eng::Until([&request] { return request->IsDone(); });
-  HandleFileOutcome(StoredFile::Poi, arrived, onComplete);
+  if (!HandleFileOutcome(StoredFile::Poi, *request, arrived, onComplete)) co_return;
+  // The guard held until the last request ended: only now may another
+  // download start (one beside this would share its request members).
+  ClearIsDownloading();
 }
 
-void DownloadManager::HandleFileOutcome(StoredFile file, ArrivedFiles& arrived,
+bool DownloadManager::HandleFileOutcome(StoredFile file, const eng::HttpRequest& request, FileDownloadState& arrived,
                                         const std::function<void()>& onComplete) {
-  // Held here: a callback below may abort the download and clear the member.
-  const std::shared_ptr<eng::HttpRequest> request = RequestOf(file);
   const int index = static_cast<int>(file);
   const bool video = file == StoredFile::Video;
-  if (request->Succeeded()) {
-    if (video) eng::Log::Info(std::string("API-Succes RESULT : ") + TrueFalse(request->SinkFinished()));
+  if (EndedForLackOfSpace(request, Tag(index), arrived.videoBytes)) return false;
+  if (request.Succeeded()) {
+    if (video) eng::Log::Info(std::string("API-Succes RESULT : ") + TrueFalse(request.SinkFinished()));
     MarkArrived(file, arrived, onComplete);
     RequestOf(file).reset();
     eng::Log::Info(std::string("NET:WEB REQUEST DISPOSED (") + Tag(index) + ")");
-    return;
+    return true;
   }
-  const long code = request->ResponseCode();
-  if (code == 200) eng::Log::Info(std::string("API-Succes RESULT : ") + TrueFalse(request->SinkFinished()));
-  if (code == 200 && request->SinkFinished()) {
+  const long code = request.ResponseCode();
+  if (code == 200) eng::Log::Info(std::string("API-Succes RESULT : ") + TrueFalse(request.SinkFinished()));
+  if (code == 200 && request.SinkFinished()) {
     MarkArrived(file, arrived, onComplete);
     RequestOf(file).reset();
     eng::Log::Info(std::string("NET:WEB REQUEST DISPOSED (") + Tag(index) + ")");
     if (video) SwitchToDaeSelector();
-    ClearIsDownloading();
-    return;
+    return true;
   }
   // Any other answer, and a good answer whose body was cut: the file is not
   // stored, so it must not count as arrived.
   static const char* const kPrefixes[] = {"Err:A1: ", "Err:A2: ", "Err:A3: "};
-  ReportRequestFailure(*request, kPrefixes[index]);
+  if (!arrived.failureShown) ReportRequestFailure(request, kPrefixes[index]);
+  arrived.failureShown = true;
   eng::Log::Warn("API-PROBLEM RESULT : " + std::to_string(code));
-  if (!request->Error().empty()) eng::Log::Warn(std::string("NET:") + Tag(index) + " " + request->Error());
+  if (!request.Error().empty()) eng::Log::Warn(std::string("NET:") + Tag(index) + " " + request.Error());
   if (video) SwitchToDaeSelector();
-  ClearIsDownloading();
   RequestOf(file).reset();
+  return true;
 }
 
-void DownloadManager::MarkArrived(StoredFile file, ArrivedFiles& arrived, const std::function<void()>& onComplete) {
+void DownloadManager::MarkArrived(StoredFile file, FileDownloadState& arrived, const std::function<void()>& onComplete) {
   if (file == StoredFile::Video) arrived.video = true;
   if (file == StoredFile::Mark) arrived.bookmark = true;
   if (file == StoredFile::Poi) arrived.poi = true;

@@ -11,6 +11,9 @@ namespace aed {
 namespace {
 
 constexpr const char* kVersionFile = "version.txt";
+// The file lists names and numbers: a body past this is not one, and an
+// endless one must not grow the application without bound.
+constexpr long long kMostVersionFileBytes = 1024 * 1024;
 
 }  // namespace
 
@@ -28,8 +31,9 @@ eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
   }
 
   // Kept in memory until it reads: a failed or broken answer never replaces the stored copy.
-  std::shared_ptr<eng::HttpRequest> request =
-      engine().http().Get(serverUrl + kVersionFile, eng::HttpOptions(timeouts.version));
+  eng::HttpOptions options(timeouts.version);
+  options.maxBodyBytes = kMostVersionFileBytes;
+  std::shared_ptr<eng::HttpRequest> request = engine().http().Get(serverUrl + kVersionFile, options);
   // Captured by reference: GCC 12 destroys the temporaries of a co_await
   // expression twice, so they must own nothing.
   co_await eng::Until([&request] { return request->IsDone(); });
@@ -56,6 +60,7 @@ eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
     eng::Log::Info(std::string("API-Succes RESULT : ") + TrueFalse(request->SinkFinished()));
   else
     eng::Log::Warn("API-PROBLEM RESULT : " + std::to_string(request->ResponseCode()));
+  if (!request->Error().empty()) eng::Log::Warn("NET:<VER> " + request->Error());
   // The check is no download: a download running meanwhile keeps its guard.
   if (!engine().routines().IsRunning(downloadRoutine)) ClearIsDownloading();
 }

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <chrono>
 #include <filesystem>
+#include <string_view>
 #include <sstream>
 #include <system_error>
 
@@ -25,6 +28,48 @@ std::string ErrnoText(int err) { return std::error_code(err, std::generic_catego
 
 std::string PartPathOf(const std::string& target) { return target + ".part"; }
 std::string PartMetaPathOf(const std::string& target) { return target + ".part.meta"; }
+
+namespace {
+
+// The target of a partial download's file: NAME.part, NAME.part.meta and the
+// meta's temporary; empty for any other file.
+std::string PartTargetOf(const std::string& path) {
+  for (const char* suffix : {".part", ".part.meta", ".part.meta.tmp"}) {
+    const std::string_view end(suffix);
+    if (path.size() > end.size() && std::string_view(path).ends_with(end))
+      return path.substr(0, path.size() - end.size());
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::string> RemoveStaleParts(const std::string& folder,
+                                          const std::function<bool(const std::string& target)>& wanted,
+                                          double maxAgeSeconds) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> removed;
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  std::vector<std::string> stale;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string path = it->path().string();
+    const std::string target = PartTargetOf(path);
+    if (target.empty()) continue;
+    const auto written = it->last_write_time(ec);
+    const bool old = !ec && std::chrono::duration<double>(now - written).count() > maxAgeSeconds;
+    if (old || !wanted(target)) stale.push_back(target);
+  }
+  std::sort(stale.begin(), stale.end());
+  stale.erase(std::unique(stale.begin(), stale.end()), stale.end());
+  for (const std::string& target : stale) {
+    for (const std::string& path : {PartPathOf(target), PartMetaPathOf(target), PartMetaPathOf(target) + ".tmp"})
+      ::unlink(path.c_str());
+    removed.push_back(target);
+  }
+  return removed;
+}
 
 PartFile::PartFile(std::string target)
     : target_(std::move(target)), part_(PartPathOf(target_)), meta_(PartMetaPathOf(target_)) {}

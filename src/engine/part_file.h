@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -20,6 +22,13 @@ struct PartValidator {
 // target + ".part" and target + ".part.meta".
 std::string PartPathOf(const std::string& target);
 std::string PartMetaPathOf(const std::string& target);
+
+// Removes the partial downloads under `folder` (at any depth) that no later
+// download will continue: those whose target `wanted` refuses, and those not
+// written for `maxAgeSeconds`. Returns their targets.
+std::vector<std::string> RemoveStaleParts(const std::string& folder,
+                                          const std::function<bool(const std::string& target)>& wanted,
+                                          double maxAgeSeconds);
 
 // A file being downloaded: written beside its target as target + ".part" and
 // stored over the target only by Commit, so the target is never a truncated

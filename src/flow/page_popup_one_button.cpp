@@ -23,6 +23,9 @@ void Page_PopUpOneButton::Init2() {
 void Page_PopUpOneButton::OverrideText(const std::string& textTitleAddress, const std::string& textDescriptionAddres,
                                        std::string extraText, bool isError) {
   if (!extraText.empty()) extraText = " (" + extraText + ")";
+  // Without an extra text of its own, a pop-up shows none: an earlier error
+  // code would end an unrelated message.
+  description.addText.clear();
   ShowContainers(titleError, isError);
   ShowContainers(titleNormal, !isError);
   titleError.SetUpText(textTitleAddress, "");

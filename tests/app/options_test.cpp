@@ -61,6 +61,10 @@ TEST(OptionsTest, EveryWindowOption) {
   EXPECT_EQ(o.selection->scenario, ScenarioT::Pediatrico);
   EXPECT_EQ(o.selection->dae, DaeT::Philips);
   EXPECT_EQ(Parse({"--play", "clip.mp4"}).options.play, "clip.mp4");
+  const std::vector<Options::Drag> drags = Parse({"--drag", "200,0", "--drag=-15,40"}).options.drags;
+  ASSERT_EQ(drags.size(), 2u);
+  EXPECT_EQ(drags[1].dx, -15);
+  EXPECT_EQ(drags[1].dy, 40);
   EXPECT_TRUE(Parse({"--play", "clip.mp4", "--stereo-view"}).options.stereoView);
   EXPECT_FALSE(Parse({"--play", "clip.mp4"}).options.stereoView);
   EXPECT_EQ(Parse({"--quit-after", "0"}).options.quitAfter, 0.0);
@@ -87,7 +91,7 @@ TEST(OptionsTest, HelpListsEveryOption) {
                         "--server", "--log", "--frame-dt", "--system-language", "--gyro",
                         "--free-mb", "--network", "--debug", "--bundle", "--xr", "--play", "--start-scene",
                         "--selection", "--window-size", "--quit-after", "--quit-after-frames", "--screenshot",
-                        "--frame-times", "--frame-times-skip"})
+                        "--frame-times", "--frame-times-skip", "--tap", "--drag"})
     EXPECT_NE(usage.find(o), std::string::npos) << o;
 }
 
@@ -134,6 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--window-size", "0x720"}, "--window-size takes WIDTHxHEIGHT"},
         BadLine{{"--window-size", "99999x720"}, "--window-size takes WIDTHxHEIGHT"},
         BadLine{{"--frame-times-skip", "-1"}, "--frame-times-skip takes a whole number"},
+        BadLine{{"--drag", "200"}, "--drag takes DX,DY"},
+        BadLine{{"--drag", "1.5,2"}, "--drag takes DX,DY"},
+        BadLine{{"--drag", "20000,0"}, "--drag takes DX,DY"},
+        BadLine{{"--headless", "--script", "s", "--drag", "1,1"}, "--drag runs only in the window"},
         BadLine{{"--start-scene", "_3_Nowhere"}, "--start-scene takes _0_SplashScreen, _1_Menu or _2_MainScene"},
         BadLine{{"--start-scene", "none"}, "--start-scene takes"},
         BadLine{{"--screenshot="}, "--screenshot needs a value"},

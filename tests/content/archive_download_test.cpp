@@ -155,7 +155,7 @@ TEST_F(ArchiveDownloadTest, AStoredArchiveThatNoLongerOpensCountsAsNotStored) {
   EXPECT_TRUE(MainManager::IsVideoLocal(filter));
 }
 
-TEST_F(ArchiveDownloadTest, ACutTransferCallsTheCallersFailure) {
+TEST_F(ArchiveDownloadTest, ACutTransferIsShownAndCallsTheCallersFailure) {
   const std::string archive = MakeArchive();
   Serve("android/zoll_en.zip", {archive, 200, true, archive.size() / 2});
   StartDownload();
@@ -163,6 +163,8 @@ TEST_F(ArchiveDownloadTest, ACutTransferCallsTheCallersFailure) {
   EXPECT_EQ(failed, 1);
   EXPECT_EQ(completed, 0);
   EXPECT_TRUE(log.Contains("API-Succes RESULT : False"));
+  ASSERT_TRUE(PopUpOpen());
+  EXPECT_EQ(PopUpDescription(), "P_POPUP_NOCONNECTION_DESRIPTION\n  (Err:A1: 200)");
   EXPECT_FALSE(Exists(entry().bundleName_url));
   EXPECT_FALSE(fs::exists(Stored(entry().bundleName_url) + ".part"));
 }

@@ -149,6 +149,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   nullptr,
                                   "Err:A1: 200",
                                   {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
+                      // The pop-up keeps the code of the first request that failed.
+                      FailureCase{"AllThreeFail",
+                                  [](ContentServer& s) {
+                                    s.Put("/zoll_en.mp4", {Video(), 200, true, kVideoBytes / 2});
+                                    s.Put("/zoll_en_poi.txt", {"no", 403});
+                                  },
+                                  nullptr,
+                                  "Err:A1: 200",
+                                  {}},
+                      FailureCase{"BookmarkAndPoiFail",
+                                  [](ContentServer& s) {
+                                    s.Put("/zoll_en.mp4", {Video()});
+                                    s.Put("/zoll_en_poi.txt", {"no", 403});
+                                  },
+                                  nullptr,
+                                  "Err:A2: 404",
+                                  {"zoll_en.mp4"}},
                       FailureCase{"PoiForbidden",
                                   [](ContentServer& s) {
                                     s.Put("/zoll_en.mp4", {Video()});
@@ -159,6 +176,29 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Err:A3: 403",
                                   {"zoll_en.mp4", "zoll_en_bookmarks.txt"}}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FileDownloadTest, OneDownloadAtATimeUntilItsLastRequestHasEnded) {
+  Serve(entry().videoName_url, {Video(), 200, true, kVideoBytes / 2});
+  Serve(entry().bookmarkname_url, {kBookmarks, 200, true, std::string::npos, 0, 8, 0.05});
+  Serve(entry().bookPOIName_url, {kPois});
+  StartDownload();
+  ASSERT_TRUE(RunUntil([&] { return SeenRequest("GET /zoll_en_bookmarks.txt"); }));
+  ASSERT_TRUE(PopUpOpen());  // the video failed; the bookmark file is on its way
+  EXPECT_TRUE(main->IsDownloading);
+
+  StartDownload();  // beside the first, it would share its requests
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "A download is still running"));
+  ASSERT_TRUE(RunDownload());
+  EXPECT_FALSE(main->IsDownloading);
+  const std::vector<std::string> seen = Seen();
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "HEAD /zoll_en.mp4"), 1);
+  EXPECT_TRUE(SeenRequest("GET /zoll_en_poi.txt"));
+  EXPECT_EQ(completed, 0);
+
+  // Once it has ended, the next one starts.
+  StartDownload();
+  EXPECT_TRUE(DownloadRunning());
+}
 
 TEST_F(FileDownloadTest, ACutVideoIsReportedAsNotStored) {
   Serve(entry().videoName_url, {Pattern(kVideoBytes), 200, true, 1000});
@@ -172,6 +212,33 @@ TEST_F(FileDownloadTest, ACutVideoIsReportedAsNotStored) {
   // The two small files came, but without the video the set is not stored.
   EXPECT_FALSE(MainManager::IsVideoLocal(filter));
   EXPECT_EQ(StoreContents(), std::vector<std::string>{});
+}
+
+// A video cut after a good answer with a validator is continued by the next
+// download, even after the failure pop-up's confirmation aborted the first.
+TEST_F(FileDownloadTest, ACutVideoIsContinuedByTheNextDownload) {
+  ServedFile video{Pattern(kVideoBytes), 200, true, 1000};
+  video.etag = "\"v1\"";
+  video.ranges = true;
+  Serve(entry().videoName_url, video);
+  Serve(entry().bookmarkname_url, {kBookmarks});
+  Serve(entry().bookPOIName_url, {kPois});
+  StartDownload();
+  ASSERT_TRUE(RunDownload());
+  MainManager::AbortCurrentDownload();  // what the AED page does on the pop-up's OK
+  EXPECT_FALSE(MainManager::IsVideoLocal(filter));
+  EXPECT_EQ(StoreContents(), (std::vector<std::string>{"zoll_en.mp4.part", "zoll_en.mp4.part.meta"}));
+
+  video.cutAfter = std::string::npos;
+  Serve(entry().videoName_url, video);
+  StartDownload();
+  ASSERT_TRUE(RunDownload());
+  EXPECT_TRUE(SeenRequest("GET /zoll_en.mp4 Range: bytes=1000-"));
+  EXPECT_EQ(completed, 1);
+  EXPECT_TRUE(MainManager::IsVideoLocal(filter));
+  EXPECT_EQ(ReadFile(Stored(entry().videoName_url)), Pattern(kVideoBytes));
+  EXPECT_EQ(StoreContents(),
+            (std::vector<std::string>{"zoll_en.mp4", "zoll_en_bookmarks.txt", "zoll_en_poi.txt"}));
 }
 
 // A size query without a usable size ends the download before the video,
@@ -256,6 +323,40 @@ TEST_P(FreeSpaceTest, NeedsStrictlyMoreThanTheSizeAndTheMargin) {
 
 INSTANTIATE_TEST_SUITE_P(Margins, FreeSpaceTest,
                          ::testing::Values(SpaceCase{50, false}, SpaceCase{51, false}, SpaceCase{52, true}));
+
+// A full disk while a file is written: the space pop-up with what is needed,
+// not a connection problem, and nothing of the entry is kept. The ".part"
+// stands for a full disk: every write to /dev/full fails for lack of space.
+TEST_F(FileDownloadTest, AFullDiskDuringTheDownloadShowsTheSpacePopUp) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  struct Case {
+    const char* name;
+    bool archive;
+    std::string fullFile;
+  };
+  const Case cases[] = {{"video", false, entry().videoName_url},
+                        {"bookmark file", false, entry().bookmarkname_url},
+                        {"archive", true, entry().bundleName_url}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main->UseBundleSys = c.archive;
+    ServeEntry(Pattern(1024 * 1024));
+    Serve("android/" + entry().bundleName_url, {Pattern(1024 * 1024)});
+    fs::create_directories(Stored(""));
+    fs::create_symlink("/dev/full", Stored(c.fullFile + ".part"));
+    log.Clear();
+    StartDownload();
+    ASSERT_TRUE(RunDownload());
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "No space left on device"));
+    ASSERT_TRUE(PopUpOpen());
+    EXPECT_EQ(PopUpTitle(), "P_POPUP_SPACE_TITLE");
+    EXPECT_EQ(PopUpDescription(), "P_POPUP_SPACE_DESCRIPTION\n  (Need: (51MB))");
+    EXPECT_FALSE(main->IsDownloading);
+    EXPECT_EQ(StoreContents(), std::vector<std::string>{});
+    EXPECT_EQ(completed + failed, 0);
+    popup->OnClickOk();
+  }
+}
 
 TEST_F(FileDownloadTest, AbortDuringTheVideoLeavesNoneOfTheFourFiles) {
   Serve(entry().videoName_url, {Pattern(kVideoBytes), 200, true, std::string::npos, 0, 16 * 1024, 0.02});

@@ -22,6 +22,34 @@ TEST_F(LocalStoreTest, APartialSetIsRemovedByThePresenceCheck) {
   EXPECT_EQ(StoreContents(), std::vector<std::string>{});
 }
 
+// A ".part" is never a stored file, and at start-up the ones no later
+// download continues go: a week without writing, or no entry of that name.
+TEST_F(LocalStoreTest, UnfinishedDownloadsAreNotStoredAndStaleOnesGoAtStart) {
+  const std::string video = entry().videoName_url;
+  WriteFile(Stored(video + ".part"), "half a video");
+  WriteFile(Stored(video + ".part.meta"), "validator");
+  WriteFile(Stored(entry().bookmarkname_url), kBookmarks);
+  WriteFile(Stored(entry().bookPOIName_url), kPois);
+  EXPECT_FALSE(downloads->IsVideoExistInLocal(filter));
+  EXPECT_TRUE(Exists(video + ".part"));  // kept for the download that continues it
+
+  WriteFile(Stored(video + ".part"), "half a video");
+  WriteFile(Stored(entry().bundleName_url + ".part"), "a week old");
+  fs::last_write_time(Stored(entry().bundleName_url + ".part"),
+                      fs::file_time_type::clock::now() - std::chrono::hours(24 * 8));
+  WriteFile(Stored("retired/old_en.mp4.part"), "no entry has this name");
+  WriteFile(Stored("retired/old_en.mp4.part.meta"), "validator");
+  WriteFile(Stored("notes.part.txt"), "not a download");
+  downloads->Start();
+  EXPECT_TRUE(Exists(video + ".part"));
+  EXPECT_TRUE(Exists(video + ".part.meta"));
+  EXPECT_FALSE(Exists(entry().bundleName_url + ".part"));
+  EXPECT_FALSE(Exists("retired/old_en.mp4.part"));
+  EXPECT_FALSE(Exists("retired/old_en.mp4.part.meta"));
+  EXPECT_TRUE(Exists("notes.part.txt"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "Removed an unfinished download: " + Stored("retired/old_en.mp4.part")));
+}
+
 TEST_F(LocalStoreTest, AWholeSetIsKeptAndTheArchiveIsCheckedAlone) {
   for (const std::string* name : {&entry().videoName_url, &entry().bookmarkname_url, &entry().bookPOIName_url})
     WriteFile(Stored(*name), "x");

@@ -113,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, VersionCheckFailureTest,
     ::testing::Values(BadAnswer{"NotFound", {"", 404}, "API-PROBLEM RESULT : 404"},
                       BadAnswer{"Cut", {"a.mp4,2\nb.txt,3\n", 200, true, 6}, "API-Succes RESULT : False"},
-                      BadAnswer{"NotANumber", {"a.mp4,2\nb.txt,three\n"}, "The server's version file cannot be read"}),
+                      BadAnswer{"NotANumber", {"a.mp4,2\nb.txt,three\n"}, "The server's version file cannot be read"},
+                      // Past 1 MiB it is no version file: the check fails there.
+                      BadAnswer{"Endless", {Pattern(3 * 1024 * 1024), 200, false}, "NET:<VER> the body is longer than"}),
     [](const ::testing::TestParamInfo<BadAnswer>& info) { return std::string(info.param.name); });
 
 TEST_F(VersionCheckTest, AFailedCheckClearsTheDownloadFlagOnlyWhenNoDownloadRuns) {
@@ -168,6 +170,8 @@ class VersionScheduleTest : public VersionCheckTest, public ::testing::WithParam
     const auto earlier = asks();
     main->VersionCheckSchedule();
     const bool asked = RunUntil([&] { return asks() > earlier; }, 2);
+    // The answer arrives on the client's own thread: wait for it, then let the check finish.
+    RunUntil([&] { return engine.http().ActiveCount() == 0; }, 5);
     Frames(30);
     return asked;
   }

@@ -70,13 +70,13 @@ TEST_F(PopUpTest, ErrorPopUpShowsTheErrorTitleAndTheWrappedCode) {
   EXPECT_EQ(ok, 1);
   EXPECT_FALSE(Active("Canvas_MO/Page_PopUpOneButton"));
 
-  // A later notice with no extra text keeps the added text; with no OK action
-  // the button only hides the pop-up.
+  // A later notice with no extra text shows none (not the earlier code); with
+  // no OK action the button only hides the pop-up.
   flow->OpenOneButtonPopUp("P_POPUP_NOVIDEO_TITLE", "P_POPUP_NOVIDEO_DESCRITPION", "", nullptr, PageT::Device, false,
                            ImageName::none);
   EXPECT_FALSE(Active("Canvas_MO/Page_PopUpOneButton/panel/titleErrorBox"));
   EXPECT_TRUE(Active("Canvas_MO/Page_PopUpOneButton/panel/titleNormalBox"));
-  EXPECT_EQ(Text("Canvas_MO/Page_PopUpOneButton/panel/description"), "Choose another.\n  (Err:000)");
+  EXPECT_EQ(Text("Canvas_MO/Page_PopUpOneButton/panel/description"), "Choose another.");
   EXPECT_EQ(one->BackPage(), PageT::Device);
   Tap("Canvas_MO/Page_PopUpOneButton/okButton");
   EXPECT_EQ(ok, 1);

@@ -155,16 +155,18 @@ TEST_F(PagesTest, AFailedVideoEndsInThePopUpAndItsConfirmationHidesThePanel) {
   Frames(2);
   EXPECT_TRUE(Active("Canvas_MO/Page_PopUpOneButton"));
   EXPECT_NE(Text("Canvas_MO/Page_PopUpOneButton/panel/description").find("Err:A1: 404"), std::string::npos);
-  EXPECT_FALSE(Downloading());
   EXPECT_FALSE(PanelShown());
 
   ASSERT_EQ(http->ActiveCount(), 1u);  // the bookmark file is still asked for
+  // ... so the download still counts as running: no second one beside it.
+  EXPECT_TRUE(Downloading());
 
   // Confirming runs the page's failure handling, which ends the whole download.
   ASSERT_TRUE(Tap("Canvas_MO/Page_PopUpOneButton/okButton"));
   EXPECT_FALSE(Active("Canvas_MO/Page_PopUpOneButton"));
   EXPECT_EQ(http->ActiveCount(), 0u);
   EXPECT_EQ(LastRequest().State(), eng::HttpState::Aborted);
+  EXPECT_FALSE(Downloading());
   EXPECT_EQ(flow->currentPage(), PageT::DaeSelector);
   EXPECT_FALSE(PanelShown());
   EXPECT_TRUE(Active("Canvas_MO/C_BottomBar"));

@@ -1,5 +1,7 @@
 #include "support/loopback_server.h"
 
+#include "byte_range.h"
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -9,7 +11,10 @@ namespace testsupport {
 LoopbackServer::LoopbackServer(const Routes& routes) {
   server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
     std::lock_guard<std::mutex> lock(mutex_);
-    seen_.push_back(request.method + " " + request.path);
+    const std::string range = request.get_header_value("Range");
+    seen_.push_back(request.method + " " + request.path + (range.empty() ? "" : " Range: " + range));
+    // Ranges are the handlers' to answer: the library's own handling also cuts 200 answers.
+    const_cast<httplib::Request&>(request).ranges.clear();
     return httplib::Server::HandlerResponse::Unhandled;
   });
   routes(server_, *this);
@@ -74,9 +79,12 @@ ServedFile ContentServer::Find(const std::string& path) {
 }
 
 void ContentServer::Answer(const httplib::Request& request, httplib::Response& response) {
-  auto file = std::make_shared<const ServedFile>(Find(request.path));
+  auto file = std::make_shared<ServedFile>(Find(request.path));
   response.status = file->status;
   const bool head = request.method == "HEAD";
+  if (!file->etag.empty()) response.set_header("ETag", file->etag);
+  if (!file->lastModified.empty()) response.set_header("Last-Modified", file->lastModified);
+  if (file->ranges && file->status == 200 && !ServeRange(request, response, *file)) return;
   const char* type = "application/octet-stream";
   if (head && file->headLength >= 0) {
     response.set_content_provider(static_cast<size_t>(file->headLength), type,
@@ -113,6 +121,26 @@ void ContentServer::Answer(const httplib::Request& request, httplib::Response& r
       return send(offset, sink);
     });
   }
+}
+
+bool ContentServer::ServeRange(const httplib::Request& request, httplib::Response& response, ServedFile& file) {
+  const tool::RangeAnswer answer = tool::AnswerRange(request.get_header_value("Range"),
+                                                     request.get_header_value("If-Range"), file.body.size(), file.etag,
+                                                     file.lastModified);
+  response.status = answer.status;
+  if (answer.status == 200) return true;
+  if (answer.status == 416) {
+    response.set_header("Content-Range", answer.contentRange);
+    response.set_content("", "text/plain");
+    return false;
+  }
+  const long long shifted = static_cast<long long>(answer.first) + file.rangeShift;
+  const size_t first = std::min(file.body.size(), static_cast<size_t>(std::max(0LL, shifted)));
+  response.set_header("Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(file.body.size() - 1) +
+                                           "/" + std::to_string(file.body.size()));
+  file.body = file.body.substr(first);
+  if (file.cutAfter != std::string::npos) file.cutAfter = file.cutAfter > first ? file.cutAfter - first : 0;
+  return true;
 }
 
 }  // namespace testsupport

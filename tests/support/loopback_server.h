@@ -27,7 +27,8 @@ class LoopbackServer {
   bool ok() const { return port_ > 0; }
   // "http://127.0.0.1:PORT" followed by `path`.
   std::string Url(const std::string& path = "/") const;
-  // "HEAD /a.mp4", "GET /a.mp4", ... in arrival order.
+  // "HEAD /a.mp4", "GET /a.mp4", ... in arrival order; a request with a
+  // Range header ends with " Range: bytes=N-".
   std::vector<std::string> Seen() const;
   // Sleeps in small steps until the server goes or `seconds` have passed.
   void Hold(double seconds) const;
@@ -56,6 +57,11 @@ struct ServedFile {
   size_t chunk = 64 * 1024;
   double pauseSeconds = 0;  // GET: between chunks
   long long headLength = -1;  // HEAD: announce this length instead of the body's
+  // Validators sent with the answer (empty: none).
+  std::string etag = {};
+  std::string lastModified = {};
+  bool ranges = false;       // answers Range (206, 416) and If-Range; otherwise a Range gets the whole body
+  long long rangeShift = 0;  // a 206 starts this many bytes off where it was asked to
 };
 
 // A content server over a table of paths; anything else is 404.
@@ -70,6 +76,8 @@ class ContentServer {
 
  private:
   void Answer(const httplib::Request& request, httplib::Response& response);
+  // Narrows `file` to the range asked for; false when the answer is complete already (416).
+  bool ServeRange(const httplib::Request& request, httplib::Response& response, ServedFile& file);
   ServedFile Find(const std::string& path);
 
   std::mutex mutex_;

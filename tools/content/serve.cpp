@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "byte_range.h"
 #include "served_path.h"
 
 namespace fs = std::filesystem;
@@ -26,24 +27,56 @@ const char* ContentType(const fs::path& path) {
   return "application/octet-stream";
 }
 
-void ServeFile(const fs::path& file, httplib::Response& res) {
+// The request's Range is answered here; the library's own range handling
+// (which also cuts 200 answers) is kept out of it.
+std::string TakeRange(const httplib::Request& req) {
+  const_cast<httplib::Request&>(req).ranges.clear();
+  return req.get_header_value("Range");
+}
+
+// Streams [first, first + length) of the file from disk in pieces: a video is
+// never held in memory whole. `bytesPerSecond` above zero paces the answer.
+void ServeFile(const fs::path& file, const httplib::Request& req, httplib::Response& res, long long bytesPerSecond) {
   std::error_code ec;
   const auto size = fs::file_size(file, ec);
+  const auto modified = fs::last_write_time(file, ec);
   auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
   if (ec || !*in) {
     res.status = 500;
     return;
   }
-  // Streamed from disk in pieces: a video is never held in memory whole.
-  res.set_content_provider(static_cast<size_t>(size), ContentType(file),
-                           [in](size_t offset, size_t length, httplib::DataSink& sink) {
-                             char buffer[64 * 1024];
-                             in->clear();
-                             in->seekg(static_cast<std::streamoff>(offset));
-                             in->read(buffer, static_cast<std::streamsize>(std::min(length, sizeof buffer)));
-                             std::streamsize n = in->gcount();
-                             return n > 0 && sink.write(buffer, static_cast<size_t>(n));
-                           });
+  const auto sinceEpoch = std::chrono::file_clock::to_sys(modified).time_since_epoch();
+  const std::string etag = EntityTag(size, std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count());
+  const std::string date = HttpDate(std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count());
+  res.set_header("ETag", etag);
+  res.set_header("Last-Modified", date);
+  res.set_header("Accept-Ranges", "bytes");
+  const RangeAnswer answer = AnswerRange(TakeRange(req), req.get_header_value("If-Range"), size, etag, date);
+  res.status = answer.status;
+  if (!answer.contentRange.empty()) res.set_header("Content-Range", answer.contentRange);
+  if (answer.status == 416) {
+    res.set_content("", "text/plain");
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  res.set_content_provider(
+      static_cast<size_t>(answer.length), ContentType(file),
+      [in, first = answer.first, bytesPerSecond, start](size_t offset, size_t length, httplib::DataSink& sink) {
+        char buffer[64 * 1024];
+        size_t want = std::min(length, sizeof buffer);
+        if (bytesPerSecond > 0) {
+          // Sent no faster than the rate: small pieces, each when it is due.
+          want = std::min<size_t>(want, static_cast<size_t>(std::max(1LL, bytesPerSecond / 20)));
+          std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                    std::chrono::duration<double>(static_cast<double>(offset) /
+                                                                                  static_cast<double>(bytesPerSecond))));
+        }
+        in->clear();
+        in->seekg(static_cast<std::streamoff>(first + offset));
+        in->read(buffer, static_cast<std::streamsize>(want));
+        std::streamsize n = in->gcount();
+        return n > 0 && sink.write(buffer, static_cast<size_t>(n));
+      });
 }
 
 // Stops the server on SIGINT, SIGTERM or SIGHUP; the signals are taken by a
@@ -68,7 +101,7 @@ void StopOnSignals(httplib::Server& server) {
 
 int RunServe(const Args& args) {
   if (args.positional.size() != 1) {
-    std::fprintf(stderr, "usage: aed360-content serve DIR [--port N] [--bind ADDR]\n");
+    std::fprintf(stderr, "usage: aed360-content serve DIR [--port N] [--bind ADDR] [--rate-limit KIB_PER_S]\n");
     return 2;
   }
   std::error_code ec;
@@ -83,9 +116,15 @@ int RunServe(const Args& args) {
     return 2;
   }
   const std::string bind = args.Option("bind").value_or("127.0.0.1");
+  const auto rate = ParseInt(args.Option("rate-limit").value_or("0"));
+  if (!rate || *rate < 0) {
+    std::fprintf(stderr, "serve: --rate-limit needs a number of KiB per second (0: no limit)\n");
+    return 2;
+  }
+  const long long bytesPerSecond = static_cast<long long>(*rate) * 1024;
 
   httplib::Server server;
-  server.Get(".*", [&root](const httplib::Request& req, httplib::Response& res) {
+  server.Get(".*", [&root, bytesPerSecond](const httplib::Request& req, httplib::Response& res) {
     if (ClimbsOut(req.path)) {
       res.status = 403;
       res.set_content("forbidden\n", "text/plain");
@@ -97,10 +136,14 @@ int RunServe(const Args& args) {
       res.set_content("not found\n", "text/plain");
       return;
     }
-    ServeFile(*file, res);
+    ServeFile(*file, req, res, bytesPerSecond);
   });
   server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-    std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
+    const std::string range = req.get_header_value("Range");
+    if (range.empty())
+      std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
+    else
+      std::fprintf(stderr, "%s %s %d Range: %s\n", req.method.c_str(), req.path.c_str(), res.status, range.c_str());
   });
 
   StopOnSignals(server);

@@ -31,7 +31,9 @@ Renderer::~Renderer() = default;
 bool Renderer::Init(const std::string& assetsFolder, const std::string& fontPath) {
   if (!fonts_.Open(fontPath)) return false;
   measurer_ = std::make_unique<TtfMeasurer>(fonts_);
-  if (!batch_.Init() || !sphere_.Init() || !stereoView_.Init() || !reticle_.Init()) return false;
+  if (!batch_.Init() || !sphere_.Init() || !reticle_.Init()) return false;
+  // Without it the phone view still runs; the viewer reports it cannot start.
+  stereoUnavailable_ = stereoView_.Init() ? "" : "the window's OpenGL cannot draw the stereo view offscreen";
   images_.SetFolder(assetsFolder);
   labels_ = std::make_unique<LabelCache>(fonts_, *measurer_);
   canvases_ = std::make_unique<CanvasRenderer>(batch_, images_, *labels_, *measurer_);
@@ -58,7 +60,7 @@ void Renderer::DrawFrame(const eng::Engine& engine, int width, int height, float
   SphereFrame sphere;
   const bool hasSphere = sphereSource_ && sphereSource_(sphere);
   const Clock::time_point pictured = Clock::now();
-  if (stereo_ && stereo_->on)
+  if (stereo_ && stereo_->on && stereoUnavailable_.empty())
     DrawStereo(engine, hasSphere ? &sphere : nullptr, *stereo_, width, height);
   else
     DrawPhone(engine, hasSphere ? &sphere : nullptr, width, height);
@@ -86,7 +88,7 @@ void Renderer::DrawPhone(const eng::Engine& engine, const SphereFrame* sphere, i
 void Renderer::DrawStereo(const eng::Engine& engine, const SphereFrame* sphere, const StereoSettings& stereo, int width,
                           int height) {
   const eng::ViewerProfile& profile = stereo.profile;
-  if (!stereoView_.BeginEyes(profile, width, height)) {
+  if (!stereoView_.BeginEyes(profile, width, height, kClear)) {
     DrawPhone(engine, sphere, width, height);
     return;
   }

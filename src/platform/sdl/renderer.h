@@ -47,6 +47,8 @@ class Renderer {
   void DrawFrame(const eng::Engine& engine, int drawableWidth, int drawableHeight, float pixelRatio);
 
   const eng::TextMeasurer& measurer() const { return *measurer_; }
+  // Why this context cannot draw the stereo view; "" when it can.
+  const std::string& stereoUnavailable() const { return stereoUnavailable_; }
   VideoSphere& sphere() { return sphere_; }
   // A picture of the assets folder (as UiImage::texture names it); null when missing.
   const GlTexture* Picture(const std::string& name) { return images_.Get(name); }
@@ -76,6 +78,7 @@ class Renderer {
   SphereSource sphereSource_;
   StereoView stereoView_;
   const StereoSettings* stereo_ = nullptr;
+  std::string stereoUnavailable_;
   ReticleSprite reticle_;
   ReticleSource reticleSource_;
   FrameTimes pictureTimes_, drawTimes_;

@@ -89,7 +89,8 @@ bool StereoView::Init() {
   glBindVertexArray(0);
   constexpr int kMarkSize = 64;
   closeMark_.Upload(kMarkSize, kMarkSize, MakeCloseMark(kMarkSize).data());
-  return true;
+  // An offscreen picture this context can draw into, or no stereo view.
+  return MakeTarget(2, 2);
 }
 
 void StereoView::Shutdown() {
@@ -141,14 +142,14 @@ void StereoView::MakeMesh(const eng::ViewerProfile& profile) {
   meshReady_ = true;
 }
 
-bool StereoView::BeginEyes(const eng::ViewerProfile& profile, int width, int height) {
+bool StereoView::BeginEyes(const eng::ViewerProfile& profile, int width, int height, eng::Color clear) {
   if (!program_ || width < 2 || height < 1) return false;
   const bool resized = width != width_ || height != height_;
   if (resized && !MakeTarget(width, height)) return false;
   if (resized || !meshReady_ || !(profile == profile_)) MakeMesh(profile);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, (width / 2) * 2, height);
-  glClearColor(0, 0, 0, 1);
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT);
   return true;
 }

@@ -24,12 +24,13 @@ struct StereoSettings {
 // the screen's size or the profile changes.
 class StereoView {
  public:
+  // False when the context cannot draw it (no offscreen picture).
   bool Init();
   void Shutdown();
 
   // Binds the eyes' picture for a screen of that size and that viewer, and
-  // clears it; false when no offscreen target could be made.
-  bool BeginEyes(const eng::ViewerProfile& profile, int width, int height);
+  // clears it to `clear`; false when no offscreen target could be made.
+  bool BeginEyes(const eng::ViewerProfile& profile, int width, int height, eng::Color clear);
   // Sets the viewport to one eye's half of the picture (0 left, 1 right).
   void SetEyeViewport(int eye) const;
   const StereoLayout& layout() const { return layout_; }

@@ -222,6 +222,31 @@ void WaitForEvent(double seconds) {
 
 }  // namespace
 
+void PushMouseDrag(float dx, float dy) {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  if (!window) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  int x = w / 2, y = h / 2;
+  SDL_Event e{};
+  e.button = {SDL_MOUSEBUTTONDOWN, 0, SDL_GetWindowID(window), 0, SDL_BUTTON_LEFT, SDL_PRESSED, 1, 0, x, y};
+  SDL_PushEvent(&e);
+  constexpr int kSteps = 10;
+  int movedX = 0, movedY = 0;
+  for (int i = 1; i <= kSteps; ++i) {
+    const int toX = int(std::lround(dx * float(i) / kSteps)), toY = int(std::lround(dy * float(i) / kSteps));
+    e = {};
+    e.motion = {SDL_MOUSEMOTION, 0, SDL_GetWindowID(window), 0, SDL_BUTTON_LMASK, x + toX, y + toY,
+                toX - movedX, toY - movedY};
+    SDL_PushEvent(&e);
+    movedX = toX, movedY = toY;
+  }
+  e = {};
+  e.button = {SDL_MOUSEBUTTONUP, 0, SDL_GetWindowID(window), 0, SDL_BUTTON_LEFT, SDL_RELEASED, 1, 0, x + movedX,
+              y + movedY};
+  SDL_PushEvent(&e);
+}
+
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
@@ -244,7 +269,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
   if (options.onGlReady) options.onGlReady(renderer);
 
   if (options.device) options.device->AttachWindow(session.window);
-  if (options.xr) options.xr->AttachWindow(session.window);
+  if (options.xr) options.xr->AttachWindow(session.window, renderer.stereoUnavailable());
   eng::SetActiveTextMeasurer(&renderer.measurer());
   eng::Input::Reset();
 

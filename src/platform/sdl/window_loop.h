@@ -58,6 +58,11 @@ struct WindowOptions {
 // could be opened (the reason is logged).
 int RunWindow(eng::Engine& engine, const WindowOptions& options);
 
+// A drag with the left button from the centre of the window by (dx, dy)
+// window points, as the mouse's events in SDL's queue: the next frame sees
+// the press, the motion in steps, and the release. Nothing without a window.
+void PushMouseDrag(float dx, float dy);
+
 // True when an X11 or Wayland display is there to open a window on.
 bool HasDisplay();
 

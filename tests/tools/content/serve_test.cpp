@@ -86,6 +86,47 @@ TEST_F(ServeTest, AnswersGetAndHeadWithContentLength) {
   EXPECT_EQ(folder->status, 404);
 }
 
+// A cut download continues against this server: ranges of the same copy,
+// the whole file for another copy, 416 past the end.
+TEST_F(ServeTest, AnswersRangesOfTheSameCopy) {
+  httplib::Client client("127.0.0.1", port);
+  auto head = client.Head("/android/A.zip");
+  ASSERT_TRUE(head);
+  const std::string etag = head->get_header_value("ETag");
+  const std::string date = head->get_header_value("Last-Modified");
+  EXPECT_TRUE(etag.starts_with("\"") && etag.ends_with("\"")) << etag;
+  EXPECT_TRUE(date.ends_with(" GMT")) << date;
+  EXPECT_EQ(head->get_header_value("Accept-Ranges"), "bytes");
+
+  struct Case {
+    std::string range;
+    std::string ifRange;
+    int status;
+    std::string contentRange;
+    size_t length;
+  };
+  const Case cases[] = {
+      {"bytes=60000-", etag, 206, "bytes 60000-69999/70000", 10000},
+      {"bytes=60000-", date, 206, "bytes 60000-69999/70000", 10000},
+      {"bytes=100-199", "", 206, "bytes 100-199/70000", 100},
+      {"bytes=-5", "", 206, "bytes 69995-69999/70000", 5},
+      {"bytes=60000-", "\"another copy\"", 200, "", 70000},
+      {"bytes=0-1,5-6", "", 200, "", 70000},  // several ranges: the whole file
+      {"bytes=70000-", "", 416, "bytes */70000", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range + " " + c.ifRange);
+    httplib::Headers headers = {{"Range", c.range}};
+    if (!c.ifRange.empty()) headers.emplace("If-Range", c.ifRange);
+    auto r = client.Get("/android/A.zip", headers);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, c.status);
+    EXPECT_EQ(r->get_header_value("Content-Range"), c.contentRange);
+    EXPECT_EQ(r->body, std::string(c.length, 'z'));
+    EXPECT_EQ(r->get_header_value("ETag"), etag);
+  }
+}
+
 TEST_F(ServeTest, RefusesPathsThatClimbOutOfTheFolder) {
   for (const char* path : {"/../secret.txt", "/android/../../secret.txt", "/%2e%2e/secret.txt", "/..%2fsecret.txt",
                            "/link.txt", "/..\\secret.txt"}) {
@@ -113,6 +154,7 @@ TEST(ServeArgsTest, RefusesBadInvocations) {
                                                                                     {"serve", tmp, "--port", "70000"},
                                                                                     {"serve", tmp, "--port"},
                                                                                     {"serve", tmp, "--colour", "red"},
+                                                                                    {"serve", tmp, "--rate-limit", "-1"},
                                                                                     {"frobnicate"}}) {
     std::vector<std::string> argv = {tooltest::ToolPath()};
     argv.insert(argv.end(), args.begin(), args.end());

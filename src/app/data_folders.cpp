@@ -23,8 +23,7 @@ DataFolders FindDataFolders(const std::string& programFolder) {
   namespace fs = std::filesystem;
   // Without the program's own folder, the prefix it was built for; never the
   // current folder.
-  if (programFolder.empty())
-    return {AED360_INSTALL_DATA_DIR, eng::JoinPath(AED360_INSTALL_DATA_DIR, kConfigName)};
+  if (programFolder.empty()) return {AED360_INSTALL_DATA_DIR, eng::JoinPath(AED360_INSTALL_DATA_DIR, kConfigName)};
   const fs::path installed = (fs::path(programFolder) / AED360_INSTALLED_DATA).lexically_normal();
   std::error_code ec;
   const bool isInstalled = fs::is_regular_file(installed / kConfigName, ec);

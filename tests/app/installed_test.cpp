@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/data_folders.h"
 #include "support/process.h"
@@ -52,11 +53,11 @@ class InstalledTest : public testing::Test {
 std::unique_ptr<TempDir> InstalledTest::prefix_;
 
 TEST_F(InstalledTest, PutsProgramsDataAndDesktopFilesInTheirFolders) {
-  for (const char* name : {"bin/aed360", "bin/aed360-content", "share/aed360/aed360.json",
-                           "share/aed360/Languages/en.txt", "share/aed360/Languages/it.txt", "share/aed360/Sounds",
-                           "share/aed360/Images", "share/applications/org.aed360.aed360.desktop",
-                           "share/icons/hicolor/scalable/apps/org.aed360.aed360.svg",
-                           "share/metainfo/org.aed360.aed360.metainfo.xml"})
+  for (const char* name :
+       {"bin/aed360", "bin/aed360-content", "share/aed360/aed360.json", "share/aed360/Languages/en.txt",
+        "share/aed360/Languages/it.txt", "share/aed360/Sounds", "share/aed360/Images",
+        "share/applications/org.aed360.aed360.desktop", "share/icons/hicolor/scalable/apps/org.aed360.aed360.svg",
+        "share/metainfo/org.aed360.aed360.metainfo.xml"})
     EXPECT_TRUE(fs::exists(Installed(name))) << name;
 }
 
@@ -85,24 +86,20 @@ TEST_F(InstalledTest, MissingInstalledConfigurationIsReportedWhereItBelongs) {
                                       "menu.script", "--data-dir", "data"},
                                      Within(60));
   EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.err.find((fs::canonical(copy.path()) / "share/aed360/aed360.json").string()), std::string::npos)
-      << r.err;
+  EXPECT_NE(r.err.find((fs::canonical(copy.path()) / "share/aed360/aed360.json").string()), std::string::npos) << r.err;
 }
 
 // The checkers come with the project's install-deps; a machine without them
 // skips these checks rather than failing on a missing program.
 TEST_F(InstalledTest, DesktopEntryAndMetadataValidate) {
-  struct Check {
-    std::vector<std::string> argv;
+  const std::vector<std::vector<std::string>> checks = {
+      {"desktop-file-validate", Installed("share/applications/org.aed360.aed360.desktop")},
+      {"appstreamcli", "validate", "--no-net", Installed("share/metainfo/org.aed360.aed360.metainfo.xml")},
   };
-  const Check checks[] = {
-      {{"desktop-file-validate", Installed("share/applications/org.aed360.aed360.desktop")}},
-      {{"appstreamcli", "validate", "--no-net", Installed("share/metainfo/org.aed360.aed360.metainfo.xml")}},
-  };
-  for (const Check& c : checks) {
-    const ProcessResult r = RunProcess(c.argv, Within(60));
-    if (r.status == -1 && !r.timedOut) GTEST_SKIP() << c.argv[0] << " is not installed (scripts/install-deps)";
-    EXPECT_EQ(r.status, 0) << c.argv[0] << ":\n" << r.out << r.err;
+  for (const std::vector<std::string>& argv : checks) {
+    const ProcessResult r = RunProcess(argv, Within(60));
+    if (r.status == -1 && !r.timedOut) GTEST_SKIP() << argv[0] << " is not installed (scripts/install-deps)";
+    EXPECT_EQ(r.status, 0) << argv[0] << ":\n" << r.out << r.err;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/config.h"
+#include "app/data_folders.h"
 #include "catalog/simple_kvp_file_backend.h"
 #include "content/store_names.h"
 #include "content/text_rows.h"
@@ -24,12 +25,14 @@ namespace {
 
 std::string Joined(const std::string& dir, const std::string& name) { return (fs::path(dir) / name).string(); }
 
-// The catalogues the application ships, loaded by its own back end.
+// The catalogues the application ships (installed, or the source tree's for
+// a program of the build folder), loaded by its own back end.
 std::vector<Catalogue> LoadCatalogues(Problems* problems) {
   std::vector<Catalogue> catalogues;
+  const std::string assets = aed::InstalledDataFolders().assets;
   for (aed::LanguageT language : {aed::LanguageT::it, aed::LanguageT::en}) {
     const std::string name = aed::ToString(language);
-    const std::string path = std::string(AED360_ASSETS_DIR) + "/Languages/" + name + ".txt";
+    const std::string path = assets + "/Languages/" + name + ".txt";
     const std::optional<std::string> text = eng::ReadTextFile(path);
     if (!text) {
       problems->push_back({path, 0, "the " + name + " catalogue cannot be read"});

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/gaze_target.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "engine/ui_input.h"
@@ -16,14 +17,24 @@ void WindowTaps::Awake() { engine().DontDestroyOnLoad(&object()); }
 bool WindowTaps::Tappable(const eng::Object& o) const {
   if (!o.activeInHierarchy() || o.IsPendingDestroy()) return false;
   const eng::Canvas* canvas = eng::CanvasOf(o);
-  if (!canvas || canvas->mode != eng::Canvas::Mode::Screen) return false;
+  if (!canvas) return false;
+  if (canvas->mode == eng::Canvas::Mode::World) {
+    const auto* target = o.GetComponent<eng::GazeTarget>();
+    return target && target->IsGazeable();
+  }
   if (const auto* b = o.GetComponent<eng::UiButton>()) return b->IsInteractable();
   if (const auto* t = o.GetComponent<eng::UiToggle>()) return t->IsInteractable();
   return false;
 }
 
-void WindowTaps::TapAtCentre(const eng::Object& o) {
+void WindowTaps::TapAtCentre(eng::Object& o) {
   const std::string& path = paths[next_];
+  // On the viewer canvas the tap is the viewer's trigger on that control.
+  if (auto* target = o.GetComponent<eng::GazeTarget>(); target && eng::CanvasOf(o)->mode == eng::Canvas::Mode::World) {
+    eng::Log::Info("tap: " + path);
+    target->RaiseClick();
+    return;
+  }
   const eng::ScreenSize screen = eng::ScreenSizeOf(engine());
   const eng::Canvas& canvas = *eng::CanvasOf(o);
   const std::optional<eng::UiFrame> frame = eng::FrameOf(o, screen);

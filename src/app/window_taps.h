@@ -10,8 +10,10 @@ namespace aed {
 
 // --tap PATH (repeatable): clicks each phone-canvas control in turn where the
 // window shows it (the centre of its rect on the device screen, through the
-// same hit test as the pointer), once it has been active and interactable
-// for a moment, so that a window run can be walked to a page without hands.
+// same hit test as the pointer), or a viewer-canvas control through its gaze
+// target's click (the viewer's trigger), once it has been active and
+// interactable for a moment, so that a window run can be walked to a page
+// without hands.
 // Survives scene loads; a control that does not become tappable within the
 // wait ends the walk with an error in the log.
 //
@@ -33,7 +35,7 @@ class WindowTaps : public eng::Component {
 
  private:
   bool Tappable(const eng::Object& o) const;
-  void TapAtCentre(const eng::Object& o);
+  void TapAtCentre(eng::Object& o);
   void UpdateTaps();
   void UpdateDrags();
 

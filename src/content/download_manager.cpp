@@ -107,8 +107,7 @@ bool DownloadManager::ArchiveServes(const VideoDataToSelect& v, std::string* why
     *why = error.empty() ? "it does not open" : error;
     return false;
   }
-  for (const std::string& name :
-       {v.videoName_url, v.LowQualityVideoName(), v.bookmarkname_url, v.bookPOIName_url}) {
+  for (const std::string& name : {v.videoName_url, v.LowQualityVideoName(), v.bookmarkname_url, v.bookPOIName_url}) {
     if (archive->Contains(name)) continue;
     *why = "it lacks " + name;
     return false;

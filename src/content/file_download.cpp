@@ -97,7 +97,8 @@ bool DownloadManager::HandleFileOutcome(StoredFile file, const eng::HttpRequest&
   return true;
 }
 
-void DownloadManager::MarkArrived(StoredFile file, FileDownloadState& arrived, const std::function<void()>& onComplete) {
+void DownloadManager::MarkArrived(StoredFile file, FileDownloadState& arrived,
+                                  const std::function<void()>& onComplete) {
   if (file == StoredFile::Video) arrived.video = true;
   if (file == StoredFile::Mark) arrived.bookmark = true;
   if (file == StoredFile::Poi) arrived.poi = true;

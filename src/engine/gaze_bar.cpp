@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/log.h"
 #include "engine/world_canvas_raycast.h"
 
 namespace eng {
@@ -45,6 +46,7 @@ void GazeBar::HandleOut() { EndGazeSelection(*this, reticleClick_, selectionFill
 
 void GazeBar::Awake() {
   if (!interactiveItem) interactiveItem = GetComponent<GazeTarget>();
+  if (!interactiveItem) Log::Warn("Gaze target not found! objName = " + name());
 }
 
 void GazeBar::OnEnable() {

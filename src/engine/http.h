@@ -93,7 +93,7 @@ class HttpRequest {
 
   const std::string& Body() const { return body_; }    // only without a file
   const std::string& Error() const { return error_; }  // empty unless failed or aborted
-  HttpFailure Failure() const { return failure_; }      // None unless failed
+  HttpFailure Failure() const { return failure_; }     // None unless failed
 
   // Stops a running request at once: nothing more arrives, the ".part" and
   // its validator are gone and filePath is untouched. Harmless when already done.

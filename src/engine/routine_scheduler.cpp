@@ -50,12 +50,12 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 void RoutineScheduler::ResumeEntry(size_t index) {
   Routine::Handle leaf = Leaf(entries_[index].root);
   leaf.promise().wait = WaitKind::None;
-  uint64_t previous = running_;
-  running_ = entries_[index].id;
+  // Routines nest: one resumed may start another that stops the first.
+  entries_[index].resuming = true;
   leaf.resume();
-  running_ = previous;
   // The vector may have grown while the routine ran; index stays valid.
   Entry& e = entries_[index];
+  e.resuming = false;
   if (e.root && (e.root.done() || e.stopped)) {
     Routine::DestroyChain(e.root);
     e.root = {};
@@ -67,7 +67,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
   for (auto& e : entries_) {
     if (e.id != handle.id || !e.root) continue;
     e.stopped = true;
-    if (running_ != e.id) {
+    if (!e.resuming) {
       Routine::DestroyChain(e.root);
       e.root = {};
     }
@@ -79,7 +79,7 @@ void RoutineScheduler::StopOwnedBy(const Component* owner) {
   for (auto& e : entries_) {
     if (e.ownerRaw != owner || !e.root) continue;
     e.stopped = true;
-    if (running_ != e.id) {
+    if (!e.resuming) {
       Routine::DestroyChain(e.root);
       e.root = {};
     }

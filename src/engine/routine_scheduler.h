@@ -39,6 +39,8 @@ class RoutineScheduler {
     const Component* ownerRaw = nullptr;
     uint64_t id = 0;
     bool stopped = false;
+    // On the stack: a stop only marks it, it is destroyed once it yields.
+    bool resuming = false;
   };
   template <class Ready>
   void ResumePhase(Ready ready);
@@ -48,7 +50,6 @@ class RoutineScheduler {
 
   std::vector<Entry> entries_;
   uint64_t nextId_ = 1;
-  uint64_t running_ = 0;
 };
 
 }  // namespace eng

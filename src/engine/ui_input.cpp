@@ -173,6 +173,12 @@ bool UiInput::DragScroll(Engine& engine, ScrollView& view, float dx, float dy) {
   return view.ScrollBy({dx / s->pixelsPerUnit, -dy / s->pixelsPerUnit}, s->viewport, s->content);
 }
 
+bool UiInput::ScrollPages(Engine& engine, ScrollView& view, float pages) {
+  std::optional<ScrollSizes> s = SizesOf(engine, view);
+  if (!s) return false;
+  return view.ScrollBy({0, pages * s->viewport.y}, s->viewport, s->content);
+}
+
 std::optional<std::string> LinkUnderPoint(const RichTextLabel& label, float x, float y) {
   const Canvas* canvas = CanvasOf(label.object());
   if (!canvas || canvas->mode != Canvas::Mode::Screen) return std::nullopt;

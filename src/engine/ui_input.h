@@ -78,6 +78,9 @@ class UiInput {
   static bool ScrollAt(Engine& engine, float x, float y, float steps);
   // A drag of (dx, dy) pixels (y down, as the pointer moves) on a scroll view.
   static bool DragScroll(Engine& engine, ScrollView& view, float dx, float dy);
+  // Moves the view by `pages` times its own height (positive: further down
+  // the content), on either canvas. Returns whether it moved.
+  static bool ScrollPages(Engine& engine, ScrollView& view, float pages);
 };
 
 // The link identifier of a label drawn on a screen canvas under a point

@@ -6,10 +6,11 @@ namespace aed {
 
 void ScrolledTextPage::Activate() {
   Show();
-  if (eng::ScrollView* view = scrollRect.get()) {
-    view->verticalNormalizedPosition = 1;
-    view->RebuildLayout();
-  }
+  for (eng::ScrollView* view : {scrollRect.get(), scrollRectVR.get()})
+    if (view) {
+      view->verticalNormalizedPosition = 1;
+      view->RebuildLayout();
+    }
   Manager_Flow_Base::SwitchRoot(roots);
   if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SetComponent(activeComponentes);
 }

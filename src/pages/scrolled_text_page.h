@@ -9,6 +9,8 @@ namespace aed {
 class ScrolledTextPage : public BasicPage {
  public:
   eng::Ref<eng::ScrollView> scrollRect;
+  // The viewer canvas's copy of the text, opened at the top as well.
+  eng::Ref<eng::ScrollView> scrollRectVR;
 
   void Activate() override;
 };

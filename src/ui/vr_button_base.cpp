@@ -1,11 +1,18 @@
 #include "ui/vr_button_base.h"
 
+#include "engine/log.h"
+
 namespace aed {
 
 void VR_ButtonBase::Awake() {
-  if (!autoReferenced) return;
   // Scene data may name a target elsewhere; one on this object comes first.
-  if (eng::GazeTarget* own = GetComponent<eng::GazeTarget>()) interactiveItem = own;
+  if (autoReferenced)
+    if (eng::GazeTarget* own = GetComponent<eng::GazeTarget>()) interactiveItem = own;
+  WarnWithoutTarget();
+}
+
+void VR_ButtonBase::WarnWithoutTarget() const {
+  if (!interactiveItem) eng::Log::Warn("Gaze target not found! objName = " + name());
 }
 
 void VR_ButtonBase::HandleOver(eng::Vec3) {

@@ -27,6 +27,10 @@ class VR_ButtonBase : public eng::Component {
   void OnEnable() override;
   void OnDisable() override;
 
+ protected:
+  // A control nothing can look at is a fault of the scene data.
+  void WarnWithoutTarget() const;
+
  private:
   void HandleClick() { OnClick(); }
 

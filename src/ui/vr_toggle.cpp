@@ -9,6 +9,7 @@ namespace aed {
 void VR_Toggle::Awake() {
   if (autoReferenced) toggle = GetComponent<eng::UiToggle>();
   if (!toggle) eng::Log::Error("Toggle not found! objName = " + name());
+  WarnWithoutTarget();
 }
 
 void VR_Toggle::Initialize(ActionBool callback, bool startValue) {

@@ -88,6 +88,23 @@ TEST_P(FileDownloadFailureTest, ShowsTheCodeAndNeverCompletes) {
 
 std::string Video() { return Pattern(kVideoBytes); }
 
+// The video answered as given, the two small files as they should be.
+std::function<void(ContentServer&)> WithVideo(ServedFile video) {
+  return [video](ContentServer& s) {
+    s.Put("/zoll_en.mp4", video);
+    s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
+    s.Put("/zoll_en_poi.txt", {kPois});
+  };
+}
+
+// The same answer with another size in its HEAD.
+ServedFile Announcing(long long headLength, ServedFile file) {
+  file.headLength = headLength;
+  return file;
+}
+
+const std::vector<std::string> kSmallFiles = {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"};
+
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, FileDownloadFailureTest,
     ::testing::Values(FailureCase{"BookmarkNotFound",
@@ -98,57 +115,17 @@ INSTANTIATE_TEST_SUITE_P(
                                   nullptr,
                                   "Err:A2: 404",
                                   {"zoll_en.mp4", "zoll_en_poi.txt"}},
-                      FailureCase{"ConnectionDroppedMidVideo",
-                                  [](ContentServer& s) {
-                                    s.Put("/zoll_en.mp4", {Video(), 200, true, kVideoBytes / 2});
-                                    s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
-                                    s.Put("/zoll_en_poi.txt", {kPois});
-                                  },
-                                  nullptr,
-                                  "Err:A1: 200",
-                                  {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
-                      FailureCase{"VideoServerStalls",
-                                  [](ContentServer& s) {
-                                    s.Put("/zoll_en.mp4", {Video(), 200, true, std::string::npos, 30});
-                                    s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
-                                    s.Put("/zoll_en_poi.txt", {kPois});
-                                  },
-                                  [](DownloadManager& d) { d.timeouts.video = 0.5; },
-                                  "Err:A1: 0",
-                                  {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
-                      FailureCase{"HeadUnderstatesTheSize",
-                                  [](ContentServer& s) {
-                                    ServedFile video{Video()};
-                                    video.headLength = 1000;
-                                    s.Put("/zoll_en.mp4", video);
-                                    s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
-                                    s.Put("/zoll_en_poi.txt", {kPois});
-                                  },
-                                  nullptr,
-                                  "Err:A1: 200",
-                                  {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
-                      FailureCase{"NoContentForTheVideo",
-                                  [](ContentServer& s) {
-                                    ServedFile video{"", 204};
-                                    video.headLength = 233317;
-                                    s.Put("/zoll_en.mp4", video);
-                                    s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
-                                    s.Put("/zoll_en_poi.txt", {kPois});
-                                  },
-                                  nullptr,
-                                  "Err:A1: 204",
-                                  {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
+                      FailureCase{"ConnectionDroppedMidVideo", WithVideo({Video(), 200, true, kVideoBytes / 2}),
+                                  nullptr, "Err:A1: 200", kSmallFiles},
+                      FailureCase{"VideoServerStalls", WithVideo({Video(), 200, true, std::string::npos, 30}),
+                                  [](DownloadManager& d) { d.timeouts.video = 0.5; }, "Err:A1: 0", kSmallFiles},
+                      FailureCase{"HeadUnderstatesTheSize", WithVideo(Announcing(1000, {Video()})), nullptr,
+                                  "Err:A1: 200", kSmallFiles},
+                      FailureCase{"NoContentForTheVideo", WithVideo(Announcing(233317, {"", 204})), nullptr,
+                                  "Err:A1: 204", kSmallFiles},
                       FailureCase{"AnHtmlPageForTheVideo",
-                                  [](ContentServer& s) {
-                                    ServedFile video{"<html><body>Down for maintenance</body></html>\n"};
-                                    video.headLength = 233317;
-                                    s.Put("/zoll_en.mp4", video);
-                                    s.Put("/zoll_en_bookmarks.txt", {kBookmarks});
-                                    s.Put("/zoll_en_poi.txt", {kPois});
-                                  },
-                                  nullptr,
-                                  "Err:A1: 200",
-                                  {"zoll_en_bookmarks.txt", "zoll_en_poi.txt"}},
+                                  WithVideo(Announcing(233317, {"<html><body>Down for maintenance</body></html>\n"})),
+                                  nullptr, "Err:A1: 200", kSmallFiles},
                       // The pop-up keeps the code of the first request that failed.
                       FailureCase{"AllThreeFail",
                                   [](ContentServer& s) {

@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadAnswer{"Cut", {"a.mp4,2\nb.txt,3\n", 200, true, 6}, "API-Succes RESULT : False"},
                       BadAnswer{"NotANumber", {"a.mp4,2\nb.txt,three\n"}, "The server's version file cannot be read"},
                       // Past 1 MiB it is no version file: the check fails there.
-                      BadAnswer{"Endless", {Pattern(3 * 1024 * 1024), 200, false}, "NET:<VER> the body is longer than"}),
+                      BadAnswer{
+                          "Endless", {Pattern(3 * 1024 * 1024), 200, false}, "NET:<VER> the body is longer than"}),
     [](const ::testing::TestParamInfo<BadAnswer>& info) { return std::string(info.param.name); });
 
 TEST_F(VersionCheckTest, AFailedCheckClearsTheDownloadFlagOnlyWhenNoDownloadRuns) {

@@ -2,15 +2,16 @@
 # data folder in $work, the sample entry $stem (made once and kept between
 # runs: making it takes a while) served on a free loopback port, its address
 # in $url; the server stops when the script ends.
-# usage: serve_sample CONTENT_TOOL SECONDS
+# usage: serve_sample CONTENT_TOOL SECONDS [SERVE OPTIONS...]
 serve_sample() {
   local content=$1 seconds=$2
+  shift 2
   rm -rf "$work/data" "$work/server.log"
   mkdir -p "$work"
   if [[ ! -f "$work/content/$stem.mp4" ]]; then
     "$content" sample "$work/content" --only "$stem" --duration "$seconds" >"$work/sample.log" 2>&1
   fi
-  "$content" serve "$work/content" --port 0 >"$work/server.log" 2>&1 &
+  "$content" serve "$work/content" --port 0 "$@" >"$work/server.log" 2>&1 &
   server=$!
   trap 'kill $server 2>/dev/null || true' EXIT
   url=

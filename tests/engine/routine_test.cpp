@@ -154,6 +154,30 @@ TEST_F(RoutineTest, RoutineThatStopsItself) {
   EXPECT_EQ(engine.routines().Count(), 0u);
 }
 
+// A routine whose work starts another routine that deactivates the first
+// one's object (a click that switches the page) is still running: it ends at
+// its next wait, not under its own feet.
+TEST_F(RoutineTest, ARoutineStoppedByOneItStartedEndsAtItsNextWait) {
+  Object* other = engine.CreateObject("other");
+  Host* starter = other->AddComponent<Host>();
+  auto hide = [](Object* o) -> Routine {
+    o->SetActive(false);
+    co_return;
+  };
+  auto outer = [](Host* starter, Object* owner, std::vector<std::string>& t, auto hide) -> Routine {
+    co_await NextFrame();
+    starter->StartRoutine(hide(owner));
+    t.push_back("after the stop");  // still on its own frame
+    co_await NextFrame();
+    t.push_back("never");
+  };
+  host->StartRoutine(outer(starter, obj, trace, hide));
+  Frame();
+  Frame();
+  EXPECT_EQ(trace, (std::vector<std::string>{"after the stop"}));
+  EXPECT_EQ(engine.routines().Count(), 0u);
+}
+
 TEST_F(RoutineTest, InvokeRunsLaterUnlessTheOwnerIsGone) {
   int calls = 0;
   host->Invoke(0.25, [&] { ++calls; });

@@ -3,6 +3,7 @@
 #include "app/scenes/bottom_bar.h"
 #include "app/scenes/popup_scene_parts.h"
 #include "catalog/catalog_manager.h"
+#include "engine/gaze_target.h"
 #include "engine/prefs.h"
 #include "flow/page_popup_double_button.h"
 #include "flow_fixture.h"
@@ -14,6 +15,7 @@ const char* kTexts =
     "## Catalogue language file ##\n"
     "#!!P_BAR_BACK 0\nBack\n"
     "#!!P_BAR_SETTINGS 0\nSettings\n"
+    "#!!P_BAR_MOBILE 0\nPhone\n"
     "#!!P_POPUP_EXITVIDEO_TITLE 0\nLeave?\n"
     "#!!P_POPUP_EXITVIDEO_DESCRIPTION 0\nThe video stops.\n"
     "#!!P_POPUP_CONFIRM 0\nYes\n"
@@ -23,8 +25,8 @@ const char* kItalian =
     "#!!P_BAR_BACK 0\nIndietro\n"
     "#!!P_BAR_SETTINGS 0\nImpostazioni\n";
 
-constexpr element kAll[] = {element::backpage, element::goMenu,  element::goMenu2, element::switchVR,
-                            element::ItaLang,  element::engLang, element::Settings};
+constexpr element kAll[] = {element::backpage, element::goMenu,  element::goMenu2,  element::switchMobile,
+                            element::switchVR, element::ItaLang, element::engLang, element::Settings};
 
 // The bar and the pop-ups as the scenes build them, over a flow manager in
 // phone mode with the pages a test adds.
@@ -47,10 +49,10 @@ class BottomBarTest : public FlowFixture {
     page->onBackOpenPage = back;
     return page;
   }
-  std::string Shown() {
+  std::string Shown(const std::string& canvas = "Canvas_MO") {
     std::string names;
     for (element kind : kAll)
-      if (Active("Canvas_MO/C_BottomBar/" + ToString(kind))) names += ToString(kind) + " ";
+      if (Active(canvas + "/C_BottomBar/" + ToString(kind))) names += ToString(kind) + " ";
     return names;
   }
   bool Active(const std::string& path) {
@@ -60,6 +62,11 @@ class BottomBarTest : public FlowFixture {
   std::string Label(const std::string& path) {
     eng::Object* o = engine.Find(path);
     return o ? o->GetComponent<eng::RichTextLabel>()->text : "<missing " + path + ">";
+  }
+  // The viewer's trigger on a bar button.
+  void Click(element kind) {
+    const std::string path = "Canvas_VR/C_BottomBar/" + ToString(kind);
+    ASSERT_TRUE(engine.Find(path)->GetComponent<eng::GazeTarget>()->RaiseClick()) << path;
   }
   void Tap(element kind) {
     const std::string path = "Canvas_MO/C_BottomBar/" + ToString(kind);
@@ -114,9 +121,31 @@ TEST_F(BottomBarTest, APageAskingForNothingTheBarHasHidesTheBar) {
   EXPECT_FALSE(bar->ThereAreValidElements({}));
   EXPECT_FALSE(bar->ThereAreValidElements({element::switchMobile, element::none}));
   EXPECT_TRUE(bar->ThereAreValidElements({element::switchMobile, element::goMenu2}));
-  // In the viewer the bar has no buttons yet.
+  // In the viewer the switch to the viewer is the one button the bar lacks.
   main->currentDevice = DeviceT::CardbBoard;
-  EXPECT_FALSE(bar->ThereAreValidElements({element::Settings, element::backpage}));
+  EXPECT_TRUE(bar->ThereAreValidElements({element::Settings, element::backpage}));
+  EXPECT_TRUE(bar->ThereAreValidElements({element::switchMobile}));
+  EXPECT_FALSE(bar->ThereAreValidElements({element::switchVR}));
+}
+
+TEST_F(BottomBarTest, InTheViewerItsGazeButtonsDoWhatThePhoneButtonsDo) {
+  PageWithBar(PageT::SceneSelector, {element::switchMobile, element::switchVR, element::Settings});
+  PageWithBar(PageT::Settings, {element::backpage}, PageT::SceneSelector);
+  main->currentDevice = DeviceT::CardbBoard;
+  flow->SwitchPage(PageT::SceneSelector);
+  EXPECT_TRUE(Active("Canvas_VR/C_BottomBar"));
+  EXPECT_EQ(Shown("Canvas_VR"), "switchMobile Settings ");
+  EXPECT_EQ(Label("Canvas_VR/C_BottomBar/switchMobile/caption"), "Phone");
+  Click(element::Settings);
+  EXPECT_EQ(flow->currentPage(), PageT::Settings);
+  EXPECT_EQ(Shown("Canvas_VR"), "backpage ");
+  Click(element::backpage);
+  EXPECT_EQ(flow->currentPage(), PageT::SceneSelector);
+  Click(element::switchMobile);
+  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::SmartPhone);
+  Frames(3);
+  EXPECT_EQ(Shown(), "switchVR Settings ");
+  EXPECT_FALSE(Active("Canvas_VR/C_BottomBar"));
 }
 
 TEST_F(BottomBarTest, BackOpensTheCurrentPagesBackPageAndANoneBackPageChangesNothing) {

@@ -118,8 +118,17 @@ TEST_F(PopUpTest, ConfirmRunsItsActionBeforeTurningBack) {
 }
 
 TEST_F(PopUpTest, MissingPopUpsAndPicturesAreLogged) {
+  auto shown = [&](const char* picture) {
+    return engine.Find(std::string("Canvas_MO/Page_PopUpOneButton/panel/") + picture)->activeSelf();
+  };
+  one->ActivateAttachmentImage(ImageName::vrIconGif);
+  EXPECT_TRUE(shown("vrIconGif"));
+  EXPECT_FALSE(shown("vrIcon"));
+  EXPECT_FALSE(log.Contains("ATTACHMENT IMAGE NOT FOUND"));
+  one->AttachementsImage.erase(one->AttachementsImage.begin());  // a scene without the still picture
   one->ActivateAttachmentImage(ImageName::VrIcon);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "ATTACHMENT IMAGE NOT FOUND!:name: VrIcon"));
+  EXPECT_FALSE(shown("vrIconGif"));
 
   engine.Destroy(&one->object());
   engine.Destroy(&two->object());

@@ -29,8 +29,7 @@ class ScriptedRequest : public eng::HttpRequest {
   }
   void Fail(long code, eng::HttpFailure failure = eng::HttpFailure::None) {
     SetResponseCode(code);
-    if (failure == eng::HttpFailure::None)
-      failure = code == 0 ? eng::HttpFailure::Transfer : eng::HttpFailure::Status;
+    if (failure == eng::HttpFailure::None) failure = code == 0 ? eng::HttpFailure::Transfer : eng::HttpFailure::Status;
     Finish(eng::HttpState::Failed, "HTTP " + std::to_string(code), false, failure);
   }
 

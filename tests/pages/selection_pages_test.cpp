@@ -39,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioChoice,
                          ::testing::Values(ScenarioCase{"outOspitalScenarioBtn", ScenarioT::ExtraOspedaliero},
                                            ScenarioCase{"pediatricScenarioBtn", ScenarioT::Pediatrico}));
 
+constexpr const char* kModels[] = {"daeZollBtn", "daePhysioBtn", "daePhilipsBtn"};
+
 TEST_F(PagesTest, IconsShowWhatIsStoredForTheScenarioModelAndLanguage) {
   Store({ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en});
   Store({ScenarioT::ExtraOspedaliero, DaeT::Physio, LanguageT::it});     // other language
@@ -49,6 +51,8 @@ TEST_F(PagesTest, IconsShowWhatIsStoredForTheScenarioModelAndLanguage) {
   EXPECT_EQ(ModelIcon("daePhysioBtn"), "notStored");
   EXPECT_EQ(ModelIcon("daePhilipsBtn"), "notStored");
   EXPECT_FALSE(fs::exists(Stored("ExtraOspedaliero_Philips_en.mp4")));  // a partial set is cleaned up
+  // The viewer's copies show the same.
+  for (const char* model : kModels) EXPECT_EQ(VrModelIcon(model), ModelIcon(model)) << model;
 
   // Recomputed each time the page opens: a language switch shows the other set.
   main->SetCurrentLanguages(LanguageT::it);
@@ -56,6 +60,7 @@ TEST_F(PagesTest, IconsShowWhatIsStoredForTheScenarioModelAndLanguage) {
   ChooseScenario();
   EXPECT_EQ(ModelIcon("daeZollBtn"), "notStored");
   EXPECT_EQ(ModelIcon("daePhysioBtn"), "stored");
+  for (const char* model : kModels) EXPECT_EQ(VrModelIcon(model), ModelIcon(model)) << model;
   EXPECT_EQ(Text(kDae + "title"), "Scegli il DAE");
 }
 
@@ -111,6 +116,7 @@ TEST_F(PagesTest, AModelNotStoredDownloadsBehindTheProgressPanel) {
   EXPECT_FALSE(Downloading());
   EXPECT_FALSE(PanelShown());
   EXPECT_EQ(ModelIcon("daePhysioBtn"), "stored");
+  EXPECT_EQ(VrModelIcon("daePhysioBtn"), "stored");
   EXPECT_EQ(ModelIcon("daeZollBtn"), "notStored");
   EXPECT_TRUE(Active("Canvas_MO/C_BottomBar"));
   EXPECT_EQ(flow->currentPage(), PageT::DaeSelector);
@@ -204,6 +210,7 @@ TEST_F(PagesTest, InViewerModeThePanelShowsOnTheWorldCanvas) {
   EXPECT_EQ(IconOf("Canvas_VR/Page_DaeSelector/downloadPanel/panel/icons"), "downloading");
   dae->OnDownloadComplete(DaeT::Zoll);
   EXPECT_FALSE(ShownSelf("Canvas_VR/Page_DaeSelector/downloadPanel"));
+  EXPECT_EQ(VrModelIcon("daeZollBtn"), "stored");
 }
 
 TEST(ProgressText, WholePercentOnlyWithinTheRange) {

@@ -1,4 +1,5 @@
 #include "core/not_implemented.h"
+#include "engine/gaze_target.h"
 #include "engine/scroll_view.h"
 #include "engine/ui_input.h"
 #include "pages/page_credits.h"
@@ -170,6 +171,39 @@ TEST_F(SettingsPageTest, TheCreditsScrollByWheelAndDragAndReopenAtTheTop) {
   ASSERT_TRUE(Tap(kSettings + "creditsElementBtn"));
   EXPECT_EQ(view->verticalNormalizedPosition, 1.0f);
   eng::Input::Reset();
+}
+
+TEST_F(SettingsPageTest, InTheViewerTheCreditsTurnAPageByGazeAndReopenAtTheTop) {
+  if (!vrRoot->GetComponent<eng::Canvas>()) {
+    auto* world = vrRoot->AddComponent<eng::Canvas>();
+    world->mode = eng::Canvas::Mode::World;
+    world->referenceSize = {1600, 900};
+  }
+  auto* credits = dynamic_cast<Page_Credits*>(Manager_Flow_Base::PageI(PageT::Credits));
+  ASSERT_NE(credits, nullptr);
+  std::string lines;
+  for (int k = 0; k < 80; ++k) lines += "A line of the credits\n";
+  credits->description.SetUpText("P_CREDITS_TEXT", lines);
+  main->currentDevice = DeviceT::CardbBoard;
+  flow->SwitchPage(PageT::Credits);
+  auto* view = At("Canvas_VR/Page_Credits/scrollRect")->GetComponent<eng::ScrollView>();
+  auto click = [&](const char* button) {
+    return At(std::string("Canvas_VR/Page_Credits/") + button)->GetComponent<eng::GazeTarget>()->RaiseClick();
+  };
+  ASSERT_EQ(view->verticalNormalizedPosition, 1.0f);
+  ASSERT_TRUE(click("scrollUp"));  // already at the top
+  EXPECT_EQ(view->verticalNormalizedPosition, 1.0f);
+  ASSERT_TRUE(click("scrollDown"));
+  const float onePage = view->verticalNormalizedPosition;
+  EXPECT_LT(onePage, 1.0f);
+  ASSERT_TRUE(click("scrollDown"));
+  EXPECT_LT(view->verticalNormalizedPosition, onePage);
+  ASSERT_TRUE(click("scrollUp"));
+  EXPECT_FLOAT_EQ(view->verticalNormalizedPosition, onePage);
+
+  flow->SwitchPage(PageT::Settings);
+  flow->SwitchPage(PageT::Credits);
+  EXPECT_EQ(view->verticalNormalizedPosition, 1.0f);
 }
 
 }  // namespace

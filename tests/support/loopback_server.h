@@ -55,7 +55,7 @@ struct ServedFile {
   size_t cutAfter = std::string::npos;  // GET: the connection drops after this many body bytes
   double stallSeconds = 0;              // GET: silence before anything is answered
   size_t chunk = 64 * 1024;
-  double pauseSeconds = 0;  // GET: between chunks
+  double pauseSeconds = 0;    // GET: between chunks
   long long headLength = -1;  // HEAD: announce this length instead of the body's
   // Validators sent with the answer (empty: none).
   std::string etag = {};

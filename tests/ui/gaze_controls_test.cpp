@@ -172,12 +172,14 @@ TEST_F(GazeTest, AToggleInvertsAndReportsTheNewState) {
   auto* uiToggle = o->AddComponent<eng::UiToggle>();
   engine.CreateObject("holder")->AddComponent<VR_Toggle>();  // no toggle of its own
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Toggle not found! objName = holder"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "Gaze target not found! objName = holder"));
 
   o->SetActive(false);
   auto* t = o->AddComponent<VR_Toggle>();
   t->interactiveItem = TargetOf(o);
   o->SetActive(true);
   EXPECT_EQ(t->toggle.get(), uiToggle);
+  EXPECT_FALSE(log.Contains("Gaze target not found! objName = gyroToggle"));
   TargetOf(o)->RaiseClick();
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "No Action Assigned ! objName = gyroToggle"));
   EXPECT_FALSE(uiToggle->isOn());

@@ -8,8 +8,17 @@ namespace aed::scenes {
 
 namespace {
 
-constexpr float kBarHeight = 200;
-constexpr eng::Vec2 kButtonSize{190, 164};
+// Per canvas: the strip's height, a button, its icon and its caption.
+struct BarLook {
+  float height;
+  eng::Vec2 button;
+  float iconSize, iconY;
+  eng::Vec2 caption;
+  float captionY, font;
+};
+constexpr BarLook kPhoneBar{200, {190, 164}, 96, 24, {186, 48}, -52, 32};
+// Large enough to read and to rest the gaze on at the canvas's distance.
+constexpr BarLook kViewerBar{170, {230, 150}, 72, 28, {224, 48}, -42, 38};
 
 struct ButtonLook {
   element kind;
@@ -31,13 +40,13 @@ constexpr ButtonLook kButtons[] = {
 
 // A strip along the bottom of the canvas that lines its buttons up in the
 // middle.
-eng::Object* Strip(eng::Engine& e, eng::Object* canvas) {
+eng::Object* Strip(eng::Engine& e, eng::Object* canvas, const BarLook& look) {
   eng::Object* bar = e.CreateObject("C_BottomBar", canvas);
   eng::Transform& t = bar->transform();
   t.anchorMin = {0, 0};
   t.anchorMax = {1, 0};
   t.pivot = {0.5f, 0};
-  t.sizeDelta = {0, kBarHeight};
+  t.sizeDelta = {0, look.height};
   bar->AddComponent<eng::UiImage>()->color = kInk;
   auto* row = bar->AddComponent<eng::HorizontalLayoutGroup>();
   row->childAlignment = {0.5f, 0.5f};
@@ -45,13 +54,25 @@ eng::Object* Strip(eng::Engine& e, eng::Object* canvas) {
   return bar;
 }
 
+struct BarButton {
+  eng::Object* face = nullptr;
+  eng::RichTextLabel* caption = nullptr;
+};
+
+BarButton Button(eng::Engine& e, const ButtonLook& look, eng::Object* strip, const BarLook& bar, bool phone) {
+  BarButton b;
+  b.face = Face(e, ToString(look.kind), strip, {{0, 0}, bar.button}, kGreenFace, CanvasControl(phone));
+  Place(e, "icon", b.face, {{0, bar.iconY}, {bar.iconSize, bar.iconSize}})->AddComponent<eng::UiImage>()->texture =
+      look.picture;
+  b.caption = Text(e, "caption", b.face, {{0, bar.captionY}, bar.caption}, kWhite, bar.font);
+  return b;
+}
+
 }  // namespace
 
 eng::Object* MakeBottomBar(eng::Engine& e, const CanvasPair& canvases) {
-  eng::Object* mobile = Strip(e, canvases.mobile);
-  // The viewer's bar buttons come with their gaze controls; until then its
-  // strip stays empty and the bar is hidden in the viewer.
-  eng::Object* vr = MakeFullRect(e, "C_BottomBar", canvases.vr);
+  eng::Object* mobile = Strip(e, canvases.mobile, kPhoneBar);
+  eng::Object* vr = Strip(e, canvases.vr, kViewerBar);
   // It binds its buttons as it wakes: wake it once they are in place.
   eng::Object* holder = e.CreateObject("BottomBar");
   holder->SetActive(false);
@@ -60,23 +81,17 @@ eng::Object* MakeBottomBar(eng::Engine& e, const CanvasPair& canvases) {
   bar->roots = DoubleObject(mobile, vr);
   bar->captions.reserve(std::size(kButtons));
   for (const ButtonLook& look : kButtons) {
-    if (look.kind == element::switchMobile) {
-      // Back to the phone is a viewer button only.
-      Element button(nullptr, nullptr);
-      button.name = look.kind;
-      button.type = elementType::vr;
-      bar->elements.push_back(button);
-      continue;
-    }
-    eng::Object* face = Face(e, ToString(look.kind), mobile, {{0, 0}, kButtonSize}, kGreenFace, true);
-    Place(e, "icon", face, {{0, 24}, {96, 96}})->AddComponent<eng::UiImage>()->texture = look.picture;
-    eng::RichTextLabel* caption = Text(e, "caption", face, {{0, -52}, {186, 48}}, kWhite, 32);
-    Element button(face, nullptr);
+    // Each mode offers only the switch to the other one.
+    const bool onPhone = look.kind != element::switchMobile;
+    const bool onViewer = look.kind != element::switchVR;
+    const BarButton m = onPhone ? Button(e, look, mobile, kPhoneBar, true) : BarButton{};
+    const BarButton v = onViewer ? Button(e, look, vr, kViewerBar, false) : BarButton{};
+    Element button(m.face, v.face);
     button.name = look.kind;
-    button.type = elementType::mobile;
+    button.type = onPhone && onViewer ? elementType::both : onPhone ? elementType::mobile : elementType::vr;
     bar->elements.push_back(button);
     bar->captions.emplace_back();
-    PairText(bar->captions.back(), caption, nullptr, look.captionKey);
+    PairText(bar->captions.back(), m.caption, v.caption, look.captionKey);
   }
   holder->SetActive(true);
   return mobile;

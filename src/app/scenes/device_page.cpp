@@ -23,7 +23,7 @@ struct DeviceSide {
 ChoiceButton Choice(eng::Engine& e, const char* name, const char* captionName, const char* picture, eng::Object* root,
                     Box box, bool phone) {
   ChoiceButton c{};
-  c.button = Face(e, name, root, box, kGreenFace, phone);
+  c.button = Face(e, name, root, box, kGreenFace, CanvasControl(phone));
   const Box icon = phone ? Box{{-300, 0}, {180, 180}} : Box{{0, 55}, {150, 150}};
   Place(e, "icon", c.button, icon)->AddComponent<eng::UiImage>()->texture = picture;
   const Box caption = phone ? Box{{90, 0}, {580, 260}} : Box{{0, -85}, {620, 110}};
@@ -52,10 +52,8 @@ void MakeDevicePage(eng::Engine& e, const CanvasPair& canvases, eng::Object* pag
   auto* page =
       PageOn<Page_Device>(e, pageHolder, "Page_Device", PageT::Device, mo, vr, {element::Settings, element::backpage});
   page->onBackOpenPage = PageT::DaeSelector;
-  // Viewer buttons get their gaze controls with the viewer; until then the
-  // button elements hold only their phone members.
-  page->mobileBtn = SympleElement(m.mobile.button, nullptr);
-  page->vrBtn = SympleElement(m.vr.button, nullptr);
+  page->mobileBtn = SympleElement(m.mobile.button, v.mobile.button);
+  page->vrBtn = SympleElement(m.vr.button, v.vr.button);
   PairText(page->title, m.title, v.title, "P_DEVICE_TITLE");
   PairText(page->btnMobile, m.mobile.caption, v.mobile.caption, "P_DEVICE_SMARTPHONE");
   PairText(page->btnVR, m.vr.caption, v.vr.caption, "P_DEVICE_CARDBOARD");

@@ -4,6 +4,7 @@
 #include "experience/answer.h"
 #include "experience/page_endagame.h"
 #include "experience/page_question.h"
+#include "ui/vr_button.h"
 
 namespace aed::scenes {
 
@@ -38,13 +39,14 @@ constexpr Layout kPhoneQuestion{56,
                                 {{0, 175}, {880, 40}},
                                 {{0, -170}, {980, 340}},
                                 {{0, -550}, {980, 340}}};
+// Above the viewer's bottom bar.
 constexpr Layout kViewerQuestion{50,
                                  40,
-                                 {{0, 225}, {1440, 390}},
-                                 {{0, 255}, {1360, 270}},
-                                 {{0, 70}, {1280, 30}},
-                                 {{-365, -215}, {710, 330}},
-                                 {{365, -215}, {710, 330}}};
+                                 {{0, 255}, {1440, 370}},
+                                 {{0, 285}, {1360, 250}},
+                                 {{0, 110}, {1280, 30}},
+                                 {{-365, -105}, {710, 330}},
+                                 {{365, -105}, {710, 330}}};
 
 struct QuestionSide {
   eng::RichTextLabel* question;
@@ -57,8 +59,16 @@ struct QuestionSide {
 
 eng::Object* AnswerButton(eng::Engine& e, const char* name, const char* textName, eng::Object* root, Box box,
                           float font, bool phone, eng::RichTextLabel*& text) {
-  eng::Object* button = Face(e, name, root, box, kWhiteFace, phone);
-  if (phone) button->AddComponent<Answer>();  // the viewer's come with their gaze targets
+  eng::Object* button = Face(e, name, root, box, kWhiteFace, phone ? Control::touch : Control::none);
+  if (phone) {
+    button->AddComponent<Answer>();
+  } else {
+    // The gaze reaches the answer's fill first and the button's last, so
+    // the button's own fill is the one that completes and clicks.
+    AddGazeTarget(*button);
+    button->AddComponent<Answer>();
+    button->AddComponent<VR_Button>();
+  }
   text = Text(e, textName, button, {{0, 0}, {box.size.x - 80, box.size.y - 40}}, kInk, font);
   return button;
 }
@@ -101,15 +111,15 @@ EndSide EndContent(eng::Engine& e, eng::Object* root, bool phone) {
     s.result = Text(e, "resultText", root, {{0, 700}, {900, 240}}, kInk, 66);
     Place(e, "divider", root, {{0, 560}, {760, 4}})->AddComponent<eng::UiImage>()->color = kTrack;
     s.description = Text(e, "descriptionText", root, {{0, 200}, {900, 680}}, kInk, 44);
-    s.restart = Face(e, "restartButton", root, {{0, -510}, {860, 150}}, kGreenFace, true);
-    s.home = Face(e, "goHomeBtn", root, {{0, -690}, {860, 150}}, kWhiteFace, true);
+    s.restart = Face(e, "restartButton", root, {{0, -510}, {860, 150}}, kGreenFace, Control::touch);
+    s.home = Face(e, "goHomeBtn", root, {{0, -690}, {860, 150}}, kWhiteFace, Control::touch);
   } else {
     Panel(e, "panel", root, {{0, 60}, {1440, 700}});
     s.result = Text(e, "resultText", root, {{0, 320}, {1360, 150}}, kInk, 58);
     Place(e, "divider", root, {{0, 235}, {1100, 4}})->AddComponent<eng::UiImage>()->color = kTrack;
     s.description = Text(e, "descriptionText", root, {{0, 20}, {1360, 400}}, kInk, 42);
-    s.restart = Face(e, "restartButton", root, {{-340, -370}, {620, 130}}, kGreenFace, false);
-    s.home = Face(e, "goHomeBtn", root, {{340, -370}, {620, 130}}, kWhiteFace, false);
+    s.restart = Face(e, "restartButton", root, {{-340, -370}, {620, 130}}, kGreenFace, Control::gaze);
+    s.home = Face(e, "goHomeBtn", root, {{340, -370}, {620, 130}}, kWhiteFace, Control::gaze);
   }
   const eng::Vec2 caption{phone ? 820.0f : 580.0f, 130};
   s.restartText = Text(e, "restartBtnText", s.restart, {{0, 0}, caption}, kWhite, 52);
@@ -120,8 +130,6 @@ EndSide EndContent(eng::Engine& e, eng::Object* root, bool phone) {
 }  // namespace
 
 void MakeExperiencePages(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder) {
-  // Viewer buttons get their gaze controls with the viewer; until then the
-  // button elements hold only their phone members.
   {
     eng::Object* mo = MakeFullRect(e, "Page_Question", canvases.mobile);
     eng::Object* vr = MakeFullRect(e, "Page_Question", canvases.vr);
@@ -131,8 +139,8 @@ void MakeExperiencePages(eng::Engine& e, const CanvasPair& canvases, eng::Object
     auto* page = PageOn<Page_Question>(e, pageHolder, "Page_Question", PageT::Question, mo, vr, {element::goMenu});
     page->haveBackground_MO = false;
     page->haveBackground_VR = false;
-    page->firstAnswerButton = SympleElement(m.first, nullptr);
-    page->secondAnswerButton = SympleElement(m.second, nullptr);
+    page->firstAnswerButton = SympleElement(m.first, v.first);
+    page->secondAnswerButton = SympleElement(m.second, v.second);
     page->timeSlider = SympleElement(m.timeSlider, v.timeSlider);
     PairText(page->mainQuestiontext, m.question, v.question);
     PairText(page->firstAnswertext, m.firstText, v.firstText);
@@ -149,8 +157,8 @@ void MakeExperiencePages(eng::Engine& e, const CanvasPair& canvases, eng::Object
     page->activeComponentes.clear();
     page->haveBackground_MO = false;
     page->haveBackground_VR = false;
-    page->restartButton = SympleElement(m.restart, nullptr);
-    page->goHomeBtn = SympleElement(m.home, nullptr);
+    page->restartButton = SympleElement(m.restart, v.restart);
+    page->goHomeBtn = SympleElement(m.home, v.home);
     PairText(page->resultText, m.result, v.result);
     PairText(page->descriptionText, m.description, v.description);
     PairText(page->restartBtnText, m.restartText, v.restartText, "P_END_RESTART");

@@ -1,9 +1,12 @@
 #include "app/scenes/popup_scene_parts.h"
 
+#include <tuple>
+
 #include "app/scenes/scene_widgets.h"
 
 #include "flow/page_popup_double_button.h"
 #include "flow/page_popup_one_button.h"
+#include "ui/slide_loop.h"
 
 namespace aed::scenes {
 
@@ -13,6 +16,8 @@ constexpr eng::Color kPanel{1, 1, 1, 1};
 constexpr eng::Color kError{0.80f, 0.15f, 0.18f, 1};
 constexpr eng::Color kNotice{0.12f, 0.48f, 0.30f, 1};
 constexpr eng::Vec2 kButtonSize{340, 120};
+constexpr const char* kViewerPicture = "Images/icon_viewer.png";
+constexpr const char* kPhonePicture = "Images/icon_phone.png";
 
 eng::Object* Strip(eng::Engine& e, const std::string& name, eng::Object* parent, Box box, eng::Color color) {
   eng::Object* o = Place(e, name, parent, box);
@@ -32,7 +37,27 @@ struct OneButtonSide {
   eng::RichTextLabel* titleNormal;
   eng::RichTextLabel* description;
   eng::Object* ok;
+  eng::Object* viewerPicture;
+  eng::Object* viewerAnimation;
 };
+
+eng::Object* Picture(eng::Engine& e, const char* name, eng::Object* parent, Box box, const char* texture) {
+  eng::Object* o = Place(e, name, parent, box);
+  auto* image = o->AddComponent<eng::UiImage>();
+  image->texture = texture;
+  image->color = kNotice;
+  image->raycastTarget = false;
+  return o;
+}
+
+// The pictures of the viewer set-up: the viewer, and the phone going into it.
+void ViewerPictures(eng::Engine& e, eng::Object* panel, OneButtonSide& s) {
+  s.viewerPicture = Picture(e, "vrIcon", panel, {{0, 20}, {300, 300}}, kViewerPicture);
+  s.viewerAnimation = Place(e, "vrIconGif", panel, {{0, 20}, {360, 360}});
+  Picture(e, "viewer", s.viewerAnimation, {{0, -60}, {260, 260}}, kViewerPicture);
+  eng::Object* phone = Picture(e, "phone", s.viewerAnimation, {{0, 120}, {150, 150}}, kPhonePicture);
+  phone->AddComponent<SlideLoop>()->offset = {0, -150};
+}
 
 OneButtonSide OneButtonContent(eng::Engine& e, eng::Object* root, bool touch) {
   eng::Object* panel = Panel(e, root, {900, 760});
@@ -42,8 +67,9 @@ OneButtonSide OneButtonContent(eng::Engine& e, eng::Object* root, bool touch) {
   eng::Object* normalBox = Strip(e, "titleNormalBox", panel, {{0, 300}, {900, 160}}, kNotice);
   s.titleNormal = Text(e, "text", normalBox, {{0, 0}, {860, 150}}, kWhite, 54);
   s.description = Text(e, "description", panel, {{0, 20}, {820, 360}}, kInk, 42);
-  s.ok = Face(e, "okButton", root, {{0, -280}, kButtonSize}, kGreenFace, touch);
+  s.ok = Face(e, "okButton", root, {{0, -280}, kButtonSize}, kGreenFace, CanvasControl(touch));
   Text(e, "label", s.ok, {{0, 0}, {340, 120}}, kWhite, 52)->text = "OK";
+  ViewerPictures(e, panel, s);
   return s;
 }
 
@@ -62,9 +88,9 @@ DoubleButtonSide DoubleButtonContent(eng::Engine& e, eng::Object* root, bool tou
   eng::Object* box = Strip(e, "titleBox", panel, {{0, 300}, {900, 160}}, kNotice);
   s.title = Text(e, "title", box, {{0, 0}, {860, 150}}, kWhite, 54);
   s.description = Text(e, "description", panel, {{0, 20}, {820, 360}}, kInk, 42);
-  s.first = Face(e, "firstButton", root, {{-200, -280}, kButtonSize}, kGreenFace, touch);
+  s.first = Face(e, "firstButton", root, {{-200, -280}, kButtonSize}, kGreenFace, CanvasControl(touch));
   s.confirm = Text(e, "label", s.first, {{0, 0}, {340, 120}}, kWhite, 44);
-  s.second = Face(e, "secondButton", root, {{200, -280}, kButtonSize}, kWhiteFace, touch);
+  s.second = Face(e, "secondButton", root, {{200, -280}, kButtonSize}, kWhiteFace, CanvasControl(touch));
   s.deny = Text(e, "label", s.second, {{0, 0}, {340, 120}}, kInk, 44);
   return s;
 }
@@ -72,18 +98,22 @@ DoubleButtonSide DoubleButtonContent(eng::Engine& e, eng::Object* root, bool tou
 }  // namespace
 
 void MakePopups(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder) {
-  // Viewer buttons get their gaze controls with the viewer; until then the
-  // elements hold only their phone members.
   {
     eng::Object* mo = MakeFullRect(e, "Page_PopUpOneButton", canvases.mobile);
     eng::Object* vr = MakeFullRect(e, "Page_PopUpOneButton", canvases.vr);
     OneButtonSide m = OneButtonContent(e, mo, true);
     OneButtonSide v = OneButtonContent(e, vr, false);
     auto* page = PageOn<Page_PopUpOneButton>(e, pageHolder, "Page_PopUpOneButton", PageT::Popup_OneButton, mo, vr);
-    page->okButton = SympleElement(m.ok, nullptr);
+    page->okButton = SympleElement(m.ok, v.ok);
     PairText(page->titleError, m.titleError, v.titleError);
     PairText(page->titleNormal, m.titleNormal, v.titleNormal);
     PairText(page->description, m.description, v.description);
+    for (auto [name, mobile, vr] : {std::tuple{ImageName::VrIcon, m.viewerPicture, v.viewerPicture},
+                                    std::tuple{ImageName::vrIconGif, m.viewerAnimation, v.viewerAnimation}}) {
+      SympleImageElement image(mobile, vr);
+      image.imageName = name;
+      page->AttachementsImage.push_back(image);
+    }
   }
   {
     eng::Object* mo = MakeFullRect(e, "Page_PopUpDoubleButton", canvases.mobile);
@@ -92,8 +122,8 @@ void MakePopups(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHol
     DoubleButtonSide v = DoubleButtonContent(e, vr, false);
     auto* page =
         PageOn<Page_PopUpDoubleButton>(e, pageHolder, "Page_PopUpDoubleButton", PageT::Popup_DoubleBUtton, mo, vr);
-    page->firstButton = SympleElement(m.first, nullptr);
-    page->secondButton = SympleElement(m.second, nullptr);
+    page->firstButton = SympleElement(m.first, v.first);
+    page->secondButton = SympleElement(m.second, v.second);
     PairText(page->title, m.title, v.title);
     PairText(page->description, m.description, v.description);
     PairText(page->confirmBtn, m.confirm, v.confirm);

@@ -34,6 +34,8 @@ CanvasPair MakeCanvases(eng::Engine& e) {
   auto* world = c.vr->AddComponent<eng::Canvas>();
   world->mode = eng::Canvas::Mode::World;
   world->referenceSize = {1600, 900};
+  // Large enough to read and to aim the gaze at from the canvas's distance.
+  world->worldScale = 0.003f;
   c.vr->AddComponent<eng::UiGroup>();
   // In front of the viewer until the flow manager places it for the head height.
   c.vr->transform().localPosition = {0, 0, 5};

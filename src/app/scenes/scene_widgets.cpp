@@ -1,6 +1,8 @@
 #include "app/scenes/scene_widgets.h"
 
+#include "engine/gaze_target.h"
 #include "ui/mobile_button_base.h"
+#include "ui/vr_button.h"
 
 namespace aed::scenes {
 
@@ -20,15 +22,25 @@ eng::RichTextLabel* Text(eng::Engine& e, const std::string& name, eng::Object* p
 }
 
 eng::Object* Face(eng::Engine& e, const std::string& name, eng::Object* parent, Box box, const char* picture,
-                  bool touch) {
+                  Control control) {
   eng::Object* b = Place(e, name, parent, box);
   b->AddComponent<eng::UiImage>()->texture = picture;
-  if (touch) {
+  if (control == Control::touch) {
     b->AddComponent<eng::UiButton>();
     b->AddComponent<Mobile_ButtonBase>();
+  } else if (control == Control::gaze) {
+    AddGazeButton(*b);
   }
   return b;
 }
+
+void AddGazeButton(eng::Object& face) {
+  // The button takes the gaze target from its own object as it wakes.
+  face.AddComponent<eng::GazeTarget>();
+  face.AddComponent<VR_Button>();
+}
+
+eng::GazeTarget* AddGazeTarget(eng::Object& o) { return o.AddComponent<eng::GazeTarget>(); }
 
 void PairText(SympleTextElement& text, eng::RichTextLabel* mobile, eng::RichTextLabel* vr, const char* key) {
   text.mobileText = mobile;

@@ -10,6 +10,10 @@
 #include "ui/element_types.h"
 #include "ui/symple_text_element.h"
 
+namespace eng {
+class GazeTarget;
+}
+
 namespace aed::scenes {
 
 // The palette of the application's own look.
@@ -28,10 +32,17 @@ struct Box {
 eng::Object* Place(eng::Engine& e, const std::string& name, eng::Object* parent, Box box);
 eng::RichTextLabel* Text(eng::Engine& e, const std::string& name, eng::Object* parent, Box box, eng::Color color,
                          float fontSize);
-// A button face; with `touch` it carries the phone's touch control (viewer
-// members wait for their gaze controls).
+// How a button face is operated: a touch control on the phone canvas, a gaze
+// control on the viewer's, or nothing (its owner binds the plain button).
+enum class Control { none, touch, gaze };
+inline Control CanvasControl(bool phone) { return phone ? Control::touch : Control::gaze; }
+
 eng::Object* Face(eng::Engine& e, const std::string& name, eng::Object* parent, Box box, const char* picture,
-                  bool touch);
+                  Control control);
+// The gaze control of a viewer button: its gaze target and the button behind it.
+void AddGazeButton(eng::Object& face);
+// A gaze target alone, for a control that takes it from scene data.
+eng::GazeTarget* AddGazeTarget(eng::Object& o);
 // The labels of a text element on both canvases, and its catalogue key.
 void PairText(SympleTextElement& text, eng::RichTextLabel* mobile, eng::RichTextLabel* vr, const char* key = "");
 

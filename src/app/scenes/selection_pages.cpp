@@ -42,9 +42,9 @@ ScenarioSide ScenarioContent(eng::Engine& e, eng::Object* root, bool phone) {
   const Box first = phone ? Box{{0, 180}, {860, 300}} : Box{{-380, -20}, {680, 300}};
   const Box second = phone ? Box{{0, -220}, {860, 300}} : Box{{380, -20}, {680, 300}};
   const Box caption{{0, 0}, {phone ? 800.0f : 620.0f, 260}};
-  s.hospital = Face(e, "outOspitalScenarioBtn", root, first, kGreenFace, phone);
+  s.hospital = Face(e, "outOspitalScenarioBtn", root, first, kGreenFace, CanvasControl(phone));
   s.hospitalText = Text(e, "btnHospital", s.hospital, caption, kWhite, 52);
-  s.pediatric = Face(e, "pediatricScenarioBtn", root, second, kGreenFace, phone);
+  s.pediatric = Face(e, "pediatricScenarioBtn", root, second, kGreenFace, CanvasControl(phone));
   s.pediatricText = Text(e, "btnPediatric", s.pediatric, caption, kWhite, 52);
   return s;
 }
@@ -65,7 +65,7 @@ struct DaeSide {
 
 ModelButton Model(eng::Engine& e, const char* name, const char* captionName, eng::Object* root, Box box, bool phone) {
   ModelButton m{};
-  m.button = Face(e, name, root, box, kWhiteFace, phone);
+  m.button = Face(e, name, root, box, kWhiteFace, CanvasControl(phone));
   if (phone) {
     m.caption = Text(e, captionName, m.button, {{-70, 0}, {640, 200}}, kInk, 56);
     Icons(e, m.button, {{330, 0}, {120, 120}});
@@ -89,7 +89,7 @@ void PanelContent(eng::Engine& e, eng::Object* root, bool phone, DaeSide& s) {
                                       kInk, 48);
   progress->text = "0%";
   icons->texts.push_back(progress);
-  s.abort = Face(e, "AbortDownloadBtn", s.panel, {{0, phone ? -280.0f : -230.0f}, {500, 120}}, kWhiteFace, phone);
+  s.abort = Face(e, "AbortDownloadBtn", s.panel, {{0, phone ? -280.0f : -230.0f}, {500, 120}}, kWhiteFace, CanvasControl(phone));
   s.abortText = Text(e, "btnAbortDownload", s.abort, {{0, 0}, {480, 110}}, kInk, 44);
 }
 
@@ -109,8 +109,6 @@ DaeSide DaeContent(eng::Engine& e, eng::Object* root, bool phone) {
 }  // namespace
 
 void MakeSelectionPages(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder) {
-  // Viewer buttons get their gaze controls with the viewer; until then the
-  // button elements hold only their phone members.
   {
     eng::Object* mo = MakeFullRect(e, "Page_SceneSelector", canvases.mobile);
     eng::Object* vr = MakeFullRect(e, "Page_SceneSelector", canvases.vr);
@@ -118,8 +116,8 @@ void MakeSelectionPages(eng::Engine& e, const CanvasPair& canvases, eng::Object*
     ScenarioSide v = ScenarioContent(e, vr, false);
     auto* page = PageOn<Page_SceneSelector>(e, pageHolder, "Page_SceneSelector", PageT::SceneSelector, mo, vr,
                                             {element::switchMobile, element::switchVR, element::Settings});
-    page->outOspitalScenarioBtn = SympleElement(m.hospital, nullptr);
-    page->pediatricScenarioBtn = SympleElement(m.pediatric, nullptr);
+    page->outOspitalScenarioBtn = SympleElement(m.hospital, v.hospital);
+    page->pediatricScenarioBtn = SympleElement(m.pediatric, v.pediatric);
     PairText(page->title, m.title, v.title, "P_SCENE_TITLE");
     PairText(page->btnHospital, m.hospitalText, v.hospitalText, "P_SCENE_EXTRAOSPEDALIERO");
     PairText(page->btnPediatric, m.pediatricText, v.pediatricText, "P_SCENE_PEDIATRICO");
@@ -133,10 +131,10 @@ void MakeSelectionPages(eng::Engine& e, const CanvasPair& canvases, eng::Object*
         PageOn<Page_DaeSelector>(e, pageHolder, "Page_DaeSelector", PageT::DaeSelector, mo, vr,
                                  {element::switchMobile, element::switchVR, element::Settings, element::backpage});
     page->onBackOpenPage = PageT::SceneSelector;
-    page->daeZollBtn = SympleElement(m.models[0].button, nullptr);
-    page->daePhysioBtn = SympleElement(m.models[1].button, nullptr);
-    page->daePhilipsBtn = SympleElement(m.models[2].button, nullptr);
-    page->AbortDownloadBtn = SympleElement(m.abort, nullptr);
+    page->daeZollBtn = SympleElement(m.models[0].button, v.models[0].button);
+    page->daePhysioBtn = SympleElement(m.models[1].button, v.models[1].button);
+    page->daePhilipsBtn = SympleElement(m.models[2].button, v.models[2].button);
+    page->AbortDownloadBtn = SympleElement(m.abort, v.abort);
     page->downloadPanel = SympleElement(m.panel, v.panel);  // no control: both members
     PairText(page->title, m.title, v.title, "P_AED_TITLE");
     PairText(page->btnZoll, m.models[0].caption, v.models[0].caption, "P_AED_ZOLL");

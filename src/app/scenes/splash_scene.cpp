@@ -66,11 +66,11 @@ void BuildSplashScene(eng::Engine& e, const AppConfig& config) {
   splash->page2 = page2->AddComponent<eng::UiGroup>();
   // The manager binds these buttons itself: plain buttons, no touch control.
   Text(e, "title", page2, {{0, 450}, {900, 160}}, kInk, 110)->text = "aed360";
-  eng::Object* it = Face(e, "italianButton", page2, {{-230, -150}, {400, 120}}, kWhiteFace, false);
+  eng::Object* it = Face(e, "italianButton", page2, {{-230, -150}, {400, 120}}, kWhiteFace, Control::none);
   Text(e, "label", it, {{0, 0}, {400, 120}}, kInk, 48)->text = "Italiano";
-  eng::Object* en = Face(e, "englishButton", page2, {{230, -150}, {400, 120}}, kWhiteFace, false);
+  eng::Object* en = Face(e, "englishButton", page2, {{230, -150}, {400, 120}}, kWhiteFace, Control::none);
   Text(e, "label", en, {{0, 0}, {400, 120}}, kInk, 48)->text = "English";
-  eng::Object* start = Face(e, "StartButton", page2, {{0, -450}, {640, 160}}, kGreenFace, false);
+  eng::Object* start = Face(e, "StartButton", page2, {{0, -450}, {640, 160}}, kGreenFace, Control::none);
   for (eng::Object* b : {it, en, start}) b->AddComponent<eng::UiButton>();
   splash->italianButton = it->GetComponent<eng::UiButton>();
   splash->englishButton = en->GetComponent<eng::UiButton>();

@@ -319,7 +319,7 @@ bool CurlTransfer::OnDone(CURLM* multi, CURLcode result) {
   }
   if (result != CURLE_OK) {
     // A good answer cut short is continued by the next download of this file.
-    if (file_ && validatorStored_ && Is2xx() && writeError_.empty() && file_->Size() > 0) file_->Keep();
+    if (writeError_.empty()) KeepIfResumable();
     Fail(TransferError(result), result == CURLE_WRITE_ERROR ? writeFailure_ : eng::HttpFailure::Transfer);
     return true;
   }
@@ -366,9 +366,15 @@ bool CurlTransfer::TimedOut(CURLM* multi, Clock::time_point now) {
     return false;
   Detach(multi);
   over_ = true;
-  if (file_ && validatorStored_ && Is2xx() && file_->Size() > 0) file_->Keep();
+  KeepIfResumable();
   Fail("no data for " + SecondsText(timeout) + " s (timed out)");
   return true;
+}
+
+void CurlTransfer::KeepIfResumable() {
+  if (!file_ || !validatorStored_ || !Is2xx() || file_->Size() == 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);  // against a Cancel removing it
+  if (!Cancelled()) file_->Keep();
 }
 
 void CurlTransfer::Detach(CURLM* multi) {

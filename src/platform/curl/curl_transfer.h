@@ -80,6 +80,8 @@ class CurlTransfer {
   eng::PartValidator ValidatorOf() const;
   bool Is2xx() const { return code_ >= 200 && code_ < 300; }
   void Detach(CURLM* multi);
+  // A good answer cut short keeps its ".part" for the next download of the file.
+  void KeepIfResumable();
   void PublishHeaders(long code);
   void Finish(eng::HttpState state, std::string error, bool sinkFinished,
               eng::HttpFailure failure = eng::HttpFailure::None);

@@ -2,7 +2,7 @@
 # data folder in $work, the sample entry $stem (made once and kept between
 # runs: making it takes a while) served on a free loopback port, its address
 # in $url; the server stops when the script ends.
-# usage: serve_sample CONTENT_TOOL SECONDS [SERVE OPTIONS...]
+# usage: serve_sample CONTENT_TOOL SECONDS [SERVE OPTIONS...]; then drive SCRIPT [OPTIONS...]
 serve_sample() {
   local content=$1 seconds=$2
   shift 2
@@ -21,4 +21,13 @@ serve_sample() {
     sleep 0.1
   done
   [[ -n "$url" ]] || { echo "the content server did not start:"; cat "$work/server.log"; exit 1; }
+}
+
+# One headless run of SCRIPT against the server on the shared data folder, in
+# English at 50 frames a second, its log beside the data; OPTIONS are added.
+drive() {
+  local script=$1
+  shift
+  "$aed360" --headless --script "$script" --data-dir "$work/data" --server "$url" \
+    --system-language en --frame-dt 0.02 --log "$work/$(basename "$script").log" "$@"
 }

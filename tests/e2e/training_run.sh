@@ -88,13 +88,6 @@ with open(out, "w", encoding="utf-8") as o:
     o.write("\n".join(steps) + "\n")
 PY
 
-drive() {
-  local script=$1
-  shift
-  "$aed360" --headless --script "$script" --data-dir "$work/data" --server "$url" \
-    --system-language en --frame-dt 0.02 --log "$work/$(basename "$script").log" "$@"
-}
-
 drive "$here/training_run_1_download.script" --real-time
 drive "$work/training_run_2_answers.generated.script"
 drive "$here/training_run_3_no_gyroscope.script" --gyro no

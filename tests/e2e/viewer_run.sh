@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The training run in the stereo viewer, against the content server on
+# loopback (the device reports a gyroscope):
+# 1. the sample Zoll video of the out-of-hospital scenario in English is
+#    downloaded (on the phone);
+# 2. the menu in the viewer, operated by gaze only, leads to the experience,
+#    whose set-up pop-ups ask for the viewer; a question is answered by resting
+#    the gaze on an answer until the reticle clicks;
+# 3. the viewer's close mark during a question pauses the run and asks:
+#    "no" puts the viewer back with the answer time running and the video
+#    still paused, "yes" returns to the menu on the phone.
+# usage: viewer_run.sh AED360 AED360_CONTENT WORK
+set -euo pipefail
+aed360=$1 content=$2 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+stem=ExtraOspedaliero_Zoll_en
+
+. "$here/sample_server.sh"
+serve_sample "$content" 4
+
+drive "$here/training_run_1_download.script" --real-time
+drive "$here/viewer_run_1_gaze.script" --gyro yes
+drive "$here/viewer_run_2_close.script" --gyro yes
+echo "viewer run: all three runs passed"

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/config.h"
+#include "app/data_folders.h"
 #include "app/driver/driver.h"
 #include "app/driver/gaze_hook.h"
 #include "app/driver/headless_viewer.h"
@@ -83,7 +84,7 @@ eng::DeviceOptions DeviceOptionsOf(const Options& o) {
 // the data folder cannot be made.
 bool SetUpEngine(eng::Engine& engine, const Options& o, const AppConfig& config,
                  std::unique_ptr<plat::DesktopWindow>* window) {
-  const eng::Paths paths = plat::ResolvePaths(o.dataDir, AED360_ASSETS_DIR);
+  const eng::Paths paths = plat::ResolvePaths(o.dataDir, InstalledDataFolders().assets);
   engine.persistentDataPath = paths.persistentDataPath;
   engine.readOnlyDataPath = paths.readOnlyDataPath;
   if (!eng::CreateDirectories(paths.persistentDataPath)) {

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/data_folders.h"
 #include "content/video_data_to_select.h"
 #include "core/enums.h"
 #include "engine/files.h"
@@ -175,7 +176,7 @@ std::string WithoutExceptionTag(const std::string& what) {
 
 }  // namespace
 
-std::string DefaultConfigPath() { return std::string(AED360_CONFIG_DIR) + "/aed360.json"; }
+std::string DefaultConfigPath() { return InstalledDataFolders().configFile; }
 
 std::string CheckServerUrl(const std::string& url) {
   if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)

@@ -87,6 +87,17 @@ TEST_F(SettingsPageTest, TheGyroscopeToggleStartsStoredAndStoresEachChange) {
   ASSERT_TRUE(PressToggle());
   EXPECT_EQ(engine.prefs().GetInt("Gyro", -1), 1);
   EXPECT_FALSE(LoggedError());
+
+  // Changed in the viewer, both check boxes show it.
+  main->currentDevice = DeviceT::CardbBoard;
+  flow->SwitchPage(PageT::Settings);
+  const std::string viewer = "Canvas_VR/Page_Settings/gyroElementToggle";
+  ASSERT_TRUE(At(viewer)->GetComponent<eng::GazeTarget>()->RaiseClick());
+  EXPECT_EQ(engine.prefs().GetInt("Gyro", -1), 0);
+  EXPECT_FALSE(At(viewer)->GetComponent<eng::UiToggle>()->isOn());
+  EXPECT_FALSE(ShownSelf(viewer + "/checkBox/checkmark"));
+  EXPECT_FALSE(ToggleOn());
+  EXPECT_FALSE(ShownSelf(kSettings + "gyroElementToggle/checkBox/checkmark"));
 }
 
 TEST_F(SettingsPageTest, DeletingAsksFirstThenEveryModelShowsNotStored) {

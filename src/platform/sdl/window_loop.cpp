@@ -160,19 +160,14 @@ bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& po
     any = true;
     if (xr && xr->HandleEvent(e, ratio)) continue;
     switch (e.type) {
-      case SDL_QUIT:
-        return false;
+      case SDL_QUIT: return false;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT)
-          pointer.Down(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
+        if (e.button.button == SDL_BUTTON_LEFT) pointer.Down(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT)
-          pointer.Up(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
+        if (e.button.button == SDL_BUTTON_LEFT) pointer.Up(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
         break;
-      case SDL_MOUSEMOTION:
-        pointer.Move(engine, float(e.motion.x) * ratio, float(e.motion.y) * ratio);
-        break;
+      case SDL_MOUSEMOTION: pointer.Move(engine, float(e.motion.x) * ratio, float(e.motion.y) * ratio); break;
       case SDL_MOUSEWHEEL: {
         float steps = e.wheel.preciseY;
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
@@ -185,8 +180,7 @@ bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& po
         if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12)
           eng::Input::PressKey(eng::Key(int(eng::Key::F1) + (e.key.keysym.sym - SDLK_F1)));
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return true;

@@ -170,9 +170,11 @@ class VersionScheduleTest : public VersionCheckTest, public ::testing::WithParam
     };
     const auto earlier = asks();
     main->VersionCheckSchedule();
-    const bool asked = RunUntil([&] { return asks() > earlier; }, 2);
-    // The answer arrives on the client's own thread: wait for it, then let the check finish.
-    RunUntil([&] { return engine.http().ActiveCount() == 0; }, 5);
+    // A due check sends its request at once; the server and the client's own
+    // thread answer in real time, which a loaded machine stretches.
+    if (engine.http().ActiveCount() == 0) return false;
+    const bool asked = RunUntil([&] { return asks() > earlier; });
+    RunUntil([&] { return engine.http().ActiveCount() == 0; });
     Frames(30);
     return asked;
   }
@@ -214,7 +216,9 @@ TEST_P(VersionScheduleTest, AFailedCheckStoresNoDate) {
     if (served) Serve("version.txt", {"a.mp4,two\n"});
     EXPECT_TRUE(Schedule(before));
     EXPECT_EQ(engine.prefs().HasKey("LastUpdate"), before.has_value()) << served;
-    if (before) EXPECT_EQ(engine.prefs().GetString("LastUpdate"), *before) << served;
+    if (before) {
+      EXPECT_EQ(engine.prefs().GetString("LastUpdate"), *before) << served;
+    }
   }
 }
 

@@ -25,6 +25,7 @@
 #include "engine/rich_text.h"
 #include "experience/page_endagame.h"
 #include "experience/page_question.h"
+#include "flow/c_bottom_bar.h"
 #include "flow/manager_flow_base.h"
 #include "flow/page_popup_one_button.h"
 #include "platform/desktop/machine_devices.h"
@@ -127,6 +128,18 @@ void OpenEndPage() {
   CheckRoom(page->descriptionText, Keys("PERFORMANCE_", "_TEXT"), "", report);
 }
 
+// Every caption of both bottom bars, in both languages, on one line of its label.
+void CheckBottomBar() {
+  std::ofstream report(std::string(std::getenv(kOutVariable)) + "/bar.room");
+  eng::Object* holder = MainManager::i->engine().Find("BottomBar");
+  auto* bar = holder ? holder->GetComponent<C_BottomBar>() : nullptr;
+  if (!bar) {
+    report << "no bottom bar\n";
+    return;
+  }
+  for (const SympleTextElement& caption : bar->captions) CheckRoom(caption, Keys("P_BAR_"), "", report);
+}
+
 TEST(ExperiencePagesWindowChild, DISABLED_ShowsOnePage) {
   const char* shot = std::getenv(kShotVariable);
   const char* out = std::getenv(kOutVariable);
@@ -154,7 +167,7 @@ TEST(ExperiencePagesWindowChild, DISABLED_ShowsOnePage) {
   engine.DontDestroyOnLoad(holder);
   auto* director = holder->AddComponent<Director>();
   const std::string page = shot;
-  const SceneT scene = page == "popup" ? SceneT::_1_Menu : SceneT::_2_MainScene;
+  const SceneT scene = page == "popup" || page == "bar" ? SceneT::_1_Menu : SceneT::_2_MainScene;
   const DeviceT mode = std::getenv("AED360_PAGE_SHOT_VIEWER") ? DeviceT::CardbBoard : DeviceT::SmartPhone;
   director->steps.push_back({0.1, [scene, mode] {
     MainManager::SelectSceenarrio(ScenarioT::ExtraOspedaliero);
@@ -163,6 +176,7 @@ TEST(ExperiencePagesWindowChild, DISABLED_ShowsOnePage) {
   }});
   if (page == "question") director->steps.push_back({1.0, OpenQuestion});
   if (page == "end") director->steps.push_back({1.0, OpenEndPage});
+  if (page == "bar") director->steps.push_back({0.5, CheckBottomBar});
   if (page == "popup") {
     director->steps.push_back({0.5, [] {
                                  std::ofstream report(std::string(std::getenv(kOutVariable)) + "/popup.room");
@@ -252,6 +266,11 @@ TEST_F(ExperiencePagesWindow, EndPageHasRoomForEveryRating) {
     ASSERT_TRUE(b) << button;
     EXPECT_GE(b->top, panel->bottom) << button << " overlaps the rating";
   }
+}
+
+TEST_F(ExperiencePagesWindow, BottomBarsHaveRoomForEveryCaption) {
+  std::vector<LayoutEntry> layout = Show("bar");
+  EXPECT_TRUE(render_test::FindEntry(layout, "Canvas_MO/C_BottomBar/Settings")) << "the bottom bar is not drawn";
 }
 
 TEST_F(ExperiencePagesWindow, OneButtonPopUpHasRoomForEveryDescription) {

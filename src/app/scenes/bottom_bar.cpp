@@ -16,9 +16,9 @@ struct BarLook {
   eng::Vec2 caption;
   float captionY, font;
 };
-constexpr BarLook kPhoneBar{200, {190, 164}, 96, 24, {186, 48}, -52, 32};
+constexpr BarLook kPhoneBar{200, {220, 164}, 96, 24, {216, 48}, -52, 32};
 // Large enough to read and to rest the gaze on at the canvas's distance.
-constexpr BarLook kViewerBar{170, {230, 150}, 72, 28, {224, 48}, -42, 38};
+constexpr BarLook kViewerBar{170, {270, 150}, 72, 28, {264, 48}, -42, 38};
 
 struct ButtonLook {
   element kind;

@@ -2,21 +2,17 @@
 
 #include <filesystem>
 
+#include "content/video_data_to_select.h"
 #include "platform/zip/zip_writer.h"
 
 namespace fs = std::filesystem;
 
 namespace tool {
 
-std::string LowQualityName(const std::string& videoName) {
-  size_t end = videoName.find_last_not_of(".mp4");
-  return videoName.substr(0, end == std::string::npos ? 0 : end + 1) + "_low.mp4";
-}
-
 bool PackEntry(const std::string& dir, const std::string& stem, const std::string& out, std::string* error,
                std::string* note) {
   const std::string video = stem + ".mp4";
-  const std::string low = LowQualityName(video);
+  const std::string low = aed::LowQualityName(video);
   auto at = [&](const std::string& name) { return (fs::path(dir) / name).string(); };
   std::string lowSource = at(stem + "_low.mp4");
   std::error_code ec;

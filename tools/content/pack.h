@@ -3,13 +3,9 @@
 
 namespace tool {
 
-// The low-quality copy's name as the application derives it from the video's:
-// the trailing run of '.', 'm', 'p' and '4' removed, then "_low.mp4".
-std::string LowQualityName(const std::string& videoName);
-
 // Packs STEM.mp4, its low-quality copy STEM_low.mp4, STEM_bookmarks.txt and
 // STEM_poi.txt from `dir` into `out`. The low copy is stored under the name
-// the application asks for (LowQualityName), which differs from STEM_low.mp4
+// the application asks for (aed::LowQualityName), which differs from STEM_low.mp4
 // when the stem itself ends in one of those letters; *note then says so.
 bool PackEntry(const std::string& dir, const std::string& stem, const std::string& out, std::string* error,
                std::string* note = nullptr);

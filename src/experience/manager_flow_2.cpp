@@ -245,23 +245,21 @@ eng::Routine Manager_Flow_2::GetVideoData(std::string file1, std::string file2, 
 
 eng::Routine Manager_Flow_2::GetVideo(ClipCallback callBack) {
   eng::Log::Warn(" *** trying load HIGH quality video ***");
-  co_await eng::EndOfFrame();
-  const std::string name = currentVideo ? currentVideo->videoName_url : std::string();
-  std::shared_ptr<eng::AssetRequest> request = LoadAsset(currentVideo ? currentVideo->dataBundle() : nullptr, name);
-  co_await eng::Until([&request] { return request->IsDone(); });
-  std::optional<eng::VideoClip> clip = ClipOf(*request, name);
-  callBack(clip ? &*clip : nullptr, true);
-  isBundeleVideoFileLoaded = true;
+  return LoadStoredClip(currentVideo ? currentVideo->videoName_url : std::string(), std::move(callBack));
 }
 
 eng::Routine Manager_Flow_2::GetLowQualityVideo(ClipCallback callBack) {
   eng::Log::Warn(" *** trying load LOW quality video ***");
+  return LoadStoredClip(currentVideo ? currentVideo->LowQualityVideoName() : std::string(), std::move(callBack));
+}
+
+// The clip keeps the entry's own video name, whichever copy was loaded.
+eng::Routine Manager_Flow_2::LoadStoredClip(std::string asset, ClipCallback callBack) {
   co_await eng::EndOfFrame();
-  const std::string highName = currentVideo ? currentVideo->videoName_url : std::string();
-  const std::string lowName = currentVideo ? currentVideo->LowQualityVideoName() : std::string();
-  std::shared_ptr<eng::AssetRequest> request = LoadAsset(currentVideo ? currentVideo->dataBundle() : nullptr, lowName);
+  const std::string name = currentVideo ? currentVideo->videoName_url : std::string();
+  std::shared_ptr<eng::AssetRequest> request = LoadAsset(currentVideo ? currentVideo->dataBundle() : nullptr, asset);
   co_await eng::Until([&request] { return request->IsDone(); });
-  std::optional<eng::VideoClip> clip = ClipOf(*request, highName);
+  std::optional<eng::VideoClip> clip = ClipOf(*request, name);
   callBack(clip ? &*clip : nullptr, true);
   isBundeleVideoFileLoaded = true;
 }

@@ -96,6 +96,8 @@ class Manager_Flow_2 : public Manager_Flow_Base {
   eng::Routine GetVideoData(std::string file1, std::string file2, std::function<void()> callback);
   eng::Routine GetVideo(ClipCallback callBack);
   eng::Routine GetLowQualityVideo(ClipCallback callBack);
+  // Loads `asset` of the entry (its archive or the store) as the entry's clip.
+  eng::Routine LoadStoredClip(std::string asset, ClipCallback callBack);
   eng::Routine RightAnswerFeedback();
   eng::Routine WrongAnswerFeedback();
   void OpenSetCardboardPopUp();

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/enums.h"
-#include "flow/page.h"
+#include "flow/basic_page.h"
 #include "ui/symple_element.h"
 #include "ui/symple_text_element.h"
 
@@ -8,7 +8,7 @@ namespace aed {
 
 // The first page of the menu: the choice of scenario, which leads on to the
 // AED model.
-class Page_SceneSelector : public Page, public IInteractive {
+class Page_SceneSelector : public BasicPage {
  public:
   SympleElement outOspitalScenarioBtn;
   SympleElement pediatricScenarioBtn;
@@ -17,11 +17,6 @@ class Page_SceneSelector : public Page, public IInteractive {
   SympleTextElement btnPediatric;
 
   void Init() override;
-  void Activate() override;
-  void Deactivate() override { DeactivatePage(); }
-  // Not supported: raises NotImplementedError.
-  void SwitchMode() override;
-  eng::Object* GetObject() override { return &object(); }
 
   void ChooseExtraHospital();
   void Choosepediatric();

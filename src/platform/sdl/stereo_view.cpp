@@ -96,28 +96,22 @@ bool StereoView::Init() {
 void StereoView::Shutdown() {
   closeMark_.Release();
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-  if (picture_) glDeleteTextures(1, &picture_);
+  picture_.Release();
   if (program_) glDeleteProgram(program_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  framebuffer_ = picture_ = program_ = vao_ = vbo_ = ibo_ = 0;
+  framebuffer_ = program_ = vao_ = vbo_ = ibo_ = 0;
   width_ = height_ = 0;
   meshReady_ = false;
 }
 
 bool StereoView::MakeTarget(int width, int height) {
-  if (!picture_) glGenTextures(1, &picture_);
-  glBindTexture(GL_TEXTURE_2D, picture_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   // Two halves of the same width, whatever the screen's parity.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (width / 2) * 2, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  picture_.Upload((width / 2) * 2, height, nullptr);
   if (!framebuffer_) glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_.id(), 0);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
@@ -168,7 +162,7 @@ void StereoView::Present(QuadBatch& batch, bool closeMark) {
   glUseProgram(program_);
   glUniform1i(uPicture_, 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, picture_);
+  glBindTexture(GL_TEXTURE_2D, picture_.id());
   glBindVertexArray(vao_);
   glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);

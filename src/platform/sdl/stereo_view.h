@@ -43,7 +43,8 @@ class StereoView {
   void MakeMesh(const eng::ViewerProfile& profile);
   void DrawOverlay(QuadBatch& batch, bool closeMark) const;
 
-  GLuint framebuffer_ = 0, picture_ = 0;
+  GLuint framebuffer_ = 0;
+  GlTexture picture_;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLint uPicture_ = -1;
   GLsizei indexCount_ = 0;

@@ -14,13 +14,8 @@ stem=ExtraOspedaliero_Zoll_en
 . "$here/sample_server.sh"
 serve_sample "$content" 3
 
-drive() {
-  "$aed360" --headless --script "$here/$1" --data-dir "$work/data" --server "$url" \
-    --system-language en --frame-dt 0.02 --real-time --log "$work/$1.log"
-}
-
-drive download_gate_1_download.script
-drive download_gate_2_stored.script
+drive "$here/download_gate_1_download.script" --real-time
+drive "$here/download_gate_2_stored.script" --real-time
 
 "$content" version "$work/content" --bump "$stem.mp4" >/dev/null
 python3 - "$work/data/prefs.json" <<'PY'
@@ -32,7 +27,7 @@ prefs.get("string", {}).pop("LastUpdate", None)
 with open(path, "w") as f:
     json.dump(prefs, f)
 PY
-drive download_gate_3_stale.script
+drive "$here/download_gate_3_stale.script" --real-time
 # The version bump is only in the server's copy; restore it for the next run.
 "$content" version "$work/content" >/dev/null
 echo "download gate: all three runs passed"

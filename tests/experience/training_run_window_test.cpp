@@ -87,9 +87,7 @@ TEST_F(TrainingRunWindow, TheEndPageFollowsTheVideoInColour) {
   const int h = p.height(), side = int(panel->left) - 4;
   ASSERT_GT(side, 16);
   EXPECT_GT(Colourful(p, 0, 0, side, h), side * h / 4);
-  std::ifstream log(dir.At("run.log"));
-  const std::string text((std::istreambuf_iterator<char>(log)), {});
-  EXPECT_NE(text.find("OPEN END PAGE()2"), std::string::npos);
+  EXPECT_NE(dir.Read("run.log").find("OPEN END PAGE()2"), std::string::npos);
 }
 
 }  // namespace

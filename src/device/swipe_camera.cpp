@@ -102,9 +102,8 @@ bool SwipeCamera::TurnByKeys() {
   const eng::Device& device = engine().device();
   const float width = float(std::max(device.ScreenWidth(), 1)), height = float(std::max(device.ScreenHeight(), 1));
   const float degrees = kKeyTurnDegreesPerSecond * float(engine().deltaTime());
-  // The swipe that shows that way: to look right the picture moves left, to
-  // look up it moves down.
-  Swipe({-right * degrees * width / sensitivityX, -up * degrees * height / sensitivityY});
+  // The swipe that looks that way (the view follows the finger).
+  Swipe({right * degrees * width / sensitivityX, up * degrees * height / sensitivityY});
   return true;
 }
 

@@ -189,27 +189,39 @@ UiRect FocusRing::Outer(const UiRect& control) {
   return {control.xMin - out, control.yMin - out, control.xMax + out, control.yMax + out};
 }
 
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  KeyChord chord;
+};
+
+constexpr std::array<NamedKey, 11> kNamedKeys{{
+    {"Tab", {Key::Tab, false}},
+    {"Shift+Tab", {Key::Tab, true}},
+    {"Enter", {Key::Enter, false}},
+    {"Space", {Key::Space, false}},
+    {"1", {Key::Alpha1, false}},
+    {"2", {Key::Alpha2, false}},
+    {"Escape", {Key::Escape, false}},
+    {"Left", {Key::LeftArrow, false}},
+    {"Right", {Key::RightArrow, false}},
+    {"Up", {Key::UpArrow, false}},
+    {"Down", {Key::DownArrow, false}},
+}};
+
+}  // namespace
+
 std::optional<KeyChord> ParseKeyName(std::string_view name) {
-  struct Named {
-    std::string_view name;
-    KeyChord chord;
-  };
-  static constexpr std::array<Named, 11> kNames{{
-      {"Tab", {Key::Tab, false}},
-      {"Shift+Tab", {Key::Tab, true}},
-      {"Enter", {Key::Enter, false}},
-      {"Space", {Key::Space, false}},
-      {"1", {Key::Alpha1, false}},
-      {"2", {Key::Alpha2, false}},
-      {"Escape", {Key::Escape, false}},
-      {"Left", {Key::LeftArrow, false}},
-      {"Right", {Key::RightArrow, false}},
-      {"Up", {Key::UpArrow, false}},
-      {"Down", {Key::DownArrow, false}},
-  }};
-  for (const Named& n : kNames)
+  for (const NamedKey& n : kNamedKeys)
     if (n.name == name) return n.chord;
   return std::nullopt;
+}
+
+std::string_view KeyNameOf(KeyChord chord) {
+  for (const NamedKey& n : kNamedKeys)
+    if (n.chord.key == chord.key && n.chord.shift == chord.shift) return n.name;
+  return "?";
 }
 
 void PressKey(const Engine& engine, KeyChord chord) {

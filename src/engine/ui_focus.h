@@ -42,13 +42,13 @@ class UiFocus {
   static void Clear();
 };
 
-// The drawn focus ring: around the control's rect, outside it by kRingGap
+// The drawn focus ring: around the control's rect, outside it by kGap
 // units, a dark band, a bright one and a dark one again, so that it stands
 // out on light and dark backgrounds alike. Canvas units, scaled with the canvas.
 struct FocusRing {
-  static constexpr float kGap = 4;
-  static constexpr float kDarkBand = 3;
-  static constexpr float kBrightBand = 6;
+  static constexpr float kGap = 5;
+  static constexpr float kDarkBand = 4;
+  static constexpr float kBrightBand = 10;
   static constexpr Color kDark{0.04f, 0.05f, 0.12f, 1};
   static constexpr Color kBright{1.0f, 0.76f, 0.05f, 1};
   static constexpr float Width() { return kDarkBand * 2 + kBrightBand; }
@@ -63,6 +63,8 @@ struct KeyChord {
   bool shift = false;
 };
 std::optional<KeyChord> ParseKeyName(std::string_view name);
+// The name ParseKeyName takes for the chord ("?" for one it has no name for).
+std::string_view KeyNameOf(KeyChord chord);
 // The names ParseKeyName takes, for messages.
 inline constexpr std::string_view kKeyNames = "Tab, Shift+Tab, Enter, Space, 1, 2, Escape, Left, Right, Up, Down";
 

@@ -90,6 +90,39 @@ void ReadViewerProfileOrDefault(const json& root, AppConfig& c) {
   }
 }
 
+void ReadUrl(const json& object, const char* key, const std::string& where, std::string& out) {
+  ReadString(object, key, where, out);
+  if (!object.contains(key)) return;
+  if (std::string why = CheckRecordsUrl(out); !why.empty())
+    Fail(where, std::string("\"") + key + "\" " + why);
+  out = WithoutTrailingSlash(out);
+}
+
+RecordsConfig ReadRecords(const json& item) {
+  const std::string where = "records";
+  if (!item.is_object()) Fail(where, "must be an object");
+  static const std::set<std::string> kKeys = {"activityBase", "homePage", "learnerMbox", "passThreshold",
+                                              "endpoint", "username", "password"};
+  RejectUnknownKeys(item, kKeys, where);
+  RecordsConfig r;
+  ReadUrl(item, "activityBase", where, r.activityBase);
+  ReadUrl(item, "homePage", where, r.homePage);
+  ReadString(item, "learnerMbox", where, r.learnerMbox);
+  if (!r.learnerMbox.empty() &&
+      (r.learnerMbox.rfind("mailto:", 0) != 0 || r.learnerMbox.find('@') == std::string::npos))
+    Fail(where, "\"learnerMbox\" must be \"mailto:\" and an e-mail address");
+  if (auto it = item.find("passThreshold"); it != item.end()) {
+    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 100)
+      Fail(where, "\"passThreshold\" must be a whole number from 0 to 100");
+    r.passThreshold = int(it->get<long long>());
+  }
+  ReadString(item, "endpoint", where, r.endpoint);
+  if (!r.endpoint.empty()) ReadUrl(item, "endpoint", where, r.endpoint);
+  ReadString(item, "username", where, r.username);
+  ReadString(item, "password", where, r.password);
+  return r;
+}
+
 // The folder is joined to the private data folder: it must stay inside it.
 void CheckFolderName(const std::string& name) {
   if (name.empty()) Fail("", "\"storagePathFolderName\" must not be empty");
@@ -146,7 +179,7 @@ AppConfig ReadConfig(const json& root) {
   if (!root.is_object()) Fail("", "the top level must be an object");
   static const std::set<std::string> kKeys = {
       "serverUrl", "storagePathFolderName", "UseBundleSys", "isDebugOn", "poiGuide", "fadeTime",
-      "stayTime", "reticleWaitTime", "viewerProfile", "DBvideo"};
+      "stayTime", "reticleWaitTime", "viewerProfile", "records", "DBvideo"};
   RejectUnknownKeys(root, kKeys, "");
   AppConfig c;
   ReadString(root, "serverUrl", "", c.serverUrl);
@@ -160,6 +193,7 @@ AppConfig ReadConfig(const json& root) {
   ReadSeconds(root, "stayTime", "", c.stayTime);
   ReadSeconds(root, "reticleWaitTime", "", c.reticleWaitTime);
   ReadViewerProfileOrDefault(root, c);
+  if (auto it = root.find("records"); it != root.end()) c.records = ReadRecords(*it);
   if (auto it = root.find("DBvideo"); it != root.end()) {
     if (!it->is_array()) Fail("", "\"DBvideo\" must be a list");
     for (size_t i = 0; i < it->size(); ++i) c.DBvideo.push_back(ReadEntry((*it)[i], i));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/viewer_profile.h"
+#include "records/records_config.h"
 
 namespace aed {
 
@@ -39,6 +40,8 @@ struct AppConfig {
   // (one line naming the file).
   eng::ViewerProfile viewerProfile;
   std::string viewerProfileError;
+  // Training records: how they name things and where they are sent.
+  RecordsConfig records;
   std::vector<VideoEntryConfig> DBvideo;
 };
 

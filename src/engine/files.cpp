@@ -75,6 +75,38 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
   return std::move(text).str();
 }
 
+bool AppendLineDurable(const std::string& path, const std::string& line, std::string* error) {
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty() && !DirectoryExists(parent.string()) && !CreateDirectories(parent.string())) {
+    SetError(error, "cannot create folder " + parent.string());
+    return false;
+  }
+  const bool existed = FileExists(path);
+  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    SetError(error, "cannot open " + path + ": " + ErrnoText(errno));
+    return false;
+  }
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  char last = '\n';
+  if (size > 0 && ::pread(fd, &last, 1, size - 1) != 1) last = '\n';
+  std::string text;
+  text.reserve(line.size() + 2);
+  if (last != '\n') text += '\n';
+  text += line;
+  text += '\n';
+  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+  int err = ok ? 0 : errno;
+  if (!ok && size >= 0 && ::ftruncate(fd, size) == 0) ::fsync(fd);
+  ::close(fd);
+  if (!ok) {
+    SetError(error, "cannot write " + path + ": " + ErrnoText(err));
+    return false;
+  }
+  if (!existed) SyncDirectory(parent);
+  return true;
+}
+
 bool WriteTextFileAtomic(const std::string& path, const std::string& text, std::string* error) {
   if (path.empty()) {
     SetError(error, "empty path");

@@ -21,6 +21,13 @@ std::optional<std::string> ReadTextFile(const std::string& path);
 bool WriteTextFileAtomic(const std::string& path, const std::string& text,
                          std::string* error = nullptr);
 
+// Appends `line` and a newline to the file (made, with its folder, when
+// missing) and flushes it to disk before returning. A file whose last line
+// was torn (no newline at its end) gets a newline first, so the torn line
+// never swallows this one. A write that fails part-way (a full disk) is cut
+// off again: the file holds whole lines only. *error (when given) says why.
+bool AppendLineDurable(const std::string& path, const std::string& line, std::string* error = nullptr);
+
 // True when a file (not a folder) was removed.
 bool DeleteFile(const std::string& path);
 // Replaces `to` when it exists. *error (when given) says why it failed.

@@ -85,7 +85,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{ENTRY_BUT(R"("scenario":"Pediatrico","dae":"none","language":"it")"),
                   "unknown AED model \"none\""},
         BadConfig{ENTRY_BUT(R"("scenario":"Pediatrico","dae":"Zoll","language":"de")"),
-                  "unknown language \"de\""}));
+                  "unknown language \"de\""},
+        BadConfig{R"({"records": []})", "records: must be an object"},
+        BadConfig{R"({"records": {"endPoint": "http://x/"}})", "records: unknown key \"endPoint\""},
+        BadConfig{R"({"records": {"endpoint": "ftp://lrs/xapi"}})", "\"endpoint\" must start with http"},
+        // Credentials in the address would be logged with it.
+        BadConfig{R"({"records": {"endpoint": "http://u:secret@lrs/xapi"}})", "must not hold a user name or password"},
+        BadConfig{R"({"records": {"activityBase": "http://"}})", "\"activityBase\" must name a host"},
+        BadConfig{R"({"records": {"homePage": "http://a b/"}})", "\"homePage\" must not contain spaces"},
+        BadConfig{R"({"records": {"learnerMbox": "trainee@example.org"}})", "\"learnerMbox\" must be \"mailto:\""},
+        BadConfig{R"({"records": {"passThreshold": 101}})", "\"passThreshold\" must be a whole number from 0 to 100"},
+        BadConfig{R"({"records": {"passThreshold": 89.5}})", "\"passThreshold\" must be a whole number"}));
+
+TEST(AppConfigTest, RecordsKeysLeftOutKeepDefaultsAndAddressesLoseTheirTrailingSlash) {
+  std::string error;
+  auto none = ParseAppConfig("{}", "x.json", &error);
+  ASSERT_TRUE(none) << error;
+  EXPECT_EQ(none->records.activityBase, "http://aed360.example/activities");
+  EXPECT_EQ(none->records.passThreshold, 90);
+  EXPECT_EQ(none->records.endpoint, "");
+  auto some = ParseAppConfig(R"({"records": {"endpoint": "https://lrs.example.org/xapi/", "activityBase":
+      "http://trainer.example.org/aed//", "learnerMbox": "mailto:t@example.org", "passThreshold": 70,
+      "username": "u", "password": "p"}})",
+                             "x.json", &error);
+  ASSERT_TRUE(some) << error;
+  EXPECT_EQ(some->records.endpoint, "https://lrs.example.org/xapi");
+  EXPECT_EQ(some->records.activityBase, "http://trainer.example.org/aed");
+  EXPECT_EQ(some->records.learnerMbox, "mailto:t@example.org");
+  EXPECT_EQ(some->records.passThreshold, 70);
+  EXPECT_EQ(some->records.username, "u");
+  EXPECT_EQ(some->records.password, "p");
+}
 
 // Files written before the low-quality name was formed from the video's still load.
 TEST(AppConfigTest, AnEntryMayStillSpellOutTheFormedLowQualityName) {

@@ -154,4 +154,22 @@ int BackgroundProcess::Stop(double seconds) {
   return status_ = -1;
 }
 
+void BackgroundProcess::Kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  status_ = -1;
+}
+
+bool BackgroundProcess::Running() {
+  if (pid_ <= 0) return false;
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  pid_ = -1;
+  status_ = ExitCode(status);
+  return false;
+}
+
 }  // namespace testsupport

@@ -43,6 +43,10 @@ class BackgroundProcess {
   std::optional<std::string> FirstLine(double seconds);
   // Sends SIGTERM and waits at most `seconds`, then kills; the exit code, or -1.
   int Stop(double seconds = 10);
+  // SIGKILL at once, as a crash or a pulled plug would end it.
+  void Kill();
+  // True while it has not ended.
+  bool Running();
 
  private:
   pid_t pid_ = -1;

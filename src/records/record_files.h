@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace aed {
+
+// The training records of the persistent data folder, one statement a line.
+// Not yet accepted by the store:
+std::string OutboxPath(const std::string& dataDir);
+// Every statement made here, in the order made:
+std::string HistoryPath(const std::string& dataDir);
+// Refused by the store as malformed, kept so they do not block the outbox:
+std::string RejectedPath(const std::string& dataDir);
+
+}  // namespace aed

@@ -1,0 +1,43 @@
+#include "records/record_lines.h"
+
+#include "engine/files.h"
+#include "engine/log.h"
+
+namespace aed {
+
+bool AppendRecord(const std::string& path, const eng::Json& statement) {
+  std::string error;
+  if (eng::AppendLineDurable(path, eng::WriteJson(statement), &error)) return true;
+  eng::Log::Error("Training record not saved: " + error);
+  return false;
+}
+
+std::vector<eng::Json> ReadRecords(const std::string& path) {
+  std::vector<eng::Json> records;
+  if (!eng::FileExists(path)) return records;
+  std::optional<std::string> text = eng::ReadTextFile(path);
+  if (!text) {
+    eng::Log::Warn(path + ": training records cannot be read");
+    return records;
+  }
+  size_t lineNumber = 0;
+  for (size_t start = 0; start < text->size();) {
+    size_t end = text->find('\n', start);
+    if (end == std::string::npos) end = text->size();
+    ++lineNumber;
+    std::string_view line(text->data() + start, end - start);
+    start = end + 1;
+    if (line.empty()) continue;
+    std::string why;
+    std::optional<eng::Json> record = eng::ParseJson(line, &why);
+    if (record && record->IsObject()) {
+      records.push_back(std::move(*record));
+      continue;
+    }
+    eng::Log::Warn(path + ":" + std::to_string(lineNumber) + ": training record skipped: " +
+                      (record ? std::string("not a JSON object") : why));
+  }
+  return records;
+}
+
+}  // namespace aed

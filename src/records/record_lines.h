@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/json.h"
+
+namespace aed {
+
+// Appends the statement to the file as one line, flushed to disk. On failure
+// (a full disk, a folder that cannot be written) logs "Training record not
+// saved: " and the reason, and returns false; nothing else happens, so a run
+// goes on without its record rather than stopping.
+bool AppendRecord(const std::string& path, const eng::Json& statement);
+
+// The statements of the file in order. A line that is not a JSON object (torn
+// by a crash, edited by hand) is skipped with a warning naming the file and
+// the line; a missing file holds none.
+std::vector<eng::Json> ReadRecords(const std::string& path);
+
+}  // namespace aed

@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+namespace aed {
+
+// Where training records go and how they name the trainee and the training
+// ("records" in the configuration). Every key is optional.
+struct RecordsConfig {
+  // Activities are named under it: <activityBase>/<scenario>/<AED model>/<language>.
+  std::string activityBase = "http://aed360.example/activities";
+  // The home page of the trainee's account (the identifier is made per installation).
+  std::string homePage = "http://aed360.example";
+  // "mailto:ADDRESS": the trainee is this mailbox instead of the account.
+  std::string learnerMbox;
+  // Percent of right answers (rounded down) from which a run is passed.
+  int passThreshold = 90;
+  // The learning record store (".../xapi"); empty keeps the records on this machine only.
+  std::string endpoint;
+  // HTTP Basic credentials of the store; the environment variables
+  // AED360_LRS_USERNAME and AED360_LRS_PASSWORD replace them when set.
+  std::string username;
+  std::string password;
+};
+
+// Empty when the text is an absolute http(s) address usable as the store's or
+// an activity's base (no user name or password in it: those would be logged
+// with the address), else the reason.
+std::string CheckRecordsUrl(const std::string& url);
+
+// The value without its trailing "/"s.
+std::string WithoutTrailingSlash(std::string url);
+
+// The credentials of the environment, where set, over the configured ones.
+RecordsConfig WithEnvironmentCredentials(RecordsConfig config);
+
+}  // namespace aed

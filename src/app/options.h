@@ -11,6 +11,8 @@ namespace aed {
 struct Options {
   bool help = false;
   bool checkOnly = false;  // --check-options: check these and the configuration, run nothing
+  // --export-records FILE: write the training records of the data folder to FILE, run nothing else.
+  std::optional<std::string> exportRecords;
   bool headless = false;  // otherwise the window (--window, the default)
   std::optional<std::string> script;
   std::optional<std::string> dataDir;
@@ -47,6 +49,7 @@ struct Options {
     float dx = 0, dy = 0;  // window points, y down
   };
   std::vector<Drag> drags;  // after the taps, in turn
+  std::vector<std::string> keys;  // key names pressed in turn after the taps, before the drags
   // The scenario and AED model chosen before the start scene loads.
   struct Selection {
     ScenarioT scenario = ScenarioT::none;

@@ -96,9 +96,13 @@ eng::Json Statement(const RunRecord& run, const StatementStamp& stamp, const std
 eng::Json EndResult(const ScoreRecord& score) {
   eng::Json points = eng::Json::Object();
   points.Set("raw", score.right);
-  points.Set("min", 0);
-  points.Set("max", score.questions);
-  if (score.questions > 0) points.Set("scaled", double(score.right) / double(score.questions));
+  // A store refuses a range whose min is not below its max: without questions
+  // the score is the bare count.
+  if (score.questions > 0) {
+    points.Set("min", 0);
+    points.Set("max", score.questions);
+    points.Set("scaled", double(score.right) / double(score.questions));
+  }
   eng::Json result = eng::Json::Object();
   result.Set("score", std::move(points));
   result.Set("success", score.success);

@@ -10,7 +10,7 @@ namespace aed::driver {
 
 enum class ExpectKind {
   Page, Scene, Device, Active, Inactive, Text, TextContains, Log, NoLog, Pref, NoPref,
-  File, NoFile, Playing, Stopped, Played, Viewer, Video, Records, Record,
+  File, NoFile, Playing, Stopped, Played, Viewer, Video, Focus, Records, Record,
 };
 
 // One checked condition, as after "expect" or "until".
@@ -18,7 +18,7 @@ struct Expectation {
   ExpectKind kind = ExpectKind::Page;
   std::string subject;  // page, scene, device or sound name; object path; pref key; file name; log text;
                         // records: a verb; record: a dotted member path;
-                        // on/off (viewer), playing/paused (video)
+                        // on/off (viewer), playing/paused (video); focus: a path, empty for none
   std::string value;    // expected text, text part or pref value
   long long number = 0;  // records: the count; record: the statement (from 1; from the end when negative)
   std::optional<eng::LogLevel> level;  // expect log with a level
@@ -26,7 +26,7 @@ struct Expectation {
 };
 
 enum class CommandKind {
-  Run, Frames, Until, Load, Tap, Gaze, Click, Swipe, CloseViewer,
+  Run, Frames, Until, Load, Tap, Gaze, Click, Swipe, CloseViewer, Key,
   SetNetwork, SetFreeMb, SetGyro, VideoSeek, VideoError, Expect, Dump,
 };
 
@@ -38,7 +38,7 @@ struct Command {
   long long count = 0;  // frames, swipe frames, set free-mb
   double dx = 0, dy = 0;  // swipe
   bool flag = false;      // set network / gyro
-  std::string path;       // tap, gaze (empty: none), click, dump (empty: everything)
+  std::string path;       // tap, gaze (empty: none), click, dump (empty: everything); key: its name
   std::string scene, device;  // load (device "none" when not given)
   std::string message;        // video-error
   Expectation expect;         // expect, until

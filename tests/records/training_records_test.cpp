@@ -1,0 +1,500 @@
+// Training runs of the application on the headless driver, against the sample
+// content served on loopback and a learning record store started by the test:
+// what the store receives, what waits in the outbox when it cannot, what a
+// killed run leaves and the next run sends, and where the credentials go.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "support/lrs_server.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+#include "support/xapi_rules.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testsupport::LrsServer;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+
+const std::string kStem = "ExtraOspedaliero_Zoll_en";
+const std::string kRunIri = "http://aed360.example/activities/ExtraOspedaliero/Zoll/en";
+const std::string kVerbs = "http://adlnet.gov/expapi/verbs/";
+const std::string kUser = "trainer-7a31";
+const std::string kPassword = "Kq7-zebra-Hx42!";
+
+// One question of the sample, in bookmark order.
+struct Question {
+  std::string key;  // the catalogue key of its text; its answers are key's A_ keys
+  std::string answers[2];
+  int right = 1;
+};
+
+// The texts of a catalogue file: "#!! KEY" starts one, "##" or the next key ends it.
+std::map<std::string, std::string> Catalogue(const std::string& path) {
+  std::map<std::string, std::string> found;
+  std::istringstream in(ReadFile(path));
+  std::string line, key, text;
+  bool first = true;
+  auto flush = [&] {
+    if (!key.empty()) found[key] = text;
+    key.clear();
+    text.clear();
+    first = true;
+  };
+  static const std::regex head(R"(#!!\s*(\S+).*)");
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("#!!", 0) == 0 || line.rfind("##", 0) == 0) {
+      flush();
+      std::smatch m;
+      if (std::regex_match(line, m, head)) key = m[1];
+    } else if (!key.empty()) {
+      text += (first ? "" : "\n") + line;
+      first = false;
+    }
+  }
+  flush();
+  return found;
+}
+
+std::vector<Question> Questions(const std::string& bookmarkFile) {
+  std::vector<std::pair<double, Question>> rows;
+  std::istringstream in(ReadFile(bookmarkFile));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> f;
+    std::stringstream fields(line);
+    for (std::string x; std::getline(fields, x, ',');) f.push_back(x);
+    if (f.size() != 6) continue;
+    rows.push_back({std::stod(f[1]), Question{f[2], {f[3], f[4]}, std::stoi(f[5])}});
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<Question> out;
+  for (auto& r : rows) out.push_back(r.second);
+  return out;
+}
+
+// The statements of a record file; a line that is no JSON object stays as a text, to show.
+std::vector<json> Lines(const std::string& path) {
+  std::vector<json> out;
+  std::istringstream in(ReadFile(path));
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) {
+      json s = json::parse(line, nullptr, false);
+      out.push_back(s.is_object() ? s : json("not a statement: " + line));
+    }
+  return out;
+}
+
+std::vector<std::string> Ids(const std::vector<json>& statements) {
+  std::vector<std::string> ids;
+  for (const json& s : statements) ids.push_back(s.is_object() ? s.value("id", "") : s.dump());
+  return ids;
+}
+
+std::string Verbs(const std::vector<json>& statements) {
+  std::string out;
+  for (const json& s : statements) {
+    const std::string id = s.is_object() && s.contains("verb") && s["verb"].is_object() ? s["verb"].value("id", "") : s.dump();
+    out += (out.empty() ? "" : " ") + (id.rfind(kVerbs, 0) == 0 ? id.substr(kVerbs.size()) : id);
+  }
+  return out;
+}
+
+// The sample entry made once, served for every test, and a data folder that
+// holds it downloaded, copied for each test.
+struct Sample {
+  TempDir dir{"records-sample"};
+  std::unique_ptr<testsupport::BackgroundProcess> server;
+  std::string url;
+  std::string error;
+  std::vector<Question> questions;
+  std::map<std::string, std::string> en, it;
+
+  std::string Content() const { return dir.At("content"); }
+  std::string Data() const { return dir.At("data"); }
+};
+
+Sample* sample = nullptr;
+
+class TrainingRecordsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    sample = new Sample;
+    Sample& s = *sample;
+    auto made = testsupport::RunProcess(
+        {AED360_CONTENT_TOOL, "sample", s.Content(), "--only", kStem, "--duration", "4"}, {.timeoutSeconds = 240});
+    if (made.status != 0) {
+      s.error = "the sample was not made: " + made.out + made.err;
+      return;
+    }
+    s.server = std::make_unique<testsupport::BackgroundProcess>(
+        std::vector<std::string>{AED360_CONTENT_TOOL, "serve", s.Content(), "--port", "0"});
+    const std::string first = s.server->FirstLine(10).value_or("");
+    std::smatch m;
+    static const std::regex at(R"(.* at (http://127\.0\.0\.1:\d+/))");
+    if (!std::regex_match(first, m, at)) {
+      s.error = "the content server did not start: " + first;
+      return;
+    }
+    s.url = m[1];
+    s.questions = Questions(s.Content() + "/" + kStem + "_bookmarks.txt");
+    s.en = Catalogue(std::string(AED360_SOURCE_DIR) + "/assets/Languages/en.txt");
+    s.it = Catalogue(std::string(AED360_SOURCE_DIR) + "/assets/Languages/it.txt");
+    auto download = testsupport::RunProcess(
+        {AED360, "--headless", "--script", std::string(AED360_SOURCE_DIR) + "/tests/e2e/training_run_1_download.script",
+         "--data-dir", s.Data(), "--server", s.url, "--system-language", "en", "--frame-dt", "0.02", "--real-time",
+         "--log", s.dir.At("download.log")},
+        {.timeoutSeconds = 120});
+    if (download.status != 0) s.error = "the sample was not downloaded: " + download.out + s.dir.Read("download.log");
+  }
+
+  static void TearDownTestSuite() {
+    delete sample;
+    sample = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(sample->error.empty()) << sample->error;
+    ASSERT_GE(sample->questions.size(), 3u) << "the sample has too few bookmarks for these runs";
+    ASSERT_TRUE(store.ok());
+    fs::copy(sample->Data(), data(), fs::copy_options::recursive);
+  }
+
+  std::string data() const { return work.At("data"); }
+  std::string outbox() const { return work.At("data/records/outbox.jsonl"); }
+  std::string history() const { return work.At("data/records/history.jsonl"); }
+
+  // The default configuration with a "records" object over it.
+  std::string Config(const json& records) const {
+    json config = json::parse(ReadFile(AED360_CONFIG_FILE));
+    config["records"] = records;
+    return work.Put("aed360.json", config.dump(2));
+  }
+  std::string Config() const {
+    return Config({{"endpoint", store.Endpoint()}, {"username", kUser}, {"password", kPassword}});
+  }
+
+  // From the menu to the experience on the phone, on the stored sample.
+  static std::string ToTheVideo() {
+    return "load _1_Menu SmartPhone\n"
+           "until text Canvas_MO/Page_SceneSelector/title \"Choose a scenario\" 2\n"
+           "tap Canvas_MO/Page_SceneSelector/outOspitalScenarioBtn\n"
+           "expect active Canvas_MO/Page_DaeSelector/daeZollBtn/icons/stored\n"
+           "tap Canvas_MO/Page_DaeSelector/daeZollBtn\n"
+           "until page Device 3\n"
+           "tap Canvas_MO/Page_Device/mobileBtn\n"
+           "until scene _2_MainScene 3\n";
+  }
+
+  // The answer given to question k: 0 for none (it times out). One is
+  // answered wrongly and one left to time out, the rest are right.
+  static int Pick(size_t k) {
+    const auto& q = sample->questions;
+    if (k == q.size() - 2) return 0;
+    return k == 1 ? 3 - q[k].right : q[k].right;
+  }
+  static int Right() {
+    int n = 0;
+    for (size_t k = 0; k < sample->questions.size(); ++k) n += Pick(k) == sample->questions[k].right;
+    return n;
+  }
+
+  static std::string Answer(int pick) {
+    if (pick == 0) return "until page Empty 20\n";
+    return std::string("tap Canvas_MO/Page_Question/") + (pick == 1 ? "firstAnswerButton" : "secondAnswerButton") +
+           "\nuntil page Empty 3\n";
+  }
+
+  // A whole run to the end page, every question answered as Pick says; then
+  // a few seconds on the end page while the records are sent.
+  static std::string WholeRun() {
+    std::string s = ToTheVideo();
+    for (size_t k = 0; k < sample->questions.size(); ++k) s += "until page Question 10\n" + Answer(Pick(k));
+    return s + "until page EndGame 30\nrun 5\n";
+  }
+
+  testsupport::ProcessResult Drive(const std::string& name, const std::string& script, const std::string& config,
+                                   std::vector<std::string> env = {}) {
+    return testsupport::RunProcess(DriverArgs(name, script, config), {.timeoutSeconds = 120, .env = std::move(env)});
+  }
+
+  std::vector<std::string> DriverArgs(const std::string& name, const std::string& script, const std::string& config,
+                                      bool realTime = false) const {
+    std::vector<std::string> argv = {AED360,
+                                     "--headless",
+                                     "--script",
+                                     work.Put(name + ".script", script),
+                                     "--data-dir",
+                                     data(),
+                                     "--config",
+                                     config,
+                                     "--server",
+                                     sample->url,
+                                     "--system-language",
+                                     "en",
+                                     "--frame-dt",
+                                     "0.02",
+                                     "--log",
+                                     work.At(name + ".log")};
+    if (realTime) argv.push_back("--real-time");
+    return argv;
+  }
+
+  // Every file of the data folder that holds `text`.
+  std::vector<std::string> FilesHolding(const std::string& text) const {
+    std::vector<std::string> found;
+    for (const auto& e : fs::recursive_directory_iterator(data()))
+      if (e.is_regular_file() && ReadFile(e.path()).find(text) != std::string::npos) found.push_back(e.path());
+    return found;
+  }
+
+  TempDir work{"records-run"};
+  LrsServer store{{"/xapi", kUser, kPassword, 0}};
+};
+
+// What every statement of a run shares, and the rules it keeps.
+void ExpectOneRun(std::vector<json> statements) {
+  ASSERT_FALSE(statements.empty());
+  const json registration = statements[0]["context"]["registration"];
+  const json actor = statements[0]["actor"];
+  std::set<std::string> ids;
+  for (json& s : statements) {
+    std::string broken;
+    for (const std::string& v : testsupport::XapiViolations(s)) broken += v + "\n";
+    EXPECT_EQ(broken, "") << s.dump();
+    EXPECT_TRUE(ids.insert(s.value("id", "")).second) << "id twice: " << s.dump();
+    EXPECT_EQ(s["context"]["registration"], registration) << s.dump();
+    EXPECT_EQ(s["context"]["platform"], "aed360");
+    EXPECT_EQ(s["context"]["language"], "en");
+    EXPECT_EQ(s["actor"], actor);
+    EXPECT_FALSE(s.contains("version") || s.contains("stored") || s.contains("authority")) << s.dump();
+  }
+  EXPECT_TRUE(registration.is_string() && testsupport::IsUuid(registration.get<std::string>())) << registration;
+}
+
+TEST_F(TrainingRecordsTest, ARunReachesTheStoreAndTheHistory) {
+  const std::string config = Config(
+      {{"endpoint", store.Endpoint() + "/"}, {"username", kUser}, {"password", kPassword}, {"passThreshold", 75}});
+  auto run = Drive("run", WholeRun(), config);
+  ASSERT_EQ(run.status, 0) << run.out << run.err << work.Read("run.log");
+
+  const auto& q = sample->questions;
+  std::vector<json> got = store.Statements();
+  const int right = Right();
+  const int percent = right * 100 / static_cast<int>(q.size());
+  const std::string ending = percent >= 75 ? "passed" : "failed";
+  std::string verbs = "initialized";
+  for (size_t k = 0; k < q.size(); ++k) verbs += " answered";
+  EXPECT_EQ(Verbs(got), verbs + " completed " + ending);
+  ASSERT_EQ(got.size(), q.size() + 3);
+  ExpectOneRun(got);
+
+  // The trainee: an account of the default home page, named by the
+  // installation's identifier kept in the preferences.
+  json& actor = got[0]["actor"];
+  EXPECT_EQ(actor["account"]["homePage"], "http://aed360.example");
+  const std::string learner = actor["account"].value("name", "");
+  EXPECT_TRUE(testsupport::IsUuid(learner)) << learner;
+  EXPECT_NE(ReadFile(work.At("data/prefs.json")).find(learner), std::string::npos);
+
+  EXPECT_EQ(got[0]["object"]["id"], kRunIri);
+  EXPECT_EQ(got[0]["object"]["definition"]["type"], "http://adlnet.gov/expapi/activities/simulation");
+  EXPECT_FALSE(got[0]["context"].contains("contextActivities"));
+
+  for (size_t k = 0; k < q.size(); ++k) {
+    SCOPED_TRACE("question " + std::to_string(k + 1));
+    json& s = got[k + 1];
+    json& object = s["object"];
+    EXPECT_EQ(object["id"], kRunIri + "/question/" + std::to_string(k + 1));
+    json& d = object["definition"];
+    EXPECT_EQ(d["type"], "http://adlnet.gov/expapi/activities/cmi.interaction");
+    EXPECT_EQ(d["interactionType"], "choice");
+    EXPECT_EQ(d["description"], json({{"it", sample->it[q[k].key]}, {"en", sample->en[q[k].key]}}));
+    ASSERT_EQ(d["choices"].size(), 2u);
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_EQ(d["choices"][c]["id"], std::to_string(c + 1));
+      EXPECT_EQ(d["choices"][c]["description"],
+                json({{"it", sample->it[q[k].answers[c]]}, {"en", sample->en[q[k].answers[c]]}}));
+    }
+    EXPECT_EQ(d["correctResponsesPattern"], json::array({std::to_string(q[k].right)}));
+    const int pick = Pick(k);
+    EXPECT_EQ(s["result"]["success"], pick == q[k].right);
+    if (pick == 0)
+      EXPECT_FALSE(s["result"].contains("response")) << s["result"].dump();
+    else
+      EXPECT_EQ(s["result"]["response"], std::to_string(pick));
+    EXPECT_TRUE(s["result"].contains("duration"));
+    EXPECT_EQ(s["context"]["contextActivities"]["parent"],
+              json::array({{{"objectType", "Activity"}, {"id", kRunIri}}}));
+  }
+
+  json& completed = got[q.size() + 1];
+  EXPECT_EQ(completed["object"]["id"], kRunIri);
+  json& result = completed["result"];
+  EXPECT_EQ(result["score"]["raw"], right);
+  EXPECT_EQ(result["score"]["min"], 0);
+  EXPECT_EQ(result["score"]["max"], q.size());
+  EXPECT_NEAR(result["score"]["scaled"].get<double>(), double(right) / double(q.size()), 1e-3);
+  EXPECT_EQ(result["success"], percent >= 75);
+  EXPECT_EQ(result["completion"], true);
+  EXPECT_TRUE(result.contains("duration"));
+  json& verdict = got.back();
+  EXPECT_EQ(verdict["object"], completed["object"]);
+  EXPECT_EQ(verdict["result"], completed["result"]);
+
+  // Accepted, so the outbox holds nothing; the history holds them all.
+  EXPECT_TRUE(Lines(outbox()).empty()) << ReadFile(outbox());
+  EXPECT_EQ(Lines(history()), got);
+
+  // The export: the history as one JSON array.
+  auto exported = testsupport::RunProcess({AED360, "--export-records", work.At("export.json"), "--data-dir", data()});
+  ASSERT_EQ(exported.status, 0) << exported.out << exported.err;
+  EXPECT_EQ(json::parse(work.Read("export.json"), nullptr, false), json(got));
+
+  // The credentials: in the Authorization header of every request, and in no
+  // file of the data folder, the log or the output.
+  const std::string basic = httplib::make_basic_authentication_header(kUser, kPassword).second;
+  const auto seen = store.Requests();
+  ASSERT_FALSE(seen.empty());
+  for (const auto& r : seen) EXPECT_EQ(r.Header("Authorization"), basic) << r.method << " " << r.path;
+  for (const std::string& secret : {kPassword, basic.substr(std::string("Basic ").size())}) {
+    EXPECT_EQ(FilesHolding(secret), std::vector<std::string>{}) << secret;
+    EXPECT_EQ(work.Read("run.log").find(secret), std::string::npos);
+    EXPECT_EQ((run.out + run.err + exported.out + exported.err).find(secret), std::string::npos);
+    EXPECT_EQ(work.Read("export.json").find(secret), std::string::npos);
+  }
+  EXPECT_NE(ReadFile(config).find(kPassword), std::string::npos);
+}
+
+// A store that cannot be reached, or fails: the run ends as ever and its
+// statements wait in the outbox.
+class TrainingRecordsDownTest : public TrainingRecordsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TrainingRecordsDownTest, TheRunCompletesAndTheStatementsWait) {
+  if (GetParam() == 0)
+    store.Down();
+  else
+    store.FailWith(GetParam());
+  const std::string script = WholeRun() +
+                             "expect page EndGame\n"
+                             "expect active Canvas_MO/Page_Endagame/goHomeBtn\n";
+  auto run = Drive("down", script, Config());
+  ASSERT_EQ(run.status, 0) << run.out << run.err << work.Read("down.log");
+  EXPECT_TRUE(store.Statements().empty());
+  std::vector<json> waiting = Lines(outbox());
+  EXPECT_EQ(Verbs(waiting).substr(0, 11), "initialized");
+  EXPECT_EQ(waiting.size(), sample->questions.size() + 3);
+  ExpectOneRun(waiting);
+  EXPECT_EQ(Lines(history()), waiting);
+  if (GetParam() != 0) EXPECT_FALSE(store.Requests().empty()) << "the store was never asked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, TrainingRecordsDownTest, ::testing::Values(0, 503),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 0 ? std::string("NotListening")
+                                                  : "Answers" + std::to_string(info.param);
+                         });
+
+// Killed while the store was down, after some statements were made; the next
+// run, with the store up, sends them and its own, every one once. Also when
+// the store had kept the first of them already (its answer lost), answering
+// a resend with 200 or with 409.
+enum class Kept { None, AnswersOk, AnswersConflict };
+
+class TrainingRecordsKilledTest : public TrainingRecordsTest, public ::testing::WithParamInterface<Kept> {};
+
+TEST_P(TrainingRecordsKilledTest, TheNextRunSendsEveryStatementOnce) {
+  store.Down();
+  const std::string config = Config();
+  const std::string held = ToTheVideo() + "until page Question 10\n" + Answer(sample->questions[0].right) +
+                           "tap Canvas_MO/C_BottomBar/goMenu\n"
+                           "expect page Popup_DoubleBUtton\n"
+                           "run 600\n";
+  {
+    testsupport::BackgroundProcess killed(DriverArgs("killed", held, config, true));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Lines(outbox()).size() < 2 && killed.Running() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(killed.Running()) << "the run ended before it was killed: " << work.Read("killed.log");
+    killed.Kill();
+  }
+  std::vector<json> left = Lines(outbox());
+  ASSERT_EQ(Verbs(left), "initialized answered") << work.Read("killed.log");
+  EXPECT_TRUE(store.Statements().empty());
+
+  if (GetParam() != Kept::None) store.Keep(left[0]);
+  store.ConflictOnDuplicate(GetParam() == Kept::AnswersConflict);
+  ASSERT_TRUE(store.Up());
+  // The credentials from the environment this time, over none configured.
+  auto run = Drive("again", WholeRun(), Config({{"endpoint", store.Endpoint()}}),
+                   {"AED360_LRS_USERNAME=" + kUser, "AED360_LRS_PASSWORD=" + kPassword});
+  ASSERT_EQ(run.status, 0) << run.out << run.err << work.Read("again.log");
+
+  std::vector<json> made = Lines(history());
+  std::vector<json> got = store.Statements();
+  std::vector<std::string> stored = Ids(got), all = Ids(made);
+  EXPECT_EQ(std::set<std::string>(stored.begin(), stored.end()).size(), stored.size()) << "an id stored twice";
+  EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), all.size()) << "an id made twice";
+  std::sort(stored.begin(), stored.end());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(stored, all);
+  EXPECT_EQ(made.size(), 2 + sample->questions.size() + 3);
+  EXPECT_TRUE(Lines(outbox()).empty()) << ReadFile(outbox());
+  // The killed run's two statements, then the new run's, each run whole.
+  ASSERT_GE(made.size(), 2u);
+  ExpectOneRun({made.begin(), made.begin() + 2});
+  ExpectOneRun({made.begin() + 2, made.end()});
+  EXPECT_NE(made[0]["context"]["registration"], made[2]["context"]["registration"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, TrainingRecordsKilledTest,
+                         ::testing::Values(Kept::None, Kept::AnswersOk, Kept::AnswersConflict),
+                         [](const ::testing::TestParamInfo<Kept>& info) {
+                           switch (info.param) {
+                             case Kept::None:
+                               return "NothingKept";
+                             case Kept::AnswersOk:
+                               return "OneKeptResendAnswers200";
+                             case Kept::AnswersConflict:
+                               return "OneKeptResendAnswers409";
+                           }
+                           return "";
+                         });
+
+// Leaving the video from the bottom bar (during its first question) ends
+// the run with terminated.
+TEST_F(TrainingRecordsTest, LeavingTheVideoEarlyIsTerminated) {
+  const std::string script = ToTheVideo() +
+                             "until page Question 20\n"
+                             "tap Canvas_MO/C_BottomBar/goMenu\n"
+                             "expect page Popup_DoubleBUtton\n"
+                             "tap Canvas_MO/Page_PopUpDoubleButton/firstButton\n"
+                             "until scene _1_Menu 3\n"
+                             "run 5\n";
+  auto run = Drive("leave", script, Config());
+  ASSERT_EQ(run.status, 0) << run.out << run.err << work.Read("leave.log");
+  std::vector<json> got = store.Statements();
+  ASSERT_EQ(Verbs(got), "initialized terminated");
+  ExpectOneRun(got);
+  json& terminated = got[1];
+  EXPECT_EQ(terminated["object"]["id"], kRunIri);
+  EXPECT_EQ(terminated["result"]["completion"], false);
+  EXPECT_TRUE(terminated["result"].contains("duration"));
+  EXPECT_FALSE(terminated["result"].contains("score"));
+  EXPECT_TRUE(Lines(outbox()).empty());
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "app/config.h"
 #include "app/scenes/bottom_bar.h"
 #include "app/scenes/empty_page.h"
 #include "app/scenes/experience_look.h"
@@ -12,7 +13,9 @@
 #include "engine/mesh_renderer.h"
 #include "engine/video_player.h"
 #include "experience/manager_flow_2.h"
+#include "experience/page_endagame.h"
 #include "experience/vr_video_ctrl_edit.h"
+#include "records/previous_best.h"
 
 namespace aed::scenes {
 
@@ -69,7 +72,10 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
 
   eng::Object* pages = e.CreateObject("Pages");
   MakeEmptyPage(e, canvases, pages, false);
-  MakeExperiencePages(e, canvases, e.CreateObject("ExperiencePages"));
+  Page_Endagame* end = MakeExperiencePages(e, canvases, e.CreateObject("ExperiencePages"));
+  end->previousBest = [&e, base = config.records.activityBase] {
+    return PreviousBest(e.persistentDataPath, base, MainManager::currScenario(), MainManager::currDAE(), "");
+  };
   // Over the pages, under the pop-ups.
   flow->bottomBar = MakeBottomBar(e, canvases);
   MakePopups(e, canvases, pages);

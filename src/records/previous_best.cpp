@@ -19,8 +19,7 @@ std::optional<double> Scaled(const eng::Json& statement) {
   if (const eng::Json* scaled = score->Find("scaled"); scaled && scaled->IsNumber()) return scaled->AsNumber();
   const eng::Json* raw = score->Find("raw");
   const eng::Json* max = score->Find("max");
-  if (raw && max && raw->IsNumber() && max->IsNumber() && max->AsNumber() > 0)
-    return raw->AsNumber() / max->AsNumber();
+  if (raw && max && raw->IsNumber() && max->IsNumber() && max->AsNumber() > 0) return raw->AsNumber() / max->AsNumber();
   return std::nullopt;
 }
 

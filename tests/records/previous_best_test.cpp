@@ -79,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {Scaled(0.3), With(Scaled(0.9), [](Done& r) { r.verb = "passed"; }),
                   With(Scaled(0.9), [](Done& r) { r.verb = "answered"; })},
                  30},
-        BestCase{"RawOverMaxWithoutScaled",
-                 {With(Done{}, [](Done& r) { r.raw = 3, r.max = 4; }), Scaled(0.5)}, 75},
+        BestCase{"RawOverMaxWithoutScaled", {With(Done{}, [](Done& r) { r.raw = 3, r.max = 4; }), Scaled(0.5)}, 75},
         BestCase{"NoScoreNoBest", {With(Done{}, [](Done& r) { r.raw = 3; }), Done{}}, std::nullopt},
         BestCase{"RoundedDownAsTheEndPage", {Scaled(2.0 / 3.0)}, 66},
         BestCase{"AQuotientJustUnderAWholePercent", {With(Done{}, [](Done& r) { r.raw = 29, r.max = 100; })}, 29},
@@ -104,8 +103,8 @@ TEST(PreviousBest, ReadsTheHistoryOfTheDataFolder) {
   EXPECT_EQ(PreviousBest(data.str(), kBase, ScenarioT::ExtraOspedaliero, DaeT::Zoll, "x"), std::nullopt);
   Done physio = Scaled(0.9);
   physio.scenarioModel = "ExtraOspedaliero/Physio";
-  data.Put("records/history.jsonl", eng::WriteJson(Statement(Scaled(0.6))) + "\n{torn\n" +
-                                        eng::WriteJson(Statement(physio)) + "\n");
+  data.Put("records/history.jsonl",
+           eng::WriteJson(Statement(Scaled(0.6))) + "\n{torn\n" + eng::WriteJson(Statement(physio)) + "\n");
   EXPECT_EQ(PreviousBest(data.str(), kBase, ScenarioT::ExtraOspedaliero, DaeT::Zoll, "x"), 60);
   EXPECT_EQ(PreviousBest(data.str(), kBase + std::string("/"), ScenarioT::ExtraOspedaliero, DaeT::Physio, "x"), 90);
 }

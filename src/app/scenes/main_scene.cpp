@@ -16,6 +16,7 @@
 #include "experience/page_endagame.h"
 #include "experience/vr_video_ctrl_edit.h"
 #include "records/previous_best.h"
+#include "records/training_recorder.h"
 
 namespace aed::scenes {
 
@@ -52,6 +53,9 @@ eng::Object* MakeArrowIndicator(eng::Engine& e, const CanvasPair& canvases) {
 void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   // The flow manager first: the pages register with it as they wake.
   auto* flow = e.CreateObject("Manager_Flow_2")->AddComponent<Manager_Flow_2>();
+  auto* recorder = flow->object().AddComponent<TrainingRecorder>();
+  recorder->config = config.records;
+  recorder->flow = flow;
   eng::Object* camera = MakeCamera(e);
   MakeGaze(e, config);
   CanvasPair canvases = MakeCanvases(e);
@@ -73,8 +77,10 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   eng::Object* pages = e.CreateObject("Pages");
   MakeEmptyPage(e, canvases, pages, false);
   Page_Endagame* end = MakeExperiencePages(e, canvases, e.CreateObject("ExperiencePages"));
-  end->previousBest = [&e, base = config.records.activityBase] {
-    return PreviousBest(e.persistentDataPath, base, MainManager::currScenario(), MainManager::currDAE(), "");
+  // The run now ending may have its own completed statement in the history already.
+  end->previousBest = [&e, base = config.records.activityBase, run = eng::Ref<TrainingRecorder>(recorder)] {
+    const std::string registration = run && run->run() ? run->run()->registration : "";
+    return PreviousBest(e.persistentDataPath, base, MainManager::currScenario(), MainManager::currDAE(), registration);
   };
   // Over the pages, under the pop-ups.
   flow->bottomBar = MakeBottomBar(e, canvases);

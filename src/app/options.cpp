@@ -7,6 +7,7 @@
 
 #include "app/config.h"
 #include "core/enums.h"
+#include "engine/ui_focus.h"
 
 namespace aed {
 namespace {
@@ -93,6 +94,22 @@ Options::Drag DragBy(const std::string& option, const std::string& value) {
   return {float(dx), float(dy)};
 }
 
+// "Tab,Tab,Enter": key names, each one ParseKeyName takes.
+std::vector<std::string> KeyNames(const std::string& option, const std::string& value) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = value.find(',', start);
+    std::string name = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!eng::ParseKeyName(name))
+      Fail(option + " takes key names separated by commas (" + std::string(eng::kKeyNames) + "), not \"" + name +
+           "\"");
+    names.push_back(std::move(name));
+    if (comma == std::string::npos) return names;
+    start = comma + 1;
+  }
+}
+
 std::string SceneName(const std::string& option, const std::string& value) {
   std::optional<SceneT> scene = ParseSceneT(value);
   if (!scene || *scene == SceneT::none)
@@ -169,6 +186,11 @@ const std::vector<ValueOption>& ValueOptions() {
       {"--selection", [](Options& o, auto& n, auto& v) { o.selection = Selection(n, v); }, true},
       {"--tap", [](Options& o, auto& n, auto& v) { o.taps.push_back(NonEmpty(n, v)); }, true},
       {"--drag", [](Options& o, auto& n, auto& v) { o.drags.push_back(DragBy(n, v)); }, true},
+      {"--keys",
+       [](Options& o, auto& n, auto& v) {
+         for (std::string& k : KeyNames(n, v)) o.keys.push_back(std::move(k));
+       },
+       true},
       {"--play", [](Options& o, auto& n, auto& v) { o.play = NonEmpty(n, v); }, true},
   };
   return kOptions;
@@ -303,6 +325,15 @@ Watching one video in the window:
                           video watched in a headset; the close mark is the
                           viewer mode's own and is not drawn
 
+Keyboard in the window:
+  Tab, Shift+Tab          move the focus ring through the page's controls (a
+                          pop-up keeps it among its own); not in the viewer
+  Enter, Space            press the control with the focus, as a click does
+  1, 2                    the first or second answer of the open question
+  Escape                  back to the previous page (where the page offers
+                          it); in the viewer its close mark
+  arrow keys              turn the view of the video
+
 Window run controls (tests and benchmarks):
   --start-scene NAME      load NAME (_0_SplashScreen, _1_Menu, _2_MainScene) after
                           the first frame, skipping the splash
@@ -313,7 +344,10 @@ Window run controls (tests and benchmarks):
   --quit-after-frames N   end after N frames, every one drawn (for measuring)
   --tap PATH              click the phone-canvas control PATH where the window
                           shows it, once it is tappable; repeat for more, in turn
-  --drag DX,DY            after the taps, once the scene has settled, drag with
+  --keys K1,K2,...        after the taps, press the keys in turn, each once the
+                          page has settled (Tab, Shift+Tab, Enter, Space, 1, 2,
+                          Escape, Left, Right, Up, Down); repeat for more
+  --drag DX,DY            after the keys, once the scene has settled, drag with
                           the left button from the window's centre by DX,DY
                           points (y down); repeat for more, in turn
   --screenshot FILE       at the end save the last frame to FILE (PNG), the
@@ -326,6 +360,7 @@ Script commands, one a line ("#" starts a comment, texts in double quotes):
   run S | frames N | until EXPECTATION [S]
   load SCENE [DEVICE] | tap PATH | gaze PATH | gaze none | click PATH
   swipe DX DY [FRAMES] (pixels a frame, y up) | close-viewer
+  key NAME (Tab, Shift+Tab, Enter, Space, 1, 2, Escape, Left, Right, Up, Down)
   video-seek S | video-error "MESSAGE"
   set network on|off | set free-mb N | set gyro yes|no
   expect page NAME | expect scene NAME | expect device NAME
@@ -336,6 +371,7 @@ Script commands, one a line ("#" starts a comment, texts in double quotes):
   expect file NAME | expect no-file NAME
   expect playing SOUND | expect stopped SOUND | expect played SOUND
   expect viewer on|off | expect video playing|paused
+  expect focus PATH | expect focus none
   dump [PATH]
 
 Exit status: 0 every expectation held, 1 a step or expectation failed,

@@ -47,6 +47,7 @@ struct Options {
     float dx = 0, dy = 0;  // window points, y down
   };
   std::vector<Drag> drags;  // after the taps, in turn
+  std::vector<std::string> keys;  // key names pressed in turn after the taps, before the drags
   // The scenario and AED model chosen before the start scene loads.
   struct Selection {
     ScenarioT scenario = ScenarioT::none;

@@ -50,15 +50,25 @@ void WindowTaps::TapAtCentre(eng::Object& o) {
 }
 
 void WindowTaps::Update() {
-  if (next_ >= paths.size() && nextDrag_ >= drags.size()) return;
+  if (next_ >= paths.size() && nextKey_ >= keys.size() && nextDrag_ >= drags.size()) return;
   engine().RequestFrame();  // it watches the controls every frame
   still_ = scene_ == engine().scenes().CurrentName() ? still_ + engine().deltaTime() : 0;
   scene_ = engine().scenes().CurrentName();
   if (next_ < paths.size()) {
     UpdateTaps();
+  } else if (nextKey_ < keys.size()) {
+    UpdateKeys();
   } else {
     UpdateDrags();
   }
+}
+
+void WindowTaps::UpdateKeys() {
+  if (still_ < kKeySettleSeconds) return;
+  const eng::KeyChord key = keys[nextKey_++];
+  eng::Log::Info("key: " + std::string(eng::KeyNameOf(key)));
+  if (press) press(key);
+  still_ = 0;
 }
 
 void WindowTaps::UpdateDrags() {
@@ -81,17 +91,19 @@ void WindowTaps::UpdateTaps() {
   } else if (waited_ > kWaitSeconds) {
     eng::Log::Error("tap: " + paths[next_] + " did not become tappable");
     next_ = paths.size();
-    nextDrag_ = drags.size();  // the walk did not get where the drags belong
+    nextKey_ = keys.size();  // the walk did not get where the keys and drags belong
+    nextDrag_ = drags.size();
   }
 }
 
-void StartWindowTaps(eng::Engine& engine, std::vector<std::string> paths, std::vector<eng::Vec2> drags,
-                     std::function<void(eng::Vec2)> drag) {
-  if (paths.empty() && drags.empty()) return;
+void StartWindowTaps(eng::Engine& engine, WindowSteps steps) {
+  if (steps.taps.empty() && steps.keys.empty() && steps.drags.empty()) return;
   auto* taps = engine.CreateObject("WindowTaps")->AddComponent<WindowTaps>();
-  taps->paths = std::move(paths);
-  taps->drags = std::move(drags);
-  taps->drag = std::move(drag);
+  taps->paths = std::move(steps.taps);
+  taps->keys = std::move(steps.keys);
+  taps->press = std::move(steps.press);
+  taps->drags = std::move(steps.drags);
+  taps->drag = std::move(steps.drag);
 }
 
 }  // namespace aed

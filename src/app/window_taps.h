@@ -5,6 +5,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/ui_focus.h"
 
 namespace aed {
 
@@ -17,16 +18,23 @@ namespace aed {
 // Survives scene loads; a control that does not become tappable within the
 // wait ends the walk with an error in the log.
 //
-// --drag DX,DY (repeatable) follows the taps: each is handed to `drag` (the
-// window turns it into the mouse's events) once the last tap and the last
+// --keys (repeatable) follows the taps: each key is handed to `press` (the
+// window turns it into the keyboard's events) once the last step and the last
+// scene load are kKeySettleSeconds behind (past a page's fade).
+//
+// --drag DX,DY (repeatable) follows the keys: each is handed to `drag` (the
+// window turns it into the mouse's events) once the last step and the last
 // scene load are kDragSettleSeconds behind.
 class WindowTaps : public eng::Component {
  public:
   static constexpr double kSettleSeconds = 0.4;  // past a page's fade-in
   static constexpr double kWaitSeconds = 15;
   static constexpr double kDragSettleSeconds = 1.5;  // a loaded scene's viewer is on by then
+  static constexpr double kKeySettleSeconds = 0.8;
 
   std::vector<std::string> paths;
+  std::vector<eng::KeyChord> keys;
+  std::function<void(eng::KeyChord)> press;
   std::vector<eng::Vec2> drags;  // window points
   std::function<void(eng::Vec2)> drag;
 
@@ -37,9 +45,11 @@ class WindowTaps : public eng::Component {
   bool Tappable(const eng::Object& o) const;
   void TapAtCentre(eng::Object& o);
   void UpdateTaps();
+  void UpdateKeys();
   void UpdateDrags();
 
   size_t next_ = 0;
+  size_t nextKey_ = 0;
   size_t nextDrag_ = 0;
   double still_ = 0;  // seconds since the last step or scene load
   std::string scene_;
@@ -47,8 +57,17 @@ class WindowTaps : public eng::Component {
   double ready_ = 0;
 };
 
-// Starts the walk over `paths`, then `drags` (nothing when both are empty).
-void StartWindowTaps(eng::Engine& engine, std::vector<std::string> paths, std::vector<eng::Vec2> drags = {},
-                     std::function<void(eng::Vec2)> drag = {});
+// What the window does after its first frame, in turn.
+struct WindowSteps {
+  std::vector<std::string> taps;
+  std::vector<eng::KeyChord> keys;
+  std::function<void(eng::KeyChord)> press;
+  std::vector<eng::Vec2> drags;
+  std::function<void(eng::Vec2)> drag;
+};
+
+// Starts the walk over the taps, then the keys, then the drags (nothing when
+// there are none).
+void StartWindowTaps(eng::Engine& engine, WindowSteps steps);
 
 }  // namespace aed

@@ -29,14 +29,18 @@ plat::WindowOptions WindowOptionsOf(const Options& o) {
     w.height = o.windowSize->height;
   }
   // After the first frame the splash's managers are awake; none has started yet.
-  std::vector<eng::Vec2> drags;
-  for (const Options::Drag& d : o.drags) drags.push_back({d.dx, d.dy});
-  w.afterFirstFrame = [startScene = o.startScene, selection = o.selection, play = o.play, taps = o.taps,
-                       drags](eng::Engine& engine) {
+  WindowSteps steps;
+  steps.taps = o.taps;
+  for (const std::string& k : o.keys) steps.keys.push_back(*eng::ParseKeyName(k));
+  steps.press = [](eng::KeyChord k) { plat::PushKey(k); };
+  for (const Options::Drag& d : o.drags) steps.drags.push_back({d.dx, d.dy});
+  steps.drag = [](eng::Vec2 d) { plat::PushMouseDrag(d.x, d.y); };
+  w.afterFirstFrame = [startScene = o.startScene, selection = o.selection, play = o.play,
+                       steps = std::move(steps)](eng::Engine& engine) {
     if (selection) SelectVideo(selection->scenario, selection->dae);
     if (startScene) StartScene(engine, *startScene);
     if (play) PlayOnSphere(engine, *play);
-    StartWindowTaps(engine, taps, drags, [](eng::Vec2 d) { plat::PushMouseDrag(d.x, d.y); });
+    StartWindowTaps(engine, steps);
   };
   return w;
 }

@@ -65,6 +65,8 @@ void SwipeCamera::Update() {
   if (!adapter || !adapter->isVideoPlaying()) return;
   if (eng::Input::touchCount() > 0) {
     Swipe(eng::Input::touchDelta());
+  } else if (TurnByKeys()) {
+    engine().RequestFrame();  // a held key turns the view every frame
   } else if (MainManager::i && MainManager::i->CurrIsGyro() && engine().device().HasGyroscope()) {
     Gyro();
   }
@@ -90,6 +92,19 @@ void SwipeCamera::Swipe(eng::Vec2 delta) {
     rotationX = std::remainder(rotationX + turn, 360.0f);
     t.localRotation = t.localRotation * eng::Quat::AngleAxis(turn, kUp);
   }
+}
+
+bool SwipeCamera::TurnByKeys() {
+  auto held = [](eng::Key k) { return eng::Input::GetKey(k) || eng::Input::GetKeyDown(k); };
+  const float right = float(held(eng::Key::RightArrow)) - float(held(eng::Key::LeftArrow));
+  const float up = float(held(eng::Key::UpArrow)) - float(held(eng::Key::DownArrow));
+  if (right == 0 && up == 0) return false;
+  const eng::Device& device = engine().device();
+  const float width = float(std::max(device.ScreenWidth(), 1)), height = float(std::max(device.ScreenHeight(), 1));
+  const float degrees = kKeyTurnDegreesPerSecond * float(engine().deltaTime());
+  // The swipe that looks that way (the view follows the finger).
+  Swipe({right * degrees * width / sensitivityX, up * degrees * height / sensitivityY});
+  return true;
 }
 
 void SwipeCamera::Gyro() {

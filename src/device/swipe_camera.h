@@ -15,12 +15,15 @@ enum class RotationAxes : int32_t { MouseXAndY = 0, MouseX = 1, MouseY = 2 };
 // Looking around the video in phone mode: a swipe turns the video sphere
 // (yaw freely, pitch within limits), the gyroscope turns this object (the
 // camera's parent) towards the phone's attitude, smoothed, after a one-time
-// heading calibration. A touch takes precedence over the gyroscope; nothing
+// heading calibration. The arrow keys turn it as a swipe does. A touch, then
+// the keys, take precedence over the gyroscope; nothing
 // moves in viewer mode or while the video is not playing.
 class SwipeCamera : public eng::Component {
  public:
   static constexpr double kCalibrationDelay = 1;
   static constexpr int kFrameRate = 60;
+  // How fast a held arrow key turns the view.
+  static constexpr float kKeyTurnDegreesPerSecond = 90;
 
   eng::Ref<VrVideoCtrlEdit> videoPlayerCtrl;
   RotationAxes axes = RotationAxes::MouseXAndY;
@@ -47,6 +50,8 @@ class SwipeCamera : public eng::Component {
   VrVideoCtrlEdit* Adapter() const;
   eng::Routine DelayedCalibration();
   void Swipe(eng::Vec2 delta);
+  // The held arrow keys, as a swipe; false when none is held.
+  bool TurnByKeys();
   void Gyro();
 };
 

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/simulated_video_player.h"
+#include "engine/ui_focus.h"
 #include "engine/xr_session.h"
 
 namespace eng {
@@ -249,6 +250,9 @@ void Engine::Tick(double dt) {
     scenes_.ProcessPendingLoad();
     ProcessDestroys();  // singletons that removed themselves while waking
   }
+  // A control that stopped taking input this frame loses the focus for good,
+  // even if it comes back later (its page shown again).
+  UiFocus::Focused(*this);
 }
 
 void Engine::Invoke(Component* owner, double seconds, std::function<void()> fn) {

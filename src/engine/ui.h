@@ -46,6 +46,8 @@ class UiImage : public Component {
 class UiButton : public Component {
  public:
   bool interactable = true;
+  // Escape presses it while it takes taps (a page's way back).
+  bool escapePresses = false;
   Event<> onClick;
   // Active, enabled and interactable here and in every group above.
   bool IsInteractable() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scroll_view.h"
+#include "engine/ui_focus.h"
 #include "engine/ui_layout.h"
 
 namespace eng {
@@ -17,6 +18,7 @@ struct InputState {
   bool closeMark = false;
   Vec2 pointer;
   std::array<bool, size_t(Key::Count)> keysDown{};
+  std::array<bool, size_t(Key::Count)> keysHeld{};
 };
 InputState g_input;
 
@@ -129,22 +131,33 @@ void Input::AddWheel(float steps) { g_input.wheel += steps; }
 void Input::PressCloseMark() { g_input.closeMark = true; }
 void Input::SetPointerPosition(Vec2 pixel) { g_input.pointer = pixel; }
 bool Input::GetKeyDown(Key key) { return key < Key::Count && g_input.keysDown[size_t(key)]; }
+bool Input::GetKey(Key key) { return key < Key::Count && g_input.keysHeld[size_t(key)]; }
 void Input::PressKey(Key key) {
-  if (key < Key::Count) g_input.keysDown[size_t(key)] = true;
+  if (key >= Key::Count) return;
+  g_input.keysDown[size_t(key)] = true;
+  g_input.keysHeld[size_t(key)] = true;
 }
+void Input::ReleaseKey(Key key) {
+  if (key < Key::Count) g_input.keysHeld[size_t(key)] = false;
+}
+void Input::ReleaseKeys() { g_input.keysHeld = {}; }
 void Input::EndFrame() {
   g_input.touchDelta = {};
   g_input.wheel = 0;
   g_input.closeMark = false;
   g_input.keysDown = {};
 }
-void Input::Reset() { g_input = {}; }
+void Input::Reset() {
+  g_input = {};
+  UiFocus::Clear();
+}
 
 Object* UiInput::TargetAt(Engine& engine, float x, float y) {
   return FindTopmost(engine, x, y, [](const Object& o) { return IsRaycastTarget(o); });
 }
 
 TapResult UiInput::TapAt(Engine& engine, float x, float y) {
+  UiFocus::Clear();  // the pointer took over: no ring
   TapResult r;
   r.target = TargetAt(engine, x, y);
   if (r.target) r.control = Deliver(*r.target, {x, y});

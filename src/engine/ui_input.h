@@ -11,8 +11,13 @@ namespace eng {
 
 class ScrollView;
 
-// Keys the system reacts to besides the pointer (developer shortcuts).
-enum class Key { F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Count };
+// Keys the system reacts to besides the pointer: developer shortcuts, the
+// keyboard's way through the controls, answers, and turning the view.
+enum class Key {
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Tab, Enter, Space, Escape, Alpha1, Alpha2, LeftArrow, RightArrow, UpArrow, DownArrow,
+  Count
+};
 
 // The pointer and key state of the current frame, as the platform (or the
 // headless driver) reports it. The platform writes it before Engine::Tick and
@@ -32,13 +37,19 @@ class Input {
   static Vec2 pointerPosition();
   // The key went down this frame.
   static bool GetKeyDown(Key key);
+  // The key is held down.
+  static bool GetKey(Key key);
 
   static void SetTouchCount(int count);
   static void AddTouchDelta(Vec2 delta);
   static void AddWheel(float steps);
   static void PressCloseMark();
   static void SetPointerPosition(Vec2 pixel);
+  // Down this frame (held until ReleaseKey).
   static void PressKey(Key key);
+  static void ReleaseKey(Key key);
+  // Lets go of every held key (the window lost the keyboard).
+  static void ReleaseKeys();
   static void EndFrame();
   static void Reset();
 };

@@ -5,6 +5,8 @@
 #include "audio/audio_manager.h"
 #include "core/not_implemented.h"
 #include "engine/engine.h"
+#include "engine/gaze_target.h"
+#include "engine/ui_input.h"
 #include "flow/manager_flow_base.h"
 #include "flow/page_action.h"
 
@@ -46,6 +48,7 @@ void Page_Question::StartTimer() {
 
 void Page_Question::Update() {
   if (pause || !IsTimerGo) return;
+  if (AnswerByKey()) return;
   if (time < timeToRespond) {
     time += static_cast<float>(engine().deltaTime());
     SetFill(time / timeToRespond);
@@ -57,6 +60,18 @@ void Page_Question::Update() {
     auto expired = onTimerExpired;
     expired();
   }
+}
+
+// 1 and 2 on the keyboard choose as the answer's control of the current mode
+// would take a tap (or, in the viewer, the trigger): same callbacks, same sounds.
+bool Page_Question::AnswerByKey() {
+  const bool first = eng::Input::GetKeyDown(eng::Key::Alpha1);
+  if (!first && !eng::Input::GetKeyDown(eng::Key::Alpha2)) return false;
+  eng::Object* member = (first ? firstAnswerButton : secondAnswerButton).GetObjectByMode();
+  if (!member) return false;
+  if (auto* button = member->GetComponent<eng::UiButton>()) return button->Press();
+  eng::GazeTarget* target = eng::GazeTargetFor(*member);
+  return target && target->RaiseClick();
 }
 
 void Page_Question::ChooseFirstAnswer() {

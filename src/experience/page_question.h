@@ -58,6 +58,7 @@ class Page_Question : public BasicPage {
   void Update() override;
 
  private:
+  bool AnswerByKey();
   void VerifyAnswer(int32_t answer);
   void TimeExpired();
   void ResetSliders();

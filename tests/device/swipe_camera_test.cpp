@@ -132,6 +132,31 @@ INSTANTIATE_TEST_SUITE_P(
         SwipeCase{"VerticalOnlyIgnoresHorizontal", RotationAxes::MouseY, {kWidth, 0}, 2, 0, 0, 0}),
     [](const ::testing::TestParamInfo<SwipeCase>& i) { return std::string(i.param.name); });
 
+// 90 degrees a second, as the swipe that way: a third of a second held is
+// the 30 degrees of a swipe across the whole screen.
+TEST_F(SwipeCameraTest, HeldArrowKeysTurnTheViewAsASwipeThatWay) {
+  auto hold = [this](eng::Key key, int frames) {
+    eng::Input::PressKey(key);
+    for (int f = 0; f < frames; ++f) Frame();
+    eng::Input::ReleaseKey(key);
+    Frame();
+  };
+  hold(eng::Key::UpArrow, 20);
+  EXPECT_NEAR(look->rotationY, -30, 1e-2) << "as a finger moving up the whole height";
+  EXPECT_NEAR(PitchUp(sphere->transform().localRotation), -30, 1e-2);
+  hold(eng::Key::DownArrow, 20);
+  EXPECT_NEAR(look->rotationY, 0, 1e-2);
+  hold(eng::Key::RightArrow, 20);
+  EXPECT_NEAR(std::remainder(Yaw(sphere->transform().localRotation) - 40 + 30, 360.0f), 0, 1e-2)
+      << "as a finger moving right across the whole width";
+  hold(eng::Key::LeftArrow, 20);
+  EXPECT_NEAR(std::remainder(Yaw(sphere->transform().localRotation) - 40, 360.0f), 0, 1e-2);
+  main->currentDevice = DeviceT::CardbBoard;
+  hold(eng::Key::LeftArrow, 20);
+  EXPECT_NEAR(std::remainder(Yaw(sphere->transform().localRotation) - 40, 360.0f), 0, 1e-2)
+      << "the viewer turns the head itself";
+}
+
 TEST_F(SwipeCameraTest, TheGyroscopeIsCalibratedOnceToTheStartingHeading) {
   main->SetCurrIsGyro(true);
   device->attitude = Upright(0);  // converted heading 180

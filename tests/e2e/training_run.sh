@@ -9,7 +9,9 @@
 # 3. on a device without gyroscope the viewer choice gives the pop-up and the
 #    menu stays;
 # 4. the bottom bar's menu button during a question pauses the run until the
-#    pop-up's answer: "no" carries on, "yes" returns to the menu.
+#    pop-up's answer: "no" carries on, "yes" returns to the menu;
+# 5. the same road with the keyboard alone: the focus through the menu's
+#    pages, the way back, the pop-up keeping the focus, 1 and 2 answering.
 # The second script is written from the sample's bookmark file and the English
 # catalogue, so that it follows the content as it changes.
 # usage: training_run.sh AED360 AED360_CONTENT WORK
@@ -92,4 +94,5 @@ drive "$here/training_run_1_download.script" --real-time
 drive "$work/training_run_2_answers.generated.script"
 drive "$here/training_run_3_no_gyroscope.script" --gyro no
 drive "$here/training_run_4_leave.script"
-echo "training run: all four runs passed"
+drive "$here/training_run_5_keyboard.script"
+echo "training run: all five runs passed"

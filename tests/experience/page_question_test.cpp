@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/not_implemented.h"
+#include "engine/ui_input.h"
 #include "experience_pages_fixture.h"
 
 namespace aed::exptest {
@@ -153,6 +154,35 @@ INSTANTIATE_TEST_SUITE_P(Choices, AnswerChoice,
                                            ChoiceCase{"WrongFirst", 2, kFirst, false},
                                            ChoiceCase{"NoRightAnswerAtAll", 3, kSecond, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// 1 and 2 on the keyboard: the frame after the key sees it.
+TEST_F(QuestionPage, TheNumberKeysAnswerOnlyWhileTheQuestionRunsUnpaused) {
+  auto press = [this](eng::Key key) {
+    eng::Input::PressKey(key);
+    Frames(1);
+    eng::Input::EndFrame();
+    eng::Input::ReleaseKey(key);
+  };
+  press(eng::Key::Alpha1);
+  EXPECT_EQ(TimesPlayed("right_answer") + TimesPlayed("wrong_answer"), 0) << "no question open";
+
+  Open(2);
+  Seconds(1);
+  question->pause = true;
+  press(eng::Key::Alpha2);
+  EXPECT_TRUE(question->IsTimerGo) << "paused: the key waits for nothing";
+  EXPECT_EQ(TimesPlayed("right_answer"), 0);
+  question->pause = false;
+
+  press(eng::Key::Alpha2);
+  EXPECT_FALSE(question->IsTimerGo);
+  EXPECT_EQ(TimesPlayed("right_answer"), 1) << "as a tap on the second answer";
+  press(eng::Key::Alpha1);
+  EXPECT_EQ(TimesPlayed("wrong_answer"), 0) << "no second answer while the first flashes";
+  Watch(kSecond, Page_Question::kRight);
+  EXPECT_EQ(right, 1);
+  EXPECT_EQ(wrong, 0);
+}
 
 TEST_F(QuestionPage, TheNextQuestionStartsWithAnEmptyBarAndTheButtonsColours) {
   Open(1);

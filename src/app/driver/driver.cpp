@@ -14,7 +14,9 @@
 #include "engine/engine.h"
 #include "engine/http.h"
 #include "engine/ui.h"
+#include "engine/ui_focus.h"
 #include "engine/ui_input.h"
+#include "engine/xr_session.h"
 #include "engine/video_player.h"
 
 namespace aed::driver {
@@ -51,6 +53,7 @@ std::string Driver::Execute(const Command& c) {
     case CommandKind::Click: return Click(c.path);
     case CommandKind::Swipe: return Swipe(c);
     case CommandKind::CloseViewer: return CloseViewer();
+    case CommandKind::Key: return Key(c.path);
     case CommandKind::SetNetwork:
     case CommandKind::SetFreeMb:
     case CommandKind::SetGyro: return Set(c);
@@ -126,6 +129,7 @@ std::string Driver::Tap(const std::string& path) {
   std::string why;
   eng::Object* o = Resolve(path, true, &why);
   if (!o) return why;
+  eng::UiFocus::Clear();  // as the pointer's tap: no ring
   if (auto* b = o->GetComponent<eng::UiButton>()) {
     if (!b->IsInteractable()) return "\"" + path + "\" is not interactable";
     b->Press();
@@ -211,6 +215,18 @@ std::string Driver::Swipe(const Command& c) {
 std::string Driver::CloseViewer() {
   if (std::optional<std::string> hooked = Claim([](DriverTarget& t) { return t.CloseViewer(); })) return *hooked;
   eng::Input::PressCloseMark();
+  return {};
+}
+
+// As the window takes a key: while the viewer runs Escape is its close mark;
+// otherwise the engine has the key, down and held for the one frame that follows.
+std::string Driver::Key(const std::string& name) {
+  const eng::KeyChord chord = *eng::ParseKeyName(name);
+  const auto* viewer = dynamic_cast<const eng::HeadlessXrSession*>(&engine_.xr());
+  if (chord.key == eng::Key::Escape && viewer && viewer->SubsystemsRunning()) return CloseViewer();
+  eng::PressKey(engine_, chord);
+  Frame();
+  eng::Input::ReleaseKey(chord.key);
   return {};
 }
 

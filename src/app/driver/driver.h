@@ -53,6 +53,7 @@ class Driver {
   std::string Click(const std::string& path);
   std::string Swipe(const Command& c);
   std::string CloseViewer();
+  std::string Key(const std::string& name);
   std::string Set(const Command& c);
   std::string Video(const Command& c);
   std::string Dump(const std::string& path);
@@ -65,6 +66,7 @@ class Driver {
   template <class Fn>
   std::string AskTargets(Fn ask, const char* missing);
   std::vector<DriverTarget*> AllTargets() const;
+  bool FocusHolds(const Expectation& x, std::string* found) const;
   // The object at path, or null with *why set.
   eng::Object* Resolve(const std::string& path, bool mustBeActive, std::string* why) const;
 

@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/ui.h"
+#include "engine/ui_focus.h"
 #include "engine/video_player.h"
 #include "flow/flow_types.h"
 #include "flow/manager_flow_base.h"
@@ -135,6 +136,16 @@ bool VideoHolds(eng::Engine& engine, const Expectation& x, std::string* found) {
 
 }  // namespace
 
+bool Driver::FocusHolds(const Expectation& x, std::string* found) const {
+  const eng::Object* focused = eng::UiFocus::Focused(engine_);
+  *found = focused ? "focus on " + focused->Path() : "no focus";
+  if (x.subject.empty()) return !focused;
+  std::string why;
+  const eng::Object* o = Resolve(x.subject, false, &why);
+  if (!o) *found = why;
+  return o && o == focused;
+}
+
 bool Driver::Check(const Expectation& x, std::string* found) const {
   switch (x.kind) {
     case ExpectKind::Page: {
@@ -196,6 +207,7 @@ bool Driver::Check(const Expectation& x, std::string* found) const {
     case ExpectKind::Played: return SoundHolds(engine_, x, found);
     case ExpectKind::Viewer: return ViewerHolds(x, found);
     case ExpectKind::Video: return VideoHolds(engine_, x, found);
+    case ExpectKind::Focus: return FocusHolds(x, found);
   }
   *found = "an unknown expectation";
   return false;

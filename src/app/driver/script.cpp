@@ -5,6 +5,7 @@
 
 #include "audio/audio_manager.h"
 #include "core/enums.h"
+#include "engine/ui_focus.h"
 #include "flow/flow_types.h"
 
 namespace aed::driver {
@@ -179,6 +180,7 @@ constexpr ExpectSyntax kExpectations[] = {
     {"played", ExpectKind::Played, "played SOUND"},
     {"viewer", ExpectKind::Viewer, "viewer on|off"},
     {"video", ExpectKind::Video, "video playing|paused"},
+    {"focus", ExpectKind::Focus, "focus PATH | focus none"},
 };
 
 // Reads the expectation starting at tokens[first]; returns how many tokens it took.
@@ -228,6 +230,11 @@ size_t ParseExpectation(const std::vector<Token>& tokens, size_t first, const ch
     case ExpectKind::Video:
       need(1);
       x.subject = OnOff(arg(0), "playing", "paused") ? "playing" : "paused";
+      used += 1;
+      break;
+    case ExpectKind::Focus:
+      need(1);
+      x.subject = (!arg(0).quoted && arg(0).text == "none") ? "" : Word(arg(0), "the path");
       used += 1;
       break;
     case ExpectKind::Active:
@@ -340,6 +347,13 @@ Command ParseCommand(const std::vector<Token>& t) {
     c.dx = Number(t[1], "DX");
     c.dy = Number(t[2], "DY");
     c.count = t.size() > 3 ? Count(t[3], "the frame count", 1) : 1;
+  } else if (w == "key") {
+    AtLeast(t, 2, "key NAME");
+    NoMoreThan(t, 2, "key NAME");
+    c.kind = CommandKind::Key;
+    if (t[1].quoted || !eng::ParseKeyName(t[1].text))
+      Fail("unknown key \"" + t[1].text + "\" (" + std::string(eng::kKeyNames) + ")");
+    c.path = t[1].text;
   } else if (w == "close-viewer") {
     NoMoreThan(t, 1, "close-viewer");
     c.kind = CommandKind::CloseViewer;

@@ -10,21 +10,21 @@ namespace aed::driver {
 
 enum class ExpectKind {
   Page, Scene, Device, Active, Inactive, Text, TextContains, Log, NoLog, Pref, NoPref,
-  File, NoFile, Playing, Stopped, Played, Viewer, Video,
+  File, NoFile, Playing, Stopped, Played, Viewer, Video, Focus,
 };
 
 // One checked condition, as after "expect" or "until".
 struct Expectation {
   ExpectKind kind = ExpectKind::Page;
   std::string subject;  // page, scene, device or sound name; object path; pref key; file name; log text;
-                        // on/off (viewer), playing/paused (video)
+                        // on/off (viewer), playing/paused (video); focus: a path, empty for none
   std::string value;    // expected text, text part or pref value
   std::optional<eng::LogLevel> level;  // expect log with a level
   std::string written;  // as the script wrote it (for messages)
 };
 
 enum class CommandKind {
-  Run, Frames, Until, Load, Tap, Gaze, Click, Swipe, CloseViewer,
+  Run, Frames, Until, Load, Tap, Gaze, Click, Swipe, CloseViewer, Key,
   SetNetwork, SetFreeMb, SetGyro, VideoSeek, VideoError, Expect, Dump,
 };
 
@@ -36,7 +36,7 @@ struct Command {
   long long count = 0;  // frames, swipe frames, set free-mb
   double dx = 0, dy = 0;  // swipe
   bool flag = false;      // set network / gyro
-  std::string path;       // tap, gaze (empty: none), click, dump (empty: everything)
+  std::string path;       // tap, gaze (empty: none), click, dump (empty: everything); key: its name
   std::string scene, device;  // load (device "none" when not given)
   std::string message;        // video-error
   Expectation expect;         // expect, until

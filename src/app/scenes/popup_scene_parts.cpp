@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "app/scenes/scene_widgets.h"
-
+#include "engine/ui_focus.h"
 #include "flow/page_popup_double_button.h"
 #include "flow/page_popup_one_button.h"
 #include "ui/slide_loop.h"
@@ -100,6 +100,7 @@ DoubleButtonSide DoubleButtonContent(eng::Engine& e, eng::Object* root, bool tou
 void MakePopups(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder) {
   {
     eng::Object* mo = MakeFullRect(e, "Page_PopUpOneButton", canvases.mobile);
+    mo->AddComponent<eng::FocusTrap>();  // the keyboard stays on the pop-up while it is shown
     eng::Object* vr = MakeFullRect(e, "Page_PopUpOneButton", canvases.vr);
     OneButtonSide m = OneButtonContent(e, mo, true);
     OneButtonSide v = OneButtonContent(e, vr, false);
@@ -117,6 +118,7 @@ void MakePopups(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHol
   }
   {
     eng::Object* mo = MakeFullRect(e, "Page_PopUpDoubleButton", canvases.mobile);
+    mo->AddComponent<eng::FocusTrap>();
     eng::Object* vr = MakeFullRect(e, "Page_PopUpDoubleButton", canvases.vr);
     DoubleButtonSide m = DoubleButtonContent(e, mo, true);
     DoubleButtonSide v = DoubleButtonContent(e, vr, false);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui_focus.h"
+
 namespace plat {
 
 void FillRects(eng::UiImage::Fill fill, float amount, eng::UiRect& rect, eng::UiRect& uv) {
@@ -17,16 +19,23 @@ void FillRects(eng::UiImage::Fill fill, float amount, eng::UiRect& rect, eng::Ui
 }
 
 void CanvasRenderer::Draw(const eng::Object& canvasObject, eng::ScreenSize screen, const glm::mat4& transform,
-                          float pixelsPerUnit, bool snapText) {
+                          float pixelsPerUnit, bool snapText, const eng::Object* focused) {
   pixelsPerUnit_ = pixelsPerUnit;
   snapText_ = snapText;
+  focused_ = focused;
+  ringDue_ = false;
   batch_.Begin(transform);
   eng::WalkCanvas(canvasObject, screen, measurer_, *this);
+  if (ringDue_) DrawFocusRing(ringNode_);
   batch_.Flush();
   batch_.SetClip(false);
 }
 
 bool CanvasRenderer::Enter(const eng::UiNode& node) {
+  if (node.object == focused_) {
+    ringDue_ = true;
+    ringNode_ = node;
+  }
   if (node.alpha <= 0) return true;
   if (node.clipped && node.clip.Empty()) return true;
   batch_.SetClip(node.clipped, node.clip);
@@ -34,6 +43,28 @@ bool CanvasRenderer::Enter(const eng::UiNode& node) {
   if (const auto* image = o.GetComponent<eng::UiImage>(); image && image->enabled()) DrawImage(*image, node);
   if (const auto* label = o.GetComponent<eng::RichTextLabel>(); label && label->enabled()) DrawLabel(*label, node);
   return true;
+}
+
+// Bands from the outside in: dark, bright, dark; each a frame of four rects.
+void CanvasRenderer::DrawFocusRing(const eng::UiNode& node) {
+  using Ring = eng::FocusRing;
+  batch_.SetClip(node.clipped, node.clip);
+  struct Band {
+    float width;
+    eng::Color color;
+  };
+  const Band bands[] = {{Ring::kDarkBand, Ring::kDark}, {Ring::kBrightBand, Ring::kBright}, {Ring::kDarkBand, Ring::kDark}};
+  eng::UiRect r = Ring::Outer(node.frame.rect);
+  for (const Band& b : bands) {
+    const float w = b.width;
+    eng::Color c = b.color;
+    c.a *= node.alpha;  // it fades with its page
+    batch_.Rect({r.xMin, r.yMax - w, r.xMax, r.yMax}, c);
+    batch_.Rect({r.xMin, r.yMin, r.xMax, r.yMin + w}, c);
+    batch_.Rect({r.xMin, r.yMin + w, r.xMin + w, r.yMax - w}, c);
+    batch_.Rect({r.xMax - w, r.yMin + w, r.xMax, r.yMax - w}, c);
+    r = {r.xMin + w, r.yMin + w, r.xMax - w, r.yMax - w};
+  }
 }
 
 void CanvasRenderer::DrawImage(const eng::UiImage& image, const eng::UiNode& node) {

@@ -16,15 +16,17 @@ class CanvasRenderer : public eng::UiVisitor {
       : batch_(batch), images_(images), labels_(labels), measurer_(measurer) {}
 
   // transform: canvas units to clip space; pixelsPerUnit: how finely texts
-  // are drawn; snapText: put texts on whole pixels (screen canvases).
+  // are drawn; snapText: put texts on whole pixels (screen canvases);
+  // focused: the control the focus ring goes round, over everything else.
   void Draw(const eng::Object& canvasObject, eng::ScreenSize screen, const glm::mat4& transform,
-            float pixelsPerUnit, bool snapText);
+            float pixelsPerUnit, bool snapText, const eng::Object* focused = nullptr);
 
   bool Enter(const eng::UiNode& node) override;
 
  private:
   void DrawImage(const eng::UiImage& image, const eng::UiNode& node);
   void DrawLabel(const eng::RichTextLabel& label, const eng::UiNode& node);
+  void DrawFocusRing(const eng::UiNode& node);
 
   QuadBatch& batch_;
   ImageCache& images_;
@@ -32,6 +34,9 @@ class CanvasRenderer : public eng::UiVisitor {
   const eng::TextMeasurer& measurer_;
   float pixelsPerUnit_ = 1;
   bool snapText_ = false;
+  const eng::Object* focused_ = nullptr;
+  bool ringDue_ = false;
+  eng::UiNode ringNode_;
 };
 
 // The part of a rect and of its picture that a horizontal or vertical fill

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/debug_label.h"
+#include "engine/ui_focus.h"
 #include "engine/ui_layout.h"
 #include "platform/sdl/scene_camera.h"
 
@@ -79,10 +80,11 @@ void Renderer::DrawPhone(const eng::Engine& engine, const SphereFrame* sphere, i
   const CameraView cam = CameraOf(engine, float(width) / float(height));
   const eng::ScreenSize screen{width, height};
   DrawWorld(engine, sphere, cam, CameraView::kFieldOfViewDegrees, screen, cam.position);
+  const eng::Object* focused = eng::UiFocus::Focused(engine);
   ForEachCanvas(engine, [&](eng::Object& o, eng::Canvas& c) {
     if (c.mode != eng::Canvas::Mode::Screen) return;
     eng::ScreenFit fit = eng::FitScreenCanvas(c, screen);
-    canvases_->Draw(o, screen, glm::ortho(0.0f, fit.size.x, 0.0f, fit.size.y), fit.pixelsPerUnit, true);
+    canvases_->Draw(o, screen, glm::ortho(0.0f, fit.size.x, 0.0f, fit.size.y), fit.pixelsPerUnit, true, focused);
   });
 }
 

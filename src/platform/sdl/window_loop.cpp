@@ -9,12 +9,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "engine/log.h"
+#include "engine/ui_focus.h"
 #include "engine/ui_input.h"
 #include "engine/ui_layout.h"
 #include "engine/video_player.h"
 #include "platform/sdl/frame_times.h"
+#include "platform/sdl/key_map.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_device.h"
@@ -174,11 +177,18 @@ bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& po
         pointer.Wheel(engine, steps);
         break;
       }
-      case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE) eng::Input::PressCloseMark();
-        if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12)
-          eng::Input::PressKey(eng::Key(int(eng::Key::F1) + (e.key.keysym.sym - SDLK_F1)));
+      case SDL_KEYDOWN: {
+        const eng::KeyChord chord = ChordOf(e.key.keysym);
+        // Held Tab walks on through the controls; other keys count once.
+        if (chord.key == eng::Key::Count || (e.key.repeat && chord.key != eng::Key::Tab)) break;
+        eng::PressKey(engine, chord);
+        break;
+      }
+      case SDL_KEYUP:
+        if (const std::optional<eng::Key> key = EngineKey(e.key.keysym.sym)) eng::Input::ReleaseKey(*key);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) eng::Input::ReleaseKeys();
         break;
       default: break;
     }
@@ -238,6 +248,23 @@ void PushMouseDrag(float dx, float dy) {
   e = {};
   e.button = {SDL_MOUSEBUTTONUP, 0, SDL_GetWindowID(window), 0, SDL_BUTTON_LEFT, SDL_RELEASED, 1, 0, x + movedX,
               y + movedY};
+  SDL_PushEvent(&e);
+}
+
+void PushKey(eng::KeyChord chord) {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  const SDL_Keycode sym = SdlKey(chord.key);
+  if (!window || sym == SDLK_UNKNOWN) return;
+  SDL_Event e{};
+  e.key.type = SDL_KEYDOWN;
+  e.key.windowID = SDL_GetWindowID(window);
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = sym;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+  e.key.keysym.mod = chord.shift ? KMOD_LSHIFT : KMOD_NONE;
+  SDL_PushEvent(&e);
+  e.key.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
   SDL_PushEvent(&e);
 }
 

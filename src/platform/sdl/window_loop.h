@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/ui_focus.h"
 
 namespace plat {
 
@@ -62,6 +63,10 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options);
 // window points, as the mouse's events in SDL's queue: the next frame sees
 // the press, the motion in steps, and the release. Nothing without a window.
 void PushMouseDrag(float dx, float dy);
+
+// A key pressed and released, as the keyboard's events in SDL's queue: the
+// next frame sees both. Nothing without a window.
+void PushKey(eng::KeyChord chord);
 
 // True when an X11 or Wayland display is there to open a window on.
 bool HasDisplay();

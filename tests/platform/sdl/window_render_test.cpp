@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/scroll_view.h"
 #include "engine/ui.h"
+#include "engine/ui_focus.h"
 #include "engine/ui_input.h"
 #include "platform/desktop/machine_devices.h"
 #include "platform/sdl/renderer.h"
@@ -74,12 +75,14 @@ struct Probe : eng::Component {
   size_t steadyFrom = 0, steadyTo = 0, afterChange = 0;
   long long allocationsAt10 = 0, allocationsAt20 = 0;
   int clicks = 0;
-  bool closeMarkSeen = false;
+  bool escapeSeen = false;
+  bool focusedInSteadyFrames = false;
   void Update() override {
     ++frame;
     engine().RequestFrame();  // it counts frames
-    closeMarkSeen |= eng::Input::closeMarkPressed();
-    // Window events as a user makes them: a click on the red button, Escape.
+    escapeSeen |= eng::Input::GetKeyDown(eng::Key::Escape);
+    // Window events as a user makes them: a click on the red button, Escape,
+    // then Tab: the steady frames draw the focus ring.
     if (frame == 3) {
       PushMouse(SDL_MOUSEBUTTONDOWN, 60, 35);
       PushMouse(SDL_MOUSEBUTTONUP, 60, 35);
@@ -87,7 +90,10 @@ struct Probe : eng::Component {
       key.type = SDL_KEYDOWN;
       key.key.keysym.sym = SDLK_ESCAPE;
       SDL_PushEvent(&key);
+      key.key.keysym.sym = SDLK_TAB;
+      SDL_PushEvent(&key);
     }
+    if (frame == 20) focusedInSteadyFrames = eng::UiFocus::Focused(engine()) != nullptr;
     if (frame == 10) allocationsAt10 = render_test::Allocations();
     if (frame == 20) allocationsAt20 = render_test::Allocations();
     if (!g_renderer) return;
@@ -204,7 +210,8 @@ TEST(WindowRender, DISABLED_ChildDrawsTheDemoScene) {
 
   ASSERT_GE(probe->frame, 40) << "too few frames in the run";
   EXPECT_EQ(probe->clicks, 1);
-  EXPECT_TRUE(probe->closeMarkSeen);
+  EXPECT_TRUE(probe->escapeSeen);
+  EXPECT_TRUE(probe->focusedInSteadyFrames) << "Tab focused the button";
   EXPECT_GT(probe->steadyFrom, 0u);
   EXPECT_EQ(probe->steadyTo, probe->steadyFrom) << "texts were rebuilt while nothing changed";
   EXPECT_EQ(probe->afterChange, probe->steadyTo + 1) << "a changed text is rebuilt once";

@@ -12,6 +12,7 @@
 #include "app/driver/gaze_hook.h"
 #include "app/driver/headless_viewer.h"
 #include "app/driver/script.h"
+#include "app/export_records.h"
 #include "app/options.h"
 #include "app/scenes/scene_list.h"
 #include "app/windowed.h"
@@ -123,6 +124,8 @@ int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& 
 }
 
 int Run(const Options& o) {
+  // The records need neither the configuration nor the window.
+  if (o.exportRecords) return o.checkOnly ? 0 : ExportRecords(o.dataDir.value_or(""), *o.exportRecords);
   std::optional<AppConfig> config = Configuration(o);
   if (!config) return kBadInput;
   // The terminal shows problems; the log file and debug mode get every line.

@@ -168,6 +168,7 @@ const std::vector<ValueOption>& ValueOptions() {
          o.serverUrl = v;
        }},
       {"--log", [](Options& o, auto& n, auto& v) { o.logFile = NonEmpty(n, v); }},
+      {"--export-records", [](Options& o, auto& n, auto& v) { o.exportRecords = NonEmpty(n, v); }},
       {"--frame-dt", [](Options& o, auto& n, auto& v) { o.frameDt = FrameSeconds(n, v); }},
       {"--system-language", [](Options& o, auto& n, auto& v) { o.systemLanguage = Language(n, v); }},
       {"--gyro", [](Options& o, auto& n, auto& v) { Gyro(o, n, v); }},
@@ -249,6 +250,9 @@ Options Parse(const std::vector<std::string>& args) {
     if (option->windowOnly && windowOption.empty()) windowOption = name;
   }
   if (o.help) return o;
+  if (o.exportRecords && (o.headless || window || !windowOption.empty()))
+    Fail("--export-records runs alone (with --data-dir), not with " +
+         (o.headless ? std::string("--headless") : window ? std::string("--window") : windowOption));
   if (o.headless && window) Fail("--headless and --window exclude each other");
   if (o.headless && !o.script) Fail("--headless needs --script FILE");
   if (!o.headless && o.script) Fail("--script runs only with --headless");
@@ -281,6 +285,7 @@ OptionsResult ParseOptions(int argc, char** argv) {
 std::string UsageText() {
   return R"(Usage: aed360 [--window] [options]
        aed360 --headless --script FILE [options]
+       aed360 --export-records FILE [--data-dir DIR]
 
 AED training with interactive 360-degree videos. Without --headless the
 application opens its window.
@@ -294,6 +299,9 @@ application opens its window.
   --data-dir DIR          keep private data and prefs.json in DIR
                           (default $XDG_DATA_HOME/aed360, prefs in $XDG_CONFIG_HOME/aed360)
   --config FILE           configuration file (default: the installed aed360.json)
+  --export-records FILE   write the training records of the data folder to FILE
+                          as one JSON array of statements, then exit (opens no
+                          window and talks to no server)
   --server URL            content server base URL, ending with "/"
   --log FILE              append every log line to FILE (the terminal shows
                           warnings and errors only, unless debug is on)

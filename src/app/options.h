@@ -11,6 +11,8 @@ namespace aed {
 struct Options {
   bool help = false;
   bool checkOnly = false;  // --check-options: check these and the configuration, run nothing
+  // --export-records FILE: write the training records of the data folder to FILE, run nothing else.
+  std::optional<std::string> exportRecords;
   bool headless = false;  // otherwise the window (--window, the default)
   std::optional<std::string> script;
   std::optional<std::string> dataDir;

@@ -91,7 +91,7 @@ TEST(OptionsTest, HelpListsEveryOption) {
                         "--server", "--log", "--frame-dt", "--system-language", "--gyro",
                         "--free-mb", "--network", "--debug", "--bundle", "--xr", "--play", "--start-scene",
                         "--selection", "--window-size", "--quit-after", "--quit-after-frames", "--screenshot",
-                        "--frame-times", "--frame-times-skip", "--tap", "--drag"})
+                        "--frame-times", "--frame-times-skip", "--tap", "--drag", "--export-records"})
     EXPECT_NE(usage.find(o), std::string::npos) << o;
 }
 
@@ -152,7 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--play", "v.mp4", "--start-scene", "_1_Menu"}, "--play and --start-scene exclude each other"},
         BadLine{{"--start-scene", "_2_MainScene", "--selection", "Zoll"}, "--selection takes SCENARIO/MODEL"},
         BadLine{{"--start-scene", "_2_MainScene", "--selection", "Pediatrico/none"}, "--selection takes"},
-        BadLine{{"--selection", "Pediatrico/Zoll"}, "--selection needs --start-scene"}));
+        BadLine{{"--selection", "Pediatrico/Zoll"}, "--selection needs --start-scene"},
+        BadLine{{"--export-records", "r.json", "--headless", "--script", "s"}, "--export-records runs alone"},
+        BadLine{{"--export-records", "r.json", "--screenshot", "x.png"}, "not with --screenshot"},
+        BadLine{{"--export-records="}, "--export-records needs a value"}));
 
 }  // namespace
 }  // namespace aed

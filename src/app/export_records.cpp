@@ -1,0 +1,45 @@
+#include "app/export_records.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/data_folders.h"
+#include "engine/files.h"
+#include "platform/posix/xdg_paths.h"
+#include "records/record_export.h"
+#include "records/record_files.h"
+#include "records/record_lines.h"
+
+namespace aed {
+namespace {
+
+// Writing the array over a record file would replace its lines with it.
+bool IsRecordFile(const std::string& dataDir, const std::string& file) {
+  for (const std::string& record : {HistoryPath(dataDir), OutboxPath(dataDir), RejectedPath(dataDir)}) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(record, file, ec)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int ExportRecords(const std::string& dataDir, const std::string& file) {
+  const std::string data = plat::ResolvePaths(dataDir, InstalledDataFolders().assets).persistentDataPath;
+  if (IsRecordFile(data, file)) {
+    std::fprintf(stderr, "aed360: cannot export the training records to %s: it is one of the record files\n",
+                 file.c_str());
+    return 1;
+  }
+  const std::vector<eng::Json> statements = ReadRecords(HistoryPath(data));
+  std::string error;
+  if (!eng::WriteTextFileAtomic(file, RecordsArrayText(statements), &error)) {
+    std::fprintf(stderr, "aed360: cannot export the training records to %s: %s\n", file.c_str(), error.c_str());
+    return 1;
+  }
+  std::printf("Exported %zu training records to %s\n", statements.size(), file.c_str());
+  return 0;
+}
+
+}  // namespace aed

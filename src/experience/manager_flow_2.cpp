@@ -353,6 +353,10 @@ void Manager_Flow_2::Update() {
   if (!player) return;
   videoTimer = player->time();
   const bool playing = videoPlayerCtrl->isVideoPlaying();
+  if (playing && !videoSeenPlaying_) {
+    videoSeenPlaying_ = true;
+    videoStarted.Invoke();
+  }
   if (CheckCurrentBookmark(videoTimer) && playing && !quest) StartOnBookMarkEncounter();
   PointOfInterestManager* poi = PointOfInterestManager::i.get();
   // The bookmark's hold has paused the video in this same frame.
@@ -408,6 +412,12 @@ void Manager_Flow_2::OpenQuestion() {
   if (!question) return;
   quest = question;
   eng::Ref<Manager_Flow_2> self(this);
+  if (answersHeard_.get() != question) {
+    answersHeard_ = question;
+    question->answerChosen.AddListener([self](int32_t response) {
+      if (self && self->quest) self->questionAnswered.Invoke(self->currentBookmark, response);
+    });
+  }
   question->PopulateQuestion(
       [self] {
         if (self) self->OnWrongAnswer();
@@ -417,8 +427,9 @@ void Manager_Flow_2::OpenQuestion() {
       },
       videoData->getBookMarks()[size_t(currentBookmark)]);
   eng::Ref<Page_Question> opened(question);
-  SwitchPage(PageT::Question, [opened] {
+  SwitchPage(PageT::Question, [opened, self, shown = currentBookmark] {
     if (opened) opened->StartTimer();
+    if (self) self->questionShown.Invoke(shown);
   });
   AudioManager::PlayAudioClip(SoundNameT::QuestionTimer);
 }
@@ -485,15 +496,20 @@ void Manager_Flow_2::OpenEndPage() {
   eng::Object* pageObject = page ? page->GetObject() : nullptr;
   if (Page_Endagame* end = pageObject ? pageObject->GetComponent<Page_Endagame>() : nullptr) end->Populate(InitFinal());
   if (currentVideo) currentVideo->CloseBundle();
+  runEnded.Invoke(correctAnswer, videoData ? videoData->getBookMarks().size() : 0);
 }
 
 DoubleString Manager_Flow_2::InitFinal() const {
   return Rating(MainManager::currScenario(), correctAnswer, videoData ? videoData->getBookMarks().size() : 0);
 }
 
-DoubleString Rating(ScenarioT scenario, int32_t correctAnswers, size_t bookmarks) {
+float RightAnswerShare(int32_t correctAnswers, size_t bookmarks) {
   // No bookmark asked nothing: that is no right answer, not a division by zero.
-  const float share = bookmarks == 0 ? 0.0f : float(correctAnswers) / float(bookmarks) * 100.0f;
+  return bookmarks == 0 ? 0.0f : float(correctAnswers) / float(bookmarks) * 100.0f;
+}
+
+DoubleString Rating(ScenarioT scenario, int32_t correctAnswers, size_t bookmarks) {
+  const float share = RightAnswerShare(correctAnswers, bookmarks);
   const int level = int(std::floor(share));
   DoubleString rating;
   rating.s3 = std::to_string(int(share)) + "%";

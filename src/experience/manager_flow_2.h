@@ -7,6 +7,7 @@
 #include "content/video_data.h"
 #include "content/video_data_to_select.h"
 #include "core/enums.h"
+#include "engine/event.h"
 #include "engine/mesh_renderer.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
@@ -58,6 +59,15 @@ class Manager_Flow_2 : public Manager_Flow_Base {
   bool isLowQualityClip = false;
 
   bool isInQuest() const { return bool(quest); }
+
+  // The moments of a run for those who keep its record: the video playing for
+  // the first time; a question shown and answered (its bookmark's index; the
+  // answer 1 or 2, 0 when the time ran out); the end page reached (right
+  // answers, bookmarks).
+  eng::Event<> videoStarted;
+  eng::Event<int32_t> questionShown;
+  eng::Event<int32_t, int32_t> questionAnswered;
+  eng::Event<int32_t, size_t> runEnded;
 
   // The bottom bar and the viewer's close mark; nothing without a live flow.
   static void PauseFlow();
@@ -114,7 +124,14 @@ class Manager_Flow_2 : public Manager_Flow_Base {
   // Counts the pauses of the flow, so that a hold that was paused, even
   // briefly, does not open its question over a video that plays again.
   uint64_t pauseCount_ = 0;
+  bool videoSeenPlaying_ = false;
+  // The question page whose answers are passed on as questionAnswered.
+  eng::Ref<Page_Question> answersHeard_;
 };
+
+// The share of right answers in percent, as the rating computes it (32-bit
+// floats); 0 without bookmarks.
+float RightAnswerShare(int32_t correctAnswers, size_t bookmarks);
 
 // The rating of a run: title key, description key and percentage text.
 DoubleString Rating(ScenarioT scenario, int32_t correctAnswers, size_t bookmarks);

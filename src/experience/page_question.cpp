@@ -77,12 +77,14 @@ bool Page_Question::AnswerByKey() {
 void Page_Question::ChooseFirstAnswer() {
   IsTimerGo = false;
   SetInteractable(false);
+  answerChosen.Invoke(1);
   VerifyAnswer(1);
 }
 
 void Page_Question::ChooseSecondAnswer() {
   IsTimerGo = false;
   SetInteractable(false);
+  answerChosen.Invoke(2);
   VerifyAnswer(2);
 }
 
@@ -95,6 +97,7 @@ void Page_Question::VerifyAnswer(int32_t answer) {
 
 void Page_Question::TimeExpired() {
   SetInteractable(false);
+  answerChosen.Invoke(0);
   Flash(AnswerImage(wrongAnswer()), kWrong, kTimeOutFlashLoops, eng::Ease::OutExpo, OnWrongAnswer);
 }
 

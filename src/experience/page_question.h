@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "content/bookmark.h"
+#include "engine/event.h"
 #include "engine/math.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
@@ -41,6 +42,8 @@ class Page_Question : public BasicPage {
   bool pause = false;
   float time = 0;
   std::function<void()> onTimerExpired;
+  // The moment of the answer, before its flash: 1 or 2, or 0 when the time ran out.
+  eng::Event<int32_t> answerChosen;
 
   int32_t wrongAnswer() const { return correctAnswer == 1 ? 2 : 1; }
 

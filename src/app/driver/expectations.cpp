@@ -17,6 +17,9 @@
 #include "engine/video_player.h"
 #include "flow/flow_types.h"
 #include "flow/manager_flow_base.h"
+#include "records/record_files.h"
+#include "records/record_lines.h"
+#include "records/statements.h"
 
 namespace aed::driver {
 namespace {
@@ -42,6 +45,42 @@ bool ParseWhole(const std::string& text, T& out) {
 
 // The stored value compared as text of its own kind. The store does not say
 // which kind a key holds, but only that kind ignores the default it is given.
+// How many statements of the history have the verb.
+bool RecordsHold(const std::string& dataDir, const Expectation& x, std::string* found) {
+  const std::string verb = aed::VerbIri(x.subject);
+  long long n = 0;
+  std::string verbs;
+  for (const eng::Json& s : ReadRecords(HistoryPath(dataDir))) {
+    const eng::Json* id = s.Get({"verb", "id"});
+    const std::string& name = id ? id->AsString() : std::string();
+    n += name == verb;
+    verbs += (verbs.empty() ? "" : " ") + name.substr(name.rfind('/') + 1);
+  }
+  *found = std::to_string(n) + " (the history: " + (verbs.empty() ? "empty" : verbs) + ")";
+  return n == x.number;
+}
+
+// The member at a dotted path of one statement of the history: a text as it
+// is, anything else as compact JSON, "(absent)" when there is none.
+bool RecordHolds(const std::string& dataDir, const Expectation& x, std::string* found) {
+  const std::vector<eng::Json> history = ReadRecords(HistoryPath(dataDir));
+  const long long count = (long long)history.size();
+  const long long at = x.number > 0 ? x.number - 1 : count + x.number;
+  if (at < 0 || at >= count) {
+    *found = "a history of " + std::to_string(count) + " statements";
+    return false;
+  }
+  const eng::Json* member = &history[size_t(at)];
+  for (size_t start = 0; member && start <= x.subject.size();) {
+    size_t dot = x.subject.find('.', start);
+    if (dot == std::string::npos) dot = x.subject.size();
+    member = member->Find(std::string_view(x.subject).substr(start, dot - start));
+    start = dot + 1;
+  }
+  *found = !member ? "(absent)" : member->IsString() ? member->AsString() : eng::WriteJson(*member);
+  return *found == x.value;
+}
+
 bool PrefHolds(const eng::PreferencesStore& p, const std::string& key, const std::string& expected,
                std::string* found) {
   if (!p.HasKey(key)) {
@@ -207,6 +246,8 @@ bool Driver::Check(const Expectation& x, std::string* found) const {
     case ExpectKind::Played: return SoundHolds(engine_, x, found);
     case ExpectKind::Viewer: return ViewerHolds(x, found);
     case ExpectKind::Video: return VideoHolds(engine_, x, found);
+    case ExpectKind::Records: return RecordsHold(engine_.persistentDataPath, x, found);
+    case ExpectKind::Record: return RecordHolds(engine_.persistentDataPath, x, found);
     case ExpectKind::Focus: return FocusHolds(x, found);
   }
   *found = "an unknown expectation";

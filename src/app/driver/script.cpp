@@ -180,8 +180,21 @@ constexpr ExpectSyntax kExpectations[] = {
     {"played", ExpectKind::Played, "played SOUND"},
     {"viewer", ExpectKind::Viewer, "viewer on|off"},
     {"video", ExpectKind::Video, "video playing|paused"},
+    {"records", ExpectKind::Records, "records VERB COUNT"},
+    {"record", ExpectKind::Record, "record N PATH \"TEXT\""},
     {"focus", ExpectKind::Focus, "focus PATH | focus none"},
 };
+
+// A statement's place in the history: from 1, or from the end when negative.
+long long Position(const Token& t) {
+  long long v = 0;
+  const char* b = t.text.data();
+  const char* e = b + t.text.size();
+  auto [p, ec] = std::from_chars(b, e, v);
+  if (t.quoted || ec != std::errc() || p != e || v == 0)
+    Fail("the statement must be a whole number other than 0 (1 the first, -1 the last), not \"" + t.text + "\"");
+  return v;
+}
 
 // Reads the expectation starting at tokens[first]; returns how many tokens it took.
 size_t ParseExpectation(const std::vector<Token>& tokens, size_t first, const char* lead,
@@ -266,6 +279,19 @@ size_t ParseExpectation(const std::vector<Token>& tokens, size_t first, const ch
       x.subject = Word(arg(0), "the key");
       x.value = arg(1).text;
       used += 2;
+      break;
+    case ExpectKind::Records:
+      need(2);
+      x.subject = Word(arg(0), "the verb");
+      x.number = Count(arg(1), "the count", 0);
+      used += 2;
+      break;
+    case ExpectKind::Record:
+      need(3);
+      x.number = Position(arg(0));
+      x.subject = Word(arg(1), "the member path");
+      x.value = Text(arg(2), "the text");
+      used += 3;
       break;
     case ExpectKind::Log:
     case ExpectKind::NoLog:

@@ -10,15 +10,17 @@ namespace aed::driver {
 
 enum class ExpectKind {
   Page, Scene, Device, Active, Inactive, Text, TextContains, Log, NoLog, Pref, NoPref,
-  File, NoFile, Playing, Stopped, Played, Viewer, Video, Focus,
+  File, NoFile, Playing, Stopped, Played, Viewer, Video, Focus, Records, Record,
 };
 
 // One checked condition, as after "expect" or "until".
 struct Expectation {
   ExpectKind kind = ExpectKind::Page;
   std::string subject;  // page, scene, device or sound name; object path; pref key; file name; log text;
+                        // records: a verb; record: a dotted member path;
                         // on/off (viewer), playing/paused (video); focus: a path, empty for none
   std::string value;    // expected text, text part or pref value
+  long long number = 0;  // records: the count; record: the statement (from 1; from the end when negative)
   std::optional<eng::LogLevel> level;  // expect log with a level
   std::string written;  // as the script wrote it (for messages)
 };

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "app/config.h"
 #include "app/scenes/bottom_bar.h"
 #include "app/scenes/empty_page.h"
 #include "app/scenes/experience_look.h"
@@ -13,6 +14,7 @@
 #include "engine/video_player.h"
 #include "experience/manager_flow_2.h"
 #include "experience/vr_video_ctrl_edit.h"
+#include "records/training_recorder.h"
 
 namespace aed::scenes {
 
@@ -49,6 +51,9 @@ eng::Object* MakeArrowIndicator(eng::Engine& e, const CanvasPair& canvases) {
 void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   // The flow manager first: the pages register with it as they wake.
   auto* flow = e.CreateObject("Manager_Flow_2")->AddComponent<Manager_Flow_2>();
+  auto* recorder = flow->object().AddComponent<TrainingRecorder>();
+  recorder->config = config.records;
+  recorder->flow = flow;
   eng::Object* camera = MakeCamera(e);
   MakeGaze(e, config);
   CanvasPair canvases = MakeCanvases(e);

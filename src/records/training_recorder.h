@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/json.h"
+#include "engine/ref.h"
+#include "records/records_config.h"
+#include "records/statements.h"
+
+namespace aed {
+
+class Manager_Flow_2;
+
+// Keeps the training record of the experience scene's runs: one statement at
+// each moment of the flow, appended at once to the outbox and the history of
+// the data folder. A run begins when the video first plays (each visit of the
+// scene is a run of its own, with a new registration) and ends on the end page
+// (completed and passed or failed) or, left before, when the scene goes
+// (terminated).
+class TrainingRecorder : public eng::Component {
+ public:
+  RecordsConfig config;
+  eng::Ref<Manager_Flow_2> flow;
+  // Where statement ids and times come from; tests fix them.
+  std::function<std::string()> newId;
+  std::function<std::string()> now;
+
+  // The run being recorded, once the video has played.
+  const std::optional<RunRecord>& run() const { return run_; }
+
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void BeginRun();
+  void QuestionShown(int32_t index);
+  void QuestionAnswered(int32_t index, int32_t response);
+  void RunEnded(int32_t right, size_t questions);
+  void Record(const eng::Json& statement);
+  StatementStamp Stamp() const;
+  double Since(double start) const;
+
+  std::optional<RunRecord> run_;
+  bool ended_ = false;
+  double startedAt_ = 0;
+  double shownAt_ = 0;
+  int32_t shownIndex_ = -1;
+  int32_t answeredIndex_ = -1;
+  eng::ListenerId startedId_ = 0, shownId_ = 0, answeredId_ = 0, endedId_ = 0;
+};
+
+}  // namespace aed

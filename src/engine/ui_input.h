@@ -31,7 +31,8 @@ class Input {
   static Vec2 touchDelta();
   // Wheel steps this frame; positive away from the user.
   static float mouseWheel();
-  // The viewer's close mark was pressed this frame (Escape in the window).
+  // The viewer's close mark was pressed this frame, where no viewer session
+  // takes the press itself (the window's session takes Escape and clicks on it).
   static bool closeMarkPressed();
   // The pointer in window pixels from the top left.
   static Vec2 pointerPosition();

@@ -65,6 +65,8 @@ TEST(OptionsTest, EveryWindowOption) {
   ASSERT_EQ(drags.size(), 2u);
   EXPECT_EQ(drags[1].dx, -15);
   EXPECT_EQ(drags[1].dy, 40);
+  EXPECT_EQ(Parse({"--keys", "Tab,Shift+Tab", "--keys=Enter"}).options.keys,
+            (std::vector<std::string>{"Tab", "Shift+Tab", "Enter"}));
   EXPECT_TRUE(Parse({"--play", "clip.mp4", "--stereo-view"}).options.stereoView);
   EXPECT_FALSE(Parse({"--play", "clip.mp4"}).options.stereoView);
   EXPECT_EQ(Parse({"--quit-after", "0"}).options.quitAfter, 0.0);
@@ -91,7 +93,7 @@ TEST(OptionsTest, HelpListsEveryOption) {
                         "--server", "--log", "--frame-dt", "--system-language", "--gyro",
                         "--free-mb", "--network", "--debug", "--bundle", "--xr", "--play", "--start-scene",
                         "--selection", "--window-size", "--quit-after", "--quit-after-frames", "--screenshot",
-                        "--frame-times", "--frame-times-skip", "--tap", "--drag", "--export-records"})
+                        "--frame-times", "--frame-times-skip", "--tap", "--drag", "--keys", "--export-records"})
     EXPECT_NE(usage.find(o), std::string::npos) << o;
 }
 
@@ -142,6 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--drag", "1.5,2"}, "--drag takes DX,DY"},
         BadLine{{"--drag", "20000,0"}, "--drag takes DX,DY"},
         BadLine{{"--headless", "--script", "s", "--drag", "1,1"}, "--drag runs only in the window"},
+        BadLine{{"--keys", "Tab,,Enter"}, "--keys takes key names separated by commas"},
+        BadLine{{"--keys", "tab"}, "--keys takes key names separated by commas (Tab, Shift+Tab,"},
+        BadLine{{"--headless", "--script", "s", "--keys", "Tab"}, "--keys runs only in the window"},
         BadLine{{"--start-scene", "_3_Nowhere"}, "--start-scene takes _0_SplashScreen, _1_Menu or _2_MainScene"},
         BadLine{{"--start-scene", "none"}, "--start-scene takes"},
         BadLine{{"--screenshot="}, "--screenshot needs a value"},

@@ -42,6 +42,8 @@ TEST(ScriptTest, ActionCommands) {
   EXPECT_EQ(s.count, 10);
   EXPECT_EQ(One("swipe 1 0").count, 1);
   EXPECT_EQ(One("close-viewer").kind, CommandKind::CloseViewer);
+  EXPECT_EQ(One("key Shift+Tab").kind, CommandKind::Key);
+  EXPECT_EQ(One("key 1").path, "1");
   EXPECT_FALSE(One("set network off").flag);
   EXPECT_TRUE(One("set gyro yes").flag);
   EXPECT_EQ(One("set free-mb 40").count, 40);
@@ -91,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpectCase{"expect stopped QuestionTimer", ExpectKind::Stopped, "QuestionTimer", ""},
                     ExpectCase{"expect played RightAnswer", ExpectKind::Played, "RightAnswer", ""},
                     ExpectCase{"expect viewer off", ExpectKind::Viewer, "off", ""},
+                    ExpectCase{"expect focus Canvas_MO/a", ExpectKind::Focus, "Canvas_MO/a", ""},
+                    ExpectCase{"expect focus none", ExpectKind::Focus, "", ""},
                     ExpectCase{"expect video paused", ExpectKind::Video, "paused", ""}));
 
 TEST(ScriptTest, CommentsBlanksAndLineNumbers) {
@@ -164,6 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"set volume 3\n", 1, "unknown setting \"volume\""},
         BadScript{"swipe 1 0 0\n", 1, "whole number of 1 or more"},
         BadScript{"close-viewer now\n", 1, "too many words"},
+        BadScript{"key tab\n", 1, "unknown key \"tab\" (Tab, Shift+Tab,"},
+        BadScript{"key \"Tab\"\n", 1, "unknown key"},
+        BadScript{"key\n", 1, "usage: key NAME"},
+        BadScript{"expect focus\n", 1, "usage: expect focus PATH | focus none"},
         BadScript{"video-error oops\n", 1, "must be in double quotes"},
         BadScript{"\"tap\" x\n", 1, "starts with a command"}));
 

@@ -5,8 +5,8 @@
 #    downloaded (on the phone);
 # 2. the menu in the viewer, operated by gaze only, leads to the experience,
 #    whose set-up pop-ups ask for the viewer; a question is answered by resting
-#    the gaze on an answer until the reticle clicks;
-# 3. the viewer's close mark during a question pauses the run and asks:
+#    the gaze on an answer until the reticle clicks, the next with the key 1;
+# 3. the viewer's close mark (Escape) during a question pauses the run and asks:
 #    "no" puts the viewer back with the answer time running and the video
 #    still paused, "yes" returns to the menu on the phone.
 # usage: viewer_run.sh AED360 AED360_CONTENT WORK

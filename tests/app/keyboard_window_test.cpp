@@ -1,0 +1,137 @@
+// The keyboard in the window (a virtual display with software OpenGL): keys
+// pressed with --keys move the focus, whose ring is measured from the picture
+// around the focused control's rect in the screen layout, and Enter presses
+// the control as a click does.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "support/window_harness.h"
+
+namespace {
+
+using render_test::LayoutEntry;
+using render_test::Picture;
+using render_test::Rgb;
+
+constexpr Rgb kRingBright{255, 194, 13};
+constexpr int kReach = 60;  // pixels beyond a rect where its ring may lie
+
+class KeyboardWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!render_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  }
+  // Runs the menu with the keys; its picture, layout and tree are kept.
+  std::vector<LayoutEntry> Run(const std::string& keys, const std::string& size = "1280x720") {
+    const std::vector<std::string> args = {
+        render_test::ApplicationPath(), "--data-dir", dir.At("data"), "--system-language", "en", "--start-scene",
+        "_1_Menu", "--server", "http://127.0.0.1:9/", "--window-size", size, "--keys", keys, "--log",
+        dir.At("window.log"), "--screenshot", shot, "--quit-after", "9"};
+    EXPECT_EQ(render_test::RunUnderXvfb(args, {}), 0) << "aed360 did not run in the virtual display";
+    return render_test::ReadLayout(shot + ".layout");
+  }
+
+  // The ring's bright band met going out from the middle of each side of the
+  // rect: how far out it starts and how wide it is, in pixels; nothing when
+  // one side has none.
+  struct Band {
+    double gap = 0, width = 0;
+  };
+  static std::optional<Band> RingAround(const Picture& p, const LayoutEntry& e) {
+    const int midX = int((e.left + e.right) / 2), midY = int((e.top + e.bottom) / 2);
+    struct Side {
+      int x, y, dx, dy;
+    };
+    const Side sides[] = {{int(e.right) + 1, midY, 1, 0},
+                          {int(e.left) - 1, midY, -1, 0},
+                          {midX, int(e.top) - 1, 0, -1},
+                          {midX, int(e.bottom) + 1, 0, 1}};
+    Band sum;
+    for (const Side& s : sides) {
+      int first = -1, last = -1;
+      for (int k = 0; k < kReach; ++k) {
+        const int x = s.x + k * s.dx, y = s.y + k * s.dy;
+        if (x < 0 || y < 0 || x >= p.width() || y >= p.height()) break;
+        if (!Picture::Near(p.At(x, y), kRingBright, 40)) continue;
+        if (first < 0) first = k;
+        last = k;
+      }
+      if (first < 0) return std::nullopt;
+      sum.gap += first;
+      sum.width += last - first + 1;
+    }
+    return Band{sum.gap / 4, sum.width / 4};
+  }
+
+  testsupport::TempDir dir{"keyboard-window"};
+  std::string shot = dir.At("keys.png");
+};
+
+struct RingCase {
+  const char* name;
+  const char* keys;
+  const char* focused;
+  const char* other;  // a control without the ring
+};
+
+class RingDrawn : public KeyboardWindowTest, public ::testing::WithParamInterface<RingCase> {};
+
+TEST_P(RingDrawn, RoundTheFocusedControlOnly) {
+  const RingCase& c = GetParam();
+  const std::vector<LayoutEntry> layout = Run(c.keys);
+  const LayoutEntry* focused = render_test::FindEntry(layout, c.focused);
+  const LayoutEntry* other = render_test::FindEntry(layout, c.other);
+  ASSERT_TRUE(focused && other) << "not drawn: " << c.focused << " or " << c.other << "\n"
+                                << dir.Read("window.log");
+  Picture picture(shot);
+  ASSERT_TRUE(picture.valid());
+  const std::optional<Band> ring = RingAround(picture, *focused);
+  ASSERT_TRUE(ring) << "no ring round " << c.focused;
+  EXPECT_GE(ring->gap, 2) << "the ring keeps clear of the control";
+  EXPECT_GE(ring->width, 3) << "a band wide enough to see";
+  EXPECT_FALSE(RingAround(picture, *other)) << "a ring round " << c.other;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, RingDrawn,
+    ::testing::Values(
+        // On the light page, then on the dark bar.
+        RingCase{"ScenarioButton", "Tab,Tab", "Canvas_MO/Page_SceneSelector/pediatricScenarioBtn",
+                 "Canvas_MO/Page_SceneSelector/outOspitalScenarioBtn"},
+        RingCase{"BarButton", "Shift+Tab", "Canvas_MO/C_BottomBar/Settings", "Canvas_MO/C_BottomBar/switchVR"},
+        // The model's download fails (no server): the pop-up keeps the focus.
+        RingCase{"PopupButton", "Tab,Enter,Tab,Enter,Tab", "Canvas_MO/Page_PopUpOneButton/okButton",
+                 "Canvas_MO/Page_DaeSelector/daeZollBtn"},
+        RingCase{"SettingsButton", "Shift+Tab,Enter,Tab,Tab", "Canvas_MO/Page_Settings/musicVolumeBtn/rightButton",
+                 "Canvas_MO/Page_Settings/musicVolumeBtn/leftButton"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardWindowTest, TheRingScalesWithTheWindow) {
+  const char* path = "Canvas_MO/Page_SceneSelector/outOspitalScenarioBtn";
+  std::vector<LayoutEntry> layout = Run("Tab", "1280x720");
+  const LayoutEntry* big = render_test::FindEntry(layout, path);
+  ASSERT_TRUE(big);
+  const std::optional<Band> large = RingAround(Picture(shot), *big);
+  layout = Run("Tab", "640x360");
+  const LayoutEntry* small = render_test::FindEntry(layout, path);
+  ASSERT_TRUE(small);
+  const std::optional<Band> half = RingAround(Picture(shot), *small);
+  ASSERT_TRUE(large && half);
+  EXPECT_NEAR(large->width, 2 * half->width, 2.0);
+  EXPECT_NEAR(large->gap, 2 * half->gap, 2.0);
+}
+
+TEST_F(KeyboardWindowTest, EnterOnTheFocusedControlDoesWhatAClickDoes) {
+  Run("Tab,Enter");
+  const std::string log = dir.Read("window.log");
+  EXPECT_NE(log.find("INFO: key: Enter"), std::string::npos) << log;
+  const std::string tree = dir.Read("keys.png.tree");
+  EXPECT_NE(tree.find("\n  Page_DaeSelector\n    title"), std::string::npos) << tree;
+  EXPECT_EQ(tree.find("\n  Page_SceneSelector\n    title"), std::string::npos) << tree;
+}
+
+}  // namespace

@@ -73,7 +73,8 @@ void TrainingRecorder::BeginRun() {
   RunRecord run;
   run.actor = LearnerActor(config, engine().prefs());
   run.registration = newId();
-  run.activityIri = RunActivityIri(config.activityBase, ToString(selection.scenario), ToString(selection.DAE), language);
+  run.activityIri =
+      RunActivityIri(config.activityBase, ToString(selection.scenario), ToString(selection.DAE), language);
   run.language = language;
   run.name = TrainingName(selection.scenario, selection.DAE);
   run_ = std::move(run);
@@ -103,8 +104,8 @@ void TrainingRecorder::RunEnded(int32_t right, size_t questions) {
   if (ended_) return;
   BeginRun();  // a video too short to be seen playing still began a run
   ended_ = true;
-  ScoreRecord score{right, int(questions),
-                    int(std::floor(RightAnswerShare(right, questions))) >= config.passThreshold, Since(startedAt_)};
+  ScoreRecord score{right, int(questions), int(std::floor(RightAnswerShare(right, questions))) >= config.passThreshold,
+                    Since(startedAt_)};
   Record(CompletedStatement(*run_, Stamp(), score));
   Record(OutcomeStatement(*run_, Stamp(), score));
 }

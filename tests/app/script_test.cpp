@@ -95,7 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpectCase{"expect viewer off", ExpectKind::Viewer, "off", ""},
                     ExpectCase{"expect focus Canvas_MO/a", ExpectKind::Focus, "Canvas_MO/a", ""},
                     ExpectCase{"expect focus none", ExpectKind::Focus, "", ""},
-                    ExpectCase{"expect video paused", ExpectKind::Video, "paused", ""}));
+                    ExpectCase{"expect video paused", ExpectKind::Video, "paused", ""},
+                    ExpectCase{"expect records answered 9", ExpectKind::Records, "answered", ""},
+                    ExpectCase{"expect record -1 result.response \"2\"", ExpectKind::Record, "result.response",
+                               "2"}));
+
+TEST(ScriptTest, RecordExpectationsTakeACountAndAPosition) {
+  EXPECT_EQ(One("expect records terminated 0").expect.number, 0);
+  EXPECT_EQ(One("expect record 3 verb.id \"x\"").expect.number, 3);
+  EXPECT_EQ(One("expect record -2 verb.id \"x\"").expect.number, -2);
+}
 
 TEST(ScriptTest, CommentsBlanksAndLineNumbers) {
   ParsedScript s = ParseScript("\xEF\xBB\xBF# heading\n\n  run 1   # wait\r\n\texpect scene _1_Menu\n");
@@ -173,7 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"key\n", 1, "usage: key NAME"},
         BadScript{"expect focus\n", 1, "usage: expect focus PATH | focus none"},
         BadScript{"video-error oops\n", 1, "must be in double quotes"},
-        BadScript{"\"tap\" x\n", 1, "starts with a command"}));
+        BadScript{"\"tap\" x\n", 1, "starts with a command"},
+        BadScript{"expect records answered\n", 1, "usage: expect records VERB COUNT"},
+        BadScript{"expect records answered -1\n", 1, "whole number of 0 or more"},
+        BadScript{"expect record 0 verb.id \"x\"\n", 1, "other than 0"},
+        BadScript{"expect record 1 verb.id x\n", 1, "the text must be in double quotes"}));
 
 }  // namespace
 }  // namespace aed::driver

@@ -51,7 +51,9 @@ class TrainingRecordsTest : public ExperienceTest {
     ASSERT_TRUE(RunUntil([&] { return QuestionOpen(); }, 3));
     ASSERT_TRUE(RunUntil([&] { return !flow->quest; }, 17));
   }
-  void ToTheEndPage() { ASSERT_TRUE(RunUntil([&] { return flow->currentPage() == PageT::EndGame; }, 6)); }
+  void ToTheEndPage() {
+    ASSERT_TRUE(RunUntil([&] { return flow->currentPage() == PageT::EndGame; }, 6));
+  }
   void BackToTheMenu() {
     main->LoadScene(SceneT::_1_Menu, DeviceT::SmartPhone);
     Tick(2);
@@ -71,8 +73,8 @@ TEST_F(TrainingRecordsTest, ARunRecordsEveryMomentInOrderWithTheScoreOfTheAnswer
   EXPECT_EQ(Label("Canvas_MO/Page_Endagame/resultText"), "Time to review\n33%");
 
   const std::vector<eng::Json> history = History();
-  EXPECT_EQ(Verbs(), (std::vector<std::string>{"initialized", "answered", "answered", "answered", "completed",
-                                                "failed"}));
+  EXPECT_EQ(Verbs(),
+            (std::vector<std::string>{"initialized", "answered", "answered", "answered", "completed", "failed"}));
   ASSERT_EQ(history.size(), 6u);
   const std::string run = "http://aed360.example/activities/ExtraOspedaliero/Zoll/en";
   const std::string registration = Text(history[0], {"context", "registration"});
@@ -107,9 +109,8 @@ TEST_F(TrainingRecordsTest, ARunRecordsEveryMomentInOrderWithTheScoreOfTheAnswer
   EXPECT_EQ(Text(history[1], {"object", "definition", "description", "en"}), CatalogManager::gs("Q_SAFETY", "en"));
   EXPECT_EQ(Text(history[1], {"object", "definition", "description", "it"}), CatalogManager::gs("Q_SAFETY", "it"));
   EXPECT_NE(CatalogManager::gs("Q_SAFETY", "it"), CatalogManager::gs("Q_SAFETY", "en"));
-  EXPECT_EQ(Text(history[2], {"object", "definition", "choices"}).find(CatalogManager::gs("A_RESPONSE_2", "it")) !=
-                std::string::npos,
-            true);
+  EXPECT_NE(Text(history[2], {"object", "definition", "choices"}).find(CatalogManager::gs("A_RESPONSE_2", "it")),
+            std::string::npos);
   // From the question shown to the answer, on the engine's clock.
   EXPECT_EQ(Text(history[1], {"result", "duration"}), "PT0.5S");
   EXPECT_TRUE(Text(history[3], {"result", "duration"}).starts_with("PT15")) << Text(history[3], {"result"});
@@ -136,8 +137,7 @@ TEST_F(TrainingRecordsTest, ThePassLevelIsTheConfiguredPercentOfTheEndPage) {
   Answer(2);
   Answer(2);
   ToTheEndPage();
-  EXPECT_EQ(Label("Canvas_MO/Page_Endagame/resultText").substr(Label("Canvas_MO/Page_Endagame/resultText").find('\n')),
-            "\n66%");
+  EXPECT_TRUE(Label("Canvas_MO/Page_Endagame/resultText").ends_with("\n66%"));
   EXPECT_EQ(Verbs().back(), "passed");
   EXPECT_EQ(Text(History().back(), {"result", "success"}), "true");
 }
@@ -170,7 +170,7 @@ TEST_F(TrainingRecordsTest, LeavingMidRunIsTerminatedAndARestartIsARunOfItsOwn) 
   Tick();
   const std::vector<eng::Json> history = History();
   EXPECT_EQ(Verbs(), (std::vector<std::string>{"initialized", "terminated", "initialized", "answered", "answered",
-                                                "answered", "completed", "passed", "initialized", "terminated"}));
+                                               "answered", "completed", "passed", "initialized", "terminated"}));
   ASSERT_EQ(history.size(), 10u);
   const std::string first = Text(history[0], {"context", "registration"});
   const std::string second = Text(history[2], {"context", "registration"});
@@ -202,8 +202,8 @@ TEST_F(TrainingRecordsTest, ARecordThatCannotBeSavedIsLoggedAndTheRunGoesOn) {
   Answer(2);
   Answer(1);
   ToTheEndPage();
-  EXPECT_EQ(Label("Canvas_MO/Page_Endagame/resultText"), CatalogManager::gs("PERFORMANCE_EXTRAOSPEDALE_GOOD_TITLE") +
-                                                             "\n100%");
+  EXPECT_EQ(Label("Canvas_MO/Page_Endagame/resultText"),
+            CatalogManager::gs("PERFORMANCE_EXTRAOSPEDALE_GOOD_TITLE") + "\n100%");
   EXPECT_TRUE(log.Contains("Training record not saved: cannot create folder " + Data() + "/records"));
 }
 

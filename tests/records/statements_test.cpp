@@ -45,14 +45,12 @@ RunRecord ItRun() {
 const aed::StatementStamp kFixed{"00000000-0000-4000-8000-000000000001", "2026-12-24T02:30:00.125Z"};
 
 std::string Verb(const char* v) {
-  return std::string(R"("verb":{"id":"http://adlnet.gov/expapi/verbs/)") + v + R"(","display":{"en-US":")" + v +
-         "\"}}";
+  return std::string(R"("verb":{"id":"http://adlnet.gov/expapi/verbs/)") + v + R"(","display":{"en-US":")" + v + "\"}}";
 }
 
 // What a store would say of it.
 void ExpectValid(const eng::Json& statement) {
-  EXPECT_EQ(testsupport::XapiViolations(nlohmann::json::parse(eng::WriteJson(statement))),
-            std::vector<std::string>{});
+  EXPECT_EQ(testsupport::XapiViolations(nlohmann::json::parse(eng::WriteJson(statement))), std::vector<std::string>{});
 }
 
 TEST(StatementsTest, InitializedNamesTheRunInBothLanguages) {
@@ -111,9 +109,8 @@ TEST(StatementsTest, AVideoWithoutQuestionsScoresNoScaledShare) {
 
 TEST(StatementsTest, TerminatedIsTheRunLeftIncomplete) {
   const eng::Json s = aed::TerminatedStatement(ItRun(), kFixed, 12.5);
-  EXPECT_EQ(eng::WriteJson(s), std::string("{") + kStamp + "," + kActor + "," + Verb("terminated") +
-                                   ",\"object\":" + kRun +
-                                   R"(,"result":{"completion":false,"duration":"PT12.5S"},)" + kContext + "}");
+  EXPECT_EQ(eng::WriteJson(s), std::string("{") + kStamp + "," + kActor + "," + Verb("terminated") + ",\"object\":" +
+                                   kRun + R"(,"result":{"completion":false,"duration":"PT12.5S"},)" + kContext + "}");
   ExpectValid(s);
 }
 
@@ -134,8 +131,9 @@ TEST(UuidTest, IsVersion4OfTheRfcVariantInLowerCaseAndNeverRepeats) {
 
 TEST(TimeTextTest, DurationsInSecondsToTheHundredthAndTimestampsInUtcToTheMillisecond) {
   const std::pair<double, const char*> durations[] = {
-      {0, "PT0S"}, {4.25, "PT4.25S"}, {75, "PT75S"}, {15.0199, "PT15.02S"}, {0.5, "PT0.5S"},
-      {0.001, "PT0S"}, {-3, "PT0S"}, {std::numeric_limits<double>::quiet_NaN(), "PT0S"}, {99.999, "PT100S"}};
+      {0, "PT0S"},       {4.25, "PT4.25S"}, {75, "PT75S"}, {15.0199, "PT15.02S"},
+      {0.5, "PT0.5S"},   {0.001, "PT0S"},   {-3, "PT0S"},  {std::numeric_limits<double>::quiet_NaN(), "PT0S"},
+      {99.999, "PT100S"}};
   for (auto [seconds, text] : durations) {
     EXPECT_EQ(aed::IsoDuration(seconds), text) << seconds;
     EXPECT_TRUE(testsupport::IsIsoDuration(aed::IsoDuration(seconds)));
@@ -154,8 +152,8 @@ TEST(LearnerTest, TheAccountIdIsMadeOnceAndKeptAndAMailboxReplacesTheAccount) {
   const eng::Json first = aed::LearnerActor(config, prefs);
   const std::string id = prefs.GetString(aed::kLearnerIdKey);
   EXPECT_TRUE(testsupport::IsUuid(id));
-  EXPECT_EQ(eng::WriteJson(first), R"({"objectType":"Agent","account":{"homePage":"https://school.example","name":")" +
-                                       id + "\"}}");
+  EXPECT_EQ(eng::WriteJson(first),
+            R"({"objectType":"Agent","account":{"homePage":"https://school.example","name":")" + id + "\"}}");
   EXPECT_EQ(aed::LearnerActor(config, prefs), first);
   prefs.DeleteAll();  // the preferences gone: another installation as far as records go
   EXPECT_NE(aed::LearnerActor(config, prefs), first);

@@ -15,6 +15,7 @@ void Page_Endagame::Init() {
   goHomeBtn.Init(PageAction(this, &Page_Endagame::ChoseGoHome));
   restartBtnText.RefreshText();
   goMenuBtnText.RefreshText();
+  previousBestText.RegistText(*this);
 }
 
 void Page_Endagame::Activate() {
@@ -26,6 +27,19 @@ void Page_Endagame::Populate(const DoubleString& EndPoints) {
   resultText.SetUpText(EndPoints.s1, "");
   descriptionText.SetUpText(EndPoints.s2, "");
   resultText.AddStringToText("\n" + EndPoints.s3);
+  ShowPreviousBest(previousBest ? previousBest() : std::nullopt);
+}
+
+void Page_Endagame::ShowPreviousBest(std::optional<int> percent) {
+  if (!percent) {
+    previousBestText.textAddress.clear();
+    previousBestText.addText.clear();
+    for (eng::Object* label : previousBestText.GetObjects()) label->GetComponent<eng::RichTextLabel>()->text.clear();
+    return;
+  }
+  previousBestText.textAddress = kPreviousBestKey;
+  previousBestText.addText = " " + std::to_string(*percent) + "%";
+  previousBestText.RefreshText();
 }
 
 void Page_Endagame::ChooseRestartButton() {

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <optional>
+
 #include "flow/basic_page.h"
 #include "ui/double_object.h"
 #include "ui/symple_element.h"
@@ -16,13 +19,24 @@ class Page_Endagame : public BasicPage {
   SympleTextElement descriptionText;
   SympleTextElement restartBtnText;
   SympleTextElement goMenuBtnText;
+  // "Previous best: 80%" under the description; empty when there is none.
+  SympleTextElement previousBestText;
+  // The trainee's best earlier result for this scenario and AED model, in
+  // percent, asked when the rating is shown; unset or nullopt shows none.
+  std::function<std::optional<int>()> previousBest;
+
+  static constexpr const char* kPreviousBestKey = "P_END_PREVIOUS_BEST";
 
   void Init() override;
   void Activate() override;
   // Not supported: raises NotImplementedError.
 
-  // s1 title key, s2 description key, s3 the percentage text.
+  // s1 title key, s2 description key, s3 the percentage text; then the
+  // previous best.
   void Populate(const DoubleString& EndPoints);
+  // The line of the previous best (a language change keeps its figure), or
+  // no line.
+  void ShowPreviousBest(std::optional<int> percent);
   void ChooseRestartButton();
   void ChoseGoHome();
 };

@@ -119,13 +119,18 @@ void OpenQuestion() {
   });
 }
 
+// With an earlier run of 100% (its longest line), unless AED360_PAGE_SHOT_BEST
+// is "none".
 void OpenEndPage() {
   auto* page = dynamic_cast<Page_Endagame*>(Manager_Flow_Base::i->SwitchPage(PageT::EndGame));
   if (!page) return;
+  const char* best = std::getenv("AED360_PAGE_SHOT_BEST");
+  if (!best || std::string(best) != "none") page->previousBest = [] { return std::optional<int>(100); };
   page->Populate({"PERFORMANCE_EXTRAOSPEDALE_GOOD_TITLE", "PERFORMANCE_EXTRAOSPEDALE_GOOD_TEXT", "88%"});
   std::ofstream report(std::string(std::getenv(kOutVariable)) + "/end.room");
   CheckRoom(page->resultText, Keys("PERFORMANCE_", "_TITLE"), "\n100%", report);
   CheckRoom(page->descriptionText, Keys("PERFORMANCE_", "_TEXT"), "", report);
+  CheckRoom(page->previousBestText, {Page_Endagame::kPreviousBestKey}, " 100%", report);
 }
 
 // Every caption of both bottom bars, in both languages, on one line of its label.
@@ -152,15 +157,19 @@ TEST(ExperiencePagesWindowChild, DISABLED_ShowsOnePage) {
   engine.readOnlyDataPath = AED360_ASSETS_DIR;
   engine.persistentDataPath = (fs::path(out) / "data").string();
   fs::create_directories(engine.persistentDataPath);
-  engine.prefs().SetInt("language", 1);
+  // English unless AED360_PAGE_SHOT_LANGUAGE is "it".
+  const char* shotLanguage = std::getenv("AED360_PAGE_SHOT_LANGUAGE");
+  const std::string language = shotLanguage && std::string(shotLanguage) == "it" ? "it" : "en";
+  engine.prefs().SetInt("language", language == "it" ? 0 : 1);
   // The experience runs a stored video of the selection, as the menu leads to it.
   testsupport::TempDir clips("pages");
   const fs::path videos = fs::path(engine.persistentDataPath) / "videos";
   fs::create_directories(videos);
-  fs::copy_file(vidtest::WriteMp4(clips, "clip.mp4", 60), videos / "ExtraOspedaliero_Zoll_en.mp4",
+  const std::string stem = "ExtraOspedaliero_Zoll_" + language;
+  fs::copy_file(vidtest::WriteMp4(clips, "clip.mp4", 60), videos / (stem + ".mp4"),
                 fs::copy_options::overwrite_existing);
-  std::ofstream(videos / "ExtraOspedaliero_Zoll_en_bookmarks.txt");
-  std::ofstream(videos / "ExtraOspedaliero_Zoll_en_poi.txt");
+  std::ofstream(videos / (stem + "_bookmarks.txt"));
+  std::ofstream(videos / (stem + "_poi.txt"));
   RegisterScenes(engine, *config);
 
   eng::Object* holder = engine.CreateObject("Director");

@@ -14,6 +14,8 @@ constexpr eng::Color kTrack{0.80f, 0.83f, 0.86f, 1};
 constexpr eng::Color kTimeFill{0.93f, 0.55f, 0.13f, 1};
 // Lighter than a pop-up's shade: the paused video stays in view behind.
 constexpr eng::Color kVideoShade{0, 0, 0, 0.35f};
+// Beside the rating, not competing with it.
+constexpr eng::Color kMutedInk{0.30f, 0.36f, 0.42f, 1};
 
 eng::Object* Panel(eng::Engine& e, const char* name, eng::Object* parent, Box box) {
   eng::Object* o = Place(e, name, parent, box);
@@ -96,6 +98,7 @@ QuestionSide QuestionContent(eng::Engine& e, eng::Object* root, bool phone) {
 struct EndSide {
   eng::RichTextLabel* result;
   eng::RichTextLabel* description;
+  eng::RichTextLabel* previousBest;
   eng::Object* restart;
   eng::RichTextLabel* restartText;
   eng::Object* home;
@@ -111,6 +114,7 @@ EndSide EndContent(eng::Engine& e, eng::Object* root, bool phone) {
     s.result = Text(e, "resultText", root, {{0, 700}, {900, 240}}, kInk, 66);
     Place(e, "divider", root, {{0, 560}, {760, 4}})->AddComponent<eng::UiImage>()->color = kTrack;
     s.description = Text(e, "descriptionText", root, {{0, 200}, {900, 680}}, kInk, 44);
+    s.previousBest = Text(e, "previousBestText", root, {{0, -250}, {900, 90}}, kMutedInk, 44);
     s.restart = Face(e, "restartButton", root, {{0, -510}, {860, 150}}, kGreenFace, Control::touch);
     s.home = Face(e, "goHomeBtn", root, {{0, -690}, {860, 150}}, kWhiteFace, Control::touch);
   } else {
@@ -118,6 +122,7 @@ EndSide EndContent(eng::Engine& e, eng::Object* root, bool phone) {
     s.result = Text(e, "resultText", root, {{0, 320}, {1360, 150}}, kInk, 58);
     Place(e, "divider", root, {{0, 235}, {1100, 4}})->AddComponent<eng::UiImage>()->color = kTrack;
     s.description = Text(e, "descriptionText", root, {{0, 20}, {1360, 400}}, kInk, 42);
+    s.previousBest = Text(e, "previousBestText", root, {{0, -235}, {1360, 70}}, kMutedInk, 40);
     s.restart = Face(e, "restartButton", root, {{-340, -370}, {620, 130}}, kGreenFace, Control::gaze);
     s.home = Face(e, "goHomeBtn", root, {{340, -370}, {620, 130}}, kWhiteFace, Control::gaze);
   }
@@ -129,7 +134,7 @@ EndSide EndContent(eng::Engine& e, eng::Object* root, bool phone) {
 
 }  // namespace
 
-void MakeExperiencePages(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder) {
+Page_Endagame* MakeExperiencePages(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder) {
   {
     eng::Object* mo = MakeFullRect(e, "Page_Question", canvases.mobile);
     eng::Object* vr = MakeFullRect(e, "Page_Question", canvases.vr);
@@ -161,8 +166,10 @@ void MakeExperiencePages(eng::Engine& e, const CanvasPair& canvases, eng::Object
     page->goHomeBtn = SympleElement(m.home, v.home);
     PairText(page->resultText, m.result, v.result);
     PairText(page->descriptionText, m.description, v.description);
+    PairText(page->previousBestText, m.previousBest, v.previousBest);
     PairText(page->restartBtnText, m.restartText, v.restartText, "P_END_RESTART");
     PairText(page->goMenuBtnText, m.homeText, v.homeText, "P_END_MENU");
+    return page;
   }
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 #include "app/scenes/scene_parts.h"
 
+namespace aed {
+class Page_Endagame;
+}
+
 namespace aed::scenes {
 
 // The question page and the end page on both canvases:
 // "Canvas_MO/Page_Question/mainQuestiontext", ".../firstAnswerButton",
-// ".../timeSlider", "Canvas_MO/Page_Endagame/resultText", ".../goHomeBtn".
-void MakeExperiencePages(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder);
+// ".../timeSlider", "Canvas_MO/Page_Endagame/resultText", ".../goHomeBtn",
+// ".../previousBestText". Returns the end page.
+Page_Endagame* MakeExperiencePages(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder);
 
 }  // namespace aed::scenes

@@ -13,7 +13,9 @@
 #include "engine/mesh_renderer.h"
 #include "engine/video_player.h"
 #include "experience/manager_flow_2.h"
+#include "experience/page_endagame.h"
 #include "experience/vr_video_ctrl_edit.h"
+#include "records/previous_best.h"
 #include "records/training_recorder.h"
 
 namespace aed::scenes {
@@ -74,7 +76,12 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
 
   eng::Object* pages = e.CreateObject("Pages");
   MakeEmptyPage(e, canvases, pages, false);
-  MakeExperiencePages(e, canvases, e.CreateObject("ExperiencePages"));
+  Page_Endagame* end = MakeExperiencePages(e, canvases, e.CreateObject("ExperiencePages"));
+  // The run now ending may have its own completed statement in the history already.
+  end->previousBest = [&e, base = config.records.activityBase, run = eng::Ref<TrainingRecorder>(recorder)] {
+    const std::string registration = run && run->run() ? run->run()->registration : "";
+    return PreviousBest(e.persistentDataPath, base, MainManager::currScenario(), MainManager::currDAE(), registration);
+  };
   // Over the pages, under the pop-ups.
   flow->bottomBar = MakeBottomBar(e, canvases);
   MakePopups(e, canvases, pages);

@@ -107,7 +107,8 @@ std::vector<std::string> Ids(const std::vector<json>& statements) {
 std::string Verbs(const std::vector<json>& statements) {
   std::string out;
   for (const json& s : statements) {
-    const std::string id = s.is_object() && s.contains("verb") && s["verb"].is_object() ? s["verb"].value("id", "") : s.dump();
+    const std::string id =
+        s.is_object() && s.contains("verb") && s["verb"].is_object() ? s["verb"].value("id", "") : s.dump();
     out += (out.empty() ? "" : " ") + (id.rfind(kVerbs, 0) == 0 ? id.substr(kVerbs.size()) : id);
   }
   return out;
@@ -426,7 +427,10 @@ TEST_P(TrainingRecordsKilledTest, TheNextRunSendsEveryStatementOnce) {
   {
     testsupport::BackgroundProcess killed(DriverArgs("killed", held, config, true));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Lines(outbox()).size() < 2 && killed.Running() && std::chrono::steady_clock::now() < end)
+    // Both files hold the two statements: each is appended to the outbox,
+    // then to the history.
+    auto made = [&] { return Lines(outbox()).size() >= 2 && Lines(history()).size() >= 2; };
+    while (!made() && killed.Running() && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(killed.Running()) << "the run ended before it was killed: " << work.Read("killed.log");
     killed.Kill();

@@ -13,6 +13,9 @@ bool DirectoryExists(const std::string& path);
 bool CreateDirectories(const std::string& path);
 
 std::optional<std::string> ReadTextFile(const std::string& path);
+// Bytes in the regular file; -1 when there is none. Allocates nothing: cheap
+// enough to watch a file for growth every frame.
+long long FileSizeOf(const std::string& path);
 
 // Writes path + ".tmp" beside the target, flushes it to disk and renames it
 // over path, so readers see the old contents or the new, never a torn file.

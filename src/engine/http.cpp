@@ -56,6 +56,16 @@ HttpFailure StorageFailureOf(int errorNumber) {
   return errorNumber == ENOSPC || errorNumber == EDQUOT ? HttpFailure::NoSpace : HttpFailure::Storage;
 }
 
+std::string CheckRequestHeaders(const HttpHeaders& headers) {
+  auto breaksLine = [](std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; };
+  for (const auto& [name, value] : headers.All()) {
+    if (name.empty() || name.find_first_of(": \t") != std::string::npos || breaksLine(name))
+      return "a request header name is not a token";
+    if (breaksLine(value)) return "the request header " + name + " holds a line break";
+  }
+  return {};
+}
+
 namespace {
 
 class UnsentRequest : public HttpRequest {

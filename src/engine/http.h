@@ -10,7 +10,21 @@
 
 namespace eng {
 
-enum class HttpMethod { Get, Head };
+enum class HttpMethod { Get, Head, Post };
+
+// Response headers in arrival order, or the headers a request adds; names
+// compare without regard to case.
+class HttpHeaders {
+ public:
+  void Add(std::string name, std::string value);
+  void Clear() { items_.clear(); }
+  // The first header of that name.
+  std::optional<std::string> Get(std::string_view name) const;
+  const std::vector<std::pair<std::string, std::string>>& All() const { return items_; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> items_;
+};
 
 struct HttpOptions {
   HttpOptions(double timeout = 0, std::string file = {}) : timeoutSeconds(timeout), filePath(std::move(file)) {}
@@ -32,6 +46,14 @@ struct HttpOptions {
   // (BodyTooLarge), a shorter or empty one fails (BodySize); either way no
   // file is stored. Downloads pass the size their HEAD announced.
   long long expectedBodyBytes = -1;
+  // Sent with the request as they are, after the back end's own. A name or
+  // value holding a line break or a NUL would smuggle in more: such a
+  // request ends failed at once.
+  HttpHeaders requestHeaders;
+  // What a POST sends (the back end keeps its own copy); GET and HEAD send
+  // none. A POST's answer is kept in memory (no file) and a redirect is not
+  // followed: the body would not go with it.
+  std::string body;
 };
 
 // Why a request failed, for a caller that tells the user more than "no connection".
@@ -43,19 +65,6 @@ enum class HttpFailure {
   BodySize,      // the body ended short of expectedBodyBytes
   NoSpace,       // the file could not be written: no space left (or over quota)
   Storage,       // the file could not be written, opened, flushed or stored otherwise
-};
-
-// Response headers in arrival order; names compare without regard to case.
-class HttpHeaders {
- public:
-  void Add(std::string name, std::string value);
-  void Clear() { items_.clear(); }
-  // The first header of that name.
-  std::optional<std::string> Get(std::string_view name) const;
-  const std::vector<std::pair<std::string, std::string>>& All() const { return items_; }
-
- private:
-  std::vector<std::pair<std::string, std::string>> items_;
 };
 
 enum class HttpState { Running, Succeeded, Failed, Aborted };
@@ -133,6 +142,9 @@ class HttpRequest {
 // The failure kind of a file that could not be written, from its errno.
 HttpFailure StorageFailureOf(int errorNumber);
 
+// Empty when every request header can be sent as one header line, else why not.
+std::string CheckRequestHeaders(const HttpHeaders& headers);
+
 // Sends requests and advances them: the engine's HTTP slot. Poll is called
 // once a frame on the main thread and never blocks; requests change only
 // inside Poll or Abort. The client outlives the engine's objects, so a request
@@ -151,6 +163,10 @@ class HttpClient {
   }
   std::shared_ptr<HttpRequest> Head(const std::string& url, const HttpOptions& options = {}) {
     return Send(HttpMethod::Head, url, options);
+  }
+  std::shared_ptr<HttpRequest> Post(const std::string& url, std::string body, HttpOptions options = {}) {
+    options.body = std::move(body);
+    return Send(HttpMethod::Post, url, options);
   }
 
   virtual void Poll() = 0;

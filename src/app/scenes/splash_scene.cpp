@@ -11,6 +11,7 @@
 #include "core/splash_screen_manager.h"
 #include "core/start_components.h"
 #include "device/vr_mode_controller.h"
+#include "records/records_sender.h"
 
 namespace aed::scenes {
 
@@ -21,6 +22,7 @@ void MakeLongLivedManagers(eng::Engine& e, const AppConfig& config) {
   main->AddComponent<MainManager>()->UseBundleSys = config.UseBundleSys;
   ApplyContentConfig(*main->AddComponent<DownloadManager>(), config);
   main->AddComponent<VrModeController>();
+  main->AddComponent<RecordsSender>(WithEnvironmentCredentials(config.records));
   // Debugging only: the English out-of-hospital Zoll video, for starting the
   // experience scene directly.
   main->AddComponent<MainManagerCheat>()->fakeData = {ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en};

@@ -88,6 +88,10 @@ bool CurlTransfer::Begin(CURLM* multi) {
     Fail("cannot create a transfer");
     return false;
   }
+  if (std::string why = eng::CheckRequestHeaders(options_.requestHeaders); !why.empty()) {
+    Fail(why);
+    return false;
+  }
   std::string error;
   if (!SetUp(&error)) {
     if (Cancelled())
@@ -106,7 +110,8 @@ bool CurlTransfer::Begin(CURLM* multi) {
 }
 
 bool CurlTransfer::SetUp(std::string* error) {
-  // A HEAD has no body to store.
+  SetRequestHeaders(nullptr);  // a resumed download adds its If-Range below
+  // A HEAD has no body to store; a POST's answer stays in memory.
   if (method_ == eng::HttpMethod::Get && !options_.filePath.empty()) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (Cancelled()) {
@@ -132,15 +137,22 @@ bool CurlTransfer::SetUp(std::string* error) {
   curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+  // A redirected POST would go on without its body, or resend it where the peer points.
+  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, method_ == eng::HttpMethod::Post ? 0L : 1L);
   curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(easy_, CURLOPT_TCP_KEEPALIVE, 1L);
   curl_easy_setopt(easy_, CURLOPT_USERAGENT, "aed360");
   curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
-  if (method_ == eng::HttpMethod::Head)
+  if (method_ == eng::HttpMethod::Head) {
     curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
-  else
+  } else if (method_ == eng::HttpMethod::Post) {
+    curl_easy_setopt(easy_, CURLOPT_POST, 1L);
+    // The size first: the copy then takes the body whole, NULs included.
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options_.body.size()));
+    curl_easy_setopt(easy_, CURLOPT_COPYPOSTFIELDS, options_.body.c_str());
+  } else {
     curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+  }
   curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
   curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
@@ -155,16 +167,29 @@ void CurlTransfer::RequestRangeFrom(const eng::PartValidator& validator) {
   const std::string range = std::to_string(resumeFrom_) + "-";
   curl_easy_setopt(easy_, CURLOPT_RANGE, range.c_str());  // copied by libcurl
   // Only the same copy may continue; a changed one comes back whole (200).
-  requestHeaders_ = curl_slist_append(requestHeaders_, ("If-Range: " + validator.IfRange()).c_str());
-  curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, requestHeaders_);
+  const std::string ifRange = "If-Range: " + validator.IfRange();
+  SetRequestHeaders(&ifRange);
   received_.store(resumeFrom_, std::memory_order_relaxed);
+}
+
+void CurlTransfer::SetRequestHeaders(const std::string* extra) {
+  curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, nullptr);
+  if (requestHeaders_) curl_slist_free_all(requestHeaders_);
+  requestHeaders_ = nullptr;
+  auto add = [this](const std::string& line) {
+    if (curl_slist* grown = curl_slist_append(requestHeaders_, line.c_str())) requestHeaders_ = grown;
+  };
+  for (const auto& [name, value] : options_.requestHeaders.All()) add(name + ": " + value);
+  // A POST body goes at once: waiting for "100 Continue" costs a peer that
+  // never sends it a whole second.
+  if (method_ == eng::HttpMethod::Post) add("Expect:");
+  if (extra) add(*extra);
+  if (requestHeaders_) curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, requestHeaders_);
 }
 
 void CurlTransfer::ClearRange() {
   curl_easy_setopt(easy_, CURLOPT_RANGE, nullptr);
-  curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, nullptr);
-  if (requestHeaders_) curl_slist_free_all(requestHeaders_);
-  requestHeaders_ = nullptr;
+  SetRequestHeaders(nullptr);
   resumeFrom_ = 0;
   resumeValidator_ = {};
   validatorStored_ = false;
@@ -187,7 +212,7 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
     if (t->file_ && !t->AcceptResponse(code)) return 0;  // ends the transfer
     if (!t->file_) {
       curl_off_t length = -1;
-      if (t->method_ == eng::HttpMethod::Get) curl_easy_getinfo(t->easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+      if (t->method_ != eng::HttpMethod::Head) curl_easy_getinfo(t->easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
       t->received_.store(0, std::memory_order_relaxed);
       t->total_.store(length, std::memory_order_relaxed);
     }

@@ -71,6 +71,8 @@ class CurlTransfer {
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
   static size_t OnBody(char* data, size_t size, size_t count, void* self);
   bool SetUp(std::string* error);
+  // The caller's headers, with `extra` (one "Name: value" line) after them.
+  void SetRequestHeaders(const std::string* extra);
   void RequestRangeFrom(const eng::PartValidator& validator);
   void ClearRange();
   // At the end of a header block: whether the body that follows may be

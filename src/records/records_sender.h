@@ -1,0 +1,87 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/http.h"
+#include "engine/ref.h"
+#include "records/records_config.h"
+
+namespace aed {
+
+struct OutboxLine;
+
+// Sends the outbox of training records to the learning record store, when
+// one is configured, one request at a time: batches of statements in file
+// order, each leaving the outbox only once the store has answered that it
+// holds it. Failures wait, doubling from 2 s to 5 min; a new statement in
+// the outbox, or a new start of the application, sends at once. Lives on the
+// application manager's object; the HTTP client is polled by the content
+// client there.
+class RecordsSender : public eng::Component {
+ public:
+  static eng::Ref<RecordsSender> i;
+  static constexpr size_t kBatchSize = 50;
+  static constexpr double kFirstBackoffSeconds = 2;
+  static constexpr double kLongestBackoffSeconds = 300;
+
+  // What an answer of the store may cost.
+  struct Limits {
+    double timeoutSeconds = 30;           // without a byte arriving
+    long long maxAnswerBytes = 1 << 20;  // a statement or a list of ids is far smaller
+  };
+
+  // `config` with the credentials it is to use (the environment's applied).
+  explicit RecordsSender(RecordsConfig config);
+
+  Limits limits;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Sends what the outbox holds now, cutting a back-off short.
+  void SendNow();
+  // A request to the store is in flight.
+  bool Busy() const { return request_ != nullptr; }
+  // Seconds the current back-off waits; 0 when the last round went through.
+  double BackoffSeconds() const { return backoff_; }
+
+ private:
+  enum class Phase { Posting, Checking };
+
+  bool OutboxChanged() const;
+  void StartRound();
+  void Post(const std::vector<const OutboxLine*>& batch);
+  void CheckNext();
+  void OnPosted(const eng::HttpRequest& answer);
+  void OnChecked(const eng::HttpRequest& answer);
+  void OnConflict();
+  void OnMalformed();
+  // The round is over: the ids it showed the store holds leave the outbox.
+  // False when they could not (the failure is handled).
+  bool Finish(const std::vector<std::string>& accepted, const std::string& note = {});
+  void Fail(const std::string& reason);
+  void SendAlone(const std::string& id);
+  bool IsAlone(const std::string& id) const;
+  eng::HttpOptions Options(bool withBody) const;
+
+  RecordsConfig config_;
+  std::string outboxPath_;
+  std::string rejectedPath_;
+  std::string authorization_;  // never logged
+  std::shared_ptr<eng::HttpRequest> request_;
+  Phase phase_ = Phase::Posting;
+  std::vector<std::string> batch_;      // the ids of the round, in order
+  std::vector<std::string> batchLines_;  // their lines, for a statement refused alone
+  std::vector<std::string> confirmed_;  // ids the store said it holds (after a conflict)
+  std::vector<std::string> alone_;      // ids sent one at a time
+  size_t checkIndex_ = 0;
+  double backoff_ = 0;
+  bool waiting_ = false;     // a back-off runs
+  bool look_ = true;         // the outbox is to be read at the next chance
+  long long seenBytes_ = -2;  // the outbox's size when last read or written
+};
+
+}  // namespace aed

@@ -113,22 +113,23 @@ class FocusWalk : public UiVisitor {
   Place firstPlace_, lastPlace_, nextPlace_, previousPlace_;
 };
 
-struct Survey {
+// What a survey found: the trap in force and where the focus is.
+struct FocusState {
   const Object* trap = nullptr;
   std::optional<Place> focused;  // while the focused control is still focusable
 };
 
-Survey SurveyFocus(const Engine& engine) {
+FocusState SurveyFocus(const Engine& engine) {
   FocusWalk walk;
   walk.focused = g_focused.get();
   walk.Run(engine);
-  Survey s;
+  FocusState s;
   s.trap = walk.topTrap;
   if (walk.focused && walk.focusedFocusable && walk.trapOfFocused == walk.topTrap) s.focused = walk.focusedPlace;
   return s;
 }
 
-FocusWalk PickAround(const Engine& engine, const Survey& s) {
+FocusWalk PickAround(const Engine& engine, const FocusState& s) {
   FocusWalk walk;
   walk.pick = true;
   walk.trap = s.trap;
@@ -143,7 +144,7 @@ Object* Hold(const Object* o) {
 }
 
 Object* Step(const Engine& engine, bool forward) {
-  const Survey s = SurveyFocus(engine);
+  const FocusState s = SurveyFocus(engine);
   const FocusWalk w = PickAround(engine, s);
   if (!s.focused) return Hold(forward ? w.first : w.last);
   const Object* to = forward ? w.next : w.previous;
@@ -234,9 +235,14 @@ void PressKey(const Engine& engine, KeyChord chord) {
         UiFocus::Next(engine);
       break;
     case Key::Enter:
-    case Key::Space: UiFocus::PressFocused(engine); break;
-    case Key::Escape: UiFocus::PressEscapeButton(engine); break;
-    default: break;
+    case Key::Space:
+      UiFocus::PressFocused(engine);
+      break;
+    case Key::Escape:
+      UiFocus::PressEscapeButton(engine);
+      break;
+    default:
+      break;
   }
 }
 

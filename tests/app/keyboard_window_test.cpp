@@ -27,10 +27,25 @@ class KeyboardWindowTest : public ::testing::Test {
   }
   // Runs the menu with the keys; its picture, layout and tree are kept.
   std::vector<LayoutEntry> Run(const std::string& keys, const std::string& size = "1280x720") {
-    const std::vector<std::string> args = {
-        render_test::ApplicationPath(), "--data-dir", dir.At("data"), "--system-language", "en", "--start-scene",
-        "_1_Menu", "--server", "http://127.0.0.1:9/", "--window-size", size, "--keys", keys, "--log",
-        dir.At("window.log"), "--screenshot", shot, "--quit-after", "9"};
+    const std::vector<std::string> args = {render_test::ApplicationPath(),
+                                           "--data-dir",
+                                           dir.At("data"),
+                                           "--system-language",
+                                           "en",
+                                           "--start-scene",
+                                           "_1_Menu",
+                                           "--server",
+                                           "http://127.0.0.1:9/",
+                                           "--window-size",
+                                           size,
+                                           "--keys",
+                                           keys,
+                                           "--log",
+                                           dir.At("window.log"),
+                                           "--screenshot",
+                                           shot,
+                                           "--quit-after",
+                                           "9"};
     EXPECT_EQ(render_test::RunUnderXvfb(args, {}), 0) << "aed360 did not run in the virtual display";
     return render_test::ReadLayout(shot + ".layout");
   }
@@ -85,8 +100,7 @@ TEST_P(RingDrawn, RoundTheFocusedControlOnly) {
   const std::vector<LayoutEntry> layout = Run(c.keys);
   const LayoutEntry* focused = render_test::FindEntry(layout, c.focused);
   const LayoutEntry* other = render_test::FindEntry(layout, c.other);
-  ASSERT_TRUE(focused && other) << "not drawn: " << c.focused << " or " << c.other << "\n"
-                                << dir.Read("window.log");
+  ASSERT_TRUE(focused && other) << "not drawn: " << c.focused << " or " << c.other << "\n" << dir.Read("window.log");
   Picture picture(shot);
   ASSERT_TRUE(picture.valid());
   const std::optional<Band> ring = RingAround(picture, *focused);

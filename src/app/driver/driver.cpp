@@ -16,8 +16,8 @@
 #include "engine/ui.h"
 #include "engine/ui_focus.h"
 #include "engine/ui_input.h"
-#include "engine/xr_session.h"
 #include "engine/video_player.h"
+#include "engine/xr_session.h"
 
 namespace aed::driver {
 

@@ -8,7 +8,9 @@
 #    its response (none for the time-out), completed with the score of those
 #    answers and passed or failed by the configured pass level;
 # 3. a second run left from the bottom bar during its first question ends
-#    with terminated.
+#    with terminated;
+# 4. a run in the stereo viewer, answered by gaze and left by the viewer's
+#    close mark, ends with terminated too.
 # The second script is written from the sample's bookmark file, so that it
 # follows the content as it changes.
 # usage: records_run.sh AED360 AED360_CONTENT WORK
@@ -89,4 +91,5 @@ drive "$here/training_run_1_download.script" --real-time
 drive "$here/records_run_1_none.script"
 drive "$work/records_run_2_answers.generated.script"
 drive "$here/records_run_3_leave.script"
+drive "$here/records_run_4_viewer.script" --gyro yes
 echo "records run: all runs passed"

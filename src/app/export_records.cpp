@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "app/data_folders.h"
@@ -23,6 +24,14 @@ bool IsRecordFile(const std::string& dataDir, const std::string& file) {
   return false;
 }
 
+// A history that is there but cannot be read is not an empty one: exporting
+// none would pass for a trainee without records.
+bool Unreadable(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return false;
+  return !eng::FileExists(path) || !std::ifstream(path).good();
+}
+
 }  // namespace
 
 int ExportRecords(const std::string& dataDir, const std::string& file) {
@@ -32,7 +41,12 @@ int ExportRecords(const std::string& dataDir, const std::string& file) {
                  file.c_str());
     return 1;
   }
-  const std::vector<eng::Json> statements = ReadRecords(HistoryPath(data));
+  const std::string history = HistoryPath(data);
+  if (Unreadable(history)) {
+    std::fprintf(stderr, "aed360: cannot export the training records: %s cannot be read\n", history.c_str());
+    return 1;
+  }
+  const std::vector<eng::Json> statements = ReadRecords(history);
   std::string error;
   if (!eng::WriteTextFileAtomic(file, RecordsArrayText(statements), &error)) {
     std::fprintf(stderr, "aed360: cannot export the training records to %s: %s\n", file.c_str(), error.c_str());

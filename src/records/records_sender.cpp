@@ -257,8 +257,8 @@ bool RecordsSender::Finish(const std::vector<std::string>& accepted, const std::
 void RecordsSender::Fail(const std::string& reason) {
   backoff_ = backoff_ <= 0 ? kFirstBackoffSeconds : std::min(backoff_ * 2, kLongestBackoffSeconds);
   waiting_ = true;
-  eng::Log::Warn("Training records not sent (" + reason + "): will retry in " +
-                 std::to_string(std::lround(backoff_)) + " s");
+  eng::Log::Warn("Training records not sent (" + reason + "): will retry in " + std::to_string(std::lround(backoff_)) +
+                 " s");
   CancelInvokes();
   Invoke(backoff_, [this] {
     waiting_ = false;

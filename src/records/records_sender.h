@@ -28,7 +28,7 @@ class RecordsSender : public eng::Component {
 
   // What an answer of the store may cost.
   struct Limits {
-    double timeoutSeconds = 30;           // without a byte arriving
+    double timeoutSeconds = 30;          // without a byte arriving
     long long maxAnswerBytes = 1 << 20;  // a statement or a list of ids is far smaller
   };
 
@@ -73,14 +73,14 @@ class RecordsSender : public eng::Component {
   std::string authorization_;  // never logged
   std::shared_ptr<eng::HttpRequest> request_;
   Phase phase_ = Phase::Posting;
-  std::vector<std::string> batch_;      // the ids of the round, in order
+  std::vector<std::string> batch_;       // the ids of the round, in order
   std::vector<std::string> batchLines_;  // their lines, for a statement refused alone
-  std::vector<std::string> confirmed_;  // ids the store said it holds (after a conflict)
-  std::vector<std::string> alone_;      // ids sent one at a time
+  std::vector<std::string> confirmed_;   // ids the store said it holds (after a conflict)
+  std::vector<std::string> alone_;       // ids sent one at a time
   size_t checkIndex_ = 0;
   double backoff_ = 0;
-  bool waiting_ = false;     // a back-off runs
-  bool look_ = true;         // the outbox is to be read at the next chance
+  bool waiting_ = false;      // a back-off runs
+  bool look_ = true;          // the outbox is to be read at the next chance
   long long seenBytes_ = -2;  // the outbox's size when last read or written
 };
 

@@ -81,6 +81,13 @@ TEST_F(ExportRecordsTest, AFileThatCannotBeWrittenIsExitOneAndChangesNothing) {
   EXPECT_EQ(tmp.Read("data/records/history.jsonl"), history);
 }
 
+TEST_F(ExportRecordsTest, AHistoryThatCannotBeReadIsNoEmptyExport) {
+  std::filesystem::create_directories(tmp.At("data/records/history.jsonl"));  // not a file
+  EXPECT_EQ(Export(tmp.At("out.json")), 1);
+  EXPECT_NE(err.find("history.jsonl cannot be read"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(tmp.At("out.json")));
+}
+
 // The array written over the history would put the statements on one line
 // of a file read a statement a line.
 TEST_F(ExportRecordsTest, ARecordFileIsNotOverwritten) {

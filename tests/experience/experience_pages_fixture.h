@@ -28,11 +28,13 @@ inline const char* kEnglish =
     "#!! A_ONE_2 1\nShock\n"
     "#!! P_END_RESTART 1\nRestart\n"
     "#!! P_END_MENU 1\nBack to menu\n"
+    "#!! P_END_PREVIOUS_BEST 1\nPrevious best:\n"
     "#!! PERFORMANCE_EXTRAOSPEDALE_GOOD_TITLE 1\nExcellent work!\n"
     "#!! PERFORMANCE_EXTRAOSPEDALE_GOOD_TEXT 1\nYou followed the whole sequence.\n";
 inline const char* kItalian =
     "## it ##\n"
     "#!! Q_ONE 1\nCosa viene prima?\n"
+    "#!! P_END_PREVIOUS_BEST 1\nMiglior risultato precedente:\n"
     "#!! PERFORMANCE_EXTRAOSPEDALE_GOOD_TITLE 1\nOttimo lavoro!\n";
 
 // The experience scene's question and end pages as its builder makes them,

@@ -37,6 +37,23 @@ TEST_F(EndPage, ALaterRefreshShowsTheTitleWithoutThePercentage) {
   EXPECT_EQ(Text(std::string("Canvas_MO") + kResult), "Ottimo lavoro!");
 }
 
+// The previous best keeps its figure through a language change; without one
+// there is no line, on either canvas.
+TEST_F(EndPage, ShowsThePreviousBestInTheLanguageOfTheMoment) {
+  constexpr const char* kBest = "/Page_Endagame/previousBestText";
+  end->previousBest = [] { return std::optional<int>(80); };
+  Open();
+  for (const std::string canvas : {"Canvas_MO", "Canvas_VR"}) EXPECT_EQ(Text(canvas + kBest), "Previous best: 80%");
+  main->SetCurrentLanguages(LanguageT::it);
+  for (const std::string canvas : {"Canvas_MO", "Canvas_VR"})
+    EXPECT_EQ(Text(canvas + kBest), "Miglior risultato precedente: 80%");
+  end->previousBest = [] { return std::optional<int>(); };
+  Open();
+  for (const std::string canvas : {"Canvas_MO", "Canvas_VR"}) EXPECT_EQ(Text(canvas + kBest), "");
+  main->SetCurrentLanguages(LanguageT::en);
+  EXPECT_EQ(Text(std::string("Canvas_MO") + kBest), "");
+}
+
 TEST_F(EndPage, PlaysTheFinalFeedbackEveryTimeItIsShown) {
   Open();
   EXPECT_EQ(TimesPlayed("final_feedback"), 1);

@@ -32,8 +32,14 @@ using Clock = std::chrono::steady_clock;
 
 TEST(Base64, EncodesTheRfc4648Vectors) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00", 3), "//4A"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {std::string("\xff\xfe\x00", 3), "//4A"},
   };
   for (const auto& [plain, encoded] : cases) EXPECT_EQ(aed::Base64(plain), encoded) << plain;
   EXPECT_EQ(aed::BasicAuthorization("Aladdin", "open sesame"), "Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==");
@@ -204,10 +210,10 @@ TEST_F(SenderTest, AConflictAsksForEachStatementAndResendsTheOthersAlone) {
                    (r.method == "GET" ? r.query : std::to_string(json::parse(r.body).size())));
     EXPECT_EQ(r.Header("X-Experience-API-Version"), "1.0.3");
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{
-                      "POST 409 5", "GET 404 statementId=" + IdOf(1), "GET 200 statementId=" + IdOf(2),
-                      "GET 404 statementId=" + IdOf(3), "GET 200 statementId=" + IdOf(4),
-                      "GET 404 statementId=" + IdOf(5), "POST 200 1", "POST 200 1", "POST 200 1"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"POST 409 5", "GET 404 statementId=" + IdOf(1), "GET 200 statementId=" + IdOf(2),
+                                      "GET 404 statementId=" + IdOf(3), "GET 200 statementId=" + IdOf(4),
+                                      "GET 404 statementId=" + IdOf(5), "POST 200 1", "POST 200 1", "POST 200 1"}));
   EXPECT_TRUE(log.Contains("Training records sent: 2 (held by the store already)"));
   EXPECT_EQ(sender->BackoffSeconds(), 0);
 }
@@ -228,8 +234,10 @@ TEST_F(SenderTest, AStatementRefusedAloneMovesToTheRejectedFile) {
   std::vector<int> statuses;
   for (const auto& r : Posts(store)) statuses.push_back(r.status);
   EXPECT_EQ(statuses, (std::vector<int>{400, 200, 400, 200}));
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Training record refused by the store as malformed (HTTP 400): "
-                                                 "statement " + IdOf(2) + " moved to records/rejected.jsonl"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error,
+                           "Training record refused by the store as malformed (HTTP 400): "
+                           "statement " +
+                               IdOf(2) + " moved to records/rejected.jsonl"));
   EXPECT_EQ(sender->BackoffSeconds(), 0);
 }
 

@@ -279,9 +279,11 @@ TEST_F(SenderTest, FailuresBackOffAndLeaveTheOutboxUntouched) {
     // Back up: a new start sends at once, without the 16 s.
     down ? (void)store.Up() : store.FailWith(0);
     Restart(endpoint);
+    // Sent on the first frame (how long the answer takes is the machine's).
+    Frame();
+    EXPECT_TRUE(sender->Busy());
     ASSERT_TRUE(RunUntil([&] { return Outbox().empty(); }));
     EXPECT_EQ(store.Statements().size(), 3u);
-    EXPECT_LT(engine->time(), 2.0);
   }
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 // Writing the array over a record file would replace its lines with it.
 bool IsRecordFile(const std::string& dataDir, const std::string& file) {
-  for (const std::string& record : {HistoryPath(dataDir), OutboxPath(dataDir), RejectedPath(dataDir)}) {
+  for (const std::string& record : {HistoryPath(dataDir), OutboxPath(dataDir)}) {
     std::error_code ec;
     if (std::filesystem::equivalent(record, file, ec)) return true;
   }

@@ -35,7 +35,8 @@ Component* ControlOn(const Object& o) {
 }
 
 bool Focusable(const UiNode& node) {
-  if (!node.raycasts || node.frame.rect.Empty()) return false;
+  // Faded out wholly is not drawn (a page on its way out): nothing to press.
+  if (!node.raycasts || node.alpha <= 0 || node.frame.rect.Empty()) return false;
   if (node.clipped && UiRect::Intersect(node.frame.rect, node.clip).Empty()) return false;
   return ControlOn(*node.object) != nullptr;
 }
@@ -182,6 +183,8 @@ bool UiFocus::Focus(const Engine& engine, Object* object) {
   g_focused = object;
   return Focused(engine) != nullptr;
 }
+
+Object* UiFocus::Held() { return g_focused.get(); }
 
 void UiFocus::Clear() { g_focused.reset(); }
 

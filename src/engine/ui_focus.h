@@ -17,7 +17,7 @@ class FocusTrap : public Component {};
 //
 // Focusable: a UiButton or UiToggle that takes taps (active, enabled and
 // interactable in every group above), on an active screen canvas, in no group
-// that turns raycasts off, not scrolled wholly out of its scroll view, and,
+// that turns raycasts off or fades it out (alpha 0), not scrolled wholly out of its scroll view, and,
 // while a FocusTrap is shown, under the topmost one. The focus moves in
 // reading order: rows from the top (by the control's centre), each from the
 // left; controls at one place in drawing order. The focus is a weak hold: a
@@ -28,6 +28,9 @@ class UiFocus {
  public:
   // The focused control while it is still focusable; else the focus goes.
   static Object* Focused(const Engine& engine);
+  // The focused control as the last frame left it, without a walk: for
+  // drawing after the frame's own check.
+  static Object* Held();
   // Tab and Shift-Tab: the next (previous) control, wrapping round; the first
   // (last) one when nothing is focused. Returns what is focused now.
   static Object* Next(const Engine& engine);

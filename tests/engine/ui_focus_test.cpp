@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                                [](eng::UiButton& b, eng::Engine&) {
                                  b.object().AddComponent<eng::UiGroup>()->interactable = false;
                                }},
+                      SkipCase{"GroupFadedOut",
+                               [](eng::UiButton& b, eng::Engine&) {
+                                 b.object().AddComponent<eng::UiGroup>()->alpha = 0;
+                               }},
                       SkipCase{"GroupBlocksNoRaycasts",
                                [](eng::UiButton& b, eng::Engine&) {
                                  b.object().AddComponent<eng::UiGroup>()->blocksRaycasts = false;
@@ -114,6 +118,14 @@ TEST_F(UiFocusTest, FocusLostOnceStaysLostWhenTheControlComesBack) {
   right->object().SetActive(true);
   EXPECT_EQ(Focused(), "none");
   EXPECT_EQ(Steps(1), (Names{"top"})) << "the next Tab starts from the first control";
+}
+
+TEST_F(UiFocusTest, HeldIsWhatTheLastFrameLeftWithoutCheckingAgain) {
+  eng::UiFocus::Focus(engine, &right->object());
+  right->interactable = false;
+  EXPECT_EQ(eng::UiFocus::Held(), &right->object()) << "no walk: the frame's own check drops it";
+  engine.Tick(0.01);
+  EXPECT_EQ(eng::UiFocus::Held(), nullptr);
 }
 
 TEST_F(UiFocusTest, AShownTrapKeepsTheFocusAmongItsControlsUntilItGoes) {

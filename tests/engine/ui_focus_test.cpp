@@ -170,6 +170,31 @@ TEST_F(UiFocusTest, EscapePressesTheEscapeButtonOnlyWhileItTakesTaps) {
   EXPECT_EQ(presses + popupPresses, 0);
 }
 
+// A label that opens its links: focusable once it takes keys, and Enter is
+// its key press, not a tap.
+struct LinkLabel : eng::Component, eng::PointerClickHandler {
+  bool keys = true;
+  int clicks = 0, keyPresses = 0;
+  void OnPointerClick(eng::Vec2) override { ++clicks; }
+  bool TakesKeys() const override { return keys; }
+  bool PressByKey() override { return ++keyPresses, true; }
+};
+
+TEST_F(UiFocusTest, AClickHandlerThatTakesKeysIsAControl) {
+  auto* link = Rect(canvas, "link", {0.5f, 0.3f}, {600, 100})->AddComponent<LinkLabel>();
+  EXPECT_EQ(Steps(5), (Names{"top", "left", "right", "link", "bottom"}));
+  eng::UiFocus::Focus(engine, &link->object());
+  eng::PressKey(engine, {eng::Key::Enter});
+  EXPECT_EQ(link->keyPresses, 1);
+  EXPECT_EQ(link->clicks, 0);
+  link->object().AddComponent<eng::UiGroup>()->interactable = false;
+  EXPECT_EQ(Focused(), "none");
+  link->object().GetComponent<eng::UiGroup>()->interactable = true;
+  link->keys = false;
+  eng::UiFocus::Clear();
+  EXPECT_EQ(Steps(4), (Names{"top", "left", "right", "bottom"})) << "a handler without keys is passed over";
+}
+
 TEST_F(UiFocusTest, ATapClearsTheFocus) {
   eng::UiFocus::Focus(engine, &top->object());
   eng::UiInput::TapAt(engine, 540, 960);  // on no control

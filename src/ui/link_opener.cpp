@@ -54,6 +54,7 @@ void LinkOpener::Open(const std::string& link) {
     eng::Log::Warn("Link not opened, not a web address: " + link);
     return;
   }
+  eng::Log::Info("Opening link: " + *address);
   engine().device().OpenUrl(*address);
 }
 

@@ -1,5 +1,7 @@
 #include "records/record_files.h"
 
+#include <filesystem>
+
 #include "engine/files.h"
 
 namespace aed {
@@ -11,5 +13,8 @@ std::string InRecords(const std::string& dataDir, const char* name) {
 
 std::string OutboxPath(const std::string& dataDir) { return InRecords(dataDir, "outbox.jsonl"); }
 std::string HistoryPath(const std::string& dataDir) { return InRecords(dataDir, "history.jsonl"); }
+std::string RecordsLockPath(const std::string& recordFile) {
+  return eng::JoinPath(std::filesystem::path(recordFile).parent_path().string(), "records.lock");
+}
 
 }  // namespace aed

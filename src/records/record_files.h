@@ -8,5 +8,8 @@ namespace aed {
 std::string OutboxPath(const std::string& dataDir);
 // Every statement made here, in the order made:
 std::string HistoryPath(const std::string& dataDir);
+// The lock every append to, and every rewrite of, a record file holds: the
+// one of the folder `recordFile` is in.
+std::string RecordsLockPath(const std::string& recordFile);
 
 }  // namespace aed

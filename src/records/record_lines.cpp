@@ -1,12 +1,16 @@
 #include "records/record_lines.h"
 
+#include "engine/file_lock.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "records/record_files.h"
 
 namespace aed {
 
 bool AppendRecord(const std::string& path, const eng::Json& statement) {
   std::string error;
+  // Without the lock the line is still appended: a record is never given up for it.
+  const eng::FileLock lock(RecordsLockPath(path));
   if (eng::AppendLineDurable(path, eng::WriteJson(statement), &error)) return true;
   eng::Log::Error("Training record not saved: " + error);
   return false;
@@ -34,8 +38,8 @@ std::vector<eng::Json> ReadRecords(const std::string& path) {
       records.push_back(std::move(*record));
       continue;
     }
-    eng::Log::Warn(path + ":" + std::to_string(lineNumber) + ": training record skipped: " +
-                      (record ? std::string("not a JSON object") : why));
+    eng::Log::Warn(path + ":" + std::to_string(lineNumber) +
+                   ": training record skipped: " + (record ? std::string("not a JSON object") : why));
   }
   return records;
 }

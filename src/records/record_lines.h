@@ -6,7 +6,8 @@
 
 namespace aed {
 
-// Appends the statement to the file as one line, flushed to disk. On failure
+// Appends the statement to the file as one line, flushed to disk, holding
+// the records lock (another instance may be rewriting the outbox). On failure
 // (a full disk, a folder that cannot be written) logs "Training record not
 // saved: " and the reason, and returns false; nothing else happens, so a run
 // goes on without its record rather than stopping.

@@ -127,21 +127,22 @@ void RecordsSender::Update() {
 
 void RecordsSender::StartRound() {
   look_ = false;
-  const std::optional<std::vector<OutboxLine>> lines = ReadOutboxLines(outboxPath_);
   seenBytes_ = eng::FileSizeOf(outboxPath_);
-  if (!lines) return Fail("the outbox cannot be read");
-  // In file order; a statement the store is to see alone goes alone.
-  std::vector<const OutboxLine*> batch;
-  for (const OutboxLine& line : *lines) {
-    if (line.id.empty() || refused_.contains(line.id)) continue;
+  // In file order, reading no further than the batch; a statement the store
+  // is to see alone goes alone.
+  std::vector<OutboxLine> batch;
+  batch.reserve(kBatchSize);
+  const bool read = ReadOutboxLines(outboxPath_, [&](OutboxLine&& line) {
+    if (line.id.empty() || refused_.contains(line.id)) return true;
     if (IsAlone(line.id)) {
-      if (batch.empty()) batch.push_back(&line);
-      break;
+      if (batch.empty()) batch.push_back(std::move(line));
+      return false;
     }
-    const bool twice = std::any_of(batch.begin(), batch.end(), [&](const OutboxLine* b) { return b->id == line.id; });
-    if (!twice) batch.push_back(&line);
-    if (batch.size() == kBatchSize) break;
-  }
+    const bool twice = std::any_of(batch.begin(), batch.end(), [&](const OutboxLine& b) { return b.id == line.id; });
+    if (!twice) batch.push_back(std::move(line));
+    return batch.size() < kBatchSize;
+  });
+  if (!read) return Fail("the outbox cannot be read");
   if (!batch.empty()) Post(batch);
 }
 
@@ -154,16 +155,16 @@ eng::HttpOptions RecordsSender::Options(bool withBody) const {
   return options;
 }
 
-void RecordsSender::Post(const std::vector<const OutboxLine*>& batch) {
+void RecordsSender::Post(const std::vector<OutboxLine>& batch) {
   phase_ = Phase::Posting;
   batch_.clear();
   confirmed_.clear();
   heldOther_.clear();
   std::string body = "[";
-  for (const OutboxLine* line : batch) {
+  for (const OutboxLine& line : batch) {
     if (body.size() > 1) body += ',';
-    body += line->text;
-    batch_.push_back(line->id);
+    body += line.text;
+    batch_.push_back(line.id);
   }
   body += ']';
   request_ = engine().http().Post(config_.endpoint + "/statements", std::move(body), Options(true));

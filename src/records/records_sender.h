@@ -56,7 +56,7 @@ class RecordsSender : public eng::Component {
 
   bool OutboxChanged() const;
   void StartRound();
-  void Post(const std::vector<const OutboxLine*>& batch);
+  void Post(const std::vector<OutboxLine>& batch);
   void CheckNext();
   void OnPosted(const eng::HttpRequest& answer);
   void OnChecked(const eng::HttpRequest& answer);

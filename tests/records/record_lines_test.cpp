@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <set>
+#include <thread>
 
 #include "engine/files.h"
 #include "engine/log.h"
+#include "records/outbox_lines.h"
 #include "records/record_files.h"
 #include "support/temp_dir.h"
 
@@ -78,6 +83,65 @@ TEST(RecordLinesTest, AFailedAppendIsLoggedAndLeavesWholeLinesOnly) {
   EXPECT_EQ(*eng::ReadTextFile(path), before);
   EXPECT_TRUE(aed::AppendRecord(path, Statement("2")));
   EXPECT_EQ(aed::ReadRecords(path).size(), 2u);
+}
+
+std::string Uuid(int writer, int n) {
+  char id[40];
+  std::snprintf(id, sizeof id, "%08x-0000-4000-8000-%012x", writer, n);
+  return id;
+}
+
+// The id of a line: ours without parsing, any other object's by parsing,
+// and none for a line that is not a whole statement.
+TEST(OutboxLinesTest, TakesTheIdOfEachLine) {
+  const std::string uuid = Uuid(1, 2);
+  const std::pair<std::string, std::string> cases[] = {
+      {eng::WriteJson(Statement(uuid)), uuid},
+      {R"({"actor":{},"id":")" + uuid + R"("})", uuid},
+      {R"({"id":")" + uuid + R"(","x":"a\"}","y":[{}]})", uuid},
+      {R"({"id":"not-a-uuid","verb":{}})", "not-a-uuid"},
+      {R"({"id":")" + uuid + R"(","verb":{"id":"http://adlnet.gov/exp)", ""},
+      {R"({"id":")" + uuid + R"(","verb":{"id":"x"})", ""},
+      {R"({"id":7})", ""},
+      {"[1]", ""},
+  };
+  for (const auto& [line, id] : cases) EXPECT_EQ(aed::StatementIdOf(line), id) << line;
+}
+
+// Another instance on the same data folder appends while this one takes the
+// statements the store holds out of the outbox: no line is lost or torn.
+TEST(OutboxLinesTest, AppendsWhileTheOutboxIsRewrittenLoseNothing) {
+  testsupport::TempDir dir;
+  const std::string path = aed::OutboxPath(dir.str());
+  constexpr int kWriters = 3;
+  constexpr int kEach = 150;
+  std::atomic<int> writing{kWriters};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w)
+    writers.emplace_back([&, w] {
+      for (int n = 0; n < kEach; ++n) EXPECT_TRUE(aed::AppendRecord(path, Statement(Uuid(w, n))));
+      --writing;
+    });
+  std::multiset<std::string> seen;
+  bool more = true;
+  while (more) {
+    more = writing > 0;  // one last round once every writer is done
+    std::vector<std::string> sent;
+    ASSERT_TRUE(aed::ReadOutboxLines(path, [&](aed::OutboxLine&& line) {
+      EXPECT_FALSE(line.id.empty()) << line.text;
+      sent.push_back(line.id);
+      return sent.size() < 20;
+    }));
+    std::string error;
+    ASSERT_TRUE(aed::RemoveFromOutbox(path, sent, &error)) << error;
+    seen.insert(sent.begin(), sent.end());
+    if (!more && !sent.empty()) more = true;
+  }
+  for (std::thread& t : writers) t.join();
+  EXPECT_EQ(*eng::ReadTextFile(path), "");
+  ASSERT_EQ(seen.size(), static_cast<size_t>(kWriters * kEach));
+  for (int w = 0; w < kWriters; ++w)
+    for (int n = 0; n < kEach; ++n) EXPECT_EQ(seen.count(Uuid(w, n)), 1u) << Uuid(w, n);
 }
 
 }  // namespace

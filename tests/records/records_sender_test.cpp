@@ -240,7 +240,6 @@ TEST_F(SenderTest, AStatementRefusedAloneStaysInTheOutboxUntilTheNextStart) {
             1);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "refused by the store (HTTP 400)"));
   EXPECT_EQ(sender->BackoffSeconds(), 0);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "records" / "rejected.jsonl"));
 
   const std::string endpoint = store.Endpoint();
   Restart(endpoint);

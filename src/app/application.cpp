@@ -21,6 +21,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/xr_session.h"
+#include "records/history_completion.h"
 #include "platform/desktop/desktop.h"
 #include "platform/posix/xdg_paths.h"
 
@@ -44,6 +45,7 @@ std::optional<AppConfig> Configuration(const Options& o) {
   if (o.serverUrl) config->serverUrl = *o.serverUrl;
   if (o.debug) config->isDebugOn = *o.debug;
   if (o.bundle) config->UseBundleSys = *o.bundle;
+  config->records = TakeEnvironmentCredentials(std::move(config->records));
   return config;
 }
 
@@ -143,9 +145,11 @@ int Run(const Options& o) {
   // see every line; a window session would only pile lines up in memory.
   std::optional<eng::LogCapture> log;
   if (o.headless) log.emplace();
+  if (std::string warning = CredentialsInTheClearWarning(config->records); !warning.empty()) eng::Log::Warn(warning);
   eng::Engine engine;
   std::unique_ptr<plat::DesktopWindow> window;
   if (!SetUpEngine(engine, o, *config, &window)) return kBadInput;
+  CompleteHistory(engine.persistentDataPath);
   RegisterScenes(engine, *config);
   if (engine.scenes().Count() == 0) {
     Complain("no scenes to run");

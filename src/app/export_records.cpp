@@ -14,12 +14,16 @@
 namespace aed {
 namespace {
 
-// Writing the array over a record file would replace its lines with it.
+// Writing the array over a record file would replace its lines with it; the
+// files may not be there yet, so the folder they belong in is refused whole.
 bool IsRecordFile(const std::string& dataDir, const std::string& file) {
-  for (const std::string& record : {HistoryPath(dataDir), OutboxPath(dataDir), RejectedPath(dataDir)}) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(record, file, ec)) return true;
-  }
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path records = fs::weakly_canonical(fs::absolute(HistoryPath(dataDir), ec).parent_path(), ec);
+  const fs::path target = fs::weakly_canonical(fs::absolute(file, ec), ec);
+  if (!ec && target.parent_path() == records) return true;
+  for (const std::string& record : {HistoryPath(dataDir), OutboxPath(dataDir)})
+    if (fs::equivalent(record, file, ec)) return true;  // another name of the same file
   return false;
 }
 

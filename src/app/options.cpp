@@ -203,6 +203,20 @@ const ValueOption* FindValueOption(const std::string& name) {
   return nullptr;
 }
 
+// The export reads the data folder and nothing else: any other option would
+// be ignored without a word. The first such option, or empty.
+std::string OptionBesideExport(const std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string name = args[i].substr(0, args[i].find('='));
+    if (name == "--export-records" || name == "--data-dir") {
+      if (name == args[i]) ++i;  // its value follows
+      continue;
+    }
+    if (name != "--check-options") return name;
+  }
+  return {};
+}
+
 Options Parse(const std::vector<std::string>& args) {
   Options o;
   bool window = false;
@@ -250,9 +264,9 @@ Options Parse(const std::vector<std::string>& args) {
     if (option->windowOnly && windowOption.empty()) windowOption = name;
   }
   if (o.help) return o;
-  if (o.exportRecords && (o.headless || window || !windowOption.empty()))
-    Fail("--export-records runs alone (with --data-dir), not with " +
-         (o.headless ? std::string("--headless") : window ? std::string("--window") : windowOption));
+  if (o.exportRecords)
+    if (std::string other = OptionBesideExport(args); !other.empty())
+      Fail("--export-records runs alone (with --data-dir), not with " + other);
   if (o.headless && window) Fail("--headless and --window exclude each other");
   if (o.headless && !o.script) Fail("--headless needs --script FILE");
   if (!o.headless && o.script) Fail("--script runs only with --headless");

@@ -500,7 +500,8 @@ void Manager_Flow_2::OpenEndPage() {
 }
 
 DoubleString Manager_Flow_2::InitFinal() const {
-  return Rating(MainManager::currScenario(), correctAnswer, videoData ? videoData->getBookMarks().size() : 0);
+  return Rating(MainManager::currScenario(), correctAnswer, videoData ? videoData->getBookMarks().size() : 0,
+                goodRatingLevel);
 }
 
 float RightAnswerShare(int32_t correctAnswers, size_t bookmarks) {
@@ -508,12 +509,12 @@ float RightAnswerShare(int32_t correctAnswers, size_t bookmarks) {
   return bookmarks == 0 ? 0.0f : float(correctAnswers) / float(bookmarks) * 100.0f;
 }
 
-DoubleString Rating(ScenarioT scenario, int32_t correctAnswers, size_t bookmarks) {
+DoubleString Rating(ScenarioT scenario, int32_t correctAnswers, size_t bookmarks, int goodLevel) {
   const float share = RightAnswerShare(correctAnswers, bookmarks);
   const int level = int(std::floor(share));
   DoubleString rating;
   rating.s3 = std::to_string(int(share)) + "%";
-  const bool good = level >= 90, bad = level < 70;
+  const bool good = level >= goodLevel, bad = !good && level < 70;
   switch (scenario) {
     case ScenarioT::ExtraOspedaliero:
       rating.s1 = good  ? "PERFORMANCE_EXTRAOSPEDALE_GOOD_TITLE"

@@ -24,6 +24,9 @@ namespace aed {
 class Page_Question;
 class VrVideoCtrlEdit;
 
+// Percent of right answers (rounded down) from which a run is rated good.
+inline constexpr int kGoodRatingLevel = 90;
+
 // The experience scene's flow manager: one run of the training video. It
 // starts the video (from the stored files or from the entry's archive), stops
 // at every bookmark to ask its question, follows the points of interest while
@@ -51,6 +54,8 @@ class Manager_Flow_2 : public Manager_Flow_Base {
   double videoTimer = 0;
   int32_t currentBookmark = 0;
   int32_t correctAnswer = 0;
+  // The configuration's pass level: a good rating and a passed record are one judgement.
+  int goodRatingLevel = kGoodRatingLevel;
   eng::Ref<Page_Question> quest;
   bool isFlowPaused = false;
   bool videoHasStarted = false;
@@ -134,6 +139,6 @@ class Manager_Flow_2 : public Manager_Flow_Base {
 float RightAnswerShare(int32_t correctAnswers, size_t bookmarks);
 
 // The rating of a run: title key, description key and percentage text.
-DoubleString Rating(ScenarioT scenario, int32_t correctAnswers, size_t bookmarks);
+DoubleString Rating(ScenarioT scenario, int32_t correctAnswers, size_t bookmarks, int goodLevel = kGoodRatingLevel);
 
 }  // namespace aed

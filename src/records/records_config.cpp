@@ -13,6 +13,7 @@ std::string CheckRecordsUrl(const std::string& url) {
   if (authority.empty()) return "must name a host";
   if (authority.find('@') != std::string::npos)
     return "must not hold a user name or password (use \"username\" and \"password\")";
+  if (url.find_first_of("?#") != std::string::npos) return "must not hold a query (?) or a fragment (#)";
   for (unsigned char c : url)
     if (c <= ' ' || c == 0x7f) return "must not contain spaces or control characters";
   return {};
@@ -23,10 +24,24 @@ std::string WithoutTrailingSlash(std::string url) {
   return url;
 }
 
-RecordsConfig WithEnvironmentCredentials(RecordsConfig config) {
+RecordsConfig TakeEnvironmentCredentials(RecordsConfig config) {
   if (const char* user = std::getenv("AED360_LRS_USERNAME")) config.username = user;
   if (const char* password = std::getenv("AED360_LRS_PASSWORD")) config.password = password;
+  ::unsetenv("AED360_LRS_USERNAME");
+  ::unsetenv("AED360_LRS_PASSWORD");
   return config;
+}
+
+std::string CredentialsInTheClearWarning(const RecordsConfig& config) {
+  if (config.username.empty() || config.endpoint.rfind("http://", 0) != 0) return {};
+  std::string host = config.endpoint.substr(7);
+  host = host.substr(0, host.find('/'));
+  if (host.empty()) return {};
+  if (host.front() == '[') host = host.substr(0, host.find(']') + 1);
+  else host = host.substr(0, host.find(':'));
+  if (host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0) return {};
+  return "Training records: the store's credentials go unencrypted over http to " + host +
+         "; an https address keeps them private";
 }
 
 }  // namespace aed

@@ -12,7 +12,8 @@ struct RecordsConfig {
   std::string homePage = "http://aed360.example";
   // "mailto:ADDRESS": the trainee is this mailbox instead of the account.
   std::string learnerMbox;
-  // Percent of right answers (rounded down) from which a run is passed.
+  // Percent of right answers (rounded down) from which a run is passed and
+  // rated good on the end page.
   int passThreshold = 90;
   // The learning record store (".../xapi"); empty keeps the records on this machine only.
   std::string endpoint;
@@ -23,14 +24,21 @@ struct RecordsConfig {
 };
 
 // Empty when the text is an absolute http(s) address usable as the store's or
-// an activity's base (no user name or password in it: those would be logged
-// with the address), else the reason.
+// an activity's base, else the reason. Refused: a user name or password in it
+// (they would be logged with the address), a query or a fragment (paths are
+// appended to it, and a key in a query would be logged too).
 std::string CheckRecordsUrl(const std::string& url);
 
 // The value without its trailing "/"s.
 std::string WithoutTrailingSlash(std::string url);
 
 // The credentials of the environment, where set, over the configured ones.
-RecordsConfig WithEnvironmentCredentials(RecordsConfig config);
+// The variables are removed once read, so no program the application starts
+// (the browser of a link) inherits the password. Call it before any thread starts.
+RecordsConfig TakeEnvironmentCredentials(RecordsConfig config);
+
+// A warning when credentials would cross the network readable (http to a host
+// other than this machine); empty otherwise.
+std::string CredentialsInTheClearWarning(const RecordsConfig& config);
 
 }  // namespace aed

@@ -92,6 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Credentials in the address would be logged with it.
         BadConfig{R"({"records": {"endpoint": "http://u:secret@lrs/xapi"}})", "must not hold a user name or password"},
         BadConfig{R"({"records": {"activityBase": "http://"}})", "\"activityBase\" must name a host"},
+        // Paths are appended to the store's address, and a key in a query would be logged.
+        BadConfig{R"({"records": {"endpoint": "https://lrs/xapi?key=secret"}})", "must not hold a query (?) or a fragment (#)"},
+        BadConfig{R"({"records": {"activityBase": "http://a/b#c"}})", "must not hold a query (?) or a fragment (#)"},
         BadConfig{R"({"records": {"homePage": "http://a b/"}})", "\"homePage\" must not contain spaces"},
         BadConfig{R"({"records": {"learnerMbox": "trainee@example.org"}})", "\"learnerMbox\" must be \"mailto:\""},
         BadConfig{R"({"records": {"passThreshold": 101}})", "\"passThreshold\" must be a whole number from 0 to 100"},

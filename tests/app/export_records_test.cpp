@@ -92,6 +92,13 @@ TEST_F(ExportRecordsTest, ARecordFileIsNotOverwritten) {
   EXPECT_EQ(Export(tmp.At("data/records/history.jsonl")), 1);
   EXPECT_NE(err.find("it is one of the record files"), std::string::npos) << err;
   EXPECT_EQ(tmp.Read("data/records/history.jsonl"), history);
+  // Nor one not made yet, by any spelling of its path.
+  for (const char* name : {"data/records/outbox.jsonl", "data/./records/../records/outbox.jsonl"}) {
+    err.clear();
+    EXPECT_EQ(Export(tmp.At(name)), 1) << name;
+    EXPECT_NE(err.find("it is one of the record files"), std::string::npos) << err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(tmp.At("data/records/outbox.jsonl")));
 }
 
 }  // namespace

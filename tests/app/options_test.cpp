@@ -160,6 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--selection", "Pediatrico/Zoll"}, "--selection needs --start-scene"},
         BadLine{{"--export-records", "r.json", "--headless", "--script", "s"}, "--export-records runs alone"},
         BadLine{{"--export-records", "r.json", "--screenshot", "x.png"}, "not with --screenshot"},
+        // Read by nothing on that path: refused rather than ignored.
+        BadLine{{"--data-dir", "d", "--export-records=r.json", "--server", "http://x/"}, "not with --server"},
+        BadLine{{"--export-records", "r.json", "--log", "l.txt"}, "not with --log"},
         BadLine{{"--export-records="}, "--export-records needs a value"}));
 
 }  // namespace

@@ -173,13 +173,14 @@ struct RatingCase {
   const char* title;
   const char* description;
   const char* share;
+  int goodLevel = kGoodRatingLevel;
 };
 
 class RatingTest : public ::testing::TestWithParam<RatingCase> {};
 
 TEST_P(RatingTest, KeysAndShareFollowTheFlooredPercentage) {
   const RatingCase& c = GetParam();
-  DoubleString r = Rating(c.scenario, c.right, c.bookmarks);
+  DoubleString r = Rating(c.scenario, c.right, c.bookmarks, c.goodLevel);
   EXPECT_EQ(r.s1, c.title);
   EXPECT_EQ(r.s2, c.description);
   EXPECT_EQ(r.s3, c.share);
@@ -200,7 +201,15 @@ INSTANTIATE_TEST_SUITE_P(
                       // No bookmark, no right answer: 0 % and bad, never a division by zero.
                       RatingCase{ScenarioT::ExtraOspedaliero, 0, 0, "PERFORMANCE_EXTRAOSPEDALE_BAD_TITLE",
                                  "PERFORMANCE_EXTRAOSPEDALE_BAD_TEXT", "0%"},
-                      RatingCase{ScenarioT::none, 1, 2, "", "", "50%"}));
+                      RatingCase{ScenarioT::none, 1, 2, "", "", "50%"},
+                      // The configured pass level moves the good rating with it (a passed
+                      // record is never shown a lesser rating), also below the bad level.
+                      RatingCase{ScenarioT::ExtraOspedaliero, 17, 20, "PERFORMANCE_EXTRAOSPEDALE_GOOD_TITLE",
+                                 "PERFORMANCE_EXTRAOSPEDALE_GOOD_TEXT", "85%", 80},
+                      RatingCase{ScenarioT::ExtraOspedaliero, 9, 10, "PERFORMANCE_EXTRAOSPEDALE_MEDIUM_TITLE",
+                                 "PERFORMANCE_OSPEDALE_MEDIUM_TEXT", "90%", 95},
+                      RatingCase{ScenarioT::Pediatrico, 6, 10, "PERFORMANCE_SCUOLA_GOOD_TITLE",
+                                 "PERFORMANCE_SCUOLA_GOOD_TEXT", "60%", 60}));
 
 TEST_F(FlowTest, OverlappingPointsOfInterestTargetTheEarlierStartingOne) {
   StoreVideo(ScenarioT::ExtraOspedaliero, "", "late_2_8_0_2_0\nearly_1_6_1_0_0\n", 10);

@@ -428,9 +428,9 @@ TEST_P(TrainingRecordsKilledTest, TheNextRunSendsEveryStatementOnce) {
   {
     testsupport::BackgroundProcess killed(DriverArgs("killed", held, config, true));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    // Both files hold the two statements: each is appended to the outbox,
-    // then to the history.
-    auto made = [&] { return Lines(outbox()).size() >= 2 && Lines(history()).size() >= 2; };
+    // Killed as soon as the outbox holds the two statements: the history may
+    // not hold the second yet (it is appended after), which the next start mends.
+    auto made = [&] { return Lines(outbox()).size() >= 2; };
     while (!made() && killed.Running() && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(killed.Running()) << "the run ended before it was killed: " << work.Read("killed.log");

@@ -56,6 +56,7 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   auto* flow = e.CreateObject("Manager_Flow_2")->AddComponent<Manager_Flow_2>();
   auto* recorder = flow->object().AddComponent<TrainingRecorder>();
   recorder->config = config.records;
+  flow->goodRatingLevel = config.records.passThreshold;
   recorder->flow = flow;
   eng::Object* camera = MakeCamera(e);
   MakeGaze(e, config);

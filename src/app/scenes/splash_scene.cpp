@@ -22,7 +22,7 @@ void MakeLongLivedManagers(eng::Engine& e, const AppConfig& config) {
   main->AddComponent<MainManager>()->UseBundleSys = config.UseBundleSys;
   ApplyContentConfig(*main->AddComponent<DownloadManager>(), config);
   main->AddComponent<VrModeController>();
-  main->AddComponent<RecordsSender>(WithEnvironmentCredentials(config.records));
+  main->AddComponent<RecordsSender>(config.records);
   // Debugging only: the English out-of-hospital Zoll video, for starting the
   // experience scene directly.
   main->AddComponent<MainManagerCheat>()->fakeData = {ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en};

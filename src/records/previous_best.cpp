@@ -16,7 +16,8 @@ constexpr const char* kCompleted = "http://adlnet.gov/expapi/verbs/completed";
 constexpr double kMostQuestions = 1e6;
 
 bool IsCount(const eng::Json* value) {
-  return value && value->IsNumber() && std::isfinite(value->AsNumber()) && std::fabs(value->AsNumber()) <= kMostQuestions;
+  return value && value->IsNumber() && std::isfinite(value->AsNumber()) &&
+         std::fabs(value->AsNumber()) <= kMostQuestions;
 }
 
 // The statement's score in whole percent, when it has one. From the count of

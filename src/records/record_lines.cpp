@@ -37,8 +37,8 @@ std::optional<std::vector<eng::Json>> ReadRecordsChecked(const std::string& path
       records.push_back(std::move(*record));
       continue;
     }
-    eng::Log::Warn(path + ":" + std::to_string(lineNumber) + ": training record skipped: " +
-                   (record ? std::string("not a JSON object") : why));
+    eng::Log::Warn(path + ":" + std::to_string(lineNumber) +
+                   ": training record skipped: " + (record ? std::string("not a JSON object") : why));
   }
   return records;
 }

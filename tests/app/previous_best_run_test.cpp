@@ -31,11 +31,14 @@ eng::Json Trainee(const char* id = kTrainee) {
 // A completed run of the out-of-hospital scenario as the history keeps it.
 std::string Completed(const std::string& model, const std::string& language, int right, int questions,
                       const std::string& registration, const eng::Json& actor = Trainee()) {
-  RunRecord run{actor, registration, RunActivityIri(RecordsConfig{}.activityBase, "ExtraOspedaliero", model, language),
-                language, {"Emergenza", "Emergency"}};
-  return eng::WriteJson(CompletedStatement(run, {"00000000-0000-4000-8000-00000000000" + registration,
-                                                 "2026-12-24T02:30:00.000Z"},
-                                           ScoreRecord{right, questions, false, 60})) +
+  RunRecord run{actor,
+                registration,
+                RunActivityIri(RecordsConfig{}.activityBase, "ExtraOspedaliero", model, language),
+                language,
+                {"Emergenza", "Emergency"}};
+  return eng::WriteJson(
+             CompletedStatement(run, {"00000000-0000-4000-8000-00000000000" + registration, "2026-12-24T02:30:00.000Z"},
+                                ScoreRecord{right, questions, false, 60})) +
          "\n";
 }
 

@@ -39,7 +39,10 @@ struct Done {
 };
 
 eng::Json Statement(const Done& r) {
-  RunRecord run{Trainee(r.trainee), r.registration, RunActivityIri(kBase, r.scenario, r.model, r.language), r.language,
+  RunRecord run{Trainee(r.trainee),
+                r.registration,
+                RunActivityIri(kBase, r.scenario, r.model, r.language),
+                r.language,
                 {"Emergenza", "Emergency"}};
   eng::Json s = CompletedStatement(run, {"00000000-0000-4000-8000-000000000000", "2026-12-24T02:30:00.000Z"},
                                    ScoreRecord{r.right, r.questions, false, 60});
@@ -85,8 +88,7 @@ int AsTheEndPage(int right, int questions) { return int(RightAnswerShare(right, 
 INSTANTIATE_TEST_SUITE_P(
     Histories, BestEarlierScoreTest,
     testing::Values(
-        BestCase{"NoHistory", {}, std::nullopt},
-        BestCase{"TheBestOfSeveral", {Of(1, 2), Of(4, 5), Of(3, 5)}, 80},
+        BestCase{"NoHistory", {}, std::nullopt}, BestCase{"TheBestOfSeveral", {Of(1, 2), Of(4, 5), Of(3, 5)}, 80},
         BestCase{"OtherModelAndScenarioLeftOut",
                  {Of(2, 5), With(Of(9, 10), [](Done& r) { r.model = "Philips"; }),
                   With(Of(1, 1), [](Done& r) { r.scenario = "Pediatrico"; }),
@@ -102,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                   With(Of(9, 10), [](Done& r) { r.verb = "answered"; })},
                  30},
         BestCase{"ScaledAloneCounts", {Scaled(0.75), Of(1, 2)}, 75},
-        BestCase{"NoQuestionsNoScore", {Of(0, 0)}, std::nullopt},
-        BestCase{"RoundedDownAsTheEndPage", {Of(2, 3)}, 66},
+        BestCase{"NoQuestionsNoScore", {Of(0, 0)}, std::nullopt}, BestCase{"RoundedDownAsTheEndPage", {Of(2, 3)}, 66},
         BestCase{"ScaledAloneRoundedDown", {Scaled(2.0 / 3.0)}, 66},
         BestCase{"TwentyNineOfAHundred", {Of(29, 100)}, AsTheEndPage(29, 100)},
         BestCase{"FiftyThreeOfAHundred", {Of(53, 100)}, AsTheEndPage(53, 100)},
@@ -138,15 +139,13 @@ TEST(PreviousBest, ReadsTheHistoryOfTheDataFolder) {
   data.Put("records/history.jsonl",
            eng::WriteJson(Statement(Of(3, 5))) + "\n{torn\n" + eng::WriteJson(Statement(physio)) + "\n");
   EXPECT_EQ(PreviousBest(data.str(), kBase, ScenarioT::ExtraOspedaliero, DaeT::Zoll, me, "x"), 60);
-  EXPECT_EQ(PreviousBest(data.str(), kBase + std::string("/"), ScenarioT::ExtraOspedaliero, DaeT::Physio, me, "x"),
-            90);
+  EXPECT_EQ(PreviousBest(data.str(), kBase + std::string("/"), ScenarioT::ExtraOspedaliero, DaeT::Physio, me, "x"), 90);
 }
 
 TEST(PreviousBest, AHistoryThatCannotBeReadIsNone) {
   testsupport::TempDir data("best");
   data.Put("records/history.jsonl/inside", "");  // a folder where the file would be
-  EXPECT_EQ(PreviousBest(data.str(), kBase, ScenarioT::ExtraOspedaliero, DaeT::Zoll, Trainee("me"), "x"),
-            std::nullopt);
+  EXPECT_EQ(PreviousBest(data.str(), kBase, ScenarioT::ExtraOspedaliero, DaeT::Zoll, Trainee("me"), "x"), std::nullopt);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/ref.h"
+#include "engine/scroll_view.h"
 
 namespace eng {
 
@@ -27,17 +28,32 @@ bool Before(const Place& a, const Place& b) {
 // Controls whose centres are this close in height read as one row.
 constexpr float kRowUnits = 2;
 
-Component* ControlOn(const Object& o) {
-  if (o.IsPendingDestroy()) return nullptr;
-  if (auto* b = o.GetComponent<UiButton>(); b && b->IsInteractable()) return b;
-  if (auto* t = o.GetComponent<UiToggle>(); t && t->IsInteractable()) return t;
-  return nullptr;
+// A click handler that takes keys (a label's links) is a control too.
+PointerClickHandler* KeyHandlerOn(const Object& o) {
+  Component* c = nullptr;
+  PointerClickHandler* h = LiveClickHandlerOn(o, &c);
+  return h && h->TakesKeys() ? h : nullptr;
+}
+
+bool IsControl(const Object& o) {
+  if (o.IsPendingDestroy()) return false;
+  if (auto* b = o.GetComponent<UiButton>(); b && b->IsInteractable()) return true;
+  if (auto* t = o.GetComponent<UiToggle>(); t && t->IsInteractable()) return true;
+  return KeyHandlerOn(o) != nullptr;
 }
 
 bool Focusable(const UiNode& node) {
-  if (!node.raycasts || node.frame.rect.Empty()) return false;
+  // Faded out wholly is not drawn (a page on its way out): nothing to press.
+  if (!node.raycasts || node.alpha <= 0 || node.frame.rect.Empty()) return false;
   if (node.clipped && UiRect::Intersect(node.frame.rect, node.clip).Empty()) return false;
-  return ControlOn(*node.object) != nullptr;
+  return IsControl(*node.object);
+}
+
+// A scroll view the keys may move: shown, and taking input as a control would.
+bool Scrollable(const UiNode& node) {
+  if (!node.raycasts || node.alpha <= 0 || node.frame.rect.Empty()) return false;
+  const auto* view = node.object->GetComponent<ScrollView>();
+  return view && view->isActiveAndEnabled() && view->vertical;
 }
 
 // One walk over the screen canvases. The first (survey) finds the topmost
@@ -57,6 +73,7 @@ class FocusWalk : public UiVisitor {
   Place focusedPlace;
   // Pick results.
   const Object *first = nullptr, *last = nullptr, *next = nullptr, *previous = nullptr, *escape = nullptr;
+  const Object* scroll = nullptr;  // the first shown scroll view
 
   void Run(const Engine& engine) {
     const ScreenSize screen = ScreenSizeOf(engine);
@@ -78,7 +95,9 @@ class FocusWalk : public UiVisitor {
       if (&o == focused) Survey(node);
       return true;
     }
-    if ((trap == nullptr || openTrap_ == trap) && Focusable(node)) Pick(node);
+    if (trap != nullptr && openTrap_ != trap) return true;
+    if (Focusable(node)) Pick(node);
+    if (!scroll && Scrollable(node)) scroll = &o;
     return true;
   }
 
@@ -154,7 +173,18 @@ Object* Step(const Engine& engine, bool forward) {
 bool PressControlOn(Object& o) {
   if (auto* b = o.GetComponent<UiButton>(); b && b->IsInteractable()) return b->Press();
   if (auto* t = o.GetComponent<UiToggle>(); t && t->IsInteractable()) return t->Press();
+  if (PointerClickHandler* h = KeyHandlerOn(o)) return h->PressByKey();
   return false;
+}
+
+// Up and Down (a line of context kept), PageUp and PageDown: the page's scroll view.
+constexpr float kScrollPages = 0.8f;
+
+bool ScrollShown(const Engine& engine, float pages) {
+  const FocusWalk w = PickAround(engine, SurveyFocus(engine));
+  if (!w.scroll) return false;
+  auto* view = const_cast<Object*>(w.scroll)->GetComponent<ScrollView>();
+  return UiInput::ScrollPages(engine, *view, pages);
 }
 
 }  // namespace
@@ -183,6 +213,8 @@ bool UiFocus::Focus(const Engine& engine, Object* object) {
   return Focused(engine) != nullptr;
 }
 
+Object* UiFocus::Held() { return g_focused.get(); }
+
 void UiFocus::Clear() { g_focused.reset(); }
 
 UiRect FocusRing::Outer(const UiRect& control) {
@@ -197,7 +229,7 @@ struct NamedKey {
   KeyChord chord;
 };
 
-constexpr std::array<NamedKey, 11> kNamedKeys{{
+constexpr std::array<NamedKey, 13> kNamedKeys{{
     {"Tab", {Key::Tab, false}},
     {"Shift+Tab", {Key::Tab, true}},
     {"Enter", {Key::Enter, false}},
@@ -209,6 +241,8 @@ constexpr std::array<NamedKey, 11> kNamedKeys{{
     {"Right", {Key::RightArrow, false}},
     {"Up", {Key::UpArrow, false}},
     {"Down", {Key::DownArrow, false}},
+    {"PageUp", {Key::PageUp, false}},
+    {"PageDown", {Key::PageDown, false}},
 }};
 
 }  // namespace
@@ -240,6 +274,14 @@ void PressKey(const Engine& engine, KeyChord chord) {
       break;
     case Key::Escape:
       UiFocus::PressEscapeButton(engine);
+      break;
+    case Key::UpArrow:
+    case Key::PageUp:
+      ScrollShown(engine, -kScrollPages);
+      break;
+    case Key::DownArrow:
+    case Key::PageDown:
+      ScrollShown(engine, kScrollPages);
       break;
     default:
       break;

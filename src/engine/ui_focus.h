@@ -15,9 +15,9 @@ class FocusTrap : public Component {};
 
 // The keyboard focus on the screen canvases.
 //
-// Focusable: a UiButton or UiToggle that takes taps (active, enabled and
+// Focusable: a UiButton, UiToggle or key-taking PointerClickHandler that takes taps (active, enabled and
 // interactable in every group above), on an active screen canvas, in no group
-// that turns raycasts off, not scrolled wholly out of its scroll view, and,
+// that turns raycasts off or fades it out (alpha 0), not scrolled wholly out of its scroll view, and,
 // while a FocusTrap is shown, under the topmost one. The focus moves in
 // reading order: rows from the top (by the control's centre), each from the
 // left; controls at one place in drawing order. The focus is a weak hold: a
@@ -28,6 +28,9 @@ class UiFocus {
  public:
   // The focused control while it is still focusable; else the focus goes.
   static Object* Focused(const Engine& engine);
+  // The focused control as the last frame left it, without a walk: for
+  // drawing after the frame's own check.
+  static Object* Held();
   // Tab and Shift-Tab: the next (previous) control, wrapping round; the first
   // (last) one when nothing is focused. Returns what is focused now.
   static Object* Next(const Engine& engine);
@@ -57,7 +60,7 @@ struct FocusRing {
 };
 
 // A key as a script or a command line names it ("Tab", "Shift+Tab", "Enter",
-// "Space", "1", "2", "Escape", "Left", "Right", "Up", "Down").
+// "Space", "1", "2", "Escape", "Left", "Right", "Up", "Down", "PageUp", "PageDown").
 struct KeyChord {
   Key key = Key::Count;
   bool shift = false;
@@ -66,12 +69,15 @@ std::optional<KeyChord> ParseKeyName(std::string_view name);
 // The name ParseKeyName takes for the chord ("?" for one it has no name for).
 std::string_view KeyNameOf(KeyChord chord);
 // The names ParseKeyName takes, for messages.
-inline constexpr std::string_view kKeyNames = "Tab, Shift+Tab, Enter, Space, 1, 2, Escape, Left, Right, Up, Down";
+inline constexpr std::string_view kKeyNames =
+    "Tab, Shift+Tab, Enter, Space, 1, 2, Escape, Left, Right, Up, Down, PageUp, PageDown";
 
 // A key going down in the window or in a script: the frame's input sees it
 // (Input::GetKeyDown, held until Input::ReleaseKey), and the focus keys act
 // at once, as a tap does: Tab and Shift+Tab move the focus, Enter and Space
-// press the focused control, Escape presses the escape button.
+// press the focused control, Escape presses the escape button, Up and Down
+// (PageUp and PageDown) scroll the shown scroll view (a text page) by most of
+// its height.
 void PressKey(const Engine& engine, KeyChord chord);
 
 }  // namespace eng

@@ -106,7 +106,7 @@ struct ScrollSizes {
   float pixelsPerUnit = 1;
 };
 
-std::optional<ScrollSizes> SizesOf(Engine& engine, ScrollView& view) {
+std::optional<ScrollSizes> SizesOf(const Engine& engine, ScrollView& view) {
   Object* content = view.Content();
   Canvas* canvas = CanvasOf(view.object());
   if (!content || !canvas) return std::nullopt;
@@ -119,6 +119,11 @@ std::optional<ScrollSizes> SizesOf(Engine& engine, ScrollView& view) {
 }
 
 }  // namespace
+
+PointerClickHandler* LiveClickHandlerOn(const Object& o, Component** component) {
+  PointerClickHandler* h = ClickHandlerOn(o, component);
+  return h && HandlerInteractable(**component) ? h : nullptr;
+}
 
 int Input::touchCount() { return g_input.touchCount; }
 Vec2 Input::touchDelta() { return g_input.touchDelta; }
@@ -186,7 +191,7 @@ bool UiInput::DragScroll(Engine& engine, ScrollView& view, float dx, float dy) {
   return view.ScrollBy({dx / s->pixelsPerUnit, -dy / s->pixelsPerUnit}, s->viewport, s->content);
 }
 
-bool UiInput::ScrollPages(Engine& engine, ScrollView& view, float pages) {
+bool UiInput::ScrollPages(const Engine& engine, ScrollView& view, float pages) {
   std::optional<ScrollSizes> s = SizesOf(engine, view);
   if (!s) return false;
   return view.ScrollBy({0, pages * s->viewport.y}, s->viewport, s->content);

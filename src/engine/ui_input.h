@@ -15,7 +15,7 @@ class ScrollView;
 // keyboard's way through the controls, answers, and turning the view.
 enum class Key {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Tab, Enter, Space, Escape, Alpha1, Alpha2, LeftArrow, RightArrow, UpArrow, DownArrow,
+  Tab, Enter, Space, Escape, Alpha1, Alpha2, LeftArrow, RightArrow, UpArrow, DownArrow, PageUp, PageDown,
   Count
 };
 
@@ -62,7 +62,15 @@ class PointerClickHandler {
   virtual ~PointerClickHandler() = default;
   // pixel: the tap in window pixels from the top left.
   virtual void OnPointerClick(Vec2 pixel) = 0;
+  // Enter on it while it has the keyboard focus; one that takes no keys
+  // (the default) is not focusable. Returns whether it did something.
+  virtual bool TakesKeys() const { return false; }
+  virtual bool PressByKey() { return false; }
 };
+
+// The live click handler on the object (enabled, in no group that refuses
+// input), or null; `component` is the component that implements it.
+PointerClickHandler* LiveClickHandlerOn(const Object& o, Component** component);
 
 struct TapResult {
   Object* target = nullptr;    // the topmost raycast target under the point
@@ -92,7 +100,7 @@ class UiInput {
   static bool DragScroll(Engine& engine, ScrollView& view, float dx, float dy);
   // Moves the view by `pages` times its own height (positive: further down
   // the content), on either canvas. Returns whether it moved.
-  static bool ScrollPages(Engine& engine, ScrollView& view, float pages);
+  static bool ScrollPages(const Engine& engine, ScrollView& view, float pages);
 };
 
 // The link identifier of a label drawn on a screen canvas under a point

@@ -3,6 +3,7 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/rich_text.h"
 #include "engine/ui.h"
 
 namespace aed {
@@ -32,12 +33,28 @@ void LinkOpener::OnPointerClick(eng::Vec2 pixel) {
   const eng::RichTextLabel* label = GetComponent<eng::RichTextLabel>();
   if (!label) return;
   std::optional<std::string> link = eng::LinkUnderPoint(*label, pixel.x, pixel.y);
-  if (!link) return;
-  std::optional<std::string> address = WebAddressOf(*link);
+  if (link) Open(*link);
+}
+
+bool LinkOpener::PressByKey() {
+  const eng::RichTextLabel* label = GetComponent<eng::RichTextLabel>();
+  if (!label) return false;
+  for (const std::string& link : eng::ParseRichText(label->text, label->color).links) {
+    if (!WebAddressOf(link)) continue;
+    Open(link);
+    return true;
+  }
+  eng::Log::Warn("Link not opened, the text holds no web address");
+  return false;
+}
+
+void LinkOpener::Open(const std::string& link) {
+  std::optional<std::string> address = WebAddressOf(link);
   if (!address) {
-    eng::Log::Warn("Link not opened, not a web address: " + *link);
+    eng::Log::Warn("Link not opened, not a web address: " + link);
     return;
   }
+  eng::Log::Info("Opening link: " + *address);
   engine().device().OpenUrl(*address);
 }
 

@@ -80,6 +80,8 @@ TEST_F(ApplicationTest, TheHeadlessViewerFollowsXrAndItsCloseMark) {
                            "expect device SmartPhone\nexpect viewer off\n"),
             0)
       << err;
+  EXPECT_EQ(Script(enter + "expect viewer on\nkey Left\n"), 1) << "an arrow in the viewer does nothing here";
+  EXPECT_NE(err.find("in the viewer the arrows turn the head"), std::string::npos) << err;
 }
 
 TEST_F(ApplicationTest, CheckOptionsRunsNothingAndReportsWhatARunWouldRefuse) {

@@ -11,8 +11,10 @@
 # 4. the bottom bar's menu button during a question pauses the run until the
 #    pop-up's answer: "no" carries on, "yes" returns to the menu;
 # 5. the same road with the keyboard alone: the focus through the menu's
-#    pages, the way back, the pop-up keeping the focus, 1 and 2 answering.
-# The second script is written from the sample's bookmark file and the English
+#    pages, the way back, the pop-up keeping the focus and Escape its "no",
+#    1 and 2 answering; then a whole run answered with 1 to the end page,
+#    whose home button is pressed with the keyboard.
+# The second script, and the fifth's end, are written from the sample's bookmark file and the English
 # catalogue, so that it follows the content as it changes.
 # usage: training_run.sh AED360 AED360_CONTENT WORK
 set -euo pipefail
@@ -25,9 +27,10 @@ stem=ExtraOspedaliero_Zoll_en
 serve_sample "$content" 4
 
 python3 - "$work/content/${stem}_bookmarks.txt" "$catalogue" "$here/training_run_2_answers.script" \
-  "$work/training_run_2_answers.generated.script" <<'PY'
+  "$work/training_run_2_answers.generated.script" "$here/training_run_5_keyboard.script" \
+  "$work/training_run_5_keyboard.generated.script" <<'PY'
 import re, struct, sys
-bookmarks, catalogue, head, out = sys.argv[1:]
+bookmarks, catalogue, head, out, keyboard_head, keyboard_out = sys.argv[1:]
 
 def texts(path):
     found, key, lines = {}, None, []
@@ -88,11 +91,38 @@ with open(out, "w", encoding="utf-8") as o:
     o.write(open(head, encoding="utf-8").read())
     o.write("# written by training_run.sh: %d questions, %d right\n" % (len(rows), right))
     o.write("\n".join(steps) + "\n")
+
+# The keyboard run's second pass: every question answered with 1, then the
+# end page's two buttons and round again, home pressed with Enter.
+steps = []
+for _ in rows:
+    steps += ["until page Question 10", "key 1", "until page Empty 3"]
+steps += [
+    "until page EndGame 30",
+    "run 0.6",
+    "expect focus none",
+    "key Tab",
+    "expect focus Canvas_MO/Page_Endagame/restartButton",
+    "key Tab",
+    "expect focus Canvas_MO/Page_Endagame/goHomeBtn",
+    "key Tab",
+    "expect focus Canvas_MO/Page_Endagame/restartButton",
+    "key Shift+Tab",
+    "expect focus Canvas_MO/Page_Endagame/goHomeBtn",
+    "key Enter",
+    "until scene _1_Menu 3",
+    "expect device SmartPhone",
+    "until page SceneSelector 3",
+]
+with open(keyboard_out, "w", encoding="utf-8") as o:
+    o.write(open(keyboard_head, encoding="utf-8").read())
+    o.write("# written by training_run.sh: %d questions answered with 1\n" % len(rows))
+    o.write("\n".join(steps) + "\n")
 PY
 
 drive "$here/training_run_1_download.script" --real-time
 drive "$work/training_run_2_answers.generated.script"
 drive "$here/training_run_3_no_gyroscope.script" --gyro no
 drive "$here/training_run_4_leave.script"
-drive "$here/training_run_5_keyboard.script"
+drive "$work/training_run_5_keyboard.generated.script"
 echo "training run: all five runs passed"

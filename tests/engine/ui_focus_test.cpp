@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                                [](eng::UiButton& b, eng::Engine&) {
                                  b.object().AddComponent<eng::UiGroup>()->interactable = false;
                                }},
+                      SkipCase{"GroupFadedOut",
+                               [](eng::UiButton& b, eng::Engine&) {
+                                 b.object().AddComponent<eng::UiGroup>()->alpha = 0;
+                               }},
                       SkipCase{"GroupBlocksNoRaycasts",
                                [](eng::UiButton& b, eng::Engine&) {
                                  b.object().AddComponent<eng::UiGroup>()->blocksRaycasts = false;
@@ -114,6 +118,14 @@ TEST_F(UiFocusTest, FocusLostOnceStaysLostWhenTheControlComesBack) {
   right->object().SetActive(true);
   EXPECT_EQ(Focused(), "none");
   EXPECT_EQ(Steps(1), (Names{"top"})) << "the next Tab starts from the first control";
+}
+
+TEST_F(UiFocusTest, HeldIsWhatTheLastFrameLeftWithoutCheckingAgain) {
+  eng::UiFocus::Focus(engine, &right->object());
+  right->interactable = false;
+  EXPECT_EQ(eng::UiFocus::Held(), &right->object()) << "no walk: the frame's own check drops it";
+  engine.Tick(0.01);
+  EXPECT_EQ(eng::UiFocus::Held(), nullptr);
 }
 
 TEST_F(UiFocusTest, AShownTrapKeepsTheFocusAmongItsControlsUntilItGoes) {
@@ -156,6 +168,31 @@ TEST_F(UiFocusTest, EscapePressesTheEscapeButtonOnlyWhileItTakesTaps) {
   eng::PressKey(engine, {eng::Key::Escape});
   EXPECT_EQ(back, 1) << "hidden (a page without a way back)";
   EXPECT_EQ(presses + popupPresses, 0);
+}
+
+// A label that opens its links: focusable once it takes keys, and Enter is
+// its key press, not a tap.
+struct LinkLabel : eng::Component, eng::PointerClickHandler {
+  bool keys = true;
+  int clicks = 0, keyPresses = 0;
+  void OnPointerClick(eng::Vec2) override { ++clicks; }
+  bool TakesKeys() const override { return keys; }
+  bool PressByKey() override { return ++keyPresses, true; }
+};
+
+TEST_F(UiFocusTest, AClickHandlerThatTakesKeysIsAControl) {
+  auto* link = Rect(canvas, "link", {0.5f, 0.3f}, {600, 100})->AddComponent<LinkLabel>();
+  EXPECT_EQ(Steps(5), (Names{"top", "left", "right", "link", "bottom"}));
+  eng::UiFocus::Focus(engine, &link->object());
+  eng::PressKey(engine, {eng::Key::Enter});
+  EXPECT_EQ(link->keyPresses, 1);
+  EXPECT_EQ(link->clicks, 0);
+  link->object().AddComponent<eng::UiGroup>()->interactable = false;
+  EXPECT_EQ(Focused(), "none");
+  link->object().GetComponent<eng::UiGroup>()->interactable = true;
+  link->keys = false;
+  eng::UiFocus::Clear();
+  EXPECT_EQ(Steps(4), (Names{"top", "left", "right", "bottom"})) << "a handler without keys is passed over";
 }
 
 TEST_F(UiFocusTest, ATapClearsTheFocus) {

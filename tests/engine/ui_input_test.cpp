@@ -7,6 +7,7 @@
 
 #include "engine/layout_group.h"
 #include "engine/scroll_view.h"
+#include "engine/ui_focus.h"
 #include "canvas_fixture.h"
 
 namespace {
@@ -203,6 +204,30 @@ TEST(ScrollInput, WheelAndDragMoveTheContent) {
   pointer.Down(f.engine, 50, 850);
   EXPECT_TRUE(pointer.Up(f.engine, 53, 852));
   EXPECT_EQ(f.presses[2], 1);
+}
+
+// 300 units to scroll; a key moves 0.8 of the 200-unit view: 160.
+TEST(ScrollInput, UpDownAndThePageKeysScrollTheShownViewAndNothingElse) {
+  ScrollFixture f;
+  auto key = [&](eng::Key k) {
+    eng::PressKey(f.engine, {k});
+    return f.view->verticalNormalizedPosition;
+  };
+  EXPECT_NEAR(key(eng::Key::DownArrow), 1 - 160.0f / 300, 1e-4);
+  EXPECT_FLOAT_EQ(key(eng::Key::PageDown), 0);
+  EXPECT_NEAR(key(eng::Key::PageUp), 160.0f / 300, 1e-4);
+  EXPECT_FLOAT_EQ(key(eng::Key::UpArrow), 1);
+  EXPECT_EQ(eng::UiFocus::Focused(f.engine), nullptr) << "no control rung";
+  EXPECT_EQ(f.presses, (std::vector<int>{0, 0, 0, 0, 0}));
+  EXPECT_FLOAT_EQ(key(eng::Key::LeftArrow), 1);
+
+  // Under a pop-up the page's text stays where it is.
+  eng::Object* popup = f.FullRect(f.canvas, "popup");
+  popup->AddComponent<eng::FocusTrap>();
+  EXPECT_FLOAT_EQ(key(eng::Key::DownArrow), 1);
+  popup->SetActive(false);
+  f.view->object().AddComponent<eng::UiGroup>()->alpha = 0;
+  EXPECT_FLOAT_EQ(key(eng::Key::DownArrow), 1) << "faded out";
 }
 
 TEST(PointerInput, TouchDeltaIsPerFrameWithYUp) {

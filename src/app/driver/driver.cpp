@@ -218,12 +218,27 @@ std::string Driver::CloseViewer() {
   return {};
 }
 
+namespace {
+
+bool IsArrow(eng::Key key) {
+  return key == eng::Key::LeftArrow || key == eng::Key::RightArrow || key == eng::Key::UpArrow ||
+         key == eng::Key::DownArrow;
+}
+
+}  // namespace
+
 // As the window takes a key: while the viewer runs Escape is its close mark;
 // otherwise the engine has the key, down and held for the one frame that follows.
+// The window's arrows turn the viewer's head, which a headless run does not
+// have: the step fails rather than pass having done nothing.
 std::string Driver::Key(const std::string& name) {
   const eng::KeyChord chord = *eng::ParseKeyName(name);
   const auto* viewer = dynamic_cast<const eng::HeadlessXrSession*>(&engine_.xr());
-  if (chord.key == eng::Key::Escape && viewer && viewer->SubsystemsRunning()) return CloseViewer();
+  const bool viewerRuns = viewer && viewer->SubsystemsRunning();
+  if (chord.key == eng::Key::Escape && viewerRuns) return CloseViewer();
+  if (IsArrow(chord.key) && viewerRuns)
+    return "key " + name + ": in the viewer the arrows turn the head, which a script does not hold; rest the gaze "
+                           "with \"gaze PATH\" instead";
   eng::PressKey(engine_, chord);
   Frame();
   eng::Input::ReleaseKey(chord.key);

@@ -67,6 +67,7 @@ class Driver {
   std::string AskTargets(Fn ask, const char* missing);
   std::vector<DriverTarget*> AllTargets() const;
   bool FocusHolds(const Expectation& x, std::string* found) const;
+  bool ScrollHolds(const Expectation& x, std::string* found) const;
   // The object at path, or null with *why set.
   eng::Object* Resolve(const std::string& path, bool mustBeActive, std::string* why) const;
 

@@ -1,6 +1,7 @@
 // The expectations of the headless driver: each reads the running system and
 // tells what it found when it does not hold.
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 #include "app/driver/driver.h"
@@ -12,6 +13,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/scroll_view.h"
 #include "engine/ui.h"
 #include "engine/ui_focus.h"
 #include "engine/video_player.h"
@@ -185,6 +187,19 @@ bool Driver::FocusHolds(const Expectation& x, std::string* found) const {
   return o && o == focused;
 }
 
+// Within a hundredth: a script names the place as a reader would see it.
+bool Driver::ScrollHolds(const Expectation& x, std::string* found) const {
+  std::string why;
+  const eng::Object* o = Resolve(x.subject, false, &why);
+  const eng::ScrollView* view = o ? o->GetComponent<eng::ScrollView>() : nullptr;
+  if (!view) {
+    *found = o ? "no scroll view on \"" + x.subject + "\"" : why;
+    return false;
+  }
+  *found = "at " + std::to_string(view->verticalNormalizedPosition);
+  return std::abs(view->verticalNormalizedPosition - x.position) < 0.01;
+}
+
 bool Driver::Check(const Expectation& x, std::string* found) const {
   switch (x.kind) {
     case ExpectKind::Page: {
@@ -249,6 +264,7 @@ bool Driver::Check(const Expectation& x, std::string* found) const {
     case ExpectKind::Records: return RecordsHold(engine_.persistentDataPath, x, found);
     case ExpectKind::Record: return RecordHolds(engine_.persistentDataPath, x, found);
     case ExpectKind::Focus: return FocusHolds(x, found);
+    case ExpectKind::Scroll: return ScrollHolds(x, found);
   }
   *found = "an unknown expectation";
   return false;

@@ -183,6 +183,7 @@ constexpr ExpectSyntax kExpectations[] = {
     {"records", ExpectKind::Records, "records VERB COUNT"},
     {"record", ExpectKind::Record, "record N PATH \"TEXT\""},
     {"focus", ExpectKind::Focus, "focus PATH | focus none"},
+    {"scroll", ExpectKind::Scroll, "scroll PATH POSITION (1 the top, 0 the bottom)"},
 };
 
 // A statement's place in the history: from 1, or from the end when negative.
@@ -278,6 +279,12 @@ size_t ParseExpectation(const std::vector<Token>& tokens, size_t first, const ch
       need(2);
       x.subject = Word(arg(0), "the key");
       x.value = arg(1).text;
+      used += 2;
+      break;
+    case ExpectKind::Scroll:
+      need(2);
+      x.subject = Word(arg(0), "the path");
+      x.position = Number(arg(1), "the position");
       used += 2;
       break;
     case ExpectKind::Records:

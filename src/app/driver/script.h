@@ -10,7 +10,7 @@ namespace aed::driver {
 
 enum class ExpectKind {
   Page, Scene, Device, Active, Inactive, Text, TextContains, Log, NoLog, Pref, NoPref,
-  File, NoFile, Playing, Stopped, Played, Viewer, Video, Focus, Records, Record,
+  File, NoFile, Playing, Stopped, Played, Viewer, Video, Focus, Records, Record, Scroll,
 };
 
 // One checked condition, as after "expect" or "until".
@@ -21,6 +21,7 @@ struct Expectation {
                         // on/off (viewer), playing/paused (video); focus: a path, empty for none
   std::string value;    // expected text, text part or pref value
   long long number = 0;  // records: the count; record: the statement (from 1; from the end when negative)
+  double position = 0;   // scroll: the view's place, 1 at the top of its content, 0 at the bottom
   std::optional<eng::LogLevel> level;  // expect log with a level
   std::string written;  // as the script wrote it (for messages)
 };

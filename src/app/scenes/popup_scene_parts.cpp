@@ -70,6 +70,7 @@ OneButtonSide OneButtonContent(eng::Engine& e, eng::Object* root, bool touch) {
   s.ok = Face(e, "okButton", root, {{0, -280}, kButtonSize}, kGreenFace, CanvasControl(touch));
   Text(e, "label", s.ok, {{0, 0}, {340, 120}}, kWhite, 52)->text = "OK";
   ViewerPictures(e, panel, s);
+  if (auto* b = s.ok->GetComponent<eng::UiButton>()) b->escapePresses = true;  // Escape takes the notice as read
   return s;
 }
 
@@ -92,6 +93,8 @@ DoubleButtonSide DoubleButtonContent(eng::Engine& e, eng::Object* root, bool tou
   s.confirm = Text(e, "label", s.first, {{0, 0}, {340, 120}}, kWhite, 44);
   s.second = Face(e, "secondButton", root, {{200, -280}, kButtonSize}, kWhiteFace, CanvasControl(touch));
   s.deny = Text(e, "label", s.second, {{0, 0}, {340, 120}}, kInk, 44);
+  // Escape is the refusal: every opener puts "no" on the second button.
+  if (auto* b = s.second->GetComponent<eng::UiButton>()) b->escapePresses = true;
   return s;
 }
 

@@ -55,6 +55,9 @@ void CanvasRenderer::DrawFocusRing(const eng::UiNode& node) {
   };
   const Band bands[] = {{Ring::kDarkBand, Ring::kDark}, {Ring::kBrightBand, Ring::kBright}, {Ring::kDarkBand, Ring::kDark}};
   eng::UiRect r = Ring::Outer(node.frame.rect);
+  // A control taller than its scroll view (a long text's links) has its ring
+  // drawn inside the view, where it can be seen.
+  if (node.clipped) r = eng::UiRect::Intersect(r, node.clip);
   for (const Band& b : bands) {
     const float w = b.width;
     eng::Color c = b.color;

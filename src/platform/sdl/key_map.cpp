@@ -12,7 +12,7 @@ struct Mapped {
 };
 
 // The first entry of a key is the one SdlKey gives.
-constexpr std::array<Mapped, 13> kKeys{{
+constexpr std::array<Mapped, 15> kKeys{{
     {SDLK_TAB, eng::Key::Tab},
     {SDLK_RETURN, eng::Key::Enter},
     {SDLK_KP_ENTER, eng::Key::Enter},
@@ -26,6 +26,8 @@ constexpr std::array<Mapped, 13> kKeys{{
     {SDLK_RIGHT, eng::Key::RightArrow},
     {SDLK_UP, eng::Key::UpArrow},
     {SDLK_DOWN, eng::Key::DownArrow},
+    {SDLK_PAGEUP, eng::Key::PageUp},
+    {SDLK_PAGEDOWN, eng::Key::PageDown},
 }};
 
 }  // namespace

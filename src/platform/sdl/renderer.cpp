@@ -80,7 +80,7 @@ void Renderer::DrawPhone(const eng::Engine& engine, const SphereFrame* sphere, i
   const CameraView cam = CameraOf(engine, float(width) / float(height));
   const eng::ScreenSize screen{width, height};
   DrawWorld(engine, sphere, cam, CameraView::kFieldOfViewDegrees, screen, cam.position);
-  const eng::Object* focused = eng::UiFocus::Focused(engine);
+  const eng::Object* focused = eng::UiFocus::Held();  // Engine::Tick checks it once a frame
   ForEachCanvas(engine, [&](eng::Object& o, eng::Canvas& c) {
     if (c.mode != eng::Canvas::Mode::Screen) return;
     eng::ScreenFit fit = eng::FitScreenCanvas(c, screen);

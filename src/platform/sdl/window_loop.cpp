@@ -161,6 +161,10 @@ bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& po
   any = false;
   while (SDL_PollEvent(&e)) {
     any = true;
+    // Every key let go is let go, even one the viewer takes (an arrow held
+    // over a switch to the viewer would turn on for good).
+    if (e.type == SDL_KEYUP)
+      if (const std::optional<eng::Key> key = EngineKey(e.key.keysym.sym)) eng::Input::ReleaseKey(*key);
     if (xr && xr->HandleEvent(e, ratio)) continue;
     switch (e.type) {
       case SDL_QUIT: return false;
@@ -184,9 +188,6 @@ bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& po
         eng::PressKey(engine, chord);
         break;
       }
-      case SDL_KEYUP:
-        if (const std::optional<eng::Key> key = EngineKey(e.key.keysym.sym)) eng::Input::ReleaseKey(*key);
-        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) eng::Input::ReleaseKeys();
         break;

@@ -11,6 +11,5 @@ std::string InRecords(const std::string& dataDir, const char* name) {
 
 std::string OutboxPath(const std::string& dataDir) { return InRecords(dataDir, "outbox.jsonl"); }
 std::string HistoryPath(const std::string& dataDir) { return InRecords(dataDir, "history.jsonl"); }
-std::string RejectedPath(const std::string& dataDir) { return InRecords(dataDir, "rejected.jsonl"); }
 
 }  // namespace aed

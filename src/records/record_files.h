@@ -8,7 +8,5 @@ namespace aed {
 std::string OutboxPath(const std::string& dataDir);
 // Every statement made here, in the order made:
 std::string HistoryPath(const std::string& dataDir);
-// Refused by the store as malformed, kept so they do not block the outbox:
-std::string RejectedPath(const std::string& dataDir);
 
 }  // namespace aed

@@ -51,11 +51,13 @@ std::optional<std::vector<std::string>> IdList(const std::string& body) {
   return ids;
 }
 
-// The store's answer to a GET of one statement is that statement.
-bool IsStatement(const std::string& body, const std::string& id) {
+// The id of the statement the store answered a GET with; nullopt when the
+// answer is not a statement with one.
+std::optional<std::string> HeldId(const std::string& body) {
   const std::optional<eng::Json> answer = eng::ParseJson(body);
   const eng::Json* held = answer && answer->IsObject() ? answer->Find("id") : nullptr;
-  return held && held->IsString() && held->AsString() == id;
+  if (!held || !held->IsString()) return std::nullopt;
+  return held->AsString();
 }
 
 // Why an answer is a failure, in a few words for the log (never its body).
@@ -88,7 +90,6 @@ void RecordsSender::Awake() {
   }
   const std::string& data = engine().persistentDataPath;
   outboxPath_ = OutboxPath(data);
-  rejectedPath_ = RejectedPath(data);
   if (!config_.username.empty()) authorization_ = BasicAuthorization(config_.username, config_.password);
   batch_.reserve(kBatchSize);
   eng::Log::Info("Training records are sent to " + config_.endpoint);
@@ -132,7 +133,7 @@ void RecordsSender::StartRound() {
   // In file order; a statement the store is to see alone goes alone.
   std::vector<const OutboxLine*> batch;
   for (const OutboxLine& line : *lines) {
-    if (line.id.empty()) continue;
+    if (line.id.empty() || refused_.contains(line.id)) continue;
     if (IsAlone(line.id)) {
       if (batch.empty()) batch.push_back(&line);
       break;
@@ -156,14 +157,13 @@ eng::HttpOptions RecordsSender::Options(bool withBody) const {
 void RecordsSender::Post(const std::vector<const OutboxLine*>& batch) {
   phase_ = Phase::Posting;
   batch_.clear();
-  batchLines_.clear();
   confirmed_.clear();
+  heldOther_.clear();
   std::string body = "[";
   for (const OutboxLine* line : batch) {
     if (body.size() > 1) body += ',';
     body += line->text;
     batch_.push_back(line->id);
-    batchLines_.push_back(line->text);
   }
   body += ']';
   request_ = engine().http().Post(config_.endpoint + "/statements", std::move(body), Options(true));
@@ -199,9 +199,12 @@ void RecordsSender::CheckNext() {
 void RecordsSender::OnChecked(const eng::HttpRequest& answer) {
   const std::string& id = batch_[checkIndex_];
   const long code = answer.ResponseCode();
-  if (answer.Succeeded() && code == 200 && IsStatement(answer.Body(), id)) {
+  const std::optional<std::string> held =
+      answer.Succeeded() && code == 200 ? HeldId(answer.Body()) : std::optional<std::string>();
+  if (held && *held == id) {
     confirmed_.push_back(id);
-  } else if (code == 404) {
+  } else if (held || code == 404) {
+    if (held) heldOther_.push_back(id);
     SendAlone(id);
   } else {
     // What was learnt so far still counts.
@@ -214,7 +217,9 @@ void RecordsSender::OnChecked(const eng::HttpRequest& answer) {
     Finish(confirmed_, " (held by the store already)");
     return;
   }
-  if (batch_.size() == 1) return Fail("the store holds another statement with id " + id);
+  if (batch_.size() == 1)
+    return Refused(id, Holds(heldOther_, id) ? "HTTP 409, the store holds another statement with this id"
+                                             : "HTTP 409, yet the store does not hold it");
   eng::Log::Warn("Training records not sent (the store reports a conflict): sending them one at a time");
   look_ = true;
 }
@@ -227,16 +232,17 @@ void RecordsSender::OnMalformed() {
     look_ = true;
     return;
   }
-  const std::string& id = batch_.front();
-  std::string error;
-  // Kept aside first: a statement is never in neither file.
-  if (!eng::AppendLineDurable(rejectedPath_, batchLines_.front(), &error))
-    return Fail("the refused statement " + id + " cannot be set aside: " + error);
-  if (!RemoveFromOutbox(outboxPath_, {id}, &error)) return Fail("the outbox cannot be rewritten: " + error);
-  seenBytes_ = eng::FileSizeOf(outboxPath_);
+  Refused(batch_.front(), "HTTP 400");
+}
+
+// A 400 is as often the store's set-up (a gateway, a wrong path, another
+// version) as the statement: it is never dropped on the store's word, only
+// passed over until the next start.
+void RecordsSender::Refused(const std::string& id, const std::string& why) {
+  refused_.insert(id);
   std::erase(alone_, id);
-  eng::Log::Error("Training record refused by the store as malformed (HTTP 400): statement " + id +
-                  " moved to records/rejected.jsonl");
+  eng::Log::Error("Training record refused by the store (" + why + "): statement " + id +
+                  " stays in the outbox and is tried again at the next start");
   look_ = true;
 }
 

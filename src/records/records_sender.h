@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/component.h"
@@ -16,7 +17,9 @@ struct OutboxLine;
 // one is configured, one request at a time: batches of statements in file
 // order, each leaving the outbox only once the store has answered that it
 // holds it. Failures wait, doubling from 2 s to 5 min; a new statement in
-// the outbox, or a new start of the application, sends at once. Lives on the
+// the outbox, or a new start of the application, sends at once. A statement
+// the store refuses even alone stays in the outbox, passed over until the
+// next start, so the ones behind it go on. Lives on the
 // application manager's object; the HTTP client is polled by the content
 // client there.
 class RecordsSender : public eng::Component {
@@ -59,6 +62,8 @@ class RecordsSender : public eng::Component {
   void OnChecked(const eng::HttpRequest& answer);
   void OnConflict();
   void OnMalformed();
+  // The store refuses the statement even alone: it stays, passed over until the next start.
+  void Refused(const std::string& id, const std::string& why);
   // The round is over: the ids it showed the store holds leave the outbox.
   // False when they could not (the failure is handled).
   bool Finish(const std::vector<std::string>& accepted, const std::string& note = {});
@@ -69,14 +74,14 @@ class RecordsSender : public eng::Component {
 
   RecordsConfig config_;
   std::string outboxPath_;
-  std::string rejectedPath_;
   std::string authorization_;  // never logged
   std::shared_ptr<eng::HttpRequest> request_;
   Phase phase_ = Phase::Posting;
-  std::vector<std::string> batch_;       // the ids of the round, in order
-  std::vector<std::string> batchLines_;  // their lines, for a statement refused alone
-  std::vector<std::string> confirmed_;   // ids the store said it holds (after a conflict)
-  std::vector<std::string> alone_;       // ids sent one at a time
+  std::vector<std::string> batch_;           // the ids of the round, in order
+  std::vector<std::string> confirmed_;       // ids the store said it holds (after a conflict)
+  std::vector<std::string> alone_;           // ids sent one at a time
+  std::vector<std::string> heldOther_;       // ids the store holds another statement under
+  std::unordered_set<std::string> refused_;  // ids passed over until the next start
   size_t checkIndex_ = 0;
   double backoff_ = 0;
   bool waiting_ = false;      // a back-off runs

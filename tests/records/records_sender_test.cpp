@@ -97,7 +97,6 @@ class SenderTest : public ::testing::Test {
     return line + "\n";
   }
   std::string Outbox() const { return testsupport::ReadFile(aed::OutboxPath(dir.str())); }
-  std::string Rejected() const { return testsupport::ReadFile(aed::RejectedPath(dir.str())); }
 
   // Frames of 0.1 s of engine time, with real time beside them for the network.
   void Frame() {
@@ -215,8 +214,9 @@ TEST_F(SenderTest, AConflictAsksForEachStatementAndResendsTheOthersAlone) {
 }
 
 // A batch the store refuses as malformed is sent one by one; the statement
-// it refuses alone moves to the rejected file and blocks nothing.
-TEST_F(SenderTest, AStatementRefusedAloneMovesToTheRejectedFile) {
+// it refuses alone stays in the outbox, blocks nothing, is not sent again
+// in this run and is at the next start.
+TEST_F(SenderTest, AStatementRefusedAloneStaysInTheOutboxUntilTheNextStart) {
   LrsServer store;
   json broken = Statement(2);
   broken["verb"].erase("id");
@@ -224,17 +224,67 @@ TEST_F(SenderTest, AStatementRefusedAloneMovesToTheRejectedFile) {
   const std::string brokenLine = Append(broken);
   Append(Statement(3));
   Start(store.Endpoint());
-  ASSERT_TRUE(RunUntil([&] { return Outbox().empty(); }));
-  EXPECT_EQ(Rejected(), brokenLine);
+  ASSERT_TRUE(RunUntil([&] { return Outbox() == brokenLine; }));
+  ASSERT_TRUE(Settle());
+  Frames(30);
   EXPECT_EQ(store.Statements(), (std::vector<json>{Statement(1), Statement(3)}));
   std::vector<int> statuses;
   for (const auto& r : Posts(store)) statuses.push_back(r.status);
   EXPECT_EQ(statuses, (std::vector<int>{400, 200, 400, 200}));
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Error,
-                           "Training record refused by the store as malformed (HTTP 400): "
-                           "statement " +
-                               IdOf(2) + " moved to records/rejected.jsonl"));
+  EXPECT_EQ(log.Count("Training record refused by the store (HTTP 400): statement " + IdOf(2) +
+                      " stays in the outbox and is tried again at the next start"),
+            1);
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "refused by the store (HTTP 400)"));
   EXPECT_EQ(sender->BackoffSeconds(), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "records" / "rejected.jsonl"));
+
+  const std::string endpoint = store.Endpoint();
+  Restart(endpoint);
+  ASSERT_TRUE(RunUntil([&] { return Posts(store).size() == 5; }));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(json::parse(Posts(store).back().body), json::array({broken}));
+  EXPECT_EQ(Outbox(), brokenLine);
+}
+
+// A 409 for a statement the store then says it does not hold (404), or holds
+// under another statement, is a refusal of that statement alone: it stays,
+// and the others go on.
+TEST_F(SenderTest, AConflictTheStoreCannotBackStaysInTheOutbox) {
+  for (const bool another : {false, true}) {
+    SCOPED_TRACE(another ? "another statement" : "404");
+    std::filesystem::remove(aed::OutboxPath(dir.str()));
+    log.Clear();
+    LoopbackServer server([&](httplib::Server& s, LoopbackServer&) {
+      s.Post("/xapi/statements", [](const httplib::Request& req, httplib::Response& res) {
+        const json sent = json::parse(req.body);
+        if (req.body.find(IdOf(2)) != std::string::npos) {
+          res.status = 409;
+          return;
+        }
+        json ids = json::array();
+        for (const json& st : sent) ids.push_back(st["id"]);
+        res.set_content(ids.dump(), "application/json");
+      });
+      s.Get("/xapi/statements", [another](const httplib::Request&, httplib::Response& res) {
+        if (another)
+          res.set_content(Statement(9).dump(), "application/json");
+        else
+          res.status = 404;
+      });
+    });
+    Append(Statement(1));
+    const std::string second = Append(Statement(2));
+    Append(Statement(3));
+    Restart(server.Url("/xapi"));
+    ASSERT_TRUE(RunUntil([&] { return Outbox() == second; }));
+    ASSERT_TRUE(Settle());
+    const std::string why = another ? "HTTP 409, the store holds another statement with this id"
+                                    : "HTTP 409, yet the store does not hold it";
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Training record refused by the store (" + why + "): statement " +
+                                                       IdOf(2) + " stays in the outbox"));
+    EXPECT_EQ(log.Count("holds another statement"), another ? 1 : 0);
+    EXPECT_EQ(sender->BackoffSeconds(), 0);
+  }
 }
 
 // A store that fails or is not there: the outbox stays as it is, each retry
@@ -369,10 +419,10 @@ TEST_F(SenderTest, AConflictAsksForTheIdEscaped) {
   Append(json{{"id", "a b&c=d/é"}});
   const std::string other = Append(json{{"id", "x+y"}});
   Start(server.Url("/xapi"));
-  ASSERT_TRUE(RunUntil([&] { return sender->BackoffSeconds() > 0; }));
-  EXPECT_EQ(asked, (std::vector<std::string>{"a b&c=d/é", "x+y"}));
+  ASSERT_TRUE(RunUntil([&] { return log.Contains("Training record refused by the store"); }));
+  EXPECT_EQ(asked, (std::vector<std::string>{"a b&c=d/é", "x+y", "x+y"}));
   EXPECT_TRUE(log.Contains("Training records sent: 1 (held by the store already)"));
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "HTTP 200 asking for statement x+y"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "holds another statement with this id): statement x+y"));
   EXPECT_EQ(Outbox(), other);
 }
 

@@ -137,8 +137,10 @@ bool CurlTransfer::SetUp(std::string* error) {
   curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  // A redirected POST would go on without its body, or resend it where the peer points.
-  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, method_ == eng::HttpMethod::Post ? 0L : 1L);
+  // A redirected POST would go on without its body, or resend it where the peer
+  // points; a request with credentials would hand them to wherever it points.
+  const bool follow = method_ != eng::HttpMethod::Post && !options_.requestHeaders.Get("Authorization");
+  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
   curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(easy_, CURLOPT_TCP_KEEPALIVE, 1L);
   curl_easy_setopt(easy_, CURLOPT_USERAGENT, "aed360");

@@ -509,6 +509,34 @@ TEST_F(CurlHttpTest, GetCarriesTheRequestHeaders) {
   EXPECT_EQ(seen[0].custom, "1.0.3");
 }
 
+// A request with credentials does not follow a redirect, so they never reach
+// the host it points to; without them it is followed.
+TEST_F(CurlHttpTest, GetWithCredentialsDoesNotFollowARedirect) {
+  std::atomic<int> reached{0};
+  LoopbackServer elsewhere([&reached](httplib::Server& s, LoopbackServer&) {
+    s.Get("/xapi/statements", [&reached](const httplib::Request&, httplib::Response& res) {
+      ++reached;
+      res.set_content("{}", "application/json");
+    });
+  });
+  const std::string target = elsewhere.Url("/xapi/statements");
+  LoopbackServer server([&target](httplib::Server& s, LoopbackServer&) {
+    s.Get("/xapi/statements",
+          [&target](const httplib::Request&, httplib::Response& res) { res.set_redirect(target, 302); });
+  });
+  ASSERT_TRUE(server.ok() && elsewhere.ok());
+  for (const bool credentials : {true, false}) {
+    SCOPED_TRACE(credentials ? "with credentials" : "without");
+    eng::HttpOptions options(5);
+    if (credentials) options.requestHeaders.Add("authorization", "Basic dTpw");
+    auto r = client.Get(server.Url("/xapi/statements?statementId=a"), options);
+    ASSERT_TRUE(PollUntilDone(*r));
+    EXPECT_EQ(r->ResponseCode(), credentials ? 302 : 200) << r->Error();
+    EXPECT_EQ(r->Succeeded(), !credentials);
+    EXPECT_EQ(reached, credentials ? 0 : 1);
+  }
+}
+
 // An error answer fails with its code and keeps its body for the caller; a
 // redirect is not followed (the body would be lost or sent elsewhere); no
 // answer, an answer past the limit, and headers that would smuggle in more

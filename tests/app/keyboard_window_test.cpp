@@ -26,7 +26,9 @@ class KeyboardWindowTest : public ::testing::Test {
     if (!render_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   }
   // Runs the menu with the keys; its picture, layout and tree are kept.
-  std::vector<LayoutEntry> Run(const std::string& keys, const std::string& size = "1280x720") {
+  // Each key waits for the page to settle: a long walk needs more seconds.
+  std::vector<LayoutEntry> Run(const std::string& keys, const std::string& size = "1280x720",
+                               const std::string& seconds = "9") {
     const std::vector<std::string> args = {render_test::ApplicationPath(),
                                            "--data-dir",
                                            dir.At("data"),
@@ -45,7 +47,7 @@ class KeyboardWindowTest : public ::testing::Test {
                                            "--screenshot",
                                            shot,
                                            "--quit-after",
-                                           "9"};
+                                           seconds};
     EXPECT_EQ(render_test::RunUnderXvfb(args, {}), 0) << "aed360 did not run in the virtual display";
     return render_test::ReadLayout(shot + ".layout");
   }
@@ -123,6 +125,26 @@ INSTANTIATE_TEST_SUITE_P(
         RingCase{"SettingsButton", "Shift+Tab,Enter,Tab,Tab", "Canvas_MO/Page_Settings/musicVolumeBtn/rightButton",
                  "Canvas_MO/Page_Settings/musicVolumeBtn/leftButton"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The disclaimer's link is a label as wide as its scroll view, and may be
+// taller: its ring is drawn inside the view, where the view clips nothing of it.
+TEST_F(KeyboardWindowTest, TheRingOfALinkShowsInsideItsScrollView) {
+  const std::vector<LayoutEntry> layout =
+      Run("Shift+Tab,Enter,Tab,Tab,Tab,Tab,Tab,Tab,Tab,Tab,Tab,Tab,Enter,Tab", "1280x720", "16");
+  const LayoutEntry* view = render_test::FindEntry(layout, "Canvas_MO/Page_Disclaimer/scrollRect");
+  ASSERT_TRUE(view) << dir.Read("window.log");
+  const std::string tree = dir.Read("keys.png.tree");
+  EXPECT_NE(tree.find("Page_Disclaimer"), std::string::npos) << tree;
+  Picture picture(shot);
+  ASSERT_TRUE(picture.valid());
+  const int midY = int((view->top + view->bottom) / 2);
+  for (const int side : {-1, 1}) {
+    const int edge = int(side < 0 ? view->left : view->right) - side;
+    bool bright = false;
+    for (int k = 0; k < kReach && !bright; ++k) bright = Picture::Near(picture.At(edge - side * k, midY), kRingBright, 40);
+    EXPECT_TRUE(bright) << "no ring inside the " << (side < 0 ? "left" : "right") << " side of the text";
+  }
+}
 
 TEST_F(KeyboardWindowTest, TheRingScalesWithTheWindow) {
   const char* path = "Canvas_MO/Page_SceneSelector/outOspitalScenarioBtn";

@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "engine/ui_input.h"
 #include "platform/desktop/machine_devices.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_xr_session.h"
@@ -49,8 +50,9 @@ void PushMouse(Uint32 type, Uint8 button, int x, int y, int xrel = 0) {
 
 // The viewer as the application runs it: the session initialised and
 // started, the camera following the head. Once it runs, a drag of `drag`
-// pixels with the right button turns the head, and a click on the close
-// mark presses the close button. Counts frames and the allocations of
+// pixels with the right button turns the head, an arrow held from before
+// the viewer is let go in it, and a click on the close mark presses the
+// close button. Counts frames and the allocations of
 // steady ones.
 struct Viewer : eng::Component {
   plat::SdlXrSession* xr = nullptr;
@@ -59,6 +61,7 @@ struct Viewer : eng::Component {
   int frame = 0;
   long long allocationsAt20 = 0, allocationsAt30 = 0;
   bool closePressed = false;
+  bool arrowHeld = true;  // after its release, which the session's look takes
 
   void Start() override { StartRoutine(Enter()); }
   eng::Routine Enter() {
@@ -76,6 +79,14 @@ struct Viewer : eng::Component {
       PushMouse(SDL_MOUSEMOTION, SDL_BUTTON_RIGHT, kW / 2 + drag, kH / 2, drag);
       PushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, kW / 2 + drag, kH / 2);
     }
+    if (frame == 12) {
+      eng::Input::PressKey(eng::Key::LeftArrow);  // went down on the phone screen
+      SDL_Event up{};
+      up.type = SDL_KEYUP;
+      up.key.keysym.sym = SDLK_LEFT;
+      SDL_PushEvent(&up);
+    }
+    if (frame == 14) arrowHeld = eng::Input::GetKey(eng::Key::LeftArrow);
     if (frame == 15) {
       const eng::Vec2 mark = plat::CloseMarkRect(kW, kH).center();
       PushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, int(mark.x), int(mark.y));
@@ -155,6 +166,7 @@ TEST(WindowStereoChild, DISABLED_DrawsTheViewer) {
   ASSERT_EQ(plat::RunWindow(engine, w), 0);
   ASSERT_GE(viewer->frame, 30) << "too few frames in the run";
   EXPECT_TRUE(viewer->closePressed) << "a click on the close mark is not the close button";
+  EXPECT_FALSE(viewer->arrowHeld) << "the viewer took the key's release and the key stayed held";
   // Once a frame for both eyes: a video picture is converted and uploaded once.
   EXPECT_NEAR(pictures, viewer->frame, 1);
   if (viewer->allocationsAt20 >= 0) {

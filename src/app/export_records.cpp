@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "app/data_folders.h"
@@ -28,14 +27,6 @@ bool IsRecordFile(const std::string& dataDir, const std::string& file) {
   return false;
 }
 
-// A history that is there but cannot be read is not an empty one: exporting
-// none would pass for a trainee without records.
-bool Unreadable(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return false;
-  return !eng::FileExists(path) || !std::ifstream(path).good();
-}
-
 }  // namespace
 
 int ExportRecords(const std::string& dataDir, const std::string& file) {
@@ -46,17 +37,19 @@ int ExportRecords(const std::string& dataDir, const std::string& file) {
     return 1;
   }
   const std::string history = HistoryPath(data);
-  if (Unreadable(history)) {
+  // A history that is there but cannot be read is not an empty one: exporting
+  // none would pass for a trainee without records.
+  const std::optional<std::vector<eng::Json>> statements = ReadRecordsChecked(history);
+  if (!statements) {
     std::fprintf(stderr, "aed360: cannot export the training records: %s cannot be read\n", history.c_str());
     return 1;
   }
-  const std::vector<eng::Json> statements = ReadRecords(history);
   std::string error;
-  if (!eng::WriteTextFileAtomic(file, RecordsArrayText(statements), &error)) {
+  if (!eng::WriteTextFileAtomic(file, RecordsArrayText(*statements), &error)) {
     std::fprintf(stderr, "aed360: cannot export the training records to %s: %s\n", file.c_str(), error.c_str());
     return 1;
   }
-  std::printf("Exported %zu training records to %s\n", statements.size(), file.c_str());
+  std::printf("Exported %zu training records to %s\n", statements->size(), file.c_str());
   return 0;
 }
 

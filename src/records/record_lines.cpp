@@ -1,5 +1,8 @@
 #include "records/record_lines.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/file_lock.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -16,14 +19,14 @@ bool AppendRecord(const std::string& path, const eng::Json& statement) {
   return false;
 }
 
-std::vector<eng::Json> ReadRecords(const std::string& path) {
+std::optional<std::vector<eng::Json>> ReadRecordsChecked(const std::string& path) {
   std::vector<eng::Json> records;
-  if (!eng::FileExists(path)) return records;
+  std::error_code ec;
+  const bool there = std::filesystem::exists(path, ec);
+  if (ec) return std::nullopt;  // its folder cannot be looked into: not the same as no file
+  if (!there) return records;
   std::optional<std::string> text = eng::ReadTextFile(path);
-  if (!text) {
-    eng::Log::Warn(path + ": training records cannot be read");
-    return records;
-  }
+  if (!text) return std::nullopt;
   size_t lineNumber = 0;
   for (size_t start = 0; start < text->size();) {
     size_t end = text->find('\n', start);
@@ -42,6 +45,13 @@ std::vector<eng::Json> ReadRecords(const std::string& path) {
                    ": training record skipped: " + (record ? std::string("not a JSON object") : why));
   }
   return records;
+}
+
+std::vector<eng::Json> ReadRecords(const std::string& path) {
+  std::optional<std::vector<eng::Json>> records = ReadRecordsChecked(path);
+  if (records) return std::move(*records);
+  eng::Log::Warn(path + ": training records cannot be read");
+  return {};
 }
 
 }  // namespace aed

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,12 @@ bool AppendRecord(const std::string& path, const eng::Json& statement);
 
 // The statements of the file in order. A line that is not a JSON object (torn
 // by a crash, edited by hand) is skipped with a warning naming the file and
-// the line; a missing file holds none.
+// the line; a missing file holds none. nullopt when the file is there but
+// cannot be read (a folder in its place, no permission, an I/O error): that
+// is not a history without records.
+std::optional<std::vector<eng::Json>> ReadRecordsChecked(const std::string& path);
+
+// ReadRecordsChecked with a file that cannot be read as none, with a warning.
 std::vector<eng::Json> ReadRecords(const std::string& path);
 
 }  // namespace aed

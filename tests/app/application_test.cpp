@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/process.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -18,12 +19,9 @@ class ApplicationTest : public ::testing::Test {
   std::string Write(const std::string& name, const std::string& text) { return tmp.Put(name, text); }
   int Main(std::vector<std::string> args) {
     args.insert(args.begin(), "aed360");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    testing::internal::CaptureStderr();
-    int rc = RunApplication(static_cast<int>(argv.size()), argv.data());
-    err = testing::internal::GetCapturedStderr();
-    return rc;
+    testsupport::ProcessResult r = testsupport::RunInProcess(std::move(args));
+    err = r.err;
+    return r.status;
   }
   int Script(const std::string& text, std::vector<std::string> more = {}) {
     std::vector<std::string> args = {"--headless", "--script", Write("t.script", text), "--data-dir",

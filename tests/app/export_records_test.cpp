@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/application.h"
 #include "engine/json.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace aed {
@@ -14,15 +14,11 @@ namespace {
 class ExportRecordsTest : public ::testing::Test {
  protected:
   int Export(const std::string& file) {
-    std::vector<std::string> args = {"aed360", "--export-records", file, "--data-dir", tmp.At("data")};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int rc = RunApplication(static_cast<int>(argv.size()), argv.data());
-    out = testing::internal::GetCapturedStdout();
-    err = testing::internal::GetCapturedStderr();
-    return rc;
+    testsupport::ProcessResult r =
+        testsupport::RunInProcess({"aed360", "--export-records", file, "--data-dir", tmp.At("data")});
+    out = r.out;
+    err = r.err;
+    return r.status;
   }
   void History(const std::string& lines) { tmp.Put("data/records/history.jsonl", lines); }
 

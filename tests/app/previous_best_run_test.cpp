@@ -6,28 +6,41 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
+#include "engine/prefs.h"
+#include "records/activity_iri.h"
+#include "records/learner.h"
+#include "records/statements.h"
+#include "support/driver_scripts.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 #include "support/video_test_files.h"
 
 namespace aed {
 namespace {
 
-std::string Completed(const std::string& modelAndLanguage, double scaled, const std::string& registration) {
-  return "{\"verb\":{\"id\":\"http://adlnet.gov/expapi/verbs/completed\"},\"object\":{\"id\":"
-         "\"http://aed360.example/activities/ExtraOspedaliero/" +
-         modelAndLanguage + "\"},\"result\":{\"score\":{\"scaled\":" + std::to_string(scaled) +
-         "}},\"context\":{\"registration\":\"" + registration + "\"}}\n";
+constexpr const char* kTrainee = "c0ffee00-0000-4000-8000-000000000001";
+
+// The trainee this installation records its runs under (its identifier is
+// put in the preferences of the data folder), or another one.
+eng::Json Trainee(const char* id = kTrainee) {
+  eng::MemoryPreferences prefs;
+  prefs.SetString(kLearnerIdKey, id);
+  return LearnerActor(RecordsConfig{}, prefs);
 }
 
-const std::string kToTheVideo =
-    "load _1_Menu SmartPhone\n"
-    "until page SceneSelector 3\n"
-    "tap Canvas_MO/Page_SceneSelector/outOspitalScenarioBtn\n"
-    "tap Canvas_MO/Page_DaeSelector/daeZollBtn\n"
-    "until page Device 3\n"
-    "tap Canvas_MO/Page_Device/mobileBtn\n"
-    "until scene _2_MainScene 3\n";
+// A completed run of the out-of-hospital scenario as the history keeps it.
+std::string Completed(const std::string& model, const std::string& language, int right, int questions,
+                      const std::string& registration, const eng::Json& actor = Trainee()) {
+  RunRecord run{actor,
+                registration,
+                RunActivityIri(RecordsConfig{}.activityBase, "ExtraOspedaliero", model, language),
+                language,
+                {"Emergenza", "Emergency"}};
+  return eng::WriteJson(
+             CompletedStatement(run, {"00000000-0000-4000-8000-00000000000" + registration, "2026-12-24T02:30:00.000Z"},
+                                ScoreRecord{right, questions, false, 60})) +
+         "\n";
+}
 
 struct EndCase {
   const char* name;
@@ -51,7 +64,7 @@ TEST_P(PreviousBestRun, TheEndPageShowsTheBestEarlierResult) {
   vidtest::WriteMp4(tmp, "data/videos/" + stem + ".mp4", 3);
   if (!GetParam().history.empty()) tmp.Put("data/records/history.jsonl", GetParam().history);
   const std::string line = GetParam().line;
-  std::string script = kToTheVideo;
+  std::string script = testsupport::kToTheVideo;
   if (GetParam().afterRestart) script += "until page Question 10\ntap Canvas_MO/Page_Question/firstAnswerButton\n";
   script += "until page EndGame 30\nexpect text Canvas_MO/Page_Endagame/previousBestText \"" + line +
             "\"\nexpect text Canvas_VR/Page_Endagame/previousBestText \"" + line + "\"\n";
@@ -60,27 +73,24 @@ TEST_P(PreviousBestRun, TheEndPageShowsTheBestEarlierResult) {
         "tap Canvas_MO/Page_Endagame/restartButton\nuntil page Question 10\nuntil page EndGame 30\n"
         "expect text Canvas_MO/Page_Endagame/previousBestText \"" +
         std::string(GetParam().afterRestart) + "\"\n";
-  std::vector<std::string> args = {"aed360",       "--headless",        tmp.Put("t.script", script), "--data-dir",
-                                   tmp.At("data"), "--system-language", GetParam().language};
-  args.insert(args.begin() + 2, "--script");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int rc = RunApplication(int(argv.size()), argv.data());
-  const std::string out = testing::internal::GetCapturedStdout();
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(rc, 0) << out << err;
+  eng::JsonFilePreferences(tmp.At("data/prefs.json")).SetString(kLearnerIdKey, kTrainee);
+  const testsupport::ProcessResult r =
+      testsupport::RunInProcess({"aed360", "--headless", "--script", tmp.Put("t.script", script), "--data-dir",
+                                 tmp.At("data"), "--system-language", GetParam().language});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Histories, PreviousBestRun,
     testing::Values(EndCase{"English", "en",
-                            Completed("Zoll/en", 0.6, "a") + "{\"torn\n" + Completed("Zoll/it", 0.8, "b") +
-                                Completed("Physio/en", 1.0, "c"),
+                            Completed("Zoll", "en", 3, 5, "a") + "{\"torn\n" + Completed("Zoll", "it", 4, 5, "b") +
+                                Completed("Physio", "en", 1, 1, "c") +
+                                Completed("Zoll", "en", 1, 1, "d", Trainee("another-trainee")),
                             "Previous best: 80%"},
-                    EndCase{"Italian", "it", Completed("Zoll/en", 0.75, "a"), "Miglior risultato precedente: 75%"},
-                    EndCase{"OtherModelOnly", "en", Completed("Physio/en", 1.0, "c"), ""},
+                    EndCase{"Italian", "it", Completed("Zoll", "en", 3, 4, "a"), "Miglior risultato precedente: 75%"},
+                    EndCase{"OtherModelOnly", "en", Completed("Physio", "en", 1, 1, "c"), ""},
+                    EndCase{"AnotherTraineeOnly", "en", Completed("Zoll", "en", 1, 1, "d", Trainee("another-trainee")),
+                            ""},
                     EndCase{"NoHistory", "en", "", ""}, EndCase{"TheRunBefore", "en", "", "", "Previous best: 100%"}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 

@@ -2,19 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/xapi_rules.h"
+
 namespace {
 
 using nlohmann::json;
 using testsupport::LrsServer;
-
-json Statement(const std::string& id, const std::string& verb = "initialized") {
-  return {
-      {"id", id},
-      {"actor", {{"objectType", "Agent"}, {"account", {{"homePage", "http://aed360.example"}, {"name", "learner"}}}}},
-      {"verb", {{"id", "http://adlnet.gov/expapi/verbs/" + verb}, {"display", {{"en-US", verb}}}}},
-      {"object", {{"objectType", "Activity"}, {"id", "http://aed360.example/activities/ExtraOspedaliero/Zoll/en"}}},
-      {"timestamp", "2026-12-24T02:30:00.000Z"}};
-}
+using testsupport::MinimalStatement;
 
 const std::string kA = "11111111-1111-4111-8111-111111111111";
 const std::string kB = "22222222-2222-4222-8222-222222222222";
@@ -39,7 +33,7 @@ class LrsServerTest : public ::testing::Test {
 TEST_F(LrsServerTest, StoresABatchInOrderAndAnswersItsIds) {
   ASSERT_TRUE(store.ok());
   EXPECT_EQ(store.Endpoint(), "http://127.0.0.1:" + std::to_string(store.port()) + "/xapi");
-  auto r = Post(json::array({Statement(kA), Statement(kB, "answered")}));
+  auto r = Post(json::array({MinimalStatement(kA), MinimalStatement(kB, "answered")}));
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 200) << r->body;
   EXPECT_EQ(json::parse(r->body), json::array({kA, kB}));
@@ -50,11 +44,11 @@ TEST_F(LrsServerTest, StoresABatchInOrderAndAnswersItsIds) {
   auto found = Get(kB);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->status, 200);
-  EXPECT_EQ(json::parse(found->body), Statement(kB, "answered"));
+  EXPECT_EQ(json::parse(found->body), MinimalStatement(kB, "answered"));
   EXPECT_EQ(Get("33333333-3333-4333-8333-333333333333")->status, 404);
 
   // A single statement, and one without an id (the store gives it one).
-  json bare = Statement(kA);
+  json bare = MinimalStatement(kA);
   bare.erase("id");
   r = Post(bare);
   ASSERT_EQ(r->status, 200) << r->body;
@@ -62,28 +56,28 @@ TEST_F(LrsServerTest, StoresABatchInOrderAndAnswersItsIds) {
 }
 
 TEST_F(LrsServerTest, AResentStatementIsStoredOnce) {
-  ASSERT_EQ(Post(json::array({Statement(kA)}))->status, 200);
+  ASSERT_EQ(Post(json::array({MinimalStatement(kA)}))->status, 200);
   // The same again with what a store sets: not a different statement.
-  json again = Statement(kA);
+  json again = MinimalStatement(kA);
   again["stored"] = "2026-12-24T02:31:00Z";
-  auto r = Post(json::array({again, Statement(kB)}));
+  auto r = Post(json::array({again, MinimalStatement(kB)}));
   EXPECT_EQ(r->status, 200) << r->body;
   EXPECT_EQ(json::parse(r->body), json::array({kA, kB}));
   EXPECT_EQ(store.Statements().size(), 2u);
 
   // Another statement under a held id: nothing of the batch is stored.
   const std::string kC = "33333333-3333-4333-8333-333333333333";
-  r = Post(json::array({Statement(kC), Statement(kA, "failed")}));
+  r = Post(json::array({MinimalStatement(kC), MinimalStatement(kA, "failed")}));
   EXPECT_EQ(r->status, 409);
   EXPECT_EQ(store.Statements().size(), 2u);
 
   store.ConflictOnDuplicate(true);
-  EXPECT_EQ(Post(Statement(kB))->status, 409);
+  EXPECT_EQ(Post(MinimalStatement(kB))->status, 409);
   EXPECT_EQ(store.Statements().size(), 2u);
 }
 
 TEST_F(LrsServerTest, RefusesWhatAStoreMustRefuse) {
-  json broken = Statement(kA);
+  json broken = MinimalStatement(kA);
   broken["verb"]["id"] = "answered";
   struct Case {
     const char* name;
@@ -95,19 +89,24 @@ TEST_F(LrsServerTest, RefusesWhatAStoreMustRefuse) {
   const auto auth = httplib::make_basic_authentication_header("trainer", "s3cret:pw");
   const httplib::Headers version = {{"X-Experience-API-Version", "1.0.3"}};
   const std::vector<Case> cases = {
-      {"no credentials", version, Statement(kA).dump(), "application/json", 401},
+      {"no credentials", version, MinimalStatement(kA).dump(), "application/json", 401},
       {"wrong password",
        {{"X-Experience-API-Version", "1.0.3"}, httplib::make_basic_authentication_header("trainer", "guess")},
-       Statement(kA).dump(),
+       MinimalStatement(kA).dump(),
        "application/json",
        401},
-      {"no version", {auth}, Statement(kA).dump(), "application/json", 400},
-      {"version 2", {auth, {"X-Experience-API-Version", "2.0.0"}}, Statement(kA).dump(), "application/json", 400},
-      {"not JSON by type", headers, Statement(kA).dump(), "text/plain", 400},
+      {"no version", {auth}, MinimalStatement(kA).dump(), "application/json", 400},
+      {"version 2",
+       {auth, {"X-Experience-API-Version", "2.0.0"}},
+       MinimalStatement(kA).dump(),
+       "application/json",
+       400},
+      {"not JSON by type", headers, MinimalStatement(kA).dump(), "text/plain", 400},
       {"not JSON", headers, "{\"id\":", "application/json", 400},
       {"a number", headers, "7", "application/json", 400},
-      {"breaks the rules", headers, json::array({Statement(kB), broken}).dump(), "application/json", 400},
-      {"one id twice", headers, json::array({Statement(kB), Statement(kB)}).dump(), "application/json", 400},
+      {"breaks the rules", headers, json::array({MinimalStatement(kB), broken}).dump(), "application/json", 400},
+      {"one id twice", headers, json::array({MinimalStatement(kB), MinimalStatement(kB)}).dump(), "application/json",
+       400},
   };
   for (const Case& c : cases) {
     httplib::Client client("127.0.0.1", store.port());
@@ -130,15 +129,15 @@ TEST_F(LrsServerTest, RefusesWhatAStoreMustRefuse) {
 }
 
 TEST_F(LrsServerTest, GoesDownAndComesBackOnItsPort) {
-  ASSERT_EQ(Post(Statement(kA))->status, 200);
+  ASSERT_EQ(Post(MinimalStatement(kA))->status, 200);
   store.Down();
-  EXPECT_FALSE(Post(Statement(kB)));  // refused: nothing listens
+  EXPECT_FALSE(Post(MinimalStatement(kB)));  // refused: nothing listens
   ASSERT_TRUE(store.Up());
-  EXPECT_EQ(Post(Statement(kB))->status, 200);
+  EXPECT_EQ(Post(MinimalStatement(kB))->status, 200);
   EXPECT_EQ(store.Statements().size(), 2u);
 
   store.FailWith(503);
-  EXPECT_EQ(Post(Statement("33333333-3333-4333-8333-333333333333"))->status, 503);
+  EXPECT_EQ(Post(MinimalStatement("33333333-3333-4333-8333-333333333333"))->status, 503);
   EXPECT_EQ(store.Statements().size(), 2u);
   store.FailWith(0);
 
@@ -154,11 +153,12 @@ TEST_F(LrsServerTest, GoesDownAndComesBackOnItsPort) {
 TEST(LrsServerOpenTest, WithoutCredentialsTakesAnyone) {
   LrsServer store;
   httplib::Client client("127.0.0.1", store.port());
-  auto r = client.Post("/xapi/statements", {{"X-Experience-API-Version", "1.0.0"}}, Statement(kA).dump(),
+  auto r = client.Post("/xapi/statements", {{"X-Experience-API-Version", "1.0.0"}}, MinimalStatement(kA).dump(),
                        "application/json; charset=utf-8");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 200) << r->body;
-  r = client.Post("/statements", {{"X-Experience-API-Version", "1.0.0"}}, Statement(kA).dump(), "application/json");
+  r = client.Post("/statements", {{"X-Experience-API-Version", "1.0.0"}}, MinimalStatement(kA).dump(),
+                  "application/json");
   EXPECT_EQ(r->status, 404);
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "experience/manager_flow_2.h"
 #include "records/activity_iri.h"
+#include "records/statements.h"
 #include "support/temp_dir.h"
 
 namespace aed {
@@ -15,25 +17,40 @@ namespace {
 constexpr const char* kBase = "http://aed360.example/activities";
 const std::string kZollPrefix = ScenarioModelPrefix(kBase, "ExtraOspedaliero", "Zoll");
 
-// A statement of a finished run as the history keeps it.
+eng::Json Trainee(const std::string& name) {
+  eng::Json account = eng::Json::Object();
+  account.Set("homePage", "http://aed360.example");
+  account.Set("name", name);
+  eng::Json actor = eng::Json::Object();
+  actor.Set("objectType", "Agent");
+  actor.Set("account", std::move(account));
+  return actor;
+}
+
+// A finished run as the history keeps it.
 struct Done {
-  std::string verb = "completed";
-  std::string scenarioModel = "ExtraOspedaliero/Zoll";
-  std::string language = "en";
+  int right = 0, questions = 0;
+  std::string scenario = "ExtraOspedaliero", model = "Zoll", language = "en";
   std::string registration = "earlier";
-  std::optional<double> scaled;
-  std::optional<int> raw, max;
+  std::string trainee = "me";
+  std::string verb = "completed";
+  // Another tool's statement: the score as scaled alone.
+  std::optional<double> scaledOnly;
 };
 
 eng::Json Statement(const Done& r) {
-  eng::Json s = eng::Json::Object();
-  s.Set("verb", eng::Json::Object()).Set("id", "http://adlnet.gov/expapi/verbs/" + r.verb);
-  s.Set("object", eng::Json::Object()).Set("id", std::string(kBase) + "/" + r.scenarioModel + "/" + r.language);
-  eng::Json& score = s.Set("result", eng::Json::Object()).Set("score", eng::Json::Object());
-  if (r.raw) score.Set("raw", *r.raw);
-  if (r.max) score.Set("max", *r.max);
-  if (r.scaled) score.Set("scaled", *r.scaled);
-  s.Set("context", eng::Json::Object()).Set("registration", r.registration);
+  RunRecord run{Trainee(r.trainee),
+                r.registration,
+                RunActivityIri(kBase, r.scenario, r.model, r.language),
+                r.language,
+                {"Emergenza", "Emergency"}};
+  eng::Json s = CompletedStatement(run, {"00000000-0000-4000-8000-000000000000", "2026-12-24T02:30:00.000Z"},
+                                   ScoreRecord{r.right, r.questions, false, 60});
+  if (r.verb != "completed") s.Set("verb", eng::Json::Object()).Set("id", VerbIri(r.verb));
+  if (r.scaledOnly) {
+    eng::Json& score = s.Set("result", eng::Json::Object()).Set("score", eng::Json::Object());
+    score.Set("scaled", *r.scaledOnly);
+  }
   return s;
 }
 
@@ -48,42 +65,51 @@ class BestEarlierScoreTest : public testing::TestWithParam<BestCase> {};
 TEST_P(BestEarlierScoreTest, PicksTheBestEarlierRunOfTheTraining) {
   std::vector<eng::Json> history;
   for (const Done& r : GetParam().history) history.push_back(Statement(r));
-  EXPECT_EQ(BestEarlierScore(history, kZollPrefix, "this-run"), GetParam().best);
+  EXPECT_EQ(BestEarlierScore(history, kZollPrefix, Trainee("me"), "this-run"), GetParam().best);
 }
 
+Done Of(int right, int questions) {
+  Done r;
+  r.right = right, r.questions = questions;
+  return r;
+}
 Done Scaled(double scaled) {
   Done r;
-  r.scaled = scaled;
+  r.scaledOnly = scaled;
   return r;
 }
 Done With(Done r, void (*change)(Done&)) {
   change(r);
   return r;
 }
+// What the end page showed for this count: the previous best is that number.
+int AsTheEndPage(int right, int questions) { return int(RightAnswerShare(right, size_t(questions))); }
 
 INSTANTIATE_TEST_SUITE_P(
     Histories, BestEarlierScoreTest,
     testing::Values(
-        BestCase{"NoHistory", {}, std::nullopt},
-        BestCase{"TheBestOfSeveral", {Scaled(0.5), Scaled(0.8), Scaled(0.6)}, 80},
+        BestCase{"NoHistory", {}, std::nullopt}, BestCase{"TheBestOfSeveral", {Of(1, 2), Of(4, 5), Of(3, 5)}, 80},
         BestCase{"OtherModelAndScenarioLeftOut",
-                 {Scaled(0.4), With(Scaled(0.9), [](Done& r) { r.scenarioModel = "ExtraOspedaliero/Philips"; }),
-                  With(Scaled(1.0), [](Done& r) { r.scenarioModel = "Pediatrico/Zoll"; }),
+                 {Of(2, 5), With(Of(9, 10), [](Done& r) { r.model = "Philips"; }),
+                  With(Of(1, 1), [](Done& r) { r.scenario = "Pediatrico"; }),
                   // A model whose name begins with the other's is another model.
-                  With(Scaled(1.0), [](Done& r) { r.scenarioModel = "ExtraOspedaliero/Zoll2"; })},
+                  With(Of(1, 1), [](Done& r) { r.model = "Zoll2"; })},
                  40},
-        BestCase{"OtherLanguageCounts", {Scaled(0.4), With(Scaled(0.7), [](Done& r) { r.language = "it"; })}, 70},
-        BestCase{"ThisRunLeftOut", {Scaled(0.4), With(Scaled(1.0), [](Done& r) { r.registration = "this-run"; })}, 40},
-        BestCase{"OnlyThisRun", {With(Scaled(1.0), [](Done& r) { r.registration = "this-run"; })}, std::nullopt},
+        BestCase{"OtherLanguageCounts", {Of(2, 5), With(Of(7, 10), [](Done& r) { r.language = "it"; })}, 70},
+        BestCase{"ThisRunLeftOut", {Of(2, 5), With(Of(1, 1), [](Done& r) { r.registration = "this-run"; })}, 40},
+        BestCase{"OnlyThisRun", {With(Of(1, 1), [](Done& r) { r.registration = "this-run"; })}, std::nullopt},
+        BestCase{"AnotherTraineesRunIsLeftOut", {Of(2, 5), With(Of(1, 1), [](Done& r) { r.trainee = "other"; })}, 40},
         BestCase{"OnlyCompletedCounts",
-                 {Scaled(0.3), With(Scaled(0.9), [](Done& r) { r.verb = "passed"; }),
-                  With(Scaled(0.9), [](Done& r) { r.verb = "answered"; })},
+                 {Of(3, 10), With(Of(9, 10), [](Done& r) { r.verb = "passed"; }),
+                  With(Of(9, 10), [](Done& r) { r.verb = "answered"; })},
                  30},
-        BestCase{"RawOverMaxWithoutScaled", {With(Done{}, [](Done& r) { r.raw = 3, r.max = 4; }), Scaled(0.5)}, 75},
-        BestCase{"NoScoreNoBest", {With(Done{}, [](Done& r) { r.raw = 3; }), Done{}}, std::nullopt},
-        BestCase{"RoundedDownAsTheEndPage", {Scaled(2.0 / 3.0)}, 66},
-        BestCase{"AQuotientJustUnderAWholePercent", {With(Done{}, [](Done& r) { r.raw = 29, r.max = 100; })}, 29},
-        BestCase{"ANoughtIsAResult", {Scaled(0)}, 0}),
+        BestCase{"ScaledAloneCounts", {Scaled(0.75), Of(1, 2)}, 75},
+        BestCase{"NoQuestionsNoScore", {Of(0, 0)}, std::nullopt}, BestCase{"RoundedDownAsTheEndPage", {Of(2, 3)}, 66},
+        BestCase{"ScaledAloneRoundedDown", {Scaled(2.0 / 3.0)}, 66},
+        BestCase{"TwentyNineOfAHundred", {Of(29, 100)}, AsTheEndPage(29, 100)},
+        BestCase{"FiftyThreeOfAHundred", {Of(53, 100)}, AsTheEndPage(53, 100)},
+        BestCase{"FiftyNineOfAHundred", {Of(59, 100)}, AsTheEndPage(59, 100)},
+        BestCase{"ANoughtIsAResult", {Of(0, 4)}, 0}),
     [](const testing::TestParamInfo<BestCase>& info) { return std::string(info.param.name); });
 
 // Statements of another shape (hand-edited, other tools) are no results.
@@ -91,22 +117,35 @@ TEST(BestEarlierScore, IgnoresStatementsOfOtherShapes) {
   std::vector<eng::Json> history;
   for (const char* text : {"{}", "{\"verb\":\"completed\"}",
                            "{\"verb\":{\"id\":\"http://adlnet.gov/expapi/verbs/completed\"},\"object\":{\"id\":3}}",
+                           // No actor: nobody's run.
                            "{\"verb\":{\"id\":\"http://adlnet.gov/expapi/verbs/completed\"},"
                            "\"object\":{\"id\":\"http://aed360.example/activities/ExtraOspedaliero/Zoll/en\"},"
-                           "\"result\":{\"score\":{\"scaled\":\"0.9\"}}}"})
+                           "\"result\":{\"score\":{\"raw\":1,\"max\":1}}}"})
     history.push_back(*eng::ParseJson(text));
-  EXPECT_EQ(BestEarlierScore(history, kZollPrefix, "this-run"), std::nullopt);
+  for (const char* score : {"{\"scaled\":\"0.9\"}", "{\"raw\":1e300,\"max\":1e300}", "{\"raw\":1,\"max\":0}"}) {
+    eng::Json s = Statement(Of(1, 1));
+    s.Set("result", eng::Json::Object()).Set("score", *eng::ParseJson(score));
+    history.push_back(std::move(s));
+  }
+  EXPECT_EQ(BestEarlierScore(history, kZollPrefix, Trainee("me"), "this-run"), std::nullopt);
 }
 
 TEST(PreviousBest, ReadsTheHistoryOfTheDataFolder) {
   testsupport::TempDir data("best");
-  EXPECT_EQ(PreviousBest(data.str(), kBase, ScenarioT::ExtraOspedaliero, DaeT::Zoll, "x"), std::nullopt);
-  Done physio = Scaled(0.9);
-  physio.scenarioModel = "ExtraOspedaliero/Physio";
+  const eng::Json me = Trainee("me");
+  EXPECT_EQ(PreviousBest(data.str(), kBase, ScenarioT::ExtraOspedaliero, DaeT::Zoll, me, "x"), std::nullopt);
+  Done physio = Of(9, 10);
+  physio.model = "Physio";
   data.Put("records/history.jsonl",
-           eng::WriteJson(Statement(Scaled(0.6))) + "\n{torn\n" + eng::WriteJson(Statement(physio)) + "\n");
-  EXPECT_EQ(PreviousBest(data.str(), kBase, ScenarioT::ExtraOspedaliero, DaeT::Zoll, "x"), 60);
-  EXPECT_EQ(PreviousBest(data.str(), kBase + std::string("/"), ScenarioT::ExtraOspedaliero, DaeT::Physio, "x"), 90);
+           eng::WriteJson(Statement(Of(3, 5))) + "\n{torn\n" + eng::WriteJson(Statement(physio)) + "\n");
+  EXPECT_EQ(PreviousBest(data.str(), kBase, ScenarioT::ExtraOspedaliero, DaeT::Zoll, me, "x"), 60);
+  EXPECT_EQ(PreviousBest(data.str(), kBase + std::string("/"), ScenarioT::ExtraOspedaliero, DaeT::Physio, me, "x"), 90);
+}
+
+TEST(PreviousBest, AHistoryThatCannotBeReadIsNone) {
+  testsupport::TempDir data("best");
+  data.Put("records/history.jsonl/inside", "");  // a folder where the file would be
+  EXPECT_EQ(PreviousBest(data.str(), kBase, ScenarioT::ExtraOspedaliero, DaeT::Zoll, Trainee("me"), "x"), std::nullopt);
 }
 
 }  // namespace

@@ -61,6 +61,20 @@ TEST(RecordLinesTest, NonObjectsAndBlankLinesAreSkippedAndAMissingFileHoldsNone)
   EXPECT_EQ(back[0].Find("id")->AsString(), "ok");
 }
 
+// A history that is there but cannot be read is not one without records.
+TEST(RecordLinesTest, AFileThatCannotBeReadIsNoneOnlyWhenChecked) {
+  testsupport::TempDir dir;
+  const std::string path = aed::HistoryPath(dir.str());
+  std::optional<std::vector<eng::Json>> missing = aed::ReadRecordsChecked(path);
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_TRUE(missing->empty());
+  dir.Put("records/history.jsonl/inside", "");  // a folder where the file would be
+  EXPECT_EQ(aed::ReadRecordsChecked(path), std::nullopt);
+  eng::LogCapture log;
+  EXPECT_TRUE(aed::ReadRecords(path).empty());
+  EXPECT_TRUE(log.Contains(path + ": training records cannot be read"));
+}
+
 // A full disk, as the file-size limit makes one: the append fails, says so,
 // and leaves the lines already there whole.
 TEST(RecordLinesTest, AFailedAppendIsLoggedAndLeavesWholeLinesOnly) {

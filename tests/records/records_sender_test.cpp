@@ -22,6 +22,7 @@
 #include "support/loopback_server.h"
 #include "support/lrs_server.h"
 #include "support/temp_dir.h"
+#include "support/xapi_rules.h"
 
 namespace {
 
@@ -50,12 +51,7 @@ TEST(Base64, EncodesTheRfc4648Vectors) {
 json Statement(int n, const std::string& verb = "answered") {
   char id[40];
   std::snprintf(id, sizeof id, "%08d-1111-4111-8111-111111111111", n);
-  return {
-      {"id", id},
-      {"actor", {{"objectType", "Agent"}, {"account", {{"homePage", "http://aed360.example"}, {"name", "learner"}}}}},
-      {"verb", {{"id", "http://adlnet.gov/expapi/verbs/" + verb}, {"display", {{"en-US", verb}}}}},
-      {"object", {{"objectType", "Activity"}, {"id", "http://aed360.example/activities/ExtraOspedaliero/Zoll/en"}}},
-      {"timestamp", "2026-12-24T02:30:00.000Z"}};
+  return testsupport::MinimalStatement(id, verb);
 }
 
 std::string IdOf(int n) { return Statement(n)["id"]; }

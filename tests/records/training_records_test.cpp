@@ -14,6 +14,10 @@
 #include <sstream>
 #include <thread>
 
+#include "catalog/catalog_file_format.h"
+#include "catalog/simple_kvp_file_backend.h"
+#include "content/video_data.h"
+#include "support/driver_scripts.h"
 #include "support/lrs_server.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -33,57 +37,19 @@ const std::string kVerbs = "http://adlnet.gov/expapi/verbs/";
 const std::string kUser = "trainer-7a31";
 const std::string kPassword = "Kq7-zebra-Hx42!";
 
-// One question of the sample, in bookmark order.
-struct Question {
-  std::string key;  // the catalogue key of its text; its answers are key's A_ keys
-  std::string answers[2];
-  int right = 1;
-};
-
-// The texts of a catalogue file: "#!! KEY" starts one, "##" or the next key ends it.
+// The texts of a catalogue file, read as the application reads it.
 std::map<std::string, std::string> Catalogue(const std::string& path) {
-  std::map<std::string, std::string> found;
-  std::istringstream in(ReadFile(path));
-  std::string line, key, text;
-  bool first = true;
-  auto flush = [&] {
-    if (!key.empty()) found[key] = text;
-    key.clear();
-    text.clear();
-    first = true;
-  };
-  static const std::regex head(R"(#!!\s*(\S+).*)");
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("#!!", 0) == 0 || line.rfind("##", 0) == 0) {
-      flush();
-      std::smatch m;
-      if (std::regex_match(line, m, head)) key = m[1];
-    } else if (!key.empty()) {
-      text += (first ? "" : "\n") + line;
-      first = false;
-    }
-  }
-  flush();
-  return found;
+  const aed::SimpleKVPFileBackend files;
+  const aed::CatalogFileMarks marks{files.dictionaryStartKEY, files.dictionaryComment, files.catalogueFileHeader};
+  std::map<std::string, std::string> texts;
+  for (const auto& [key, entry] : aed::ReadCatalogText(ReadFile(path), marks, path)) texts[key] = entry.value;
+  return texts;
 }
 
-std::vector<Question> Questions(const std::string& bookmarkFile) {
-  std::vector<std::pair<double, Question>> rows;
-  std::istringstream in(ReadFile(bookmarkFile));
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> f;
-    std::stringstream fields(line);
-    for (std::string x; std::getline(fields, x, ',');) f.push_back(x);
-    if (f.size() != 6) continue;
-    rows.push_back({std::stod(f[1]), Question{f[2], {f[3], f[4]}, std::stoi(f[5])}});
-  }
-  std::stable_sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  std::vector<Question> out;
-  for (auto& r : rows) out.push_back(r.second);
-  return out;
+// The questions of a bookmark file in the order the application asks them.
+std::vector<aed::Bookmark> Questions(const std::string& bookmarkFile) {
+  auto bookmarks = aed::VideoData::CreateBookMarks(ReadFile(bookmarkFile));
+  return bookmarks ? *bookmarks.value : std::vector<aed::Bookmark>{};
 }
 
 // The statements of a record file; a line that is no JSON object stays as a text, to show.
@@ -121,7 +87,7 @@ struct Sample {
   std::unique_ptr<testsupport::BackgroundProcess> server;
   std::string url;
   std::string error;
-  std::vector<Question> questions;
+  std::vector<aed::Bookmark> questions;
   std::map<std::string, std::string> en, it;
 
   std::string Content() const { return dir.At("content"); }
@@ -189,27 +155,18 @@ class TrainingRecordsTest : public ::testing::Test {
   }
 
   // From the menu to the experience on the phone, on the stored sample.
-  static std::string ToTheVideo() {
-    return "load _1_Menu SmartPhone\n"
-           "until text Canvas_MO/Page_SceneSelector/title \"Choose a scenario\" 2\n"
-           "tap Canvas_MO/Page_SceneSelector/outOspitalScenarioBtn\n"
-           "expect active Canvas_MO/Page_DaeSelector/daeZollBtn/icons/stored\n"
-           "tap Canvas_MO/Page_DaeSelector/daeZollBtn\n"
-           "until page Device 3\n"
-           "tap Canvas_MO/Page_Device/mobileBtn\n"
-           "until scene _2_MainScene 3\n";
-  }
+  static std::string ToTheVideo() { return testsupport::kToTheVideo; }
 
   // The answer given to question k: 0 for none (it times out). One is
   // answered wrongly and one left to time out, the rest are right.
   static int Pick(size_t k) {
     const auto& q = sample->questions;
     if (k == q.size() - 2) return 0;
-    return k == 1 ? 3 - q[k].right : q[k].right;
+    return k == 1 ? 3 - q[k].Answer : q[k].Answer;
   }
   static int Right() {
     int n = 0;
-    for (size_t k = 0; k < sample->questions.size(); ++k) n += Pick(k) == sample->questions[k].right;
+    for (size_t k = 0; k < sample->questions.size(); ++k) n += Pick(k) == sample->questions[k].Answer;
     return n;
   }
 
@@ -324,16 +281,16 @@ TEST_F(TrainingRecordsTest, ARunReachesTheStoreAndTheHistory) {
     json& d = object["definition"];
     EXPECT_EQ(d["type"], "http://adlnet.gov/expapi/activities/cmi.interaction");
     EXPECT_EQ(d["interactionType"], "choice");
-    EXPECT_EQ(d["description"], json({{"it", sample->it[q[k].key]}, {"en", sample->en[q[k].key]}}));
+    EXPECT_EQ(d["description"], json({{"it", sample->it[q[k].Text]}, {"en", sample->en[q[k].Text]}}));
     ASSERT_EQ(d["choices"].size(), 2u);
     for (int c = 0; c < 2; ++c) {
       EXPECT_EQ(d["choices"][c]["id"], std::to_string(c + 1));
-      EXPECT_EQ(d["choices"][c]["description"],
-                json({{"it", sample->it[q[k].answers[c]]}, {"en", sample->en[q[k].answers[c]]}}));
+      EXPECT_EQ(d["choices"][c]["description"], json({{"it", sample->it[c == 0 ? q[k].Answer1 : q[k].Answer2]},
+                                                      {"en", sample->en[c == 0 ? q[k].Answer1 : q[k].Answer2]}}));
     }
-    EXPECT_EQ(d["correctResponsesPattern"], json::array({std::to_string(q[k].right)}));
+    EXPECT_EQ(d["correctResponsesPattern"], json::array({std::to_string(q[k].Answer)}));
     const int pick = Pick(k);
-    EXPECT_EQ(s["result"]["success"], pick == q[k].right);
+    EXPECT_EQ(s["result"]["success"], pick == q[k].Answer);
     if (pick == 0)
       EXPECT_FALSE(s["result"].contains("response")) << s["result"].dump();
     else
@@ -421,7 +378,7 @@ class TrainingRecordsKilledTest : public TrainingRecordsTest, public ::testing::
 TEST_P(TrainingRecordsKilledTest, TheNextRunSendsEveryStatementOnce) {
   store.Down();
   const std::string config = Config();
-  const std::string held = ToTheVideo() + "until page Question 10\n" + Answer(sample->questions[0].right) +
+  const std::string held = ToTheVideo() + "until page Question 10\n" + Answer(sample->questions[0].Answer) +
                            "tap Canvas_MO/C_BottomBar/goMenu\n"
                            "expect page Popup_DoubleBUtton\n"
                            "run 600\n";

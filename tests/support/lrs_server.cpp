@@ -1,9 +1,9 @@
 #include "support/lrs_server.h"
 
 #include <chrono>
-#include <random>
 #include <regex>
 
+#include "records/uuid.h"
 #include "support/xapi_rules.h"
 
 namespace testsupport {
@@ -17,19 +17,6 @@ namespace {
 json Comparable(json statement) {
   for (const char* set : {"stored", "authority", "version"}) statement.erase(set);
   return statement;
-}
-
-std::string NewUuid() {
-  static std::mutex mutex;
-  static std::mt19937_64 random{std::random_device{}()};
-  std::lock_guard<std::mutex> lock(mutex);
-  std::uniform_int_distribution<int> hex(0, 15);
-  std::string id = "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx";
-  for (char& c : id) {
-    if (c == 'x') c = "0123456789abcdef"[hex(random)];
-    if (c == 'y') c = "89ab"[hex(random) % 4];
-  }
-  return id;
 }
 
 bool IsJsonType(const std::string& contentType) {
@@ -189,7 +176,7 @@ void LrsServer::Post(const httplib::Request& request, httplib::Response& respons
   std::vector<std::string> ids;
   std::vector<json> fresh;
   for (json& s : batch) {
-    if (!s.contains("id")) s["id"] = NewUuid();
+    if (!s.contains("id")) s["id"] = aed::NewUuid();
     const std::string id = s["id"].get<std::string>();
     for (const std::string& earlier : ids)
       if (earlier == id) return Answer(response, 400, {{"error", "id " + id + " is twice in the batch"}});

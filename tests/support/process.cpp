@@ -1,6 +1,7 @@
 #include "support/process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <thread>
 
+#include "app/application.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -100,6 +102,18 @@ ProcessResult RunProcess(std::vector<std::string> argv, const ProcessOptions& op
     r.out = outputs->Read("out");
     r.err = outputs->Read("err");
   }
+  return r;
+}
+
+ProcessResult RunInProcess(std::vector<std::string> argv) {
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  ProcessResult r;
+  r.status = aed::RunApplication(int(args.size()), args.data());
+  r.out = testing::internal::GetCapturedStdout();
+  r.err = testing::internal::GetCapturedStderr();
   return r;
 }
 

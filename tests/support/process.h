@@ -29,6 +29,11 @@ struct ProcessResult {
 // files, so a chatty program cannot fill a pipe and stall.
 ProcessResult RunProcess(std::vector<std::string> argv, const ProcessOptions& options = {});
 
+// The application's own main in this process (argv[0] is its name, the rest
+// its options), with what it writes to stdout and stderr captured: quicker
+// than a process, and what it does is seen by the sanitizers of the test.
+ProcessResult RunInProcess(std::vector<std::string> argv);
+
 // A program left running (a server); its first line of output is read
 // through a pipe, its errors are dropped. Stopped with SIGTERM when the
 // object goes.

@@ -487,4 +487,13 @@ std::vector<std::string> XapiViolations(const nlohmann::json& statement, bool id
   return out;
 }
 
+json MinimalStatement(const std::string& id, const std::string& verb) {
+  return {
+      {"id", id},
+      {"actor", {{"objectType", "Agent"}, {"account", {{"homePage", "http://aed360.example"}, {"name", "learner"}}}}},
+      {"verb", {{"id", "http://adlnet.gov/expapi/verbs/" + verb}, {"display", {{"en-US", verb}}}}},
+      {"object", {{"objectType", "Activity"}, {"id", "http://aed360.example/activities/ExtraOspedaliero/Zoll/en"}}},
+      {"timestamp", "2026-12-24T02:30:00.000Z"}};
+}
+
 }  // namespace testsupport

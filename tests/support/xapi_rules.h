@@ -13,6 +13,10 @@ namespace testsupport {
 // the statement one itself).
 std::vector<std::string> XapiViolations(const nlohmann::json& statement, bool idOptional = false);
 
+// The smallest statement that keeps the rules: its id, an account actor, the
+// ADL verb of `verb` and the out-of-hospital Zoll training as its object.
+nlohmann::json MinimalStatement(const std::string& id, const std::string& verb = "initialized");
+
 // The forms the rules are made of, for tests that check a value on its own.
 bool IsUuid(std::string_view s);          // 8-4-4-4-12 hex digits, either case
 bool IsAbsoluteIri(std::string_view s);   // a scheme, ":" and more, no spaces

@@ -15,6 +15,7 @@
 #include "experience/manager_flow_2.h"
 #include "experience/page_endagame.h"
 #include "experience/vr_video_ctrl_edit.h"
+#include "records/learner.h"
 #include "records/previous_best.h"
 #include "records/training_recorder.h"
 
@@ -78,10 +79,15 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   eng::Object* pages = e.CreateObject("Pages");
   MakeEmptyPage(e, canvases, pages, false);
   Page_Endagame* end = MakeExperiencePages(e, canvases, e.CreateObject("ExperiencePages"));
-  // The run now ending may have its own completed statement in the history already.
-  end->previousBest = [&e, base = config.records.activityBase, run = eng::Ref<TrainingRecorder>(recorder)] {
-    const std::string registration = run && run->run() ? run->run()->registration : "";
-    return PreviousBest(e.persistentDataPath, base, MainManager::currScenario(), MainManager::currDAE(), registration);
+  // The trainee's own best: the actor the run is recorded under. The end page
+  // asks before the ending run's completed statement is written; leaving its
+  // registration out still keeps a later order of the two from counting it.
+  end->previousBest = [&e, records = config.records, run = eng::Ref<TrainingRecorder>(recorder)] {
+    const RunRecord* current = run && run->run() ? &*run->run() : nullptr;
+    const eng::Json actor = current ? current->actor : LearnerActor(records, e.prefs());
+    const std::string registration = current ? current->registration : "";
+    return PreviousBest(e.persistentDataPath, records.activityBase, MainManager::currScenario(), MainManager::currDAE(),
+                        actor, registration);
   };
   // Over the pages, under the pop-ups.
   flow->bottomBar = MakeBottomBar(e, canvases);

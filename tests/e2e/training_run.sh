@@ -48,6 +48,9 @@ def texts(path):
 def quoted(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n") + '"'
 
+# Where the end page's home button leads.
+BACK_IN_THE_MENU = ["until scene _1_Menu 3", "expect device SmartPhone", "until page SceneSelector 3"]
+
 def f32(x):
     return struct.unpack("f", struct.pack("f", x))[0]
 
@@ -83,10 +86,7 @@ steps += [
     "expect text Canvas_MO/Page_Endagame/resultText " + quoted("%s\n%d%%" % (title, int(share))),
     "expect text Canvas_MO/Page_Endagame/descriptionText " + quoted(description),
     "tap Canvas_MO/Page_Endagame/goHomeBtn",
-    "until scene _1_Menu 3",
-    "expect device SmartPhone",
-    "until page SceneSelector 3",
-]
+] + BACK_IN_THE_MENU
 with open(out, "w", encoding="utf-8") as o:
     o.write(open(head, encoding="utf-8").read())
     o.write("# written by training_run.sh: %d questions, %d right\n" % (len(rows), right))
@@ -110,10 +110,7 @@ steps += [
     "key Shift+Tab",
     "expect focus Canvas_MO/Page_Endagame/goHomeBtn",
     "key Enter",
-    "until scene _1_Menu 3",
-    "expect device SmartPhone",
-    "until page SceneSelector 3",
-]
+] + BACK_IN_THE_MENU
 with open(keyboard_out, "w", encoding="utf-8") as o:
     o.write(open(keyboard_head, encoding="utf-8").read())
     o.write("# written by training_run.sh: %d questions answered with 1\n" % len(rows))

@@ -102,7 +102,7 @@ class TrainingRecordsTest : public ::testing::Test {
     sample = new Sample;
     Sample& s = *sample;
     auto made = testsupport::RunProcess(
-        {AED360_CONTENT_TOOL, "sample", s.Content(), "--only", kStem, "--duration", "4"}, {.timeoutSeconds = 240});
+        {AED360_CONTENT_TOOL, "sample", s.Content(), "--only", kStem, "--duration", "4"}, {.timeoutSeconds = 240, .env = {}});
     if (made.status != 0) {
       s.error = "the sample was not made: " + made.out + made.err;
       return;
@@ -124,7 +124,7 @@ class TrainingRecordsTest : public ::testing::Test {
         {AED360, "--headless", "--script", std::string(AED360_SOURCE_DIR) + "/tests/e2e/training_run_1_download.script",
          "--data-dir", s.Data(), "--server", s.url, "--system-language", "en", "--frame-dt", "0.02", "--real-time",
          "--log", s.dir.At("download.log")},
-        {.timeoutSeconds = 120});
+        {.timeoutSeconds = 120, .env = {}});
     if (download.status != 0) s.error = "the sample was not downloaded: " + download.out + s.dir.Read("download.log");
   }
 
@@ -358,7 +358,9 @@ TEST_P(TrainingRecordsDownTest, TheRunCompletesAndTheStatementsWait) {
   EXPECT_EQ(waiting.size(), sample->questions.size() + 3);
   ExpectOneRun(waiting);
   EXPECT_EQ(Lines(history()), waiting);
-  if (GetParam() != 0) EXPECT_FALSE(store.Requests().empty()) << "the store was never asked";
+  if (GetParam() != 0) {
+    EXPECT_FALSE(store.Requests().empty()) << "the store was never asked";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, TrainingRecordsDownTest, ::testing::Values(0, 503),

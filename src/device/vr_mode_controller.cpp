@@ -84,9 +84,10 @@ IPage* CurrentPage(const Manager_Flow_Base& flow) { return Manager_Flow_Base::Pa
 eng::Routine VrModeController::ExitFlow() {
   MainManager* main = MainManager::i.get();
   Manager_Flow_2* flow = Manager_Flow_2::i.get();
-  if (!flow) {
-    // Outside the experience there is nothing to pause: the viewer is left
-    // for the phone, on the page that was open.
+  // Outside the experience, and on the end page of a finished run, nothing
+  // is paused or lost: the viewer is left for the phone, on the page that was
+  // open (the end page keeps the rating and its two ways on).
+  if (!flow || flow->currentPage() == PageT::EndGame) {
     if (main) main->SwitchDevice(DeviceT::SmartPhone);
     co_return;
   }

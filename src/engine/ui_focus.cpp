@@ -165,6 +165,8 @@ Object* Hold(const Object* o) {
 Object* Step(const Engine& engine, bool forward) {
   const FocusState s = SurveyFocus(engine);
   const FocusWalk w = PickAround(engine, s);
+  // A pop-up's ring starts on its refusal, the choice that loses nothing.
+  if (!s.focused && s.trap && w.escape) return Hold(w.escape);
   if (!s.focused) return Hold(forward ? w.first : w.last);
   const Object* to = forward ? w.next : w.previous;
   return Hold(to ? to : forward ? w.first : w.last);  // round to the other end

@@ -32,7 +32,8 @@ class UiFocus {
   // drawing after the frame's own check.
   static Object* Held();
   // Tab and Shift-Tab: the next (previous) control, wrapping round; the first
-  // (last) one when nothing is focused. Returns what is focused now.
+  // (last) one when nothing is focused, or, under a shown trap, its escape
+  // button (a pop-up's "no"). Returns what is focused now.
   static Object* Next(const Engine& engine);
   static Object* Previous(const Engine& engine);
   // Enter and Space: the focused control is pressed as a tap presses it.

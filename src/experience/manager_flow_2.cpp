@@ -318,8 +318,8 @@ void Manager_Flow_2::SetSaturation(float value) {
 }
 
 void Manager_Flow_2::CloseInitialframe() {
-  // An early bookmark may already hold the video: it stays grey for its question.
-  if (!quest && !CheckCurrentBookmark(videoTimer)) SetSaturation(1);
+  // An early bookmark, or a pause, may already hold the video: it stays grey.
+  if (!quest && !isFlowPaused && !CheckCurrentBookmark(videoTimer)) SetSaturation(1);
   if (renderer) renderer->object().SetActive(false);
 }
 
@@ -465,24 +465,29 @@ eng::Routine Manager_Flow_2::WrongAnswerFeedback() {
 void Manager_Flow_2::PauseFlow() {
   Manager_Flow_2* self = i.get();
   if (!self) return;
+  const bool changed = !self->isFlowPaused;
   self->isFlowPaused = true;
   self->pauseCount_ += 1;
   self->PauseVideo();
   if (Page_Question* q = self->quest.get()) {
-    q->pause = true;
+    q->SetPaused(true);
     AudioManager::StopAudioClip(SoundNameT::QuestionTimer);
   }
+  if (changed) self->pauseChanged.Invoke(true);
 }
 
 void Manager_Flow_2::playFlow() {
   Manager_Flow_2* self = i.get();
   if (!self) return;
+  const bool changed = self->isFlowPaused;
   self->isFlowPaused = false;
   self->PlayVideoWithControl();
   if (Page_Question* q = self->quest.get()) {
-    q->pause = false;
-    AudioManager::PlayAudioClip(SoundNameT::QuestionTimer);
+    q->SetPaused(false);
+    // The timer sound belongs to a question still waiting for its answer.
+    if (!q->Flashing()) AudioManager::PlayAudioClip(SoundNameT::QuestionTimer);
   }
+  if (changed) self->pauseChanged.Invoke(false);
 }
 
 // ---- the end --------------------------------------------------------------

@@ -73,6 +73,8 @@ class Manager_Flow_2 : public Manager_Flow_Base {
   eng::Event<int32_t> questionShown;
   eng::Event<int32_t, int32_t> questionAnswered;
   eng::Event<int32_t, size_t> runEnded;
+  // The flow paused (true) or running again (false), at each change.
+  eng::Event<bool> pauseChanged;
 
   // The bottom bar and the viewer's close mark; nothing without a live flow.
   static void PauseFlow();

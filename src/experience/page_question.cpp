@@ -20,6 +20,8 @@ void Page_Question::Init() {
 
 void Page_Question::Activate() {
   BasicPage::Activate();
+  // Shown again over a flash that was held: the answer is given, the flash goes on.
+  if (Flashing()) return;
   SetInteractable(true);
   ResetColor();
 }
@@ -44,6 +46,15 @@ void Page_Question::StartTimer() {
   onTimerExpired = [self] {
     if (self) self->TimeExpired();
   };
+}
+
+void Page_Question::SetPaused(bool value) {
+  pause = value;
+  if (!ColorTween) return;
+  if (value)
+    ColorTween->Pause();
+  else
+    ColorTween->Play();
 }
 
 void Page_Question::Update() {

@@ -46,6 +46,8 @@ class Page_Question : public BasicPage {
   eng::Event<int32_t> answerChosen;
 
   int32_t wrongAnswer() const { return correctAnswer == 1 ? 2 : 1; }
+  // An answer (or the time-out) is being flashed.
+  bool Flashing() const { return bool(ColorTween); }
 
   void Init() override;
   void Activate() override;
@@ -55,6 +57,9 @@ class Page_Question : public BasicPage {
                         const Bookmark& currentBookmark);
   // The answer time starts; the flow runs it once the page is shown.
   void StartTimer();
+  // The flow's pause: the answer time and a running answer flash hold, so
+  // that the flow's feedback waits for the trainee's return.
+  void SetPaused(bool value);
   void ChooseFirstAnswer();
   void ChooseSecondAnswer();
 

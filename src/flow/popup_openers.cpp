@@ -40,7 +40,9 @@ IInteractive* Manager_Flow_Base::OpenDoubleButtonPopUp(const std::string& textTi
   }
   SetCurrentPageOpen(PageT::Popup_DoubleBUtton);
   popup->Activate();
-  if (backPage != PageT::none) popup->SetbackPage(backPage);
+  // Asked again while it is open (the viewer's close mark over its own
+  // question): it still goes back to the page it was opened over, never to itself.
+  if (backPage != PageT::none && backPage != PageT::Popup_DoubleBUtton) popup->SetbackPage(backPage);
   popup->OverrideText(textTitleAddress, textDescriptionAddres, extraText);
   popup->AddOnClick(std::move(onConfirmClic), std::move(onDeny));
   SwitchCanvasRoot(CanvasRoots, false);

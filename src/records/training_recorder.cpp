@@ -53,6 +53,9 @@ void TrainingRecorder::Start() {
   endedId_ = f->runEnded.AddListener([self](int32_t right, size_t questions) {
     if (self) self->RunEnded(right, questions);
   });
+  pausedId_ = f->pauseChanged.AddListener([self](bool paused) {
+    if (self) self->FlowPaused(paused);
+  });
 }
 
 void TrainingRecorder::OnDestroy() {
@@ -63,6 +66,7 @@ void TrainingRecorder::OnDestroy() {
     f->questionShown.RemoveListener(shownId_);
     f->questionAnswered.RemoveListener(answeredId_);
     f->runEnded.RemoveListener(endedId_);
+    f->pauseChanged.RemoveListener(pausedId_);
   }
 }
 
@@ -78,13 +82,13 @@ void TrainingRecorder::BeginRun() {
   run.language = language;
   run.name = TrainingName(selection.scenario, selection.DAE);
   run_ = std::move(run);
-  startedAt_ = engine().time();
+  startedAt_ = RunningTime();
   Record(InitializedStatement(*run_, Stamp()));
 }
 
 void TrainingRecorder::QuestionShown(int32_t index) {
   shownIndex_ = index;
-  shownAt_ = engine().time();
+  shownAt_ = RunningTime();
 }
 
 void TrainingRecorder::QuestionAnswered(int32_t index, int32_t response) {
@@ -119,6 +123,21 @@ void TrainingRecorder::Record(const eng::Json& statement) {
 
 StatementStamp TrainingRecorder::Stamp() const { return {newId(), now()}; }
 
-double TrainingRecorder::Since(double start) const { return engine().time() - start; }
+void TrainingRecorder::FlowPaused(bool paused) {
+  const double now = engine().time();
+  if (paused) {
+    if (!pausedAt_) pausedAt_ = now;
+    return;
+  }
+  if (pausedAt_) pausedSeconds_ += now - *pausedAt_;
+  pausedAt_.reset();
+}
+
+double TrainingRecorder::RunningTime() const {
+  const double now = engine().time();
+  return now - pausedSeconds_ - (pausedAt_ ? now - *pausedAt_ : 0.0);
+}
+
+double TrainingRecorder::Since(double start) const { return RunningTime() - start; }
 
 }  // namespace aed

@@ -42,6 +42,10 @@ class TrainingRecorder : public eng::Component {
   void RunEnded(int32_t right, size_t questions);
   void Record(const eng::Json& statement);
   StatementStamp Stamp() const;
+  void FlowPaused(bool paused);
+  // The engine's clock without the time the flow stood paused: a duration is
+  // the time the run (or the question) was on screen and running.
+  double RunningTime() const;
   double Since(double start) const;
 
   std::optional<RunRecord> run_;
@@ -50,7 +54,9 @@ class TrainingRecorder : public eng::Component {
   double shownAt_ = 0;
   int32_t shownIndex_ = -1;
   int32_t answeredIndex_ = -1;
-  eng::ListenerId startedId_ = 0, shownId_ = 0, answeredId_ = 0, endedId_ = 0;
+  double pausedSeconds_ = 0;
+  std::optional<double> pausedAt_;
+  eng::ListenerId startedId_ = 0, shownId_ = 0, answeredId_ = 0, endedId_ = 0, pausedId_ = 0;
 };
 
 }  // namespace aed

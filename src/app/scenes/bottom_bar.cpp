@@ -85,8 +85,10 @@ eng::Object* MakeBottomBar(eng::Engine& e, const CanvasPair& canvases) {
     const bool onPhone = look.kind != element::switchMobile;
     const bool onViewer = look.kind != element::switchVR;
     const BarButton m = onPhone ? Button(e, look, mobile, kPhoneBar, true) : BarButton{};
-    // Escape goes back, where the page offers the way back.
-    if (look.kind == element::backpage) m.face->GetComponent<eng::UiButton>()->escapePresses = true;
+    // Escape goes back, where the page offers the way back; during the video
+    // it asks to leave, as the menu button does.
+    if (look.kind == element::backpage || look.kind == element::goMenu || look.kind == element::goMenu2)
+      m.face->GetComponent<eng::UiButton>()->escapePresses = true;
     const BarButton v = onViewer ? Button(e, look, vr, kViewerBar, false) : BarButton{};
     Element button(m.face, v.face);
     button.name = look.kind;

@@ -91,7 +91,7 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   };
   // Over the pages, under the pop-ups.
   flow->bottomBar = MakeBottomBar(e, canvases);
-  MakePopups(e, canvases, pages);
+  MakePopups(e, canvases, pages, false);
   MakeExperienceLook(e, {camera, video, canvases, &flow->object()}, config);
 }
 

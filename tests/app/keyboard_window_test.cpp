@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
 #include "support/temp_dir.h"
+#include "support/video_test_files.h"
 #include "support/window_harness.h"
 
 namespace {
@@ -28,26 +34,26 @@ class KeyboardWindowTest : public ::testing::Test {
   // Runs the menu with the keys; its picture, layout and tree are kept.
   // Each key waits for the page to settle: a long walk needs more seconds.
   std::vector<LayoutEntry> Run(const std::string& keys, const std::string& size = "1280x720",
-                               const std::string& seconds = "9") {
-    const std::vector<std::string> args = {render_test::ApplicationPath(),
-                                           "--data-dir",
-                                           dir.At("data"),
-                                           "--system-language",
-                                           "en",
-                                           "--start-scene",
-                                           "_1_Menu",
-                                           "--server",
-                                           "http://127.0.0.1:9/",
-                                           "--window-size",
-                                           size,
-                                           "--keys",
-                                           keys,
-                                           "--log",
-                                           dir.At("window.log"),
-                                           "--screenshot",
-                                           shot,
-                                           "--quit-after",
-                                           seconds};
+                               const std::string& seconds = "9", const std::vector<std::string>& start = {
+                                                                     "--start-scene", "_1_Menu"}) {
+    std::vector<std::string> args = {render_test::ApplicationPath(),
+                                     "--data-dir",
+                                     dir.At("data"),
+                                     "--system-language",
+                                     "en",
+                                     "--server",
+                                     "http://127.0.0.1:9/",
+                                     "--window-size",
+                                     size,
+                                     "--keys",
+                                     keys,
+                                     "--log",
+                                     dir.At("window.log"),
+                                     "--screenshot",
+                                     shot,
+                                     "--quit-after",
+                                     seconds};
+    args.insert(args.end(), start.begin(), start.end());
     EXPECT_EQ(render_test::RunUnderXvfb(args, {}), 0) << "aed360 did not run in the virtual display";
     return render_test::ReadLayout(shot + ".layout");
   }
@@ -169,5 +175,53 @@ TEST_F(KeyboardWindowTest, EnterOnTheFocusedControlDoesWhatAClickDoes) {
   EXPECT_NE(tree.find("\n  Page_DaeSelector\n    title"), std::string::npos) << tree;
   EXPECT_EQ(tree.find("\n  Page_SceneSelector\n    title"), std::string::npos) << tree;
 }
+
+// Escape during the phone video asks "Back to the menu?" over the paused
+// video, which its shade dims and leaves in sight; the first Tab rings "no".
+class VideoPopUpWindow : public KeyboardWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(VideoPopUpWindow, DimsTheVideoAndRingsNoFirst) {
+  const std::string stem = dir.At("data/videos/ExtraOspedaliero_Zoll_en");
+  std::filesystem::create_directories(dir.At("data/videos"));
+  std::ofstream(stem + "_bookmarks.txt") << "";
+  std::ofstream(stem + "_poi.txt") << "";
+  if (!vidtest::MakeSphereClip(stem + ".mp4", 12, "null")) GTEST_SKIP() << "ffmpeg could not make the clip";
+  // The arrows first: the video has played a while before Escape.
+  const std::vector<LayoutEntry> layout =
+      Run("Left,Right,Escape,Tab", GetParam(), "6",
+          {"--start-scene", "_2_MainScene", "--selection", "ExtraOspedaliero/Zoll"});
+  const LayoutEntry* panel = render_test::FindEntry(layout, "Canvas_MO/Page_PopUpDoubleButton/panel");
+  const LayoutEntry* no = render_test::FindEntry(layout, "Canvas_MO/Page_PopUpDoubleButton/secondButton");
+  const LayoutEntry* yes = render_test::FindEntry(layout, "Canvas_MO/Page_PopUpDoubleButton/firstButton");
+  ASSERT_TRUE(panel && no && yes) << "no pop-up on the screen\n" << dir.Read("window.log");
+  Picture picture(shot);
+  ASSERT_TRUE(picture.valid());
+  EXPECT_TRUE(RingAround(picture, *no)) << "no ring round \"No\"";
+  EXPECT_FALSE(RingAround(picture, *yes)) << "a ring round \"Yes\"";
+
+  // Above the panel: the video's picture, dimmed (no brighter than its
+  // white under the shade), not one flat colour.
+  const int bottom = int(panel->top) - 4;
+  ASSERT_GT(bottom, 16);
+  double sum = 0, squares = 0;
+  int brightest = 0, n = 0;
+  for (int y = 0; y < bottom; y += 2)
+    for (int x = 0; x < picture.width(); x += 2) {
+      const render_test::Rgb c = picture.At(x, y);
+      const int luma = (c.r * 3 + c.g * 6 + c.b) / 10;
+      brightest = std::max(brightest, luma);
+      sum += luma, squares += double(luma) * luma, ++n;
+    }
+  const double mean = sum / n, spread = std::sqrt(std::max(0.0, squares / n - mean * mean));
+  EXPECT_LE(brightest, 130) << "the shade dims the video";
+  EXPECT_GT(spread, 6) << "one flat colour hides the video (mean " << mean << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, VideoPopUpWindow, ::testing::Values("516x918", "1280x720"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), 'x', '_');
+                           return name;
+                         });
 
 }  // namespace

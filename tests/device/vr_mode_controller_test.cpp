@@ -11,6 +11,7 @@
 #include "engine/camera.h"
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/gaze_target.h"
 #include "engine/log.h"
 #include "engine/xr_session.h"
 #include "experience/experience_fixture.h"
@@ -208,6 +209,70 @@ TEST_F(ViewerExitTest, DuringAQuestionTheTimerHoldsAndStayingResumesItInTheViewe
   Question()->ChooseFirstAnswer();
   ASSERT_TRUE(RunUntil([&] { return Playing(); }, 3));
   EXPECT_EQ(flow->correctAnswer, 1);
+}
+
+// The close mark while the answer flashes: the pop-up stays until it is
+// answered, and staying takes the flash and its feedback on in the viewer.
+TEST_F(ViewerExitTest, DuringTheAnswerFlashThePopUpStaysAndStayingGoesOnInTheViewer) {
+  Question()->ChooseFirstAnswer();
+  Run(0.1);
+  Close();
+  Run(3);  // longer than the flash and its feedback
+  EXPECT_EQ(flow->currentPage(), PageT::Popup_DoubleBUtton);
+  EXPECT_TRUE(Active("Canvas_MO/Page_PopUpDoubleButton"));
+  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::SmartPhone);
+  EXPECT_EQ(flow->currentBookmark, 0);
+  EXPECT_FALSE(Playing());
+
+  PopUp()->OnClickSecond();  // stay
+  ASSERT_TRUE(RunUntil([&] { return Playing(); }, 3));
+  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::CardbBoard);
+  EXPECT_TRUE(viewer->_isVrModeEnabled());
+  EXPECT_EQ(flow->currentPage(), PageT::Empty);
+  EXPECT_EQ(flow->correctAnswer, 1);
+  EXPECT_FALSE(Active("Canvas_MO"));
+}
+
+// The close mark over the viewer's own "Back to the menu?": one question,
+// the time held under it, and "no" goes back to the question.
+TEST_F(ViewerExitTest, OverTheMenuPopUpThereIsOneQuestionAndNoResumesTheRun) {
+  eng::Object* menu = engine.Find("Canvas_VR/C_BottomBar/goMenu");
+  ASSERT_TRUE(menu && menu->activeInHierarchy());
+  ASSERT_TRUE(eng::GazeTargetFor(*menu)->RaiseClick());
+  Tick();
+  ASSERT_TRUE(Active("Canvas_VR/Page_PopUpDoubleButton"));
+  const float held = Question()->time;
+  Close();
+  Run(20);  // longer than the answer time
+  EXPECT_EQ(Question()->time, held);
+  EXPECT_EQ(flow->currentPage(), PageT::Popup_DoubleBUtton);
+
+  PopUp()->OnClickSecond();  // stay
+  Tick(3);
+  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::CardbBoard);
+  EXPECT_EQ(flow->currentPage(), PageT::Question);
+  EXPECT_TRUE(Active("Canvas_VR/Page_Question"));
+  EXPECT_FALSE(Active("Canvas_VR/Page_PopUpDoubleButton"));
+  EXPECT_FALSE(Active("Canvas_MO/Page_PopUpDoubleButton"));
+  EXPECT_FALSE(flow->isFlowPaused);
+  Run(1);
+  EXPECT_NE(Question()->time, held);
+  EXPECT_EQ(flow->currentPage(), PageT::Question);
+}
+
+// A finished run loses nothing: the close mark takes the end page to the phone.
+TEST_F(ViewerExitTest, OnTheEndPageTheCloseMarkReturnsToThePhoneWithoutAWarning) {
+  Question()->ChooseFirstAnswer();
+  ASSERT_TRUE(RunUntil([&] { return flow->currentPage() == PageT::EndGame; }, 12));
+  Tick(3);
+  xr->PressCloseButton();
+  Run(1.5);
+  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::SmartPhone);
+  EXPECT_FALSE(viewer->_isVrModeEnabled());
+  EXPECT_FALSE(Active("Canvas_MO/Page_PopUpDoubleButton"));
+  EXPECT_TRUE(Active("Canvas_MO/Page_Endagame/goHomeBtn"));
+  EXPECT_EQ(flow->currentPage(), PageT::EndGame);
+  EXPECT_EQ(SceneName(), ToString(SceneT::_2_MainScene));
 }
 
 TEST_F(ViewerExitTest, LeavingLoadsTheMenuInPhoneMode) {

@@ -139,6 +139,16 @@ TEST_F(UiFocusTest, AShownTrapKeepsTheFocusAmongItsControlsUntilItGoes) {
   EXPECT_EQ(Steps(1), (Names{"top"}));
 }
 
+TEST_F(UiFocusTest, APopUpsRingStartsOnItsRefusalEitherWay) {
+  Popup();
+  auto* cancel = engine.Find("Canvas_MO/popup/cancel");
+  ASSERT_NE(cancel, nullptr);
+  cancel->GetComponent<eng::UiButton>()->escapePresses = true;
+  EXPECT_EQ(Steps(3), (Names{"cancel", "ok", "cancel"}));
+  eng::UiFocus::Clear();
+  EXPECT_EQ(Steps(2, false), (Names{"cancel", "ok"}));
+}
+
 TEST_F(UiFocusTest, EnterAndSpacePressTheFocusedControlAsATapDoes) {
   eng::PressKey(engine, {eng::Key::Enter});
   EXPECT_EQ(presses, 0) << "nothing focused";

@@ -6,6 +6,7 @@
 #include "catalog/catalog_manager.h"
 #include "engine/files.h"
 #include "experience_fixture.h"
+#include "flow/page_popup_double_button.h"
 #include "records/learner.h"
 #include "records/record_files.h"
 #include "records/record_lines.h"
@@ -53,6 +54,17 @@ class TrainingRecordsTest : public ExperienceTest {
   }
   void ToTheEndPage() {
     ASSERT_TRUE(RunUntil([&] { return flow->currentPage() == PageT::EndGame; }, 6));
+  }
+  // The bar's menu button pauses the run for `seconds`; "no" (or "yes") ends the pause.
+  void PauseFor(double seconds, bool leave = false) {
+    ASSERT_TRUE(engine.Find("Canvas_MO/C_BottomBar/goMenu")->GetComponent<eng::UiButton>()->Press());
+    Run(seconds);
+    auto* popup = dynamic_cast<Page_PopUpDoubleButton*>(Manager_Flow_Base::PageI(PageT::Popup_DoubleBUtton));
+    ASSERT_NE(popup, nullptr);
+    if (leave)
+      popup->OnClickFirst();
+    else
+      popup->OnClickSecond();
   }
   void BackToTheMenu() {
     main->LoadScene(SceneT::_1_Menu, DeviceT::SmartPhone);
@@ -181,6 +193,54 @@ TEST_F(TrainingRecordsTest, LeavingMidRunIsTerminatedAndARestartIsARunOfItsOwn) 
   EXPECT_EQ(Text(history[7], {"context", "registration"}), second);
   // One trainee throughout.
   EXPECT_EQ(Text(history[0], {"actor"}), Text(history[9], {"actor"}));
+}
+
+double Seconds(const std::string& isoDuration) {  // "PT7.43S", as the records write under a minute
+  return isoDuration.starts_with("PT") ? std::stod(isoDuration.substr(2)) : -1;
+}
+
+TEST_F(TrainingRecordsTest, TheTimeTheRunStoodPausedIsNoPartOfAnyDuration) {
+  StoreVideo(ScenarioT::ExtraOspedaliero, kThreeStops, "", 5);
+  Enter();
+  ASSERT_TRUE(RunUntil([&] { return !History().empty(); }, 2));
+  const double began = engine.time();
+  ASSERT_TRUE(RunUntil([&] { return QuestionOpen(); }, 3));
+  Run(0.5);
+  PauseFor(4.5);
+  Run(0.5);
+  Question()->ChooseFirstAnswer();
+  ASSERT_TRUE(RunUntil([&] { return !flow->quest; }, 1.5));
+  ASSERT_TRUE(RunUntil([&] { return QuestionOpen(); }, 3));
+  Run(1);
+  PauseFor(9);
+  ASSERT_TRUE(RunUntil([&] { return !flow->quest; }, 17));  // the time runs out
+  Answer(1);
+  ToTheEndPage();
+  const double paused = 4.5 + 9;
+
+  const std::vector<eng::Json> history = History();
+  ASSERT_EQ(Verbs(),
+            (std::vector<std::string>{"initialized", "answered", "answered", "answered", "completed", "failed"}));
+  EXPECT_EQ(Text(history[1], {"result", "duration"}), "PT1S") << "0.5 s before the pause and 0.5 s after";
+  const double timedOut = Seconds(Text(history[2], {"result", "duration"}));
+  EXPECT_GE(timedOut, 15);
+  EXPECT_LT(timedOut, 15.2) << "the answer time, not the time on the clock";
+  EXPECT_EQ(Text(history[3], {"result", "duration"}), "PT0.5S");
+  const double run = Seconds(Text(history[4], {"result", "duration"}));
+  EXPECT_NEAR(run, engine.time() - began - paused, 0.1);
+}
+
+TEST_F(TrainingRecordsTest, ALeftRunsDurationEndsWhereThePauseBegan) {
+  StoreVideo(ScenarioT::ExtraOspedaliero, kThreeStops, "", 5);
+  Enter();
+  ASSERT_TRUE(RunUntil([&] { return QuestionOpen(); }, 3));
+  Run(1);
+  PauseFor(6, true);  // "yes": to the menu
+  Tick(2);
+  ASSERT_EQ(SceneName(), ToString(SceneT::_1_Menu));
+  EXPECT_EQ(Verbs(), (std::vector<std::string>{"initialized", "terminated"}));
+  // A 1 s stop, its 1 s hold and 1 s of the question.
+  EXPECT_NEAR(Seconds(Text(History().back(), {"result", "duration"})), 3, 0.1) << Text(History().back(), {"result"});
 }
 
 TEST_F(TrainingRecordsTest, NothingIsRecordedWhenTheVideoNeverStarted) {

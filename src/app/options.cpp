@@ -353,7 +353,8 @@ Keyboard in the window:
   Enter, Space            press the control with the focus, as a click does
   1, 2                    the first or second answer of the open question
   Escape                  back to the previous page (where the page offers
-                          it); in the viewer its close mark
+                          it); during a video the Menu question; in the
+                          viewer its close mark
   arrow keys              turn the view of the video
 
 Window run controls (tests and benchmarks):

@@ -105,6 +105,25 @@ TEST_F(PopUpTest, DenyTurnsBackFirstThenRunsItsAction) {
   EXPECT_FALSE(Active("Canvas_MO/Page_PopUpDoubleButton"));
 }
 
+// Asked again while it is open, with itself as the page to go back to: one
+// pop-up, the latest actions, and "no" still back to the page below.
+TEST_F(PopUpTest, OpenedOverItselfItKeepsThePageItWasOpenedOver) {
+  AddPage(PageT::Question);
+  flow->SwitchPage(PageT::Question);
+  std::vector<std::string> order;
+  flow->OpenDoubleButtonPopUp(
+      "P_POPUP_EXITVIDEO_TITLE", "P_POPUP_EXITVIDEO_DESCRIPTION", nullptr, [&] { order.push_back("first"); },
+      PageT::Question, "");
+  flow->OpenDoubleButtonPopUp(
+      "P_POPUP_EXITVIDEO_TITLE", "P_POPUP_EXITVIDEO_DESCRIPTION", nullptr, [&] { order.push_back("second"); },
+      flow->currentPage(), "");
+  EXPECT_EQ(two->BackPage(), PageT::Question);
+  Tap("Canvas_MO/Page_PopUpDoubleButton/secondButton");
+  EXPECT_EQ(order, (std::vector<std::string>{"second"}));
+  EXPECT_EQ(flow->currentPage(), PageT::Question);
+  EXPECT_FALSE(Active("Canvas_MO/Page_PopUpDoubleButton"));
+}
+
 TEST_F(PopUpTest, ConfirmRunsItsActionBeforeTurningBack) {
   AddPage(PageT::Settings);
   flow->SwitchPage(PageT::Settings);

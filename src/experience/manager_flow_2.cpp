@@ -485,7 +485,7 @@ void Manager_Flow_2::playFlow() {
   if (Page_Question* q = self->quest.get()) {
     q->SetPaused(false);
     // The timer sound belongs to a question still waiting for its answer.
-    if (!q->Flashing()) AudioManager::PlayAudioClip(SoundNameT::QuestionTimer);
+    if (q->IsTimerGo) AudioManager::PlayAudioClip(SoundNameT::QuestionTimer);
   }
   if (changed) self->pauseChanged.Invoke(false);
 }

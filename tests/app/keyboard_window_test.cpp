@@ -188,7 +188,7 @@ TEST_P(VideoPopUpWindow, DimsTheVideoAndRingsNoFirst) {
   if (!vidtest::MakeSphereClip(stem + ".mp4", 12, "null")) GTEST_SKIP() << "ffmpeg could not make the clip";
   // The arrows first: the video has played a while before Escape.
   const std::vector<LayoutEntry> layout =
-      Run("Left,Right,Escape,Tab", GetParam(), "6",
+      Run("Left,Right,Left,Right,Escape,Tab", GetParam(), "8",
           {"--start-scene", "_2_MainScene", "--selection", "ExtraOspedaliero/Zoll"});
   const LayoutEntry* panel = render_test::FindEntry(layout, "Canvas_MO/Page_PopUpDoubleButton/panel");
   const LayoutEntry* no = render_test::FindEntry(layout, "Canvas_MO/Page_PopUpDoubleButton/secondButton");

@@ -104,10 +104,12 @@ bool BestScoreScan::Step(size_t bytes) {
       line_.clear();
       overlong_ = false;
     }
-    if (!overlong_ && line_.size() + rest.size() <= kLongestLine)
+    if (!overlong_ && line_.size() + rest.size() <= kLongestLine) {
       line_.append(rest);
-    else
-      overlong_ = true, line_.clear();
+    } else {
+      overlong_ = true;
+      line_.clear();
+    }
     if (got < chunk_.size()) {
       failed_ = std::ferror(file_) != 0;
       if (!failed_ && !overlong_ && !line_.empty()) Take(line_);  // a last line without its newline

@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "core/main_manager.h"
 #include "core/not_implemented.h"
+#include "engine/ref.h"
 #include "flow/manager_flow_base.h"
 #include "flow/page_action.h"
 
@@ -27,7 +28,11 @@ void Page_Endagame::Populate(const DoubleString& EndPoints) {
   resultText.SetUpText(EndPoints.s1, "");
   descriptionText.SetUpText(EndPoints.s2, "");
   resultText.AddStringToText("\n" + EndPoints.s3);
-  ShowPreviousBest(previousBest ? previousBest() : std::nullopt);
+  ShowPreviousBest(std::nullopt);
+  if (previousBest)
+    previousBest([page = eng::Ref<Page_Endagame>(this)](std::optional<int> percent) {
+      if (page) page->ShowPreviousBest(percent);
+    });
 }
 
 void Page_Endagame::ShowPreviousBest(std::optional<int> percent) {

@@ -21,9 +21,11 @@ class Page_Endagame : public BasicPage {
   SympleTextElement goMenuBtnText;
   // "Previous best: 80%" under the description; empty when there is none.
   SympleTextElement previousBestText;
-  // The trainee's best earlier result for this scenario and AED model, in
-  // percent, asked when the rating is shown; unset or nullopt shows none.
-  std::function<std::optional<int>()> previousBest;
+  // Asks for the trainee's best earlier result for this scenario and AED
+  // model, in percent, when the rating is shown: the answer is handed to the
+  // function given, on this frame or a later one (reading a long history
+  // holds no frame); unset or nullopt shows none.
+  std::function<void(std::function<void(std::optional<int>)>)> previousBest;
 
   static constexpr const char* kPreviousBestKey = "P_END_PREVIOUS_BEST";
 

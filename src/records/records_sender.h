@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -7,19 +8,21 @@
 #include "engine/component.h"
 #include "engine/http.h"
 #include "engine/ref.h"
+#include "records/outbox_lines.h"
 #include "records/records_config.h"
 
 namespace aed {
-
-struct OutboxLine;
 
 // Sends the outbox of training records to the learning record store, when
 // one is configured, one request at a time: batches of statements in file
 // order, each leaving the outbox only once the store has answered that it
 // holds it. Failures wait, doubling from 2 s to 5 min; a new statement in
-// the outbox, or a new start of the application, sends at once. A statement
-// the store refuses even alone stays in the outbox, passed over until the
-// next start, so the ones behind it go on. Lives on the
+// the outbox, or a new start of the application, sends at once. A batch the
+// store answers with a conflict is sent again without the statements its
+// answer names, or in halves when it names none; the store is asked about
+// only those it named or would not take alone, and one it holds differently,
+// or will not let us check, stays in the outbox, passed over until the next
+// start, so the ones behind it go on. Lives on the
 // application manager's object; the HTTP client is polled by the content
 // client there.
 class RecordsSender : public eng::Component {
@@ -53,23 +56,30 @@ class RecordsSender : public eng::Component {
 
  private:
   enum class Phase { Posting, Checking };
+  using Batch = std::vector<OutboxLine>;
+  // A statement to ask the store about; `alone` when it was refused sent by itself.
+  struct Question {
+    OutboxLine line;
+    bool alone = false;
+  };
 
   bool OutboxChanged() const;
   void StartRound();
-  void Post(const std::vector<OutboxLine>& batch);
-  void CheckNext();
+  // The round's next request, or its end.
+  void Next();
+  void Post(Batch batch);
+  void Ask(Question question);
   void OnPosted(const eng::HttpRequest& answer);
   void OnChecked(const eng::HttpRequest& answer);
-  void OnConflict();
+  void OnConflict(const std::string& answer);
   void OnMalformed();
-  // The store refuses the statement even alone: it stays, passed over until the next start.
-  void Refused(const std::string& id, const std::string& why);
-  // The round is over: the ids it showed the store holds leave the outbox.
-  // False when they could not (the failure is handled).
+  // The store takes the statement from us at no time in this run: it stays
+  // in the outbox, passed over until the next start.
+  void SetAside(const std::string& id, const std::string& why);
+  // The ids the store holds leave the outbox. False when they could not (the
+  // failure is handled).
   bool Finish(const std::vector<std::string>& accepted, const std::string& note = {});
   void Fail(const std::string& reason);
-  void SendAlone(const std::string& id);
-  bool IsAlone(const std::string& id) const;
   eng::HttpOptions Options(bool withBody) const;
 
   RecordsConfig config_;
@@ -77,12 +87,11 @@ class RecordsSender : public eng::Component {
   std::string authorization_;  // never logged
   std::shared_ptr<eng::HttpRequest> request_;
   Phase phase_ = Phase::Posting;
-  std::vector<std::string> batch_;           // the ids of the round, in order
-  std::vector<std::string> confirmed_;       // ids the store said it holds (after a conflict)
-  std::vector<std::string> alone_;           // ids sent one at a time
-  std::vector<std::string> heldOther_;       // ids the store holds another statement under
+  Batch posted_;                 // the statements of the POST in flight, in order
+  Question asked_;               // the statement the GET in flight asks about
+  std::deque<Batch> toPost_;     // what is left of the round, in file order
+  std::deque<Question> toAsk_;   // asked about once the posts are done
   std::unordered_set<std::string> refused_;  // ids passed over until the next start
-  size_t checkIndex_ = 0;
   double backoff_ = 0;
   bool waiting_ = false;      // a back-off runs
   bool look_ = true;          // the outbox is to be read at the next chance

@@ -9,8 +9,6 @@
 #include "experience/manager_flow_2.h"
 #include "records/activity_iri.h"
 #include "records/learner.h"
-#include "records/record_files.h"
-#include "records/record_lines.h"
 #include "records/utc_time.h"
 #include "records/uuid.h"
 
@@ -117,8 +115,7 @@ void TrainingRecorder::RunEnded(int32_t right, size_t questions) {
 void TrainingRecorder::Record(const eng::Json& statement) {
   const std::string& data = engine().persistentDataPath;
   if (data.empty()) return;  // no data folder (a bare engine): nowhere to keep it
-  AppendRecord(OutboxPath(data), statement);
-  AppendRecord(HistoryPath(data), statement);
+  keeper_.Keep(data, statement);
 }
 
 StatementStamp TrainingRecorder::Stamp() const { return {newId(), now()}; }

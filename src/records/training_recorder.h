@@ -8,6 +8,7 @@
 #include "engine/event.h"
 #include "engine/json.h"
 #include "engine/ref.h"
+#include "records/record_keeper.h"
 #include "records/records_config.h"
 #include "records/statements.h"
 
@@ -16,8 +17,8 @@ namespace aed {
 class Manager_Flow_2;
 
 // Keeps the training record of the experience scene's runs: one statement at
-// each moment of the flow, appended at once to the outbox and the history of
-// the data folder. A run begins when the video first plays (each visit of the
+// each moment of the flow, queued at once in the outbox of the data folder
+// and then added to its history. A run begins when the video first plays (each visit of the
 // scene is a run of its own, with a new registration) and ends on the end page
 // (completed and passed or failed) or, left before, when the scene goes
 // (terminated).
@@ -48,6 +49,7 @@ class TrainingRecorder : public eng::Component {
   double RunningTime() const;
   double Since(double start) const;
 
+  RecordKeeper keeper_;
   std::optional<RunRecord> run_;
   bool ended_ = false;
   double startedAt_ = 0;

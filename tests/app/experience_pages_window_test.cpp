@@ -125,7 +125,7 @@ void OpenEndPage() {
   auto* page = dynamic_cast<Page_Endagame*>(Manager_Flow_Base::i->SwitchPage(PageT::EndGame));
   if (!page) return;
   const char* best = std::getenv("AED360_PAGE_SHOT_BEST");
-  if (!best || std::string(best) != "none") page->previousBest = [] { return std::optional<int>(100); };
+  if (!best || std::string(best) != "none") page->previousBest = [](auto answer) { answer(100); };
   page->Populate({"PERFORMANCE_EXTRAOSPEDALE_GOOD_TITLE", "PERFORMANCE_EXTRAOSPEDALE_GOOD_TEXT", "88%"});
   std::ofstream report(std::string(std::getenv(kOutVariable)) + "/end.room");
   CheckRoom(page->resultText, Keys("PERFORMANCE_", "_TITLE"), "\n100%", report);

@@ -94,5 +94,31 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"NoHistory", "en", "", ""}, EndCase{"TheRunBefore", "en", "", "", "Previous best: 100%"}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
+// A long history (tens of megabytes, as years on one kiosk make) is read
+// over frames: the end page shows at once without the line, and the line
+// follows a few frames later.
+TEST(PreviousBestRunLong, TheLineFollowsWithoutHoldingTheEndPagesFrame) {
+  testsupport::TempDir tmp("best-long");
+  const std::string stem = "ExtraOspedaliero_Zoll_en";
+  tmp.Put("data/videos/" + stem + "_bookmarks.txt", "");
+  tmp.Put("data/videos/" + stem + "_poi.txt", "");
+  vidtest::WriteMp4(tmp, "data/videos/" + stem + ".mp4", 3);
+  std::string history;
+  const std::string low = Completed("Zoll", "en", 1, 5, "a");
+  while (history.size() < (48u << 20)) history += low;
+  history += Completed("Zoll", "en", 4, 5, "b");
+  tmp.Put("data/records/history.jsonl", history);
+  eng::JsonFilePreferences(tmp.At("data/prefs.json")).SetString(kLearnerIdKey, kTrainee);
+  const std::string script = std::string(testsupport::kToTheVideo) +
+                             "until page EndGame 30\n"
+                             "expect text Canvas_MO/Page_Endagame/previousBestText \"\"\n"
+                             "until text Canvas_MO/Page_Endagame/previousBestText \"Previous best: 80%\" 60\n"
+                             "expect page EndGame\n";
+  const testsupport::ProcessResult r =
+      testsupport::RunInProcess({"aed360", "--headless", "--script", tmp.Put("t.script", script), "--data-dir",
+                                 tmp.At("data"), "--system-language", "en"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
 }  // namespace
 }  // namespace aed

@@ -41,13 +41,13 @@ TEST_F(EndPage, ALaterRefreshShowsTheTitleWithoutThePercentage) {
 // there is no line, on either canvas.
 TEST_F(EndPage, ShowsThePreviousBestInTheLanguageOfTheMoment) {
   constexpr const char* kBest = "/Page_Endagame/previousBestText";
-  end->previousBest = [] { return std::optional<int>(80); };
+  end->previousBest = [](auto answer) { answer(80); };
   Open();
   for (const std::string canvas : {"Canvas_MO", "Canvas_VR"}) EXPECT_EQ(Text(canvas + kBest), "Previous best: 80%");
   main->SetCurrentLanguages(LanguageT::it);
   for (const std::string canvas : {"Canvas_MO", "Canvas_VR"})
     EXPECT_EQ(Text(canvas + kBest), "Miglior risultato precedente: 80%");
-  end->previousBest = [] { return std::optional<int>(); };
+  end->previousBest = [](auto answer) { answer(std::nullopt); };
   Open();
   for (const std::string canvas : {"Canvas_MO", "Canvas_VR"}) EXPECT_EQ(Text(canvas + kBest), "");
   main->SetCurrentLanguages(LanguageT::en);

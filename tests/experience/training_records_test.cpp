@@ -1,5 +1,8 @@
 // The training record a run of the experience scene leaves in the data folder.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <nlohmann/json.hpp>
 
@@ -265,6 +268,48 @@ TEST_F(TrainingRecordsTest, ARecordThatCannotBeSavedIsLoggedAndTheRunGoesOn) {
   EXPECT_EQ(Label("Canvas_MO/Page_Endagame/resultText"),
             CatalogManager::gs("PERFORMANCE_EXTRAOSPEDALE_GOOD_TITLE") + "\n100%");
   EXPECT_TRUE(log.Contains("Training record not saved: cannot create folder " + Data() + "/records"));
+}
+
+// A full disk, as the file-size limit makes one, takes the outbox's append
+// but still has room for the history's smaller file: the statement is not
+// added to the history unsent, and once the disk has room it is queued
+// before the next one, and both reach the history in order.
+TEST_F(TrainingRecordsTest, AStatementTheOutboxCannotTakeWaitsAndIsQueuedBeforeTheNext) {
+  // Statements an earlier run left unsent make the outbox the larger file.
+  std::string earlier;
+  for (int n = 0; n < 30; ++n)
+    earlier += nlohmann::json(testsupport::MinimalStatement("e0000000-0000-4000-8000-0000000000" +
+                                                            std::to_string(10 + n)))
+                   .dump() +
+               "\n";
+  ASSERT_TRUE(eng::WriteTextFileAtomic(OutboxPath(Data()), earlier));
+  StoreVideo(ScenarioT::ExtraOspedaliero, kThreeStops, "", 5);
+  Enter();
+  ASSERT_TRUE(RunUntil([&] { return History().size() == 1; }, 2));
+  ASSERT_TRUE(RunUntil([&] { return QuestionOpen(); }, 3));
+  const long long outboxBytes = eng::FileSizeOf(OutboxPath(Data()));
+  ASSERT_GT(outboxBytes, 2 * eng::FileSizeOf(HistoryPath(Data())) + 4000);
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit full = old;
+  full.rlim_cur = rlim_t(outboxBytes) + 16;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  Question()->ChooseFirstAnswer();
+  ASSERT_TRUE(RunUntil([&] { return !flow->quest; }, 1.5));
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, SIG_DFL);
+
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Training record not saved: cannot write " + OutboxPath(Data())));
+  EXPECT_EQ(Verbs(), std::vector<std::string>{"initialized"});
+  Answer(2);
+  EXPECT_EQ(Verbs(), (std::vector<std::string>{"initialized", "answered", "answered"}));
+  EXPECT_TRUE(log.Contains("Training records saved after all: 1 statement(s) that waited"));
+  std::vector<eng::Json> outbox = ReadRecords(OutboxPath(Data()));
+  ASSERT_EQ(outbox.size(), 30u + 3u);
+  EXPECT_EQ(std::vector<eng::Json>(outbox.begin() + 30, outbox.end()), History());
+  EXPECT_EQ(Text(History()[1], {"result", "response"}), "1");
+  EXPECT_EQ(Text(History()[2], {"result", "response"}), "2");
 }
 
 TEST_F(TrainingRecordsTest, AConfiguredMailboxIsTheTraineeAndNoIdIsMade) {

@@ -41,10 +41,25 @@ TEST_F(LrsServerTest, StoresABatchInOrderAndAnswersItsIds) {
   ASSERT_EQ(store.Statements().size(), 2u);
   EXPECT_EQ(store.Statements()[1]["verb"]["display"]["en-US"], "answered");
 
-  auto found = Get(kB);
+  // Handed back as a store does: with what it sets, the id in lower case
+  // (asked for in any case) and the timestamp in another form.
+  auto found = Get("22222222-2222-4222-8222-22222222222A");
   ASSERT_TRUE(found);
-  EXPECT_EQ(found->status, 200);
-  EXPECT_EQ(json::parse(found->body), MinimalStatement(kB, "answered"));
+  EXPECT_EQ(found->status, 404);
+  r = Post(MinimalStatement("AAAAAAAA-1111-4111-8111-111111111111"));
+  found = Get("aaaaaaaa-1111-4111-8111-111111111111");
+  ASSERT_EQ(found->status, 200);
+  json held = json::parse(found->body);
+  EXPECT_EQ(held["id"], "aaaaaaaa-1111-4111-8111-111111111111");
+  EXPECT_EQ(held["timestamp"], "2026-12-24T02:30:00.000000+00:00");
+  EXPECT_EQ(held["version"], "1.0.0");
+  EXPECT_EQ(held["authority"]["account"]["name"], "trainer");
+  EXPECT_TRUE(testsupport::IsIsoTimestamp(held["stored"].get<std::string>())) << held.dump();
+  for (const char* set : {"id", "timestamp", "version", "authority", "stored"}) held.erase(set);
+  json sent = MinimalStatement(kB);
+  for (const char* set : {"id", "timestamp"}) sent.erase(set);
+  EXPECT_EQ(held, sent);
+  EXPECT_EQ(Get(kB)->status, 200);
   EXPECT_EQ(Get("33333333-3333-4333-8333-333333333333")->status, 404);
 
   // A single statement, and one without an id (the store gives it one).
@@ -53,6 +68,16 @@ TEST_F(LrsServerTest, StoresABatchInOrderAndAnswersItsIds) {
   r = Post(bare);
   ASSERT_EQ(r->status, 200) << r->body;
   EXPECT_EQ(store.Statements().back()["id"], json::parse(r->body)[0]);
+}
+
+// Credentials that may write but not read: statements are taken, a GET answers 403.
+TEST(LrsServerWriteOnlyTest, AnswersAGetWith403) {
+  LrsServer store({"/xapi", "kiosk", "pw", 0, false});
+  const httplib::Headers headers = {{"X-Experience-API-Version", "1.0.3"},
+                                    httplib::make_basic_authentication_header("kiosk", "pw")};
+  httplib::Client client("127.0.0.1", store.port());
+  ASSERT_EQ(client.Post("/xapi/statements", headers, MinimalStatement(kA).dump(), "application/json")->status, 200);
+  EXPECT_EQ(client.Get("/xapi/statements?statementId=" + kA, headers)->status, 403);
 }
 
 TEST_F(LrsServerTest, AResentStatementIsStoredOnce) {
@@ -69,7 +94,14 @@ TEST_F(LrsServerTest, AResentStatementIsStoredOnce) {
   const std::string kC = "33333333-3333-4333-8333-333333333333";
   r = Post(json::array({MinimalStatement(kC), MinimalStatement(kA, "failed")}));
   EXPECT_EQ(r->status, 409);
+  EXPECT_NE(r->body.find(kA), std::string::npos) << r->body;
+  EXPECT_EQ(r->body.find(kC), std::string::npos) << r->body;
   EXPECT_EQ(store.Statements().size(), 2u);
+  store.NameConflicts(false);
+  r = Post(json::array({MinimalStatement(kC), MinimalStatement(kA, "failed")}));
+  EXPECT_EQ(r->status, 409);
+  EXPECT_EQ(r->body.find(kA), std::string::npos) << r->body;
+  store.NameConflicts(true);
 
   store.ConflictOnDuplicate(true);
   EXPECT_EQ(Post(MinimalStatement(kB))->status, 409);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "experience/manager_flow_2.h"
 #include "records/activity_iri.h"
 #include "records/statements.h"
@@ -146,6 +147,100 @@ TEST(PreviousBest, AHistoryThatCannotBeReadIsNone) {
   testsupport::TempDir data("best");
   data.Put("records/history.jsonl/inside", "");  // a folder where the file would be
   EXPECT_EQ(PreviousBest(data.str(), kBase, ScenarioT::ExtraOspedaliero, DaeT::Zoll, Trainee("me"), "x"), std::nullopt);
+}
+
+// A history of many runs whose best is far down it, with what a file may
+// hold besides statements: the answers between them, a torn line, a line
+// too long to be a statement, and a last line without its newline. Read a
+// slice at a time it finds the same best as the statements parsed whole.
+TEST(PreviousBest, ALongHistoryReadInSlicesGivesTheBestOfItsStatements) {
+  testsupport::TempDir data("best");
+  std::string text;
+  std::vector<eng::Json> statements;
+  auto add = [&](const eng::Json& s) {
+    text += eng::WriteJson(s) + "\n";
+    statements.push_back(s);
+  };
+  for (int n = 0; n < 600; ++n) {
+    Done earlier = Of(n % 7, 10);
+    earlier.registration = "run-" + std::to_string(n);
+    if (n == 555) earlier.right = 9;
+    Done answered = earlier;
+    answered.verb = "answered";
+    add(Statement(answered));
+    add(Statement(earlier));
+  }
+  text += "{torn\n" + std::string(BestScoreScan::kLongestLine + 10, 'x') + "\n";
+  Done last = Of(10, 10);
+  last.registration = "this-run";
+  text += eng::WriteJson(Statement(last));  // the run now ending: left out
+  data.Put("records/history.jsonl", text);
+  ASSERT_GT(text.size(), 1u << 20);
+
+  const BestQuery query{kZollPrefix, Trainee("me"), "this-run"};
+  EXPECT_EQ(BestEarlierScore(statements, query.prefix, query.actor, query.excludeRegistration), 90);
+  for (const size_t slice : {size_t(1), size_t(4096), size_t(1) << 30}) {
+    SCOPED_TRACE(slice);
+    BestScoreScan scan(data.At("records/history.jsonl"), query);
+    int steps = 1;
+    while (!scan.Step(slice)) ++steps;
+    EXPECT_EQ(scan.Best(), 90);
+    if (slice < 4096) EXPECT_GT(steps, 16);
+  }
+  EXPECT_EQ(PreviousBest(data.str(), kBase, ScenarioT::ExtraOspedaliero, DaeT::Zoll, Trainee("me"), "other"), 100);
+}
+
+// The end page asks and its frame goes on: a history longer than a slice is
+// answered frames later; a short one on the asking frame; the reader gone
+// first answers nothing.
+TEST(PreviousBestReader, AnswersOverFramesWithoutHoldingOne) {
+  testsupport::TempDir data("best");
+  std::string text;
+  for (int n = 0; n < 400; ++n) text += eng::WriteJson(Statement(Of(n % 5, 10))) + "\n";
+  data.Put("records/history.jsonl", text);
+  eng::Engine engine;
+  eng::Object* holder = engine.CreateObject("Reader");
+  PreviousBestReader* reader = holder->AddComponent<PreviousBestReader>();
+  reader->sliceBytes = 64 << 10;
+  engine.Tick(0.02);
+  int answers = 0;
+  std::optional<int> best;
+  reader->Ask(data.str(), {kZollPrefix, Trainee("me"), ""}, [&](std::optional<int> b) {
+    ++answers;
+    best = b;
+  });
+  EXPECT_EQ(answers, 0);
+  int frames = 0;
+  while (answers == 0 && frames < 1000) {
+    engine.Tick(0.02);
+    ++frames;
+  }
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(best, 40);
+  EXPECT_GE(frames, int(text.size() / reader->sliceBytes) - 1);
+
+  // Asked again before the answer: only the last question is answered.
+  int first = 0, second = 0;
+  reader->Ask(data.str(), {kZollPrefix, Trainee("me"), ""}, [&](std::optional<int>) { ++first; });
+  reader->Ask(data.str(), {kZollPrefix, Trainee("nobody"), ""}, [&](std::optional<int> b) {
+    ++second;
+    best = b;
+  });
+  for (int i = 0; i < 100; ++i) engine.Tick(0.02);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(best, std::nullopt);
+
+  data.Put("records/history.jsonl", eng::WriteJson(Statement(Of(3, 4))) + "\n");
+  reader->Ask(data.str(), {kZollPrefix, Trainee("me"), ""}, [&](std::optional<int> b) { best = b; });
+  EXPECT_EQ(best, 75);
+
+  data.Put("records/history.jsonl", text);
+  bool answered = false;
+  reader->Ask(data.str(), {kZollPrefix, Trainee("me"), ""}, [&](std::optional<int>) { answered = true; });
+  engine.Destroy(holder);
+  for (int i = 0; i < 100; ++i) engine.Tick(0.02);
+  EXPECT_FALSE(answered);
 }
 
 }  // namespace

@@ -82,13 +82,13 @@ class SenderTest : public ::testing::Test {
     return sender;
   }
   // A new start of the application on the same data folder.
-  void Restart(const std::string& endpoint) {
+  void Restart(const std::string& endpoint, const std::string& user = "", const std::string& pw = "") {
     sender = nullptr;
     engine.reset();
     engine = std::make_unique<eng::Engine>();
     engine->Install(std::make_unique<plat::CurlHttpClient>());
     engine->persistentDataPath = dir.str();
-    Start(endpoint);
+    Start(endpoint, user, pw);
   }
 
   std::string Append(const json& statement) {
@@ -185,32 +185,111 @@ TEST_F(SenderTest, AStatementAppendedWhileARequestIsInFlightIsKept) {
   for (const auto& r : store.Requests()) EXPECT_EQ(r.Header("Authorization"), "");
 }
 
-// The store holds some of a batch already and says so with 409: those are
-// asked for one by one and leave; the others are sent again, alone.
-TEST_F(SenderTest, AConflictAsksForEachStatementAndResendsTheOthersAlone) {
-  LrsServer store;
-  store.ConflictOnDuplicate(true);
-  for (int n = 1; n <= 5; ++n) Append(Statement(n));
-  store.Keep(Statement(2));
-  store.Keep(Statement(4));
-  Start(store.Endpoint());
-  ASSERT_TRUE(RunUntil([&] { return Outbox().empty(); }));
-
-  std::vector<std::string> stored;
-  for (const json& s : store.Statements()) stored.push_back(s["id"]);
-  EXPECT_EQ(stored, (std::vector<std::string>{IdOf(2), IdOf(4), IdOf(1), IdOf(3), IdOf(5)}));
+// The requests the store was sent: "POST 409 5", "GET 200 <id>".
+std::vector<std::string> Seen(const LrsServer& store) {
   std::vector<std::string> seen;
-  for (const auto& r : store.Requests()) {
+  for (const auto& r : store.Requests())
     seen.push_back(r.method + " " + std::to_string(r.status) + " " +
-                   (r.method == "GET" ? r.query : std::to_string(json::parse(r.body).size())));
-    EXPECT_EQ(r.Header("X-Experience-API-Version"), "1.0.3");
+                   (r.method == "GET" ? r.query.substr(r.query.find('=') + 1) : std::to_string(json::parse(r.body).size())));
+  return seen;
+}
+
+// The store holds some of a batch already and says so with 409: the batch
+// goes again without the ones its answer names (or in halves when it names
+// none), and only those it named or would not take alone are asked about.
+// The store hands them back with what it adds and writes differently: still
+// ours, so they leave.
+TEST_F(SenderTest, AConflictAsksOnlyAboutTheStatementsTheStoreNamedOrWouldNotTake) {
+  struct Case {
+    bool named;
+    std::vector<std::string> seen;
+  };
+  const Case cases[] = {
+      {true, {"POST 409 5", "POST 409 4", "POST 200 3", "GET 200 " + IdOf(2), "GET 200 " + IdOf(4)}},
+      {false,
+       {"POST 409 5", "POST 409 2", "POST 200 1", "POST 409 1", "POST 409 3", "POST 200 1", "POST 409 2", "POST 409 1",
+        "POST 200 1", "GET 200 " + IdOf(2), "GET 200 " + IdOf(4)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named ? "the answer names the id" : "the answer names none");
+    std::filesystem::remove(aed::OutboxPath(dir.str()));
+    log.Clear();
+    LrsServer store;
+    store.ConflictOnDuplicate(true);
+    store.NameConflicts(c.named);
+    for (int n = 1; n <= 5; ++n) Append(Statement(n));
+    store.Keep(Statement(2));
+    store.Keep(Statement(4));
+    Restart(store.Endpoint());
+    ASSERT_TRUE(RunUntil([&] { return Outbox().empty(); }));
+    ASSERT_TRUE(Settle());
+
+    std::vector<std::string> stored;
+    for (const json& s : store.Statements()) stored.push_back(s["id"]);
+    EXPECT_EQ(stored, (std::vector<std::string>{IdOf(2), IdOf(4), IdOf(1), IdOf(3), IdOf(5)}));
+    EXPECT_EQ(Seen(store), c.seen);
+    for (const auto& r : store.Requests()) EXPECT_EQ(r.Header("X-Experience-API-Version"), "1.0.3");
+    EXPECT_EQ(log.Count("Training records sent: 1 (held by the store already)"), 2);
+    EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "refused"));
+    EXPECT_EQ(sender->BackoffSeconds(), 0);
   }
-  EXPECT_EQ(seen,
-            (std::vector<std::string>{"POST 409 5", "GET 404 statementId=" + IdOf(1), "GET 200 statementId=" + IdOf(2),
-                                      "GET 404 statementId=" + IdOf(3), "GET 200 statementId=" + IdOf(4),
-                                      "GET 404 statementId=" + IdOf(5), "POST 200 1", "POST 200 1", "POST 200 1"}));
-  EXPECT_TRUE(log.Contains("Training records sent: 2 (held by the store already)"));
-  EXPECT_EQ(sender->BackoffSeconds(), 0);
+}
+
+// One statement of a full batch is held by the store as another statement,
+// or the credentials may not read it back: that one stays in the outbox,
+// logged, and every other goes, in a few requests; later statements are not
+// held up, and the next start tries it once more.
+TEST_F(SenderTest, AStatementTheStoreHoldsDifferentlyOrWillNotShowStaysAsideAndTheRestGo) {
+  struct Case {
+    const char* name;
+    bool mayRead;
+    bool named;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"held differently", true, true, "HTTP 409, the store holds another statement with this id"},
+      {"held differently, not named", true, false, "HTTP 409, the store holds another statement with this id"},
+      {"write-only credentials", false, true, "HTTP 409, and the store does not let it be checked (HTTP 403)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(aed::OutboxPath(dir.str()));
+    log.Clear();
+    LrsServer store({"/xapi", "kiosk", "pw", 0, c.mayRead});
+    store.NameConflicts(c.named);
+    std::string kept;
+    for (int n = 1; n <= 50; ++n) {
+      const std::string line = Append(Statement(n));
+      if (n == 17) kept = line;
+    }
+    json other = Statement(17, "failed");
+    store.Keep(other);
+    Restart(store.Endpoint(), "kiosk", "pw");
+    ASSERT_TRUE(RunUntil([&] { return Outbox() == kept; })) << Outbox().size();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(store.Statements().size(), 50u);
+    EXPECT_EQ(store.Statements().front(), other);  // the store's own is left as it was
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Training record refused by the store (" + c.why + "): statement " +
+                                                       IdOf(17) + " stays in the outbox"));
+    EXPECT_FALSE(log.Contains("held by the store already"));
+    const std::vector<std::string> seen = Seen(store);
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& r) { return r.starts_with("GET"); }), 1);
+    EXPECT_LE(seen.size(), c.named ? 3u : 16u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(sender->BackoffSeconds(), 0);
+
+    const std::string later = Append(Statement(51));
+    ASSERT_TRUE(RunUntil([&] { return Outbox() == kept; }));
+    EXPECT_EQ(store.Statements().size(), 51u);
+    EXPECT_EQ(Outbox(), kept);
+
+    const size_t before = store.Requests().size();
+    Restart(store.Endpoint(), "kiosk", "pw");
+    ASSERT_TRUE(RunUntil([&] { return store.Requests().size() == before + 2; }));
+    ASSERT_TRUE(Settle());
+    Frames(10);
+    EXPECT_EQ(store.Requests().size(), before + 2);  // a POST and a GET, once
+    EXPECT_EQ(Outbox(), kept);
+  }
 }
 
 // A batch the store refuses as malformed is sent one by one; the statement
@@ -419,7 +498,7 @@ TEST_F(SenderTest, AConflictAsksForTheIdEscaped) {
   const std::string other = Append(json{{"id", "x+y"}});
   Start(server.Url("/xapi"));
   ASSERT_TRUE(RunUntil([&] { return log.Contains("Training record refused by the store"); }));
-  EXPECT_EQ(asked, (std::vector<std::string>{"a b&c=d/é", "x+y", "x+y"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"a b&c=d/é", "x+y"}));
   EXPECT_TRUE(log.Contains("Training records sent: 1 (held by the store already)"));
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "holds another statement with this id): statement x+y"));
   EXPECT_EQ(Outbox(), other);

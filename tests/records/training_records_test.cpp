@@ -438,6 +438,59 @@ INSTANTIATE_TEST_SUITE_P(Store, TrainingRecordsKilledTest,
                            return "";
                          });
 
+// The outbox still holds an earlier run's statements, and the store holds
+// another statement under the id of one of them (or will not show it to
+// these write-only credentials): a whole run sends everything else, keeps
+// that one in the outbox with an error in the log, and asks the store about
+// it alone.
+class TrainingRecordsConflictTest : public TrainingRecordsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TrainingRecordsConflictTest, AStatementHeldDifferentlyStaysInTheOutboxAndTheRestAreSent) {
+  const bool mayRead = GetParam();
+  LrsServer lrs({"/xapi", kUser, kPassword, 0, mayRead});
+  ASSERT_TRUE(lrs.ok());
+  std::string earlier, conflicting;
+  for (int n = 1; n <= 4; ++n) {
+    const json s = testsupport::MinimalStatement("e0000000-0000-4000-8000-00000000000" + std::to_string(n));
+    earlier += s.dump() + "\n";
+    if (n == 2) conflicting = s.dump() + "\n";
+  }
+  const std::string heldId = "e0000000-0000-4000-8000-000000000002";
+  const json theirs = testsupport::MinimalStatement(heldId, "failed");
+  lrs.Keep(theirs);
+  fs::create_directories(work.At("data/records"));
+  work.Put("data/records/outbox.jsonl", earlier);
+  work.Put("data/records/history.jsonl", earlier);
+
+  auto run = Drive("conflict", WholeRun(),
+                   Config({{"endpoint", lrs.Endpoint()}, {"username", kUser}, {"password", kPassword}}));
+  ASSERT_EQ(run.status, 0) << run.out << run.err << work.Read("conflict.log");
+
+  const std::vector<json> got = lrs.Statements();
+  ASSERT_EQ(got.size(), 1 + 3 + sample->questions.size() + 3) << work.Read("conflict.log");
+  EXPECT_EQ(got[0], theirs);
+  std::vector<json> made = Lines(history());
+  EXPECT_EQ(std::vector<json>(got.begin() + 1, got.begin() + 4),
+            (std::vector<json>{made[0], made[2], made[3]}));
+  ExpectOneRun({got.begin() + 4, got.end()});
+  EXPECT_EQ(ReadFile(outbox()), conflicting);
+  const std::string why = mayRead ? "HTTP 409, the store holds another statement with this id"
+                                  : "HTTP 409, and the store does not let it be checked (HTTP 403)";
+  EXPECT_NE(work.Read("conflict.log").find("ERROR: Training record refused by the store (" + why + "): statement " +
+                                           heldId + " stays in the outbox"),
+            std::string::npos)
+      << work.Read("conflict.log");
+  EXPECT_EQ(work.Read("conflict.log").find("held by the store already"), std::string::npos);
+  int gets = 0;
+  for (const auto& r : lrs.Requests()) gets += r.method == "GET";
+  EXPECT_EQ(gets, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, TrainingRecordsConflictTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("ShowsWhatItHolds") : std::string("WriteOnlyCredentials");
+                         });
+
 // Leaving the video from the bottom bar (during its first question) ends
 // the run with terminated.
 TEST_F(TrainingRecordsTest, LeavingTheVideoEarlyIsTerminated) {

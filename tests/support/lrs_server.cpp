@@ -1,8 +1,11 @@
 #include "support/lrs_server.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <regex>
 
+#include "records/utc_time.h"
 #include "records/uuid.h"
 #include "support/xapi_rules.h"
 
@@ -17,6 +20,21 @@ namespace {
 json Comparable(json statement) {
   for (const char* set : {"stored", "authority", "version"}) statement.erase(set);
   return statement;
+}
+
+// "2026-12-24T02:30:00.125Z" as "2026-12-24T02:30:00.125000+00:00": the
+// same moment in another form, as stores write it back.
+std::string OtherForm(std::string timestamp) {
+  if (timestamp.empty() || timestamp.back() != 'Z') return timestamp;
+  timestamp.pop_back();
+  if (const size_t dot = timestamp.find('.'); dot != std::string::npos && timestamp.size() < dot + 7)
+    timestamp.append(dot + 7 - timestamp.size(), '0');
+  return timestamp + "+00:00";
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
 bool IsJsonType(const std::string& contentType) {
@@ -71,11 +89,31 @@ bool LrsServer::Up() {
 
 void LrsServer::FailWith(int status) { failWith_ = status; }
 void LrsServer::ConflictOnDuplicate(bool on) { conflictOnDuplicate_ = on; }
+void LrsServer::NameConflicts(bool on) { nameConflicts_ = on; }
 void LrsServer::Delay(double seconds) { delay_ = seconds; }
 
 void LrsServer::Keep(const json& statement) {
   std::lock_guard<std::mutex> lock(mutex_);
-  stored_.push_back(statement);
+  Store(statement);
+}
+
+void LrsServer::Store(json statement) {
+  stored_.push_back(std::move(statement));
+  storedAt_.push_back(aed::UtcTimestampNow());
+}
+
+json LrsServer::Returned(size_t index) const {
+  json held = stored_[index];
+  if (held.contains("id") && held["id"].is_string()) held["id"] = Lower(held["id"].get<std::string>());
+  if (held.contains("timestamp") && held["timestamp"].is_string())
+    held["timestamp"] = OtherForm(held["timestamp"].get<std::string>());
+  else
+    held["timestamp"] = storedAt_[index];
+  held["stored"] = storedAt_[index];
+  held["version"] = "1.0.0";
+  held["authority"] = {{"objectType", "Agent"},
+                       {"account", {{"homePage", "http://127.0.0.1/"}, {"name", options_.username.empty() ? "anonymous" : options_.username}}}};
+  return held;
 }
 
 std::vector<json> LrsServer::Statements() const {
@@ -187,20 +225,24 @@ void LrsServer::Post(const httplib::Request& request, httplib::Response& respons
     if (!held) {
       fresh.push_back(s);
     } else if (Comparable(*held) != Comparable(s)) {
-      return Answer(response, 409, {{"error", "a different statement has id " + id}});
+      return Answer(response, 409,
+                    {{"error", nameConflicts_ ? "a different statement has id " + id : "conflict"}});
     } else if (conflictOnDuplicate_) {
-      return Answer(response, 409, {{"error", "statement " + id + " is stored already"}});
+      return Answer(response, 409, {{"error", nameConflicts_ ? "statement " + id + " is stored already" : "conflict"}});
     }
   }
-  for (json& s : fresh) stored_.push_back(std::move(s));
+  for (json& s : fresh) Store(std::move(s));
   Answer(response, 200, ids);
 }
 
 void LrsServer::Get(const httplib::Request& request, httplib::Response& response) {
+  if (!options_.mayRead) return Answer(response, 403, {{"error", "these credentials may only write statements"}});
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!request.has_param("statementId")) return Answer(response, 200, {{"statements", stored_}, {"more", ""}});
-  const std::string id = request.get_param_value("statementId");
-  for (const json& kept : stored_)
+  json all = json::array();
+  for (size_t i = 0; i < stored_.size(); ++i) all.push_back(Returned(i));
+  if (!request.has_param("statementId")) return Answer(response, 200, {{"statements", all}, {"more", ""}});
+  const std::string id = Lower(request.get_param_value("statementId"));
+  for (const json& kept : all)
     if (kept.value("id", "") == id) return Answer(response, 200, kept);
   Answer(response, 404, {{"error", "no statement " + id}});
 }

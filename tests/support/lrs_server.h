@@ -28,7 +28,10 @@ struct LrsRequest {
 // or an array) and `GET <prefix>/statements?statementId=ID` with the
 // version header, the Basic credentials it was given and statements that
 // keep the rules (support/xapi_rules.h); it keeps what it stored in order.
-// A resent statement it holds already is not stored twice.
+// A resent statement it holds already is not stored twice; another one under
+// a held id answers 409 naming the id. A GET answers as a real store does:
+// the statement with the store's stored, authority and version, its id in
+// lower case and its timestamp written in another form.
 class LrsServer {
  public:
   struct Options {
@@ -36,6 +39,7 @@ class LrsServer {
     std::string username;  // empty: no credentials asked for
     std::string password;
     int port = 0;  // 0: a free one
+    bool mayRead = true;  // false: write-only credentials, a GET answers 403
   };
 
   LrsServer();
@@ -57,6 +61,8 @@ class LrsServer {
   void FailWith(int status);
   // A resent statement it holds already answers 409 instead of 200 (xAPI allows either).
   void ConflictOnDuplicate(bool on);
+  // A 409 names no id (as some stores answer).
+  void NameConflicts(bool on);
   // Every answer waits this long first.
   void Delay(double seconds);
   // Stores `statement` as if it had been sent (a store that kept a statement
@@ -77,15 +83,20 @@ class LrsServer {
   int Refuse(const httplib::Request& request, std::string* why) const;
   void Answer(httplib::Response& response, int status, const nlohmann::json& body) const;
   void Hold(double seconds) const;
+  void Store(nlohmann::json statement);  // with the mutex held
+  // A held statement as a GET hands it back.
+  nlohmann::json Returned(size_t index) const;
 
   Options options_;
   int port_ = -1;
   std::atomic<int> failWith_{0};
   std::atomic<bool> conflictOnDuplicate_{false};
+  std::atomic<bool> nameConflicts_{true};
   std::atomic<double> delay_{0};
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
-  std::vector<nlohmann::json> stored_;
+  std::vector<nlohmann::json> stored_;   // as they were sent
+  std::vector<std::string> storedAt_;    // when, beside each
   std::vector<LrsRequest> requests_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;

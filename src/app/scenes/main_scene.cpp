@@ -82,12 +82,19 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   // The trainee's own best: the actor the run is recorded under. The end page
   // asks before the ending run's completed statement is written; leaving its
   // registration out still keeps a later order of the two from counting it.
-  end->previousBest = [&e, records = config.records, run = eng::Ref<TrainingRecorder>(recorder)] {
+  // The history is read over frames by a reader of the scene.
+  PreviousBestReader* bestReader = recorder->object().AddComponent<PreviousBestReader>();
+  end->previousBest = [&e, records = config.records, run = eng::Ref<TrainingRecorder>(recorder),
+                       reader = eng::Ref<PreviousBestReader>(bestReader)](
+                          std::function<void(std::optional<int>)> answer) {
+    if (!reader) return;
     const RunRecord* current = run && run->run() ? &*run->run() : nullptr;
-    const eng::Json actor = current ? current->actor : LearnerActor(records, e.prefs());
-    const std::string registration = current ? current->registration : "";
-    return PreviousBest(e.persistentDataPath, records.activityBase, MainManager::currScenario(), MainManager::currDAE(),
-                        actor, registration);
+    eng::Json actor = current ? current->actor : LearnerActor(records, e.prefs());
+    std::string registration = current ? current->registration : "";
+    reader->Ask(e.persistentDataPath,
+                PreviousBestQuery(records.activityBase, MainManager::currScenario(), MainManager::currDAE(),
+                                  std::move(actor), std::move(registration)),
+                std::move(answer));
   };
   // Over the pages, under the pop-ups.
   flow->bottomBar = MakeBottomBar(e, canvases);

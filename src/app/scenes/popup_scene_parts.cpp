@@ -19,8 +19,8 @@ constexpr eng::Vec2 kButtonSize{340, 120};
 // Where the buttons sit on the phone and on the viewer. On the viewer they stay
 // clear of the bottom bar's strip: a gaze resting where a button was pressed
 // must not find a bar button (the run's Menu) under it once the pop-up goes.
-constexpr float kPhoneButtonY = -280, kViewerButtonY = -190;
-constexpr Box kPhoneDescription{{0, 20}, {820, 360}}, kViewerDescription{{0, 60}, {820, 320}};
+constexpr float kPhoneButtonY = -280, kViewerButtonY = -200;
+constexpr Box kPhoneDescription{{0, 20}, {820, 360}}, kViewerDescription{{0, 40}, {820, 360}};
 constexpr const char* kViewerPicture = "Images/icon_viewer.png";
 constexpr const char* kPhonePicture = "Images/icon_phone.png";
 

@@ -381,7 +381,8 @@ Window run controls (tests and benchmarks):
 
 Script commands, one a line ("#" starts a comment, texts in double quotes):
   run S | frames N | until EXPECTATION [S]
-  load SCENE [DEVICE] | tap PATH | gaze PATH | gaze none | click PATH
+  load SCENE [DEVICE] | tap PATH | gaze PATH | gaze still PATH | gaze none
+  click PATH
   swipe DX DY [FRAMES] (pixels a frame, y up) | close-viewer
   key NAME (Tab, Shift+Tab, Enter, Space, 1, 2, Escape, Left, Right, Up, Down)
   video-seek S | video-error "MESSAGE"

@@ -1,5 +1,7 @@
 #include "device/vr_mode_controller.h"
 
+#include <functional>
+
 #include "core/enums.h"
 #include "core/main_manager.h"
 #include "engine/device.h"
@@ -48,6 +50,7 @@ eng::Routine VrModeController::StartXR() {
   starting_ = {};
   if (!xr.HasActiveLoader()) {
     eng::Log::Error("Initializing XR Failed.");
+    ViewerRefused();
     co_return;
   }
   eng::Log::Info("XR initialized.");
@@ -73,6 +76,31 @@ void VrModeController::StopXR() {
 }
 
 void VrModeController::OpenClosingPopuP() { StartRoutine(ExitFlow()); }
+
+void VrModeController::ViewerRefused() {
+  MainManager* main = MainManager::i.get();
+  if (!main || main->currentDevice != DeviceT::CardbBoard) return;
+  // Not through SwitchDevice: there is no viewer to stop.
+  main->currentDevice = DeviceT::SmartPhone;
+  Manager_Flow_Base::DeviceHasSwitched();
+  StartRoutine(TellViewerRefused());
+}
+
+// Once the scene's flow has opened its first page, which would hide a notice
+// opened while the scene still starts.
+eng::Routine VrModeController::TellViewerRefused() {
+  co_await eng::Until([] {
+    const Manager_Flow_Base* flow = Manager_Flow_Base::i.get();
+    return flow && flow->currentPage() != PageT::none;
+  });
+  co_await eng::EndOfFrame();
+  Manager_Flow_Base* flow = Manager_Flow_Base::i.get();
+  if (!flow) co_return;
+  std::function<void()> onOk;
+  if (Manager_Flow_2* run = Manager_Flow_2::i.get()) onOk = run->WaitForViewerNotice();
+  flow->OpenOneButtonPopUp(kNoViewerTitle, kNoViewerDescription, "", std::move(onOk), PageT::none, true,
+                           ImageName::none);
+}
 
 namespace {
 

@@ -14,6 +14,9 @@ namespace aed {
 class VrModeController : public eng::Component {
  public:
   static constexpr double kExitPopUpDelay = 0.8;
+  // The notice that the viewer could not be started.
+  static constexpr const char* kNoViewerTitle = "P_POPUP_NOVIEWER_TITLE";
+  static constexpr const char* kNoViewerDescription = "P_POPUP_NOVIEWER_DESCRIPTION";
 
   // The viewer runs: the XR loader initialised with an active loader (a failed
   // initialisation leaves the mode off).
@@ -34,6 +37,10 @@ class VrModeController : public eng::Component {
   eng::Routine ExitFlow();
   // The exit pop-up's "stay": the flow resumes in the viewer on the same page.
   void StayInViewer();
+  // The viewer asked for did not start: back to the phone screen, with the
+  // notice that says so.
+  void ViewerRefused();
+  eng::Routine TellViewerRefused();
 
   eng::RoutineHandle starting_;
 };

@@ -9,7 +9,10 @@
 namespace eng {
 
 Vec3 GazeBar::StartPointPosition() const {
-  if (Object* start = startPoint.get()) return start->transform().position();
+  // A start point laid out on the canvas is where its rect is, not where its
+  // transform sits (the canvas's origin).
+  if (Object* start = startPoint.get())
+    return WorldPointOnRect(*start, {0.5f, 0.5f}).value_or(start->transform().position());
   return WorldPointOnRect(object(), {0, 0.5f}).value_or(transform().position());
 }
 

@@ -15,8 +15,9 @@ namespace eng {
 // can read where along the bar the gaze rests.
 class GazeBar : public Component {
  public:
-  // Where the bar starts: this object's world position, or (none) the middle
-  // of the left edge of the bar's own rect.
+  // Where the bar starts: this object's place in the scene (the centre of its
+  // rect on a world canvas), or (none) the middle of the left edge of the
+  // bar's own rect.
   Ref<Object> startPoint;
   // The bar's length in scene metres; 0 takes the width of its own rect.
   float width = 0;

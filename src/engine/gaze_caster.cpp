@@ -29,9 +29,46 @@ Object* PickGazeable(Object& topmost) {
   return t && t->IsGazeable() ? &t->object() : nullptr;
 }
 
+// A gaze ray against the world canvases: the target it picks and what it is
+// seen to hit.
+GazeHit CastAlong(const Engine& engine, Vec3 origin, Vec3 direction, float maxDistance) {
+  const WorldCanvasRay ray =
+      RaycastWorldCanvases(engine, origin, direction, maxDistance, &IsGazeRayTarget, &PickGazeable);
+  GazeHit hit;
+  if (ray.picked) {
+    hit.target = ray.picked.object->GetComponent<GazeTarget>();
+    hit.point = ray.picked.point;
+  }
+  hit.surface = ray.surface;
+  return hit;
+}
+
+Object* LiveMainCamera(const Engine& engine) {
+  Object* cam = FindMainCamera(engine);
+  return cam && cam->activeInHierarchy() && !cam->IsPendingDestroy() ? cam : nullptr;
+}
+
 }  // namespace
 
-GazeHit ScriptedGaze::Hit() const {
+void ScriptedGaze::RestOn(Object* object) {
+  object_ = object;
+  still_.reset();
+  ++moves_;
+}
+
+void ScriptedGaze::HoldStill(Vec3 direction) {
+  object_.reset();
+  still_ = Normalized(direction);
+  ++moves_;
+}
+
+GazeHit ScriptedGaze::Hit(float maxDistance) const {
+  if (still_) {
+    const Object* cam = LiveMainCamera(engine());
+    if (!cam) return {};
+    const Transform& t = cam->transform();
+    return CastAlong(engine(), t.position(), t.rotation() * *still_, maxDistance);
+  }
   GazeHit hit;
   Object* o = object_.get();
   if (!o || o->IsPendingDestroy()) return hit;
@@ -46,52 +83,74 @@ GazeHit ScriptedGaze::Hit() const {
 void GazeCaster::Awake() {
   reticle_ = GetComponent<GazeReticle>();
   if (!reticle_) reticle_ = GazeReticle::Find(engine());
-  if (!script_) script_ = engine().FindComponent<ScriptedGaze>();
+  if (!script_) Follow(engine().FindComponent<ScriptedGaze>());
 }
 
 void GazeCaster::Start() {
   if (!reticle_) reticle_ = GazeReticle::Find(engine());
 }
 
-GazeHit GazeCaster::CastFromCamera() {
+void GazeCaster::Follow(ScriptedGaze* script) {
+  if (script != script_.get() && script) scriptMoves_ = script->Moves();
+  script_ = script;
+}
+
+std::optional<GazeCaster::Ray> GazeCaster::CameraRay() {
   Object* cam = camera_.get();
   if (!cam || !cam->activeInHierarchy() || cam->IsPendingDestroy()) camera_ = cam = FindMainCamera(engine());
-  if (!cam) return {};
+  if (!cam) return std::nullopt;
   const Transform& t = cam->transform();
-  const WorldCanvasRay ray =
-      RaycastWorldCanvases(engine(), t.position(), t.Forward(), maxDistance, &IsGazeRayTarget, &PickGazeable);
-  GazeHit hit;
-  if (ray.picked) {
-    hit.target = ray.picked.object->GetComponent<GazeTarget>();
-    hit.point = ray.picked.point;
-  }
-  hit.surface = ray.surface;
-  return hit;
+  return Ray{t.position(), t.Forward()};
 }
+
+GazeHit GazeCaster::Cast(const Ray& ray) const { return CastAlong(engine(), ray.origin, ray.direction, maxDistance); }
 
 GazeHit GazeCaster::Sample() {
-  if (ScriptedGaze* s = script_.get()) return s->Hit();
-  return CastFromCamera();
+  if (ScriptedGaze* s = script_.get()) return s->Hit(maxDistance);
+  const std::optional<Ray> ray = CameraRay();
+  return ray ? Cast(*ray) : GazeHit{};
 }
 
-void GazeCaster::Apply(const GazeHit& hit) {
+bool GazeCaster::MovedOnto(const GazeHit& hit) const {
+  if (const ScriptedGaze* s = script_.get()) return s->Moves() != scriptMoves_;
+  return lastRay_ && Cast(*lastRay_).target != hit.target;
+}
+
+void GazeCaster::Apply(const GazeHit& hit, bool moved) {
   if (GazeReticle* r = reticle_.get()) r->SetHitPoint(hit.surface);
   GazeTarget* previous = current_.get();
   if (hit.target == previous) {
-    if (previous) previous->MoveGaze(hit.point);
+    if (!previous) return;
+    if (held_ && moved) {  // the script looks at it anew
+      held_ = false;
+      previous->RaiseOver(hit.point);
+    } else if (!held_) {
+      previous->MoveGaze(hit.point);
+    }
     return;
   }
+  const bool previousHeard = previous && !held_;
   current_ = hit.target;
-  if (previous) previous->RaiseOut();
+  held_ = hit.target && !moved;
+  if (previousHeard) previous->RaiseOut();
   // An out handler may have changed what can be gazed at; over goes to the
   // target found all the same, as the next frame looks again.
-  if (GazeTarget* next = current_.get()) next->RaiseOver(hit.point);
+  if (GazeTarget* next = current_.get(); next && !held_) next->RaiseOver(hit.point);
 }
 
-void GazeCaster::Refresh() { Apply(Sample()); }
+void GazeCaster::Look() {
+  const GazeHit hit = Sample();
+  // Only a script can look anew at the target it is held on; a head must leave it.
+  const bool moved = (hit.target != current_.get() || (held_ && script_)) && MovedOnto(hit);
+  if (const ScriptedGaze* s = script_.get()) scriptMoves_ = s->Moves();
+  Apply(hit, moved);
+  lastRay_ = script_ ? std::nullopt : CameraRay();
+}
+
+void GazeCaster::Refresh() { Look(); }
 
 void GazeCaster::LateUpdate() {
-  Apply(Sample());
+  Look();
   if (triggerPressed && triggerPressed())
     if (GazeTarget* t = current_.get()) t->RaiseClick();
 }
@@ -99,8 +158,11 @@ void GazeCaster::LateUpdate() {
 void GazeCaster::OnDisable() {
   if (GazeReticle* r = reticle_.get()) r->SetHitPoint(std::nullopt);
   GazeTarget* previous = current_.get();
+  const bool heard = previous && !held_;
   current_.reset();
-  if (previous) previous->RaiseOut();
+  held_ = false;
+  lastRay_.reset();
+  if (heard) previous->RaiseOut();
 }
 
 }  // namespace eng

@@ -76,13 +76,17 @@ eng::Routine Manager_Flow_2::SetFirstPage() {
   SwitchCanvasRoot(CanvasRoots, false);
   eng::Log::Warn("BLACK SCREEN DEBUG: CanvasSwitch ");
   co_await eng::EndOfFrame();
+  // The restart flag speaks for this start alone: however the run is left, a
+  // later start in the viewer is a fresh one with its set-up.
+  const bool restart = MainManager::i && MainManager::i->isVRExpirienceRestart;
+  if (MainManager::i) MainManager::i->isVRExpirienceRestart = false;
   switch (MainManager::CurrentDevice()) {
     case DeviceT::SmartPhone:
       StartExpirience();
       eng::Log::Warn("BLACK SCREEN DEBUG: Start MOBILE EXPIRIENCE ");
       co_return;
     case DeviceT::CardbBoard:
-      if (MainManager::i && MainManager::i->isVRExpirienceRestart) {
+      if (restart) {
         StartSecondaryPopUp();
         eng::Log::Warn("BLACK SCREEN DEBUG: Restart VR EXPIRIENCE");
         co_return;
@@ -123,6 +127,8 @@ eng::Routine Manager_Flow_2::StartSecoPop() {
   co_await eng::EndOfFrame();
   SetCurrentPageOpen(PageT::Empty);
   co_await eng::EndOfFrame();
+  // The viewer refused meanwhile: its notice stands, and leads on.
+  if (MainManager::CurrentDevice() != DeviceT::CardbBoard) co_return;
   SwitchCanvasRoot(CanvasRoots, false);
   OpenOneButtonPopUp(
       "P_POPUP_STARTEXPIRIENCE_TITLE", "P_POPUP_STARTEXPIRIENCE_DESCRITPION", "",
@@ -488,6 +494,18 @@ void Manager_Flow_2::playFlow() {
     if (q->IsTimerGo) AudioManager::PlayAudioClip(SoundNameT::QuestionTimer);
   }
   if (changed) self->pauseChanged.Invoke(false);
+}
+
+std::function<void()> Manager_Flow_2::WaitForViewerNotice() {
+  // The run is under way once its video entry is taken.
+  if (currentVideo) PauseFlow();
+  return [self = eng::Ref<Manager_Flow_2>(this)] {
+    if (!self) return;
+    if (self->currentVideo)
+      playFlow();
+    else
+      self->StartExpirience();
+  };
 }
 
 // ---- the end --------------------------------------------------------------

@@ -79,6 +79,10 @@ class Manager_Flow_2 : public Manager_Flow_Base {
   // The bottom bar and the viewer's close mark; nothing without a live flow.
   static void PauseFlow();
   static void playFlow();
+  // The viewer would not start and the phone screen shows why: a run under
+  // way holds until the notice is read; the action for its OK goes on with
+  // the run on the phone (starts it when it had not started).
+  std::function<void()> WaitForViewerNotice();
 
   eng::Routine SetFirstPage();
   void StartSecondaryPopUp();

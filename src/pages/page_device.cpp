@@ -41,6 +41,9 @@ eng::Routine Page_Device::SwitchAndLoad(DeviceT device) {
   if (main && MainManager::CurrentDevice() != device) main->SwitchDevice(device);
   eng::Log::Warn("Switched! device to>: " + ToString(device));
   co_await eng::Seconds(kLoadPauseSeconds);
+  // The viewer refused meanwhile: its notice stays over this page, where the
+  // phone can be chosen instead.
+  if (MainManager::CurrentDevice() != device) co_return;
   if (MainManager* manager = MainManager::i.get()) manager->LoadScene(SceneT::_2_MainScene, DeviceT::none);
 }
 

@@ -90,14 +90,31 @@ TEST_F(GazeHookTest, TheGazeRestsWhereTheScriptPutsItAndNowhereElse) {
   EXPECT_FALSE(reticle->HitPoint());
 }
 
-TEST_F(GazeHookTest, AGazeThatCannotBeTakenLeavesAndComesBack) {
+TEST_F(GazeHookTest, AGazeThatCannotBeTakenLeavesAndIsMovedBackOnlyByTheScript) {
   AddGaze();
   ASSERT_EQ(Run("gaze Canvas_VR/okBtn\nframes 1\n"), 0) << err.str();
   group->interactable = false;
   ASSERT_EQ(Run("frames 1\n"), 0);
-  group->interactable = true;
-  ASSERT_EQ(Run("frames 1\n"), 0);
+  group->interactable = true;  // back under a gaze that has not moved: held
+  ASSERT_EQ(Run("frames 150\n"), 0);
+  EXPECT_EQ(events, (std::vector<std::string>{"over okBtn", "out okBtn"}));
+  ASSERT_EQ(Run("gaze Canvas_VR/okBtn\nframes 1\n"), 0) << err.str();
   EXPECT_EQ(events, (std::vector<std::string>{"over okBtn", "out okBtn", "over okBtn"}));
+}
+
+TEST_F(GazeHookTest, AStillGazeMeetsWhatComesToItsPointAndPressesNothingThatAppears) {
+  AddGaze();
+  ASSERT_EQ(Run("gaze still Canvas_VR/otherBtn\nframes 1\n"), 0) << err.str();
+  ASSERT_EQ(events, (std::vector<std::string>{"over otherBtn"}));
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_NEAR(points[0].x, 400 * 0.0025f, 1e-3);
+  // The page changes under the still head: another control takes the point.
+  engine.Find("Canvas_VR/otherBtn")->SetActive(false);
+  engine.Find("Canvas_VR/okBtn")->transform().anchoredPosition = {400, 0};
+  ASSERT_EQ(Run("frames 150\n"), 0);
+  EXPECT_EQ(events, (std::vector<std::string>{"over otherBtn", "out otherBtn"}));
+  ASSERT_EQ(Run("gaze none\nframes 1\ngaze still Canvas_VR/okBtn\nframes 1\n"), 0) << err.str();
+  EXPECT_EQ(events, (std::vector<std::string>{"over otherBtn", "out otherBtn", "over okBtn"}));
 }
 
 struct RefusalCase {
@@ -122,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"ClickOnPlain", "click Canvas_VR/plain", "(\"Canvas_VR/plain\" has no gaze target)"},
                     RefusalCase{"ClickHidden", "click Canvas_VR/hiddenBtn", "(\"Canvas_VR/hiddenBtn\" is inactive)"},
                     RefusalCase{"GazeHidden", "gaze Canvas_VR/hiddenBtn", "(\"Canvas_VR/hiddenBtn\" is inactive)"},
+                    RefusalCase{"StillOnHidden", "gaze still Canvas_VR/hiddenBtn",
+                                "(\"Canvas_VR/hiddenBtn\" is inactive)"},
                     RefusalCase{"NotInteractable", "click Canvas_VR/okBtn",
                                 "(\"Canvas_VR/okBtn\" is not interactable)"}),
     [](const testing::TestParamInfo<RefusalCase>& i) { return std::string(i.param.name); });

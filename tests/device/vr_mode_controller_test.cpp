@@ -299,5 +299,53 @@ TEST_F(ViewerExitTest, OnTheMenuTheCloseMarkReturnsToThePhone) {
   EXPECT_EQ(SceneName(), ToString(SceneT::_1_Menu));
 }
 
+// The viewer that will not start: the trainee is told on the phone screen,
+// where the run goes on.
+TEST_F(ViewerExitTest, AViewerThatWillNotStartAgainIsToldOnThePhoneWhereTheQuestionGoesOn) {
+  Close();
+  xr->initializationSucceeds = false;
+  PopUp()->OnClickSecond();  // stay in the viewer, which now fails
+  Tick(3);
+  EXPECT_FALSE(viewer->_isVrModeEnabled());
+  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::SmartPhone);
+  EXPECT_FALSE(Active("Canvas_VR"));
+  ASSERT_TRUE(PopUpShown());
+  EXPECT_EQ(Label("Canvas_MO/Page_PopUpOneButton/panel/titleErrorBox/text"), "Viewer not available");
+  EXPECT_TRUE(flow->isFlowPaused);  // the question waits for the notice to be read
+  const float held = Question()->time;
+  Run(2);
+  EXPECT_EQ(Question()->time, held);
+  PressOk();
+  Tick();
+  EXPECT_FALSE(flow->isFlowPaused);
+  EXPECT_TRUE(Active("Canvas_MO/Page_Question"));
+  Run(1);
+  EXPECT_GT(Question()->time, held);
+}
+
+class ViewerRefusedTest : public exptest::ExperienceTest {};
+
+TEST_F(ViewerRefusedTest, AtTheStartTheNoticeReplacesTheStartPopUpAndItsOkStartsTheRunOnThePhone) {
+  StoreVideo(ScenarioT::ExtraOspedaliero, "SAFETY,1.5,Q_SAFETY,A_SAFETY_1,A_SAFETY_2,1\n", "", 10);
+  Launch();
+  Load(DeviceT::CardbBoard);
+  ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }, 1));
+  static_cast<eng::HeadlessXrSession*>(&engine.xr())->initializationSucceeds = false;
+  PressOk();
+  PressOk();  // the set-up read, the viewer is asked for
+  Run(0.5);
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Initializing XR Failed."));
+  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::SmartPhone);
+  EXPECT_FALSE(Active("Canvas_VR"));
+  ASSERT_TRUE(PopUpShown());
+  EXPECT_EQ(Label("Canvas_MO/Page_PopUpOneButton/panel/titleErrorBox/text"), "Viewer not available");
+  EXPECT_FALSE(Playing());
+  PressOk();
+  ASSERT_TRUE(RunUntil([&] { return Playing(); }, 2));
+  ASSERT_TRUE(RunUntil([&] { return QuestionOpen(); }, 4));
+  EXPECT_TRUE(Active("Canvas_MO/Page_Question"));
+  EXPECT_FALSE(PopUpShown("Canvas_VR"));
+}
+
 }  // namespace
 }  // namespace aed

@@ -8,7 +8,10 @@
 #    the gaze on an answer until the reticle clicks, the next with the key 1;
 # 3. the viewer's close mark (Escape) during a question pauses the run and asks:
 #    "no" puts the viewer back with the answer time running and the video
-#    still paused, "yes" returns to the menu on the phone.
+#    still paused, "yes" returns to the menu on the phone;
+# 4. (run before the others, while the history is empty) a still head through a
+#    whole run: what comes under the resting gaze is never pressed, no
+#    download starts, no pop-up opens, every question runs out of time.
 # usage: viewer_run.sh AED360 AED360_CONTENT WORK
 set -euo pipefail
 aed360=$1 content=$2 work=$3
@@ -19,6 +22,7 @@ stem=ExtraOspedaliero_Zoll_en
 serve_sample "$content" 4
 
 drive "$here/training_run_1_download.script" --real-time
+drive "$here/viewer_run_3_still.script" --gyro yes
 drive "$here/viewer_run_1_gaze.script" --gyro yes
 drive "$here/viewer_run_2_close.script" --gyro yes
-echo "viewer run: all three runs passed"
+echo "viewer run: all four runs passed"

@@ -135,6 +135,13 @@ class CasterTest : public ::testing::Test {
     return o;
   }
   void Turn(float yawDegrees) { camera->transform().localRotation = Quat::Euler(0, yawDegrees, 0); }
+  // The head turns away and back onto the button: the gaze moves onto it.
+  void LookOn() {
+    Turn(90);
+    engine.Tick(0.02);
+    Turn(0);
+    engine.Tick(0.02);
+  }
 
   std::vector<std::string> events;  // outlives the engine: its last out lands here
   Vec3 overAt{};
@@ -148,6 +155,9 @@ class CasterTest : public ::testing::Test {
 };
 
 TEST_F(CasterTest, TheHeadRayRaisesOverAndOutAsTheCameraTurns) {
+  Turn(90);
+  engine.Tick(0.02);
+  Turn(0);  // onto the button
   engine.Tick(0.02);
   EXPECT_EQ(events, (std::vector<std::string>{"over"}));
   EXPECT_NEAR(overAt.z, 5, 1e-4);
@@ -171,6 +181,87 @@ TEST_F(CasterTest, TheHeadRayRaisesOverAndOutAsTheCameraTurns) {
   EXPECT_NEAR(target->GazePoint().x, overAt.x, 1e-5);
 }
 
+// A control that comes under a gaze that has not moved onto it is held: no
+// over, so no fill, until the gaze has left it once.
+struct HoldCase {
+  const char* name;
+  void (*before)(CasterTest& t);  // the head rests on the canvas, beside or on the button
+  void (*appear)(CasterTest& t);  // the button comes under the gaze
+};
+
+class CasterHoldTest : public CasterTest, public testing::WithParamInterface<HoldCase> {};
+
+TEST_P(CasterHoldTest, AControlThatAppearsUnderAStillGazeWaitsForTheGazeToLeaveIt) {
+  GetParam().before(*this);
+  engine.Tick(0.02);
+  events.clear();
+  GetParam().appear(*this);
+  for (int k = 0; k < 200; ++k) engine.Tick(0.02);  // 4 s of a still head
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(caster->Current(), target);
+  EXPECT_TRUE(caster->IsHeld());
+  EXPECT_FALSE(target->IsOver());
+
+  Turn(3);  // off it
+  engine.Tick(0.02);
+  EXPECT_TRUE(events.empty());  // it never had the gaze
+  Turn(0);  // and back: now it is looked at
+  engine.Tick(0.02);
+  EXPECT_EQ(events, (std::vector<std::string>{"over"}));
+  EXPECT_FALSE(caster->IsHeld());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CasterHoldTest,
+    testing::Values(
+        HoldCase{"AtTheStart", [](CasterTest&) {}, [](CasterTest&) {}},
+        HoldCase{"Shown",
+                 [](CasterTest& t) {
+                   t.LookOn();
+                   t.button->SetActive(false);
+                 },
+                 [](CasterTest& t) { t.button->SetActive(true); }},
+        HoldCase{"PopUpClosed",  // a panel over it goes: the button under the gaze
+                 [](CasterTest& t) {
+                   t.LookOn();
+                   t.Rect("panel", t.canvas, {0, 0}, {800, 400});
+                 },
+                 [](CasterTest& t) { t.engine.Destroy(t.engine.Find("Canvas_VR/panel")); }},
+        HoldCase{"MadeInteractable",
+                 [](CasterTest& t) {
+                   t.LookOn();
+                   t.canvas->AddComponent<UiGroup>()->interactable = false;
+                 },
+                 [](CasterTest& t) { t.canvas->GetComponent<UiGroup>()->interactable = true; }},
+        HoldCase{"MovedUnderTheReticle",
+                 [](CasterTest& t) {
+                   t.LookOn();
+                   t.button->transform().anchoredPosition = {400, 0};
+                 },
+                 [](CasterTest& t) { t.button->transform().anchoredPosition = {0, 0}; }},
+        HoldCase{"ShownUnderATremblingHead",
+                 [](CasterTest& t) {
+                   t.LookOn();
+                   t.button->SetActive(false);
+                 },
+                 [](CasterTest& t) {
+                   t.button->SetActive(true);
+                   t.Turn(0.3f);  // a head is never quite still
+                 }}),
+    [](const testing::TestParamInfo<HoldCase>& i) { return std::string(i.param.name); });
+
+TEST_F(CasterTest, TheTriggerClicksEvenAHeldControl) {
+  int clicks = 0;
+  target->onClick.AddListener([&clicks] { ++clicks; });
+  bool pressed = false;
+  caster->triggerPressed = [&pressed] { return pressed; };
+  engine.Tick(0.02);
+  ASSERT_TRUE(caster->IsHeld());
+  pressed = true;  // a press is meant
+  engine.Tick(0.02);
+  EXPECT_EQ(clicks, 1);
+}
+
 struct BlockCase {
   const char* name;
   void (*change)(CasterTest& t);
@@ -181,7 +272,7 @@ class CasterBlockTest : public CasterTest, public testing::WithParamInterface<Bl
 
 TEST_P(CasterBlockTest, OnlyActiveInteractableTargetsOnTopTakeTheGaze) {
   GetParam().change(*this);
-  engine.Tick(0.02);
+  LookOn();
   EXPECT_EQ(!events.empty(), GetParam().over);
 }
 
@@ -236,10 +327,32 @@ TEST_F(CasterTest, AScriptedGazeReplacesTheHead) {
   EXPECT_EQ(caster->Current(), nullptr);
 }
 
+TEST_F(CasterTest, AStillScriptedGazeMeetsWhateverComesAlongItsRay) {
+  auto* script = engine.CreateObject("ScriptedGaze")->AddComponent<ScriptedGaze>();
+  caster->Follow(script);
+  camera->transform().localPosition = {-0.5f, 0, 0};
+  script->HoldStill({0.1f, 0, 1});  // the camera's own axes: 0.5 m right at 5 m, the button's centre
+  caster->Refresh();
+  EXPECT_EQ(events, (std::vector<std::string>{"over"}));
+  EXPECT_NEAR(overAt.x, 0, 1e-4);
+  button->SetActive(false);
+  engine.Tick(0.02);
+  EXPECT_EQ(events, (std::vector<std::string>{"over", "out"}));
+  button->SetActive(true);  // back under the still gaze: held
+  for (int k = 0; k < 100; ++k) engine.Tick(0.02);
+  EXPECT_EQ(events.size(), 2u);
+  EXPECT_TRUE(caster->IsHeld());
+  script->RestOn(nullptr);
+  engine.Tick(0.02);
+  script->HoldStill({0.1f, 0, 1});  // the script moves the gaze onto it
+  engine.Tick(0.02);
+  EXPECT_EQ(events, (std::vector<std::string>{"over", "out", "over"}));
+}
+
 TEST_F(CasterTest, ASteadyGazeAllocatesNothing) {
   if (render_test::Allocations() < 0) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
   Rect("panel", WorldCanvas("Behind", 8), {0, 0}, {1600, 900});
-  engine.Tick(0.02);
+  LookOn();
   ASSERT_EQ(caster->Current(), target);
   long long before = render_test::Allocations();
   for (int i = 0; i < 10; ++i) engine.Tick(0.02);
@@ -280,6 +393,14 @@ TEST(GazeBarTest, MeasuresFromItsStartOverItsWidth) {
   bar->DrawFill(1.5f);
   EXPECT_FLOAT_EQ(fill->fillAmount, 1);
   bar->width = 0;
+
+  // A start point laid out at the bar's left end, as the settings page does.
+  Object* end = engine.CreateObject("startPoint", o);
+  end->transform().anchoredPosition = {-200, 0};
+  end->transform().sizeDelta = {0, 0};
+  bar->startPoint = end;
+  for (const float at : {0.0f, 0.25f, 0.5f, 1.0f})
+    EXPECT_NEAR(bar->FractionAt({-1 + 4 * at, 0, 0}), at, 1e-4) << at;
   o->transform().sizeDelta = {0, 50};  // no length at all
   EXPECT_FLOAT_EQ(bar->FractionAt({2.5f, 0, 0}), 0);
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gaze_target.h"
 #include "experience/point_of_interest_manager.h"
+#include "flow/page_popup_double_button.h"
 #include "experience_fixture.h"
 #include "support/allocation_count.h"
 
@@ -269,6 +271,29 @@ TEST_F(FlowTest, TheViewerRunSetsUpOnThePhoneFirstAndARestartOnlyConfirmsTheStar
   PressOk();
   Tick();
   EXPECT_TRUE(Playing());
+}
+
+TEST_F(FlowTest, ARestartLeftByTheMenuIsFollowedByAFreshViewerRunWithItsSetUp) {
+  StoreVideo(ScenarioT::ExtraOspedaliero, Marks({{3, 1}}), "", 10);
+  Launch();
+  main->isVRExpirienceRestart = true;  // restarted from the end page in the viewer
+  Load(DeviceT::CardbBoard);
+  ASSERT_TRUE(RunUntil([&] { return PopUpShown("Canvas_VR"); }, 1));
+  EXPECT_EQ(PopUpTitle("Canvas_VR"), "Ready to start?");
+  PressOk();
+  ASSERT_TRUE(RunUntil([&] { return Playing(); }, 1));
+  // Left by the bar's Menu and its "yes".
+  eng::Object* menu = engine.Find("Canvas_VR/C_BottomBar/goMenu");
+  ASSERT_TRUE(menu && menu->GetComponent<eng::GazeTarget>()->RaiseClick());
+  auto* exit = dynamic_cast<Page_PopUpDoubleButton*>(Manager_Flow_Base::PageI(PageT::Popup_DoubleBUtton));
+  ASSERT_NE(exit, nullptr);
+  exit->OnClickFirst();
+  ASSERT_TRUE(RunUntil([&] { return SceneName() == ToString(SceneT::_1_Menu); }, 1));
+
+  Load(DeviceT::CardbBoard);  // a fresh run: set up on the phone first
+  ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }, 1));
+  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::SmartPhone);
+  EXPECT_EQ(PopUpTitle(), "Place your phone in the viewer and put it on");
 }
 
 TEST_F(FlowTest, AFrameOfThePlayingExperienceAllocatesNothing) {

@@ -49,7 +49,7 @@ std::string Driver::Execute(const Command& c) {
     case CommandKind::Until: return Until(c);
     case CommandKind::Load: return Load(c);
     case CommandKind::Tap: return Tap(c.path);
-    case CommandKind::Gaze: return Gaze(c.path);
+    case CommandKind::Gaze: return c.flag ? HoldGaze(c.path) : Gaze(c.path);
     case CommandKind::Click: return Click(c.path);
     case CommandKind::Swipe: return Swipe(c);
     case CommandKind::CloseViewer: return CloseViewer();
@@ -183,6 +183,13 @@ std::string Driver::Gaze(const std::string& path) {
     if (!(o = Resolve(path, true, &why))) return why;
   }
   return AskTargets([o](DriverTarget& t) { return t.SetGaze(o); }, "no gaze input in the scene");
+}
+
+std::string Driver::HoldGaze(const std::string& path) {
+  std::string why;
+  eng::Object* o = Resolve(path, true, &why);
+  if (!o) return why;
+  return AskTargets([o](DriverTarget& t) { return t.HoldGaze(*o); }, "no gaze input in the scene");
 }
 
 std::string Driver::Click(const std::string& path) {

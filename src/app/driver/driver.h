@@ -50,6 +50,7 @@ class Driver {
   std::string Load(const Command& c);
   std::string Tap(const std::string& path);
   std::string Gaze(const std::string& path);
+  std::string HoldGaze(const std::string& path);
   std::string Click(const std::string& path);
   std::string Swipe(const Command& c);
   std::string CloseViewer();

@@ -31,6 +31,12 @@ class DriverTarget {
     (void)target;
     return HookResult::NotMine();
   }
+  // Turns the head so that the gaze meets the object's centre, then holds the
+  // head still: the gaze meets whatever comes and goes there.
+  virtual HookResult HoldGaze(eng::Object& target) {
+    (void)target;
+    return HookResult::NotMine();
+  }
   // Raises the object's own gaze click event.
   virtual HookResult Click(eng::Object& target) {
     (void)target;

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/gaze_caster.h"
 #include "engine/gaze_target.h"
+#include "engine/world_canvas_raycast.h"
 
 namespace aed::driver {
 
@@ -29,8 +31,23 @@ HookResult GazeHook::SetGaze(eng::Object* target) {
   if (!caster) return HookResult::NotMine();
   if (target && !eng::GazeTargetFor(*target)) return HookResult::Failed(Quoted(*target) + " has no gaze target");
   eng::ScriptedGaze* script = Script();
-  script->RestOn(target);
   caster->Follow(script);
+  script->RestOn(target);
+  caster->Refresh();
+  return HookResult::Done();
+}
+
+HookResult GazeHook::HoldGaze(eng::Object& target) {
+  eng::GazeCaster* caster = engine_.FindComponent<eng::GazeCaster>();
+  if (!caster) return HookResult::NotMine();
+  const eng::Object* camera = eng::FindMainCamera(engine_);
+  if (!camera) return HookResult::Failed("no camera to look from");
+  const std::optional<eng::Vec3> point = eng::WorldPointOnRect(target, {0.5f, 0.5f});
+  if (!point) return HookResult::Failed(Quoted(target) + " is not on a world canvas");
+  const eng::Transform& head = camera->transform();
+  eng::ScriptedGaze* script = Script();
+  caster->Follow(script);
+  script->HoldStill(head.rotation().Inverse() * (*point - head.position()));
   caster->Refresh();
   return HookResult::Done();
 }

@@ -10,8 +10,9 @@ class ScriptedGaze;
 namespace aed::driver {
 
 // The driver's gaze: `gaze PATH` rests it on an object of the world canvas
-// (over with the centre of its rect; it stays there, as a still head would,
-// until told otherwise), `gaze none` takes it away, `click PATH` raises the
+// (over with the centre of its rect; it stays on that object until told
+// otherwise), `gaze still PATH` looks at where the object is now and holds the
+// head still there, `gaze none` takes it away, `click PATH` raises the
 // object's gaze click. From its creation the scenes' gaze casters follow it
 // instead of the head, so nothing is looked at unless the script says so.
 class GazeHook : public DriverTarget {
@@ -20,6 +21,7 @@ class GazeHook : public DriverTarget {
   explicit GazeHook(eng::Engine& engine);
 
   HookResult SetGaze(eng::Object* target) override;
+  HookResult HoldGaze(eng::Object& target) override;
   HookResult Click(eng::Object& target) override;
 
  private:

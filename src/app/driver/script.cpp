@@ -369,10 +369,13 @@ Command ParseCommand(const std::vector<Token>& t) {
     c.kind = w == "tap" ? CommandKind::Tap : CommandKind::Click;
     c.path = Word(t[1], "the path");
   } else if (w == "gaze") {
-    AtLeast(t, 2, "gaze PATH | gaze none");
-    NoMoreThan(t, 2, "gaze PATH | gaze none");
+    constexpr const char* kUsage = "gaze PATH | gaze still PATH | gaze none";
+    AtLeast(t, 2, kUsage);
     c.kind = CommandKind::Gaze;
-    c.path = (!t[1].quoted && t[1].text == "none") ? "" : Word(t[1], "the path");
+    c.flag = !t[1].quoted && t[1].text == "still";
+    NoMoreThan(t, c.flag ? 3 : 2, kUsage);
+    if (c.flag) AtLeast(t, 3, kUsage);
+    c.path = c.flag ? Word(t[2], "the path") : (!t[1].quoted && t[1].text == "none") ? "" : Word(t[1], "the path");
   } else if (w == "swipe") {
     AtLeast(t, 3, "swipe DX DY [FRAMES]");
     NoMoreThan(t, 4, "swipe DX DY [FRAMES]");

@@ -38,7 +38,7 @@ struct Command {
   double seconds = 0;   // run, until (time-out), video-seek
   long long count = 0;  // frames, swipe frames, set free-mb
   double dx = 0, dy = 0;  // swipe
-  bool flag = false;      // set network / gyro
+  bool flag = false;      // set network / gyro; gaze still
   std::string path;       // tap, gaze (empty: none), click, dump (empty: everything); key: its name
   std::string scene, device;  // load (device "none" when not given)
   std::string message;        // video-error

@@ -24,23 +24,31 @@ struct ButtonLook {
   element kind;
   const char* picture;
   const char* captionKey;
+  // The viewer's slot, from the bar's middle: there every button keeps its
+  // place whichever others a page shows, so that a gaze resting where a bar
+  // button was pressed finds the same button, or none, on the next page.
+  // The language buttons, which no viewer page shows, share the slots of the
+  // menu and the phone.
+  float viewerX;
 };
+
+constexpr float kViewerSlot = 298;  // a viewer button and the gap to the next
 
 // In bar order, left to right; the bar shows only what the page asks for.
 constexpr ButtonLook kButtons[] = {
-    {element::backpage, "Images/bar_back.png", "P_BAR_BACK"},
-    {element::goMenu, "Images/bar_menu.png", "P_BAR_MENU"},
-    {element::goMenu2, "Images/bar_menu.png", "P_BAR_MENU"},
-    {element::switchMobile, "Images/icon_phone.png", "P_BAR_MOBILE"},
-    {element::switchVR, "Images/icon_viewer.png", "P_BAR_VR"},
-    {element::ItaLang, "Images/bar_ita.png", "P_BAR_ITA"},
-    {element::engLang, "Images/bar_eng.png", "P_BAR_ENG"},
-    {element::Settings, "Images/bar_settings.png", "P_BAR_SETTINGS"},
+    {element::backpage, "Images/bar_back.png", "P_BAR_BACK", -1.5f * kViewerSlot},
+    {element::goMenu, "Images/bar_menu.png", "P_BAR_MENU", -0.5f * kViewerSlot},
+    {element::goMenu2, "Images/bar_menu.png", "P_BAR_MENU", -0.5f * kViewerSlot},
+    {element::switchMobile, "Images/icon_phone.png", "P_BAR_MOBILE", 0.5f * kViewerSlot},
+    {element::switchVR, "Images/icon_viewer.png", "P_BAR_VR", 0},
+    {element::ItaLang, "Images/bar_ita.png", "P_BAR_ITA", -0.5f * kViewerSlot},
+    {element::engLang, "Images/bar_eng.png", "P_BAR_ENG", 0.5f * kViewerSlot},
+    {element::Settings, "Images/bar_settings.png", "P_BAR_SETTINGS", 1.5f * kViewerSlot},
 };
 
-// A strip along the bottom of the canvas that lines its buttons up in the
-// middle.
-eng::Object* Strip(eng::Engine& e, eng::Object* canvas, const BarLook& look) {
+// A strip along the bottom of the canvas; on the phone it lines its buttons
+// up in the middle, on the viewer each sits in its slot.
+eng::Object* Strip(eng::Engine& e, eng::Object* canvas, const BarLook& look, bool phone) {
   eng::Object* bar = e.CreateObject("C_BottomBar", canvas);
   eng::Transform& t = bar->transform();
   t.anchorMin = {0, 0};
@@ -48,6 +56,7 @@ eng::Object* Strip(eng::Engine& e, eng::Object* canvas, const BarLook& look) {
   t.pivot = {0.5f, 0};
   t.sizeDelta = {0, look.height};
   bar->AddComponent<eng::UiImage>()->color = kInk;
+  if (!phone) return bar;
   auto* row = bar->AddComponent<eng::HorizontalLayoutGroup>();
   row->childAlignment = {0.5f, 0.5f};
   row->spacing = 28;
@@ -61,7 +70,8 @@ struct BarButton {
 
 BarButton Button(eng::Engine& e, const ButtonLook& look, eng::Object* strip, const BarLook& bar, bool phone) {
   BarButton b;
-  b.face = Face(e, ToString(look.kind), strip, {{0, 0}, bar.button}, kGreenFace, CanvasControl(phone));
+  b.face = Face(e, ToString(look.kind), strip, {{phone ? 0 : look.viewerX, 0}, bar.button}, kGreenFace,
+                CanvasControl(phone));
   Place(e, "icon", b.face, {{0, bar.iconY}, {bar.iconSize, bar.iconSize}})->AddComponent<eng::UiImage>()->texture =
       look.picture;
   b.caption = Text(e, "caption", b.face, {{0, bar.captionY}, bar.caption}, kWhite, bar.font);
@@ -71,8 +81,8 @@ BarButton Button(eng::Engine& e, const ButtonLook& look, eng::Object* strip, con
 }  // namespace
 
 eng::Object* MakeBottomBar(eng::Engine& e, const CanvasPair& canvases) {
-  eng::Object* mobile = Strip(e, canvases.mobile, kPhoneBar);
-  eng::Object* vr = Strip(e, canvases.vr, kViewerBar);
+  eng::Object* mobile = Strip(e, canvases.mobile, kPhoneBar, true);
+  eng::Object* vr = Strip(e, canvases.vr, kViewerBar, false);
   // It binds its buttons as it wakes: wake it once they are in place.
   eng::Object* holder = e.CreateObject("BottomBar");
   holder->SetActive(false);

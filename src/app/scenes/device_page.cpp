@@ -24,9 +24,9 @@ ChoiceButton Choice(eng::Engine& e, const char* name, const char* captionName, c
                     Box box, bool phone) {
   ChoiceButton c{};
   c.button = Face(e, name, root, box, kGreenFace, CanvasControl(phone));
-  const Box icon = phone ? Box{{-300, 0}, {180, 180}} : Box{{0, 55}, {150, 150}};
+  const Box icon = phone ? Box{{-300, 0}, {180, 180}} : Box{{0, 45}, {110, 110}};
   Place(e, "icon", c.button, icon)->AddComponent<eng::UiImage>()->texture = picture;
-  const Box caption = phone ? Box{{90, 0}, {580, 260}} : Box{{0, -85}, {620, 110}};
+  const Box caption = phone ? Box{{90, 0}, {580, 260}} : Box{{0, -65}, {620, 80}};
   c.caption = Text(e, captionName, c.button, caption, kWhite, 52);
   return c;
 }
@@ -35,8 +35,9 @@ DeviceSide DeviceContent(eng::Engine& e, eng::Object* root, bool phone) {
   DeviceSide s{};
   s.title =
       Text(e, "title", root, phone ? Box{{0, 640}, {960, 220}} : Box{{0, 320}, {1400, 120}}, kInk, phone ? 64 : 56);
-  const Box first = phone ? Box{{0, 180}, {860, 300}} : Box{{-380, -20}, {680, 300}};
-  const Box second = phone ? Box{{0, -220}, {860, 300}} : Box{{380, -20}, {680, 300}};
+  // On the viewer in the upper band, clear of the models of the page before.
+  const Box first = phone ? Box{{0, 180}, {860, 300}} : Box{{-380, kViewerUpperBandY}, {680, kViewerBandHeight}};
+  const Box second = phone ? Box{{0, -220}, {860, 300}} : Box{{380, kViewerUpperBandY}, {680, kViewerBandHeight}};
   s.mobile = Choice(e, "mobileBtn", "btnMobile", "Images/icon_phone.png", root, first, phone);
   s.vr = Choice(e, "vrBtn", "btnVR", "Images/icon_viewer.png", root, second, phone);
   return s;

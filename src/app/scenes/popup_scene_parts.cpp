@@ -16,6 +16,11 @@ constexpr eng::Color kPanel{1, 1, 1, 1};
 constexpr eng::Color kError{0.80f, 0.15f, 0.18f, 1};
 constexpr eng::Color kNotice{0.12f, 0.48f, 0.30f, 1};
 constexpr eng::Vec2 kButtonSize{340, 120};
+// Where the buttons sit on the phone and on the viewer. On the viewer they stay
+// clear of the bottom bar's strip: a gaze resting where a button was pressed
+// must not find a bar button (the run's Menu) under it once the pop-up goes.
+constexpr float kPhoneButtonY = -280, kViewerButtonY = -200;
+constexpr Box kPhoneDescription{{0, 20}, {820, 360}}, kViewerDescription{{0, 40}, {820, 360}};
 constexpr const char* kViewerPicture = "Images/icon_viewer.png";
 constexpr const char* kPhonePicture = "Images/icon_phone.png";
 
@@ -66,8 +71,9 @@ OneButtonSide OneButtonContent(eng::Engine& e, eng::Object* root, bool touch) {
   s.titleError = Text(e, "text", errorBox, {{0, 0}, {860, 150}}, kWhite, 54);
   eng::Object* normalBox = Strip(e, "titleNormalBox", panel, {{0, 300}, {900, 160}}, kNotice);
   s.titleNormal = Text(e, "text", normalBox, {{0, 0}, {860, 150}}, kWhite, 54);
-  s.description = Text(e, "description", panel, {{0, 20}, {820, 360}}, kInk, 42);
-  s.ok = Face(e, "okButton", root, {{0, -280}, kButtonSize}, kGreenFace, CanvasControl(touch));
+  s.description = Text(e, "description", panel, touch ? kPhoneDescription : kViewerDescription, kInk, 42);
+  const float y = touch ? kPhoneButtonY : kViewerButtonY;
+  s.ok = Face(e, "okButton", root, {{0, y}, kButtonSize}, kGreenFace, CanvasControl(touch));
   Text(e, "label", s.ok, {{0, 0}, {340, 120}}, kWhite, 52)->text = "OK";
   ViewerPictures(e, panel, s);
   if (auto* b = s.ok->GetComponent<eng::UiButton>()) b->escapePresses = true;  // Escape takes the notice as read
@@ -88,10 +94,11 @@ DoubleButtonSide DoubleButtonContent(eng::Engine& e, eng::Object* root, bool tou
   DoubleButtonSide s{};
   eng::Object* box = Strip(e, "titleBox", panel, {{0, 300}, {900, 160}}, kNotice);
   s.title = Text(e, "title", box, {{0, 0}, {860, 150}}, kWhite, 54);
-  s.description = Text(e, "description", panel, {{0, 20}, {820, 360}}, kInk, 42);
-  s.first = Face(e, "firstButton", root, {{-200, -280}, kButtonSize}, kGreenFace, CanvasControl(touch));
+  s.description = Text(e, "description", panel, touch ? kPhoneDescription : kViewerDescription, kInk, 42);
+  const float y = touch ? kPhoneButtonY : kViewerButtonY;
+  s.first = Face(e, "firstButton", root, {{-200, y}, kButtonSize}, kGreenFace, CanvasControl(touch));
   s.confirm = Text(e, "label", s.first, {{0, 0}, {340, 120}}, kWhite, 44);
-  s.second = Face(e, "secondButton", root, {{200, -280}, kButtonSize}, kWhiteFace, CanvasControl(touch));
+  s.second = Face(e, "secondButton", root, {{200, y}, kButtonSize}, kWhiteFace, CanvasControl(touch));
   s.deny = Text(e, "label", s.second, {{0, 0}, {340, 120}}, kInk, 44);
   // Escape is the refusal: every opener puts "no" on the second button.
   if (auto* b = s.second->GetComponent<eng::UiButton>()) b->escapePresses = true;

@@ -23,6 +23,11 @@ inline constexpr eng::Color kShade{0, 0, 0, 0.55f};
 inline constexpr const char* kGreenFace = "Images/button_green.png";
 inline constexpr const char* kWhiteFace = "Images/button_white.png";
 
+// The viewer's menu pages hold their choices in one of two bands between the
+// title and the bottom bar, a page in the other band from the page it follows:
+// a gaze resting where a choice was pressed finds no choice of the next page.
+inline constexpr float kViewerUpperBandY = 120, kViewerLowerBandY = -135, kViewerBandHeight = 230;
+
 // Where a widget sits in its parent: centre offset and size, in canvas units.
 struct Box {
   eng::Vec2 pos;

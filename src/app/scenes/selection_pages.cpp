@@ -35,13 +35,14 @@ struct ScenarioSide {
   eng::RichTextLabel* pediatricText;
 };
 
-// Phone: a title over two tall buttons; viewer: the buttons side by side.
+// Phone: a title over two tall buttons; viewer: the buttons side by side in
+// the upper band, clear of the models that follow in the lower one.
 ScenarioSide ScenarioContent(eng::Engine& e, eng::Object* root, bool phone) {
   ScenarioSide s{};
   s.title = Text(e, "title", root, phone ? Box{{0, 640}, {960, 180}} : Box{{0, 320}, {1400, 120}}, kInk, phone ? 64 : 56);
-  const Box first = phone ? Box{{0, 180}, {860, 300}} : Box{{-380, -20}, {680, 300}};
-  const Box second = phone ? Box{{0, -220}, {860, 300}} : Box{{380, -20}, {680, 300}};
-  const Box caption{{0, 0}, {phone ? 800.0f : 620.0f, 260}};
+  const Box first = phone ? Box{{0, 180}, {860, 300}} : Box{{-380, kViewerUpperBandY}, {680, kViewerBandHeight}};
+  const Box second = phone ? Box{{0, -220}, {860, 300}} : Box{{380, kViewerUpperBandY}, {680, kViewerBandHeight}};
+  const Box caption{{0, 0}, {phone ? 800.0f : 620.0f, phone ? 260.0f : kViewerBandHeight - 20}};
   s.hospital = Face(e, "outOspitalScenarioBtn", root, first, kGreenFace, CanvasControl(phone));
   s.hospitalText = Text(e, "btnHospital", s.hospital, caption, kWhite, 52);
   s.pediatric = Face(e, "pediatricScenarioBtn", root, second, kGreenFace, CanvasControl(phone));
@@ -70,8 +71,8 @@ ModelButton Model(eng::Engine& e, const char* name, const char* captionName, eng
     m.caption = Text(e, captionName, m.button, {{-70, 0}, {640, 200}}, kInk, 56);
     Icons(e, m.button, {{330, 0}, {120, 120}});
   } else {
-    m.caption = Text(e, captionName, m.button, {{0, 60}, {400, 120}}, kInk, 52);
-    Icons(e, m.button, {{0, -70}, {110, 110}});
+    m.caption = Text(e, captionName, m.button, {{0, 55}, {400, 100}}, kInk, 52);
+    Icons(e, m.button, {{0, -60}, {100, 100}});
   }
   return m;
 }
@@ -95,11 +96,14 @@ void PanelContent(eng::Engine& e, eng::Object* root, bool phone, DaeSide& s) {
 
 DaeSide DaeContent(eng::Engine& e, eng::Object* root, bool phone) {
   DaeSide s{};
-  s.title = Text(e, "title", root, phone ? Box{{0, 700}, {960, 180}} : Box{{0, 330}, {1400, 120}}, kInk, phone ? 64 : 56);
+  // On the viewer the title sits just above the models, where the scenario was chosen.
+  s.title = Text(e, "title", root, phone ? Box{{0, 700}, {960, 180}} : Box{{0, 60}, {1400, 120}}, kInk, phone ? 64 : 56);
   const char* names[3] = {"daeZollBtn", "daePhysioBtn", "daePhilipsBtn"};
   const char* captions[3] = {"btnZoll", "btnPhysio", "btnPhilips"};
   for (int k = 0; k < 3; ++k) {
-    const Box box = phone ? Box{{0, 330.0f - 300.0f * k}, {860, 240}} : Box{{-500.0f + 500.0f * k, -10}, {440, 320}};
+    // On the viewer in the lower band: no model lies where a scenario was chosen.
+    const Box box = phone ? Box{{0, 330.0f - 300.0f * k}, {860, 240}}
+                          : Box{{-500.0f + 500.0f * k, kViewerLowerBandY}, {440, kViewerBandHeight}};
     s.models[k] = Model(e, names[k], captions[k], root, box, phone);
   }
   PanelContent(e, root, phone, s);

@@ -119,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   nullptr, "Err:A1: 200", kSmallFiles},
                       FailureCase{"VideoServerStalls", WithVideo({Video(), 200, true, std::string::npos, 30}),
                                   [](DownloadManager& d) { d.timeouts.video = 0.5; }, "Err:A1: 0", kSmallFiles},
+                      // A byte at a time, never quiet for the time-out: the floor on the speed ends it.
+                      FailureCase{"VideoTrickles", WithVideo({Video(), 200, true, std::string::npos, 0, 1, 0.2}),
+                                  [](DownloadManager& d) { d.timeouts.lowSpeedSeconds = 1; }, "Err:A1: 200",
+                                  kSmallFiles},
                       FailureCase{"HeadUnderstatesTheSize", WithVideo(Announcing(1000, {Video()})), nullptr,
                                   "Err:A1: 200", kSmallFiles},
                       FailureCase{"NoContentForTheVideo", WithVideo(Announcing(233317, {"", 204})), nullptr,

@@ -42,7 +42,7 @@ void Page_DaeSelector::Activate() {
   SetIcons(DaeT::Zoll, daeZollBtn);
   SetIcons(DaeT::Physio, daePhysioBtn);
   SetIcons(DaeT::Philips, daePhilipsBtn);
-  HideDownloadPanel();
+  downloadPanel.Deactivate();
   Manager_Flow_Base::SwitchRoot(roots);
   SetBars();
 }
@@ -79,13 +79,9 @@ void Page_DaeSelector::TryPlayScene(DaeT type) {
       });
 }
 
-void Page_DaeSelector::Update() {
-  if (panelShown_ && MainManager::i && !MainManager::i->IsDownloading) HideDownloadPanel();
-}
-
 void Page_DaeSelector::ChooseAbort() {
   MainManager::AbortCurrentDownload();
-  HideDownloadPanel();
+  downloadPanel.Deactivate();
   SetBars();
 }
 
@@ -108,14 +104,13 @@ void Page_DaeSelector::OnDownloadProgress(DaeT type, float val) {
   const std::string language = ToString(MainManager::currlanguage());
   downloadText.SetUpText(kDownloadTextKey, Catalog::GetString(kModelTextKeyPrefix + ToString(type), language));
   downloadPanel.Activate();
-  panelShown_ = true;
 }
 
 void Page_DaeSelector::OnDownloadComplete(DaeT type) {
   if (SympleElement* button = ButtonOf(type))
     ForEachIconSet(*button, [](IconsCollector& icons) { icons.ActivateOneIcon(kIconStored); });
   SetBars();
-  HideDownloadPanel();
+  downloadPanel.Deactivate();
 }
 
 std::string Page_DaeSelector::ProgressText(float val) {
@@ -132,11 +127,6 @@ SympleElement* Page_DaeSelector::ButtonOf(DaeT type) {
     case DaeT::none: break;
   }
   return nullptr;
-}
-
-void Page_DaeSelector::HideDownloadPanel() {
-  downloadPanel.Deactivate();
-  panelShown_ = false;
 }
 
 void Page_DaeSelector::SetBars() {

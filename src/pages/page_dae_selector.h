@@ -35,8 +35,6 @@ class Page_DaeSelector : public Page, public IInteractive {
   void Init() override;
   void Activate() override;
   void Deactivate() override { DeactivatePage(); }
-  // A download that ended before its video (no room, no size) takes its panel with it.
-  void Update() override;
   // Not supported: raises NotImplementedError.
   void SwitchMode() override;
   eng::Object* GetObject() override { return &object(); }
@@ -61,9 +59,6 @@ class Page_DaeSelector : public Page, public IInteractive {
   void TryPlayScene(DaeT type);
   SympleElement* ButtonOf(DaeT type);
   void SetBars();
-  void HideDownloadPanel();
-
-  bool panelShown_ = false;
 };
 
 }  // namespace aed

@@ -148,6 +148,9 @@ void RecordsSender::StartRound() {
 
 eng::HttpOptions RecordsSender::Options(bool withBody) const {
   eng::HttpOptions options(limits.timeoutSeconds);
+  options.minBytesPerSecond = limits.minBytesPerSecond;
+  options.lowSpeedSeconds = limits.lowSpeedSeconds;
+  options.deadlineSeconds = limits.deadlineSeconds;
   options.maxBodyBytes = limits.maxAnswerBytes;
   if (withBody) options.requestHeaders.Add("Content-Type", "application/json");
   options.requestHeaders.Add("X-Experience-API-Version", "1.0.3");

@@ -216,6 +216,11 @@ std::string CheckServerUrl(const std::string& url) {
   if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
     return "must start with http:// or https://";
   if (url.back() != '/') return "must end with \"/\" (file names are appended to it)";
+  // They would be sent with every request and shown in every line naming the address.
+  const size_t host = url.find("://") + 3;
+  const size_t at = url.find('@', host);
+  if (at != std::string::npos && at < url.find_first_of("/?#", host))
+    return "must not hold a user name or password";
   return {};
 }
 

@@ -8,6 +8,7 @@
 #include "engine/files.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/url_for_log.h"
 #include "records/basic_auth.h"
 #include "records/outbox_lines.h"
 #include "records/record_files.h"
@@ -92,7 +93,7 @@ void RecordsSender::Awake() {
   outboxPath_ = OutboxPath(data);
   if (!config_.username.empty()) authorization_ = BasicAuthorization(config_.username, config_.password);
   batch_.reserve(kBatchSize);
-  eng::Log::Info("Training records are sent to " + config_.endpoint);
+  eng::Log::Info("Training records are sent to " + eng::UrlForLog(config_.endpoint));
 }
 
 void RecordsSender::OnDestroy() { request_.reset(); }

@@ -367,6 +367,15 @@ TEST_F(FileDownloadTest, AbortWithoutADownloadTouchesNothing) {
   EXPECT_TRUE(MainManager::IsVideoLocal(filter));
 }
 
+// An address given with credentials reaches no log line with them.
+TEST_F(FileDownloadTest, ALoggedAddressShowsNoCredentials) {
+  downloads->serverUrl = "http://trainer:s3cret@127.0.0.1:1/";
+  StartDownload();
+  ASSERT_TRUE(RunDownload());
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "The size query for http://***@127.0.0.1:1/zoll_en.mp4 failed"));
+  for (const eng::LogEntry& e : log.Entries()) EXPECT_EQ(e.text.find("s3cret"), std::string::npos) << e.text;
+}
+
 TEST_F(FileDownloadTest, WithoutNetworkNothingIsSent) {
   ServeEntry("video");
   device().networkReachable = false;

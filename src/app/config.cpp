@@ -102,7 +102,7 @@ RecordsConfig ReadRecords(const json& item) {
   const std::string where = "records";
   if (!item.is_object()) Fail(where, "must be an object");
   static const std::set<std::string> kKeys = {"activityBase", "homePage", "learnerMbox", "passThreshold",
-                                              "endpoint", "username", "password"};
+                                              "endpoint", "username", "password", "credentialsFile"};
   RejectUnknownKeys(item, kKeys, where);
   RecordsConfig r;
   ReadUrl(item, "activityBase", where, r.activityBase);
@@ -120,6 +120,7 @@ RecordsConfig ReadRecords(const json& item) {
   if (!r.endpoint.empty()) ReadUrl(item, "endpoint", where, r.endpoint);
   ReadString(item, "username", where, r.username);
   ReadString(item, "password", where, r.password);
+  ReadString(item, "credentialsFile", where, r.credentialsFile);
   return r;
 }
 

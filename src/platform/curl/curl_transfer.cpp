@@ -174,12 +174,17 @@ bool CurlTransfer::SetUp(std::string* error) {
 }
 
 void CurlTransfer::SetPace() {
+  // libcurl takes whole seconds for the speed's window and milliseconds for the deadline.
   if (options_.minBytesPerSecond > 0 && options_.lowSpeedSeconds > 0) {
-    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(std::min<long long>(options_.minBytesPerSecond, LONG_MAX)));
-    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max(1.0, std::ceil(options_.lowSpeedSeconds))));
+    const long floor = static_cast<long>(std::min<long long>(options_.minBytesPerSecond, LONG_MAX));
+    const long window = static_cast<long>(std::clamp(std::ceil(options_.lowSpeedSeconds), 1.0, 1e9));
+    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, floor);
+    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, window);
   }
-  if (options_.deadlineSeconds > 0)
-    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min(options_.deadlineSeconds * 1000.0, 1e15)));
+  if (options_.deadlineSeconds > 0) {
+    const long deadline = static_cast<long>(std::clamp(std::ceil(options_.deadlineSeconds * 1000.0), 1.0, 1e15));
+    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, deadline);
+  }
 }
 
 bool CurlTransfer::IsHttps() const {

@@ -11,12 +11,12 @@
 
 #include "engine/http.h"
 #include "platform/curl/curl_http_client.h"
+#include "poll_until_done.h"
 #include "support/loopback_server.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using testsupport::LoopbackServer;
 
 namespace {
@@ -27,19 +27,17 @@ class CurlHttpsTest : public ::testing::Test {
     testsupport::ProcessOptions quick;
     quick.timeoutSeconds = 60;
     const testsupport::ProcessResult made = testsupport::RunProcess(
-        {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
-         "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", dir.At("key.pem"), "-out", dir.At("cert.pem")},
+        {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+         "subjectAltName=IP:127.0.0.1", "-keyout", dir.At("key.pem"), "-out", dir.At("cert.pem")},
         quick);
     if (made.status != 0) GTEST_SKIP() << "openssl cannot make a test certificate: " << made.err;
     server = std::make_unique<httplib::SSLServer>(dir.At("cert.pem").c_str(), dir.At("key.pem").c_str());
     ASSERT_TRUE(server->is_valid());
-    server->Get("/file.mp4", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("over https", "video/mp4");
-    });
+    server->Get("/file.mp4",
+                [](const httplib::Request&, httplib::Response& res) { res.set_content("over https", "video/mp4"); });
     server->Get("/moved.mp4", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/file.mp4"); });
-    server->Get("/down.mp4", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect(plain.Url("/file.mp4"));
-    });
+    server->Get("/down.mp4",
+                [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain.Url("/file.mp4")); });
     server->set_keep_alive_max_count(1);
     port = server->bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
@@ -55,14 +53,7 @@ class CurlHttpsTest : public ::testing::Test {
   }
 
   std::string Url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port) + path; }
-  bool PollUntilDone(eng::HttpRequest& r) {
-    const auto end = Clock::now() + std::chrono::seconds(20);
-    while (!r.IsDone() && Clock::now() < end) {
-      client->Poll();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return r.IsDone();
-  }
+  bool PollUntilDone(eng::HttpRequest& r) { return curltest::PollUntilDone(*client, r); }
 
   testsupport::TempDir dir{"https"};
   std::atomic<int> plainHits{0};

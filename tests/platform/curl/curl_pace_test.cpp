@@ -15,6 +15,7 @@
 
 #include "engine/http.h"
 #include "platform/curl/curl_http_client.h"
+#include "poll_until_done.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
@@ -79,14 +80,7 @@ class HeaderTrickleServer {
 class CurlPaceTest : public ::testing::Test {
  protected:
   // Polls as a frame loop would, for at most `limit` seconds.
-  bool PollUntilDone(eng::HttpRequest& r, double limit = 20) {
-    const auto end = Clock::now() + std::chrono::duration<double>(limit);
-    while (!r.IsDone() && Clock::now() < end) {
-      client.Poll();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return r.IsDone();
-  }
+  bool PollUntilDone(eng::HttpRequest& r) { return curltest::PollUntilDone(client, r); }
 
   testsupport::TempDir dir{"pace"};
   plat::CurlHttpClient client;

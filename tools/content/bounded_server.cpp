@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -20,13 +21,14 @@ Clock::duration Seconds(double s) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
 }
 
-// Waits for `events` on the socket until `until`; false when it passed or the wait failed.
-bool Await(int fd, short events, Clock::time_point until) {
+// Waits for `events` on the socket until `until`; false when it passed, the
+// wait failed or the server stopped listening (a stop ends every wait soon).
+bool Await(int fd, short events, Clock::time_point until, const std::atomic<socket_t>& listening) {
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-    if (left <= 0) return false;
+    if (left <= 0 || listening == INVALID_SOCKET) return false;
     pollfd p{fd, events, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
+    const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 200)));
     if (ready > 0) return true;  // a hang-up or an error too: the read or write says which
     if (ready < 0 && errno != EINTR) return false;
   }
@@ -55,15 +57,16 @@ void AddressOf(int fd, bool peer, std::string& ip, int& port) {
 // of the request being read, writes by the longest a client may stall.
 class BoundedStream : public httplib::Stream {
  public:
-  BoundedStream(int fd, Clock::duration writeWait) : fd_(fd), writeWait_(writeWait) {}
+  BoundedStream(int fd, Clock::duration writeWait, const std::atomic<socket_t>& listening)
+      : fd_(fd), writeWait_(writeWait), listening_(listening) {}
 
   // What is read from now on must have arrived by `deadline`.
   void ReadBy(Clock::time_point deadline) { readBy_ = deadline; }
   // The next request has started to arrive by `until`.
-  bool AwaitRequest(Clock::time_point until) const { return next_ < end_ || Await(fd_, POLLIN, until); }
+  bool AwaitRequest(Clock::time_point until) const { return next_ < end_ || Await(fd_, POLLIN, until, listening_); }
 
-  bool is_readable() const override { return next_ < end_ || Await(fd_, POLLIN, readBy_); }
-  bool is_writable() const override { return Await(fd_, POLLOUT, Clock::now() + writeWait_); }
+  bool is_readable() const override { return next_ < end_ || Await(fd_, POLLIN, readBy_, listening_); }
+  bool is_writable() const override { return Await(fd_, POLLOUT, Clock::now() + writeWait_, listening_); }
 
   ssize_t read(char* ptr, size_t size) override {
     if (next_ == end_) {
@@ -93,7 +96,7 @@ class BoundedStream : public httplib::Stream {
  private:
   ssize_t Receive() {
     for (;;) {
-      if (!Await(fd_, POLLIN, readBy_)) return -1;
+      if (!Await(fd_, POLLIN, readBy_, listening_)) return -1;
       const ssize_t got = ::recv(fd_, buffer_, sizeof buffer_, MSG_DONTWAIT);
       if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return got;
     }
@@ -101,6 +104,7 @@ class BoundedStream : public httplib::Stream {
 
   const int fd_;
   const Clock::duration writeWait_;
+  const std::atomic<socket_t>& listening_;
   Clock::time_point readBy_ = Clock::now();
   char buffer_[4096];
   size_t next_ = 0;
@@ -123,7 +127,7 @@ int BoundedServer::Bind(const std::string& host, int port) {
 
 bool BoundedServer::process_and_close_socket(socket_t sock) {
   const Clock::duration client = Seconds(limits_.clientSeconds);
-  BoundedStream stream(sock, client);
+  BoundedStream stream(sock, client, svr_sock_);
   // The first request counts from the connection: a silent client is no better off.
   Clock::time_point deadline = Clock::now() + client;
   bool ok = true;

@@ -23,6 +23,7 @@
 #include "engine/xr_session.h"
 #include "records/history_completion.h"
 #include "platform/desktop/desktop.h"
+#include "platform/posix/start_environment.h"
 #include "platform/posix/xdg_paths.h"
 
 namespace aed {
@@ -46,6 +47,7 @@ std::optional<AppConfig> Configuration(const Options& o) {
   if (o.debug) config->isDebugOn = *o.debug;
   if (o.bundle) config->UseBundleSys = *o.bundle;
   config->records = TakeEnvironmentCredentials(std::move(config->records));
+  plat::WipeStartEnvironment({"AED360_LRS_USERNAME", "AED360_LRS_PASSWORD"});
   return config;
 }
 
@@ -146,6 +148,8 @@ int Run(const Options& o) {
   std::optional<eng::LogCapture> log;
   if (o.headless) log.emplace();
   if (std::string warning = CredentialsInTheClearWarning(config->records); !warning.empty()) eng::Log::Warn(warning);
+  if (!config->records.credentialsError.empty())
+    eng::Log::Error("Training records are not sent: " + config->records.credentialsError);
   eng::Engine engine;
   std::unique_ptr<plat::DesktopWindow> window;
   if (!SetUpEngine(engine, o, *config, &window)) return kBadInput;

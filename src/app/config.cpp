@@ -102,7 +102,7 @@ RecordsConfig ReadRecords(const json& item) {
   const std::string where = "records";
   if (!item.is_object()) Fail(where, "must be an object");
   static const std::set<std::string> kKeys = {"activityBase", "homePage", "learnerMbox", "passThreshold",
-                                              "endpoint", "username", "password"};
+                                              "endpoint", "username", "password", "credentialsFile"};
   RejectUnknownKeys(item, kKeys, where);
   RecordsConfig r;
   ReadUrl(item, "activityBase", where, r.activityBase);
@@ -120,6 +120,7 @@ RecordsConfig ReadRecords(const json& item) {
   if (!r.endpoint.empty()) ReadUrl(item, "endpoint", where, r.endpoint);
   ReadString(item, "username", where, r.username);
   ReadString(item, "password", where, r.password);
+  ReadString(item, "credentialsFile", where, r.credentialsFile);
   return r;
 }
 
@@ -216,6 +217,11 @@ std::string CheckServerUrl(const std::string& url) {
   if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
     return "must start with http:// or https://";
   if (url.back() != '/') return "must end with \"/\" (file names are appended to it)";
+  // They would be sent with every request and shown in every line naming the address.
+  const size_t host = url.find("://") + 3;
+  const size_t at = url.find('@', host);
+  if (at != std::string::npos && at < url.find_first_of("/?#", host))
+    return "must not hold a user name or password";
   return {};
 }
 

@@ -16,6 +16,7 @@
 #include "engine/files.h"
 #include "engine/http.h"
 #include "engine/log.h"
+#include "engine/url_for_log.h"
 
 namespace aed {
 
@@ -178,7 +179,7 @@ std::optional<VideoDataToSelect> DownloadManager::EntryToDownload(const VideoFil
 std::optional<std::int64_t> DownloadManager::SizeWithRoom(const eng::HttpRequest& sizeQuery) {
   if (!sizeQuery.Succeeded()) {
     // An error page's length is not the file's size.
-    eng::Log::Error("The size query for " + sizeQuery.Url() + " failed (" + sizeQuery.Error() + ")");
+    eng::Log::Error("The size query for " + eng::UrlForLog(sizeQuery.Url()) + " failed (" + sizeQuery.Error() + ")");
     eng::Log::Warn("API-PROBLEM RESULT : " + std::to_string(sizeQuery.ResponseCode()));
     ReportRequestFailure(sizeQuery, "Err:A1: ");
     // As a failed video request: back to the AED page at once.
@@ -189,7 +190,7 @@ std::optional<std::int64_t> DownloadManager::SizeWithRoom(const eng::HttpRequest
   const std::optional<std::int64_t> bytes = ContentLengthOf(sizeQuery);
   if (!bytes) {
     const std::optional<std::string> header = sizeQuery.Header("Content-Length");
-    eng::Log::Error("No usable Content-Length for " + sizeQuery.Url() + " (" +
+    eng::Log::Error("No usable Content-Length for " + eng::UrlForLog(sizeQuery.Url()) + " (" +
                     (header ? "\"" + *header + "\"" : std::string("missing")) + ", response " +
                     std::to_string(sizeQuery.ResponseCode()) + ")");
     ReportRequestFailure(sizeQuery, "Err:A1: ");

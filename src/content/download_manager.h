@@ -29,6 +29,16 @@ class DownloadManager : public eng::Component {
     double video = 300;
     double textFile = 50;
     double version = 20;
+    // However steadily bytes trickle in, a request also gives up below
+    // minBytesPerSecond over lowSpeedSeconds on end, and past its deadline:
+    // `deadline` seconds for a small body (the size query, the texts, the
+    // version file), plus its size at deadlineBytesPerSecond for a large one.
+    long long minBytesPerSecond = 1024;
+    double lowSpeedSeconds = 60;
+    double deadline = 60;
+    long long deadlineBytesPerSecond = 8 * 1024;
+
+    double DeadlineFor(long long bodyBytes) const;
   };
 
   std::string serverUrl;
@@ -113,6 +123,9 @@ class DownloadManager : public eng::Component {
   std::string SpaceNeeded(float fileMegabytes) const;
   void ReportRequestFailure(const eng::HttpRequest& request, const std::string& prefix);
   std::shared_ptr<eng::HttpRequest>& RequestOf(StoredFile file);
+  // A request's options: its time-out, the pace of `timeouts` for a body of
+  // about `bodyBytes` (0: small or not known), into `file` unless empty.
+  eng::HttpOptions Paced(double timeout, long long bodyBytes, std::string file = {}) const;
   std::string RemoteUrl(const std::string& name) const { return serverUrl + name; }
   std::string bundleEndUrl() const;
   std::string StorageFolder() const;

@@ -47,14 +47,14 @@ eng::Routine DownloadManager::FileDownload(VideoFilter filter, std::function<voi
   if (!HandleFileOutcome(StoredFile::Video, *request, arrived, onComplete)) co_return;
 
   request = engine().http().Get(RemoteUrl(entry->bookmarkname_url),
-                              eng::HttpOptions(timeouts.textFile, LocalPath(entry->bookmarkname_url)));
+                              Paced(timeouts.textFile, 0, LocalPath(entry->bookmarkname_url)));
   bookmarkWebRequest = request;
   eng::Log::Info("NET:SEND WEB REQUEST (<MARK>)");
   co_await eng::Until([&request] { return request->IsDone(); });
   if (!HandleFileOutcome(StoredFile::Mark, *request, arrived, onComplete)) co_return;
 
   request = engine().http().Get(RemoteUrl(entry->bookPOIName_url),
-                              eng::HttpOptions(timeouts.textFile, LocalPath(entry->bookPOIName_url)));
+                              Paced(timeouts.textFile, 0, LocalPath(entry->bookPOIName_url)));
   poiBookWebRequest = request;
   eng::Log::Info("NET:SEND WEB REQUEST (<POI>)");
   co_await eng::Until([&request] { return request->IsDone(); });

@@ -31,7 +31,7 @@ eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
   }
 
   // Kept in memory until it reads: a failed or broken answer never replaces the stored copy.
-  eng::HttpOptions options(timeouts.version);
+  eng::HttpOptions options = Paced(timeouts.version, kMostVersionFileBytes);
   options.maxBodyBytes = kMostVersionFileBytes;
   std::shared_ptr<eng::HttpRequest> request = engine().http().Get(serverUrl + kVersionFile, options);
   // Captured by reference: GCC 12 destroys the temporaries of a co_await

@@ -4,6 +4,7 @@
 #include "engine/device.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/url_for_log.h"
 
 namespace eng {
 
@@ -27,7 +28,7 @@ long long HeadlessDevice::FreeMegabytes(const std::string& path) const {
 
 bool HeadlessDevice::OpenUrl(const std::string& url) {
   if (!IsOpenableUrl(url)) {
-    Log::Error("OpenUrl: refusing \"" + url + "\" (only http, https and mailto links are opened)");
+    Log::Error("OpenUrl: refusing \"" + UrlForLog(url) + "\" (only http, https and mailto links are opened)");
     return false;
   }
   openedUrls.push_back(url);

@@ -31,6 +31,16 @@ struct HttpOptions {
 
   // Seconds without a byte arriving before the request gives up; 0 waits forever.
   double timeoutSeconds = 0;
+  // A floor on the speed, for a server that trickles bytes just often
+  // enough to beat the time-out: fewer than minBytesPerSecond over
+  // lowSpeedSeconds on end and the request gives up. 0: no floor.
+  long long minBytesPerSecond = 0;
+  double lowSpeedSeconds = 0;
+  // Seconds the whole request may take, from sending to its last byte,
+  // however it goes; 0: no deadline. A request given up for its speed or
+  // its deadline fails as a timed-out one does (a Transfer failure, the
+  // ".part" of a good answer kept for the next download).
+  double deadlineSeconds = 0;
   // When set, the body is written to this file instead of memory: first to
   // filePath + ".part", which is flushed to disk and renamed over filePath only
   // when the body is complete and the response is 2xx; an existing filePath is

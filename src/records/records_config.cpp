@@ -1,6 +1,10 @@
 #include "records/records_config.h"
 
 #include <cstdlib>
+#include <optional>
+
+#include "engine/json.h"
+#include "engine/private_file.h"
 
 namespace aed {
 
@@ -24,7 +28,43 @@ std::string WithoutTrailingSlash(std::string url) {
   return url;
 }
 
+namespace {
+
+constexpr long long kMostCredentialsFileBytes = 64 * 1024;
+
+// The file's user name and password into `config`; false, with
+// credentialsError set, when the file cannot be used.
+bool ReadCredentialsFile(RecordsConfig& config) {
+  const std::string& path = config.credentialsFile;
+  std::string why;
+  const std::optional<std::string> text = eng::ReadPrivateFile(path, kMostCredentialsFileBytes, &why);
+  if (!text) {
+    config.credentialsError = "the credentials file " + why;
+    return false;
+  }
+  const std::optional<eng::Json> json = eng::ParseJson(*text);
+  const eng::Json* user = json && json->IsObject() ? json->Find("username") : nullptr;
+  const eng::Json* password = json && json->IsObject() ? json->Find("password") : nullptr;
+  if (!user || !user->IsString() || !password || !password->IsString()) {
+    config.credentialsError = "the credentials file " + path +
+                              " must be a JSON object with the texts \"username\" and \"password\"";
+    return false;
+  }
+  config.username = user->AsString();
+  config.password = password->AsString();
+  return true;
+}
+
+}  // namespace
+
 RecordsConfig TakeEnvironmentCredentials(RecordsConfig config) {
+  if (const char* file = std::getenv("AED360_LRS_CREDENTIALS_FILE")) config.credentialsFile = file;
+  if (!config.credentialsFile.empty() && !ReadCredentialsFile(config)) {
+    // Sent with no or the wrong credentials they would only be refused: they wait here.
+    config.endpoint.clear();
+    config.username.clear();
+    config.password.clear();
+  }
   if (const char* user = std::getenv("AED360_LRS_USERNAME")) config.username = user;
   if (const char* password = std::getenv("AED360_LRS_PASSWORD")) config.password = password;
   ::unsetenv("AED360_LRS_USERNAME");

@@ -21,6 +21,14 @@ struct RecordsConfig {
   // AED360_LRS_USERNAME and AED360_LRS_PASSWORD replace them when set.
   std::string username;
   std::string password;
+  // A file holding {"username": ..., "password": ...}, readable by its owner
+  // only: the preferred place for them (the environment stays readable to
+  // the same user for the whole run). AED360_LRS_CREDENTIALS_FILE names it
+  // over this; what it holds replaces username and password.
+  std::string credentialsFile;
+  // Set when the credentials file cannot be used: why, naming the file,
+  // never its content. The records then stay on this machine (no endpoint).
+  std::string credentialsError;
 };
 
 // Empty when the text is an absolute http(s) address usable as the store's or
@@ -32,7 +40,8 @@ std::string CheckRecordsUrl(const std::string& url);
 // The value without its trailing "/"s.
 std::string WithoutTrailingSlash(std::string url);
 
-// The credentials of the environment, where set, over the configured ones.
+// The credentials of the credentials file, then of the environment where
+// set, over the configured ones (see credentialsFile and credentialsError).
 // The variables are removed once read, so no program the application starts
 // (the browser of a link) inherits the password. Call it before any thread starts.
 RecordsConfig TakeEnvironmentCredentials(RecordsConfig config);

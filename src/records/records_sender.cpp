@@ -9,6 +9,7 @@
 #include "engine/files.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/url_for_log.h"
 #include "records/basic_auth.h"
 #include "records/outbox_lines.h"
 #include "records/record_files.h"
@@ -110,7 +111,7 @@ void RecordsSender::Awake() {
   const std::string& data = engine().persistentDataPath;
   outboxPath_ = OutboxPath(data);
   if (!config_.username.empty()) authorization_ = BasicAuthorization(config_.username, config_.password);
-  eng::Log::Info("Training records are sent to " + config_.endpoint);
+  eng::Log::Info("Training records are sent to " + eng::UrlForLog(config_.endpoint));
 }
 
 void RecordsSender::OnDestroy() { request_.reset(); }
@@ -179,6 +180,9 @@ void RecordsSender::Next() {
 
 eng::HttpOptions RecordsSender::Options(bool withBody) const {
   eng::HttpOptions options(limits.timeoutSeconds);
+  options.minBytesPerSecond = limits.minBytesPerSecond;
+  options.lowSpeedSeconds = limits.lowSpeedSeconds;
+  options.deadlineSeconds = limits.deadlineSeconds;
   options.maxBodyBytes = limits.maxAnswerBytes;
   if (withBody) options.requestHeaders.Add("Content-Type", "application/json");
   options.requestHeaders.Add("X-Experience-API-Version", "1.0.3");

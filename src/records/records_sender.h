@@ -35,6 +35,11 @@ class RecordsSender : public eng::Component {
   // What an answer of the store may cost.
   struct Limits {
     double timeoutSeconds = 30;          // without a byte arriving
+    // A store trickling its answer: below this floor over lowSpeedSeconds,
+    // or past the deadline, the request fails as a timed-out one does.
+    long long minBytesPerSecond = 64;
+    double lowSpeedSeconds = 30;
+    double deadlineSeconds = 60;
     long long maxAnswerBytes = 1 << 20;  // a statement or a list of ids is far smaller
   };
 

@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{R"({"serverUrl": 5})", "\"serverUrl\" must be a text"},
         BadConfig{R"({"serverUrl": "http://x"})", "must end with \"/\""},
         BadConfig{R"({"serverUrl": "ftp://x/"})", "must start with http"},
+        BadConfig{R"({"serverUrl": "http://trainer:s3cret@x/"})", "must not hold a user name or password"},
         BadConfig{R"({"UseBundleSys": "yes"})", "\"UseBundleSys\" must be true or false"},
         BadConfig{R"({"fadeTime": -1})", "\"fadeTime\" must be between"},
         BadConfig{R"({"storagePathFolderName": "../x"})", "must not contain \"..\""},

@@ -129,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--frame-dt", "nan"}, "--frame-dt takes seconds above 0"},
         BadLine{{"--system-language", "Italian"}, "two-letter language code"},
         BadLine{{"--server", "http://h:1"}, "must end with \"/\""},
+        BadLine{{"--server", "https://u:pw@h:1/videos/"}, "must not hold a user name or password"},
         BadLine{{"--data-dir="}, "--data-dir needs a value"},
         BadLine{{"--quit-after", "-1"}, "--quit-after takes seconds of 0 or more"},
         BadLine{{"--quit-after", "inf"}, "--quit-after takes seconds of 0 or more"},

@@ -119,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   nullptr, "Err:A1: 200", kSmallFiles},
                       FailureCase{"VideoServerStalls", WithVideo({Video(), 200, true, std::string::npos, 30}),
                                   [](DownloadManager& d) { d.timeouts.video = 0.5; }, "Err:A1: 0", kSmallFiles},
+                      // A byte at a time, never quiet for the time-out: the floor on the speed ends it.
+                      FailureCase{"VideoTrickles", WithVideo({Video(), 200, true, std::string::npos, 0, 1, 0.2}),
+                                  [](DownloadManager& d) { d.timeouts.lowSpeedSeconds = 1; }, "Err:A1: 200",
+                                  kSmallFiles},
                       FailureCase{"HeadUnderstatesTheSize", WithVideo(Announcing(1000, {Video()})), nullptr,
                                   "Err:A1: 200", kSmallFiles},
                       FailureCase{"NoContentForTheVideo", WithVideo(Announcing(233317, {"", 204})), nullptr,
@@ -361,6 +365,15 @@ TEST_F(FileDownloadTest, AbortWithoutADownloadTouchesNothing) {
     WriteFile(Stored(*name), "stored");
   downloads->AbortDownload();
   EXPECT_TRUE(MainManager::IsVideoLocal(filter));
+}
+
+// An address given with credentials reaches no log line with them.
+TEST_F(FileDownloadTest, ALoggedAddressShowsNoCredentials) {
+  downloads->serverUrl = "http://trainer:s3cret@127.0.0.1:1/";
+  StartDownload();
+  ASSERT_TRUE(RunDownload());
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "The size query for http://***@127.0.0.1:1/zoll_en.mp4 failed"));
+  for (const eng::LogEntry& e : log.Entries()) EXPECT_EQ(e.text.find("s3cret"), std::string::npos) << e.text;
 }
 
 TEST_F(FileDownloadTest, WithoutNetworkNothingIsSent) {

@@ -188,6 +188,34 @@ TEST_F(PagesTest, AFailedVideoEndsInThePopUpAndItsConfirmationHidesThePanel) {
   EXPECT_EQ(Requests().back(), "HEAD http://content.test/ExtraOspedaliero_Zoll_en.mp4");
 }
 
+// A size query that takes its time shows the panel with its cancel, which
+// ends the query with nothing downloaded; a query ending in a refusal (no
+// room) takes the panel with it.
+TEST_F(PagesTest, TheSizeQueryShowsThePanelAndItsCancelEndsIt) {
+  ChooseScenario();
+  ASSERT_TRUE(Tap(kDae + "daeZollBtn"));
+  Frames(3);
+  ASSERT_EQ(LastRequest().Method(), eng::HttpMethod::Head);
+  EXPECT_TRUE(PanelShown());
+  EXPECT_EQ(ProgressShown(), "0%");
+  ASSERT_TRUE(Tap(kDae + "downloadPanel/AbortDownloadBtn"));
+  EXPECT_EQ(LastRequest().State(), eng::HttpState::Aborted);
+  EXPECT_FALSE(PanelShown());
+  EXPECT_FALSE(Downloading());
+  Frames(5);
+  EXPECT_EQ(http->sent.size(), 1u) << "no byte of the video is asked for";
+
+  device().freeMegabytes = 10;
+  ASSERT_TRUE(Tap(kDae + "daeZollBtn"));
+  Frames(2);
+  ASSERT_TRUE(PanelShown());
+  LastRequest().Succeed("", 1000);
+  Frames(2);
+  EXPECT_TRUE(Active("Canvas_MO/Page_PopUpOneButton"));
+  EXPECT_FALSE(PanelShown());
+  EXPECT_EQ(http->sent.size(), 2u);
+}
+
 TEST_F(PagesTest, WithoutNetworkThePopUpOpensAndNoPanelIsShown) {
   device().networkReachable = false;
   ChooseScenario();

@@ -480,6 +480,38 @@ TEST_F(SenderTest, AnswersThatAreNotListsOfIdsAreFailures) {
   EXPECT_EQ(Outbox(), Statement(1).dump() + "\n");
 }
 
+// A store that trickles its answer a byte at a time, never quiet for the
+// time-out: the floor on the speed or the deadline ends the request, which
+// fails and backs off as any failure does, the outbox untouched.
+TEST_F(SenderTest, AStoreTricklingItsAnswerFailsAtTheFloorOrTheDeadline) {
+  LoopbackServer server([](httplib::Server& s, LoopbackServer& self) {
+    s.Post("/xapi/statements", [&self](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(1000, "application/json", [&self](size_t offset, size_t, httplib::DataSink& sink) {
+        self.Hold(0.2);
+        return !self.released() && sink.write(offset == 0 ? "[" : " ", 1);
+      });
+    });
+  });
+  const std::string outbox = Append(Statement(1));
+  struct Case {
+    const char* name;
+    long long minBytesPerSecond;
+    double deadlineSeconds;
+  };
+  const Case cases[] = {{"below the floor", 100, 0}, {"past the deadline", 0, 1.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    Restart(server.Url("/xapi"));
+    sender->limits.minBytesPerSecond = c.minBytesPerSecond;
+    sender->limits.lowSpeedSeconds = 1;
+    sender->limits.deadlineSeconds = c.deadlineSeconds;
+    ASSERT_TRUE(Settle()) << "the trickle held the sender";
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "will retry in 2 s"));
+    EXPECT_EQ(Outbox(), outbox);
+  }
+}
+
 // A statement id goes into the query escaped, and the store's copy must be
 // that statement for it to count as held.
 TEST_F(SenderTest, AConflictAsksForTheIdEscaped) {

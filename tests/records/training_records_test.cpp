@@ -3,6 +3,7 @@
 // what the store receives, what waits in the outbox when it cannot, what a
 // killed run leaves and the next run sends, and where the credentials go.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "support/driver_scripts.h"
 #include "support/lrs_server.h"
 #include "support/process.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/xapi_rules.h"
 
@@ -336,6 +338,59 @@ TEST_F(TrainingRecordsTest, ARunReachesTheStoreAndTheHistory) {
     EXPECT_EQ(work.Read("export.json").find(secret), std::string::npos);
   }
   EXPECT_NE(ReadFile(config).find(kPassword), std::string::npos);
+}
+
+// The password taken from the environment is gone from what the same user
+// can read of the running program's environment (/proc/PID/environ), not
+// only from the environment the program sees.
+TEST_F(TrainingRecordsTest, ThePasswordLeavesTheRunningProgramsEnvironment) {
+  testsupport::ScopedEnv env;
+  env.Set("AED360_LRS_USERNAME", kUser.c_str());
+  env.Set("AED360_LRS_PASSWORD", kPassword.c_str());
+  env.Set("AED360_TEST_MARK", "still-here");
+  testsupport::BackgroundProcess app(DriverArgs("env", "run 600\n", Config({{"endpoint", store.Endpoint()}}), true));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (work.Read("env.log").find("Training records are sent to") == std::string::npos && app.Running() &&
+         std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(app.Running()) << work.Read("env.log");
+  const std::string environ = ReadFile("/proc/" + std::to_string(app.pid()) + "/environ");
+  EXPECT_NE(environ.find("AED360_TEST_MARK=still-here"), std::string::npos) << "not the program's environment";
+  EXPECT_EQ(environ.find(kPassword), std::string::npos);
+}
+
+// Credentials from a file of the owner's alone reach the store; a file that
+// others may read is refused with the log saying why, and the statements wait.
+TEST_F(TrainingRecordsTest, CredentialsComeFromAFileOfTheOwnersAlone) {
+  const std::string line = testsupport::MinimalStatement("00000001-1111-4111-8111-111111111111").dump() + "\n";
+  const std::string credentials =
+      work.Put("credentials.json", json{{"username", kUser}, {"password", kPassword}}.dump());
+  const std::string config = Config({{"endpoint", store.Endpoint()}, {"credentialsFile", credentials}});
+  for (const mode_t mode : {0644, 0600}) {
+    SCOPED_TRACE(mode);
+    fs::create_directories(work.At("data/records"));
+    std::ofstream(outbox(), std::ios::trunc) << line;
+    ASSERT_EQ(::chmod(credentials.c_str(), mode), 0);
+    const std::string name = "file" + std::to_string(mode);
+    const std::string script = mode == 0600 ? "until log INFO \"Training records sent: 1\" 20\n" : "run 2\n";
+    testsupport::ProcessOptions options;
+    options.timeoutSeconds = 60;
+    auto run = testsupport::RunProcess(DriverArgs(name, script, config, true), options);
+    ASSERT_EQ(run.status, 0) << run.out << run.err << work.Read(name + ".log");
+    const std::string log = work.Read(name + ".log");
+    EXPECT_EQ(log.find(kPassword), std::string::npos);
+    if (mode == 0600) {
+      EXPECT_EQ(store.Statements().size(), 1u);
+      EXPECT_EQ(ReadFile(outbox()), "");
+      continue;
+    }
+    EXPECT_NE(log.find("ERROR: Training records are not sent: the credentials file " + credentials +
+                       " may be read or changed by other users (permissions 0644)"),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(store.Statements().empty());
+    EXPECT_EQ(ReadFile(outbox()), line);
+  }
 }
 
 // A store that cannot be reached, or fails: the run ends as ever and its

@@ -52,6 +52,7 @@ class BackgroundProcess {
   void Kill();
   // True while it has not ended.
   bool Running();
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

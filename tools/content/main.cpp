@@ -15,10 +15,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: aed360-content COMMAND ...\n"
-    "  serve DIR [--port N] [--bind ADDR] [--rate-limit KIB]\n"
+    "  serve DIR [--port N] [--bind ADDR] [--rate-limit KIB] [--workers N] [--client-timeout S]\n"
     "                                       serve DIR over HTTP (GET, HEAD, ranges); 127.0.0.1:8360 by\n"
     "                                       default, --port 0 takes a free port; --rate-limit sends each\n"
-    "                                       answer at no more than KIB KiB/s (to try slow networks)\n"
+    "                                       answer at no more than KIB KiB/s (to try slow networks);\n"
+    "                                       N clients at once (64), each dropped when it takes more than\n"
+    "                                       S seconds (10) to send its request or stalls on its answer\n"
     "  sample OUT [--duration S] [--only SCENARIO_DAE_LANG] [--jobs N] [--force] [--list]\n"
     "                                       make the sample videos, texts, archives and version.txt\n"
     "  pack DIR STEM [--out FILE]           zip STEM.mp4, its _low.mp4, STEM_bookmarks.txt and\n"
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
     int (*run)(const tool::Args&);
   };
   const Command commands[] = {
-      {"serve", {"port", "bind", "rate-limit"}, {}, tool::RunServe},
+      {"serve", {"port", "bind", "rate-limit", "workers", "client-timeout"}, {}, tool::RunServe},
       {"sample", {"duration", "only", "jobs"}, {"force", "list"}, tool::RunSample},
       {"pack", {"out"}, {}, RunPack},
       {"version", {"bump"}, {}, RunVersion},

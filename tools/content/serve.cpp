@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "bounded_server.h"
 #include "byte_range.h"
 #include "served_path.h"
 
@@ -101,7 +102,9 @@ void StopOnSignals(httplib::Server& server) {
 
 int RunServe(const Args& args) {
   if (args.positional.size() != 1) {
-    std::fprintf(stderr, "usage: aed360-content serve DIR [--port N] [--bind ADDR] [--rate-limit KIB_PER_S]\n");
+    std::fprintf(stderr,
+                 "usage: aed360-content serve DIR [--port N] [--bind ADDR] [--rate-limit KIB_PER_S] [--workers N]\n"
+                 "                            [--client-timeout S]\n");
     return 2;
   }
   std::error_code ec;
@@ -122,8 +125,21 @@ int RunServe(const Args& args) {
     return 2;
   }
   const long long bytesPerSecond = static_cast<long long>(*rate) * 1024;
+  ConnectionLimits limits;
+  const auto workers = ParseInt(args.Option("workers").value_or(std::to_string(limits.workers)));
+  if (!workers || *workers < 1 || *workers > 4096) {
+    std::fprintf(stderr, "serve: --workers needs a number from 1 to 4096\n");
+    return 2;
+  }
+  limits.workers = static_cast<size_t>(*workers);
+  const auto clientSeconds = ParseSeconds(args.Option("client-timeout").value_or("10"));
+  if (!clientSeconds || *clientSeconds <= 0 || *clientSeconds > 3600) {
+    std::fprintf(stderr, "serve: --client-timeout needs a number of seconds above 0 and up to 3600\n");
+    return 2;
+  }
+  limits.clientSeconds = *clientSeconds;
 
-  httplib::Server server;
+  BoundedServer server(limits);
   server.Get(".*", [&root, bytesPerSecond](const httplib::Request& req, httplib::Response& res) {
     if (ClimbsOut(req.path)) {
       res.status = 403;
@@ -147,7 +163,7 @@ int RunServe(const Args& args) {
   });
 
   StopOnSignals(server);
-  int bound = *port == 0 ? server.bind_to_any_port(bind) : (server.bind_to_port(bind, static_cast<int>(*port)) ? static_cast<int>(*port) : -1);
+  const int bound = server.Bind(bind, static_cast<int>(*port));
   if (bound <= 0) {
     std::fprintf(stderr, "serve: cannot listen on %s:%ld\n", bind.c_str(), *port);
     return 1;

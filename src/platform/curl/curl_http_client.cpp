@@ -9,7 +9,7 @@
 
 namespace plat {
 
-CurlHttpClient::CurlHttpClient() {
+CurlHttpClient::CurlHttpClient(std::string certificates) : certificates_(std::move(certificates)) {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   worker_ = std::make_unique<CurlWorker>();
@@ -25,7 +25,7 @@ CurlHttpClient::~CurlHttpClient() {
 
 std::shared_ptr<eng::HttpRequest> CurlHttpClient::Send(eng::HttpMethod method, const std::string& url,
                                                        const eng::HttpOptions& options) {
-  auto transfer = std::make_shared<CurlTransfer>(method, url, options);
+  auto transfer = std::make_shared<CurlTransfer>(method, url, options, certificates_);
   auto request = std::make_shared<CurlRequest>(this, transfer, method, url, options);
   active_.push_back(request.get());
   worker_->Add(std::move(transfer));

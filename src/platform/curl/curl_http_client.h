@@ -15,12 +15,16 @@ class CurlRequest;
 // stored); Poll, on the main thread, only copies what they published into the
 // requests, so a frame never waits for the network or the disk. HTTPS keeps
 // libcurl's certificate checks; only http and https URLs are followed,
-// redirects included. A download cut after a good answer keeps its ".part"
-// and the server's validator, and the next download of the same file asks
-// only for the rest (a range guarded by If-Range).
+// redirects included, and never from https down to plain http. A download
+// cut after a good answer keeps its ".part" and the server's validator, and
+// the next download of the same file asks only for the rest (a range guarded
+// by If-Range). Every request keeps to its options' floor on the speed and
+// deadline.
 class CurlHttpClient : public eng::HttpClient {
  public:
-  CurlHttpClient();
+  // `certificates`: a PEM bundle trusted instead of the system's (a server
+  // with a certificate of its own); empty trusts the system's.
+  explicit CurlHttpClient(std::string certificates = {});
   ~CurlHttpClient() override;
   CurlHttpClient(const CurlHttpClient&) = delete;
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
@@ -35,6 +39,7 @@ class CurlHttpClient : public eng::HttpClient {
   void Forget(CurlRequest* request);
   void Wake() { worker_->Wake(); }
 
+  std::string certificates_;
   std::unique_ptr<CurlWorker> worker_;
   std::vector<CurlRequest*> active_;  // sent and not yet swept as done
 };

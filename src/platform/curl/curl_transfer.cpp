@@ -1,7 +1,10 @@
 #include "platform/curl/curl_transfer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -67,8 +70,12 @@ long long BodyLimit(const eng::HttpOptions& options) {
 
 }  // namespace
 
-CurlTransfer::CurlTransfer(eng::HttpMethod method, std::string url, eng::HttpOptions options)
-    : method_(method), url_(std::move(url)), options_(std::move(options)), bodyLimit_(BodyLimit(options_)) {}
+CurlTransfer::CurlTransfer(eng::HttpMethod method, std::string url, eng::HttpOptions options, std::string certificates)
+    : method_(method),
+      url_(std::move(url)),
+      options_(std::move(options)),
+      certificates_(std::move(certificates)),
+      bodyLimit_(BodyLimit(options_)) {}
 
 CurlTransfer::~CurlTransfer() {
   if (easy_) curl_easy_cleanup(easy_);
@@ -135,8 +142,11 @@ bool CurlTransfer::SetUp(std::string* error) {
   curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
   curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
   curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+  if (!certificates_.empty()) curl_easy_setopt(easy_, CURLOPT_CAINFO, certificates_.c_str());
   curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // What came over https never goes on over plain http: the file would
+  // arrive unprotected although the address promised otherwise.
+  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps() ? "https" : "http,https");
   // A redirected POST would go on without its body, or resend it where the peer
   // points; a request with credentials would hand them to wherever it points.
   const bool follow = method_ != eng::HttpMethod::Post && !options_.requestHeaders.Get("Authorization");
@@ -145,6 +155,7 @@ bool CurlTransfer::SetUp(std::string* error) {
   curl_easy_setopt(easy_, CURLOPT_TCP_KEEPALIVE, 1L);
   curl_easy_setopt(easy_, CURLOPT_USERAGENT, "aed360");
   curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+  SetPace();
   if (method_ == eng::HttpMethod::Head) {
     curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
   } else if (method_ == eng::HttpMethod::Post) {
@@ -160,6 +171,27 @@ bool CurlTransfer::SetUp(std::string* error) {
   curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
   curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
   return true;
+}
+
+void CurlTransfer::SetPace() {
+  // libcurl takes whole seconds for the speed's window and milliseconds for the deadline.
+  if (options_.minBytesPerSecond > 0 && options_.lowSpeedSeconds > 0) {
+    const long floor = static_cast<long>(std::min<long long>(options_.minBytesPerSecond, LONG_MAX));
+    const long window = static_cast<long>(std::clamp(std::ceil(options_.lowSpeedSeconds), 1.0, 1e9));
+    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, floor);
+    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, window);
+  }
+  if (options_.deadlineSeconds > 0) {
+    const long deadline = static_cast<long>(std::clamp(std::ceil(options_.deadlineSeconds * 1000.0), 1.0, 1e15));
+    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, deadline);
+  }
+}
+
+bool CurlTransfer::IsHttps() const {
+  constexpr std::string_view kScheme = "https:";
+  return url_.size() >= kScheme.size() &&
+         std::equal(kScheme.begin(), kScheme.end(), url_.begin(),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 void CurlTransfer::RequestRangeFrom(const eng::PartValidator& validator) {
@@ -453,6 +485,9 @@ bool CurlTransfer::WithinLimit(size_t more) {
 
 std::string CurlTransfer::TransferError(CURLcode result) const {
   if (result == CURLE_WRITE_ERROR && !writeError_.empty()) return writeError_;
+  // Refused by the redirect protocols: say why, not only that http is "disabled".
+  if (result == CURLE_UNSUPPORTED_PROTOCOL && IsHttps() && code_ >= 300 && code_ < 400)
+    return "the server redirected an https address to plain http; the redirect is refused";
   if (errorBuffer_[0]) return errorBuffer_;
   return curl_easy_strerror(result);
 }

@@ -35,7 +35,7 @@ class CurlTransfer {
     std::string body;  // without a file; handed over when done
   };
 
-  CurlTransfer(eng::HttpMethod method, std::string url, eng::HttpOptions options);
+  CurlTransfer(eng::HttpMethod method, std::string url, eng::HttpOptions options, std::string certificates = {});
   ~CurlTransfer();
   CurlTransfer(const CurlTransfer&) = delete;
   CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -73,6 +73,9 @@ class CurlTransfer {
   bool SetUp(std::string* error);
   // The caller's headers, with `extra` (one "Name: value" line) after them.
   void SetRequestHeaders(const std::string* extra);
+  // The options' floor on the speed and their deadline.
+  void SetPace();
+  bool IsHttps() const;
   void RequestRangeFrom(const eng::PartValidator& validator);
   void ClearRange();
   // At the end of a header block: whether the body that follows may be
@@ -99,6 +102,7 @@ class CurlTransfer {
   const eng::HttpMethod method_;
   const std::string url_;
   const eng::HttpOptions options_;
+  const std::string certificates_;  // empty: the system's
 
   std::atomic<long long> received_{0};
   std::atomic<long long> total_{-1};

@@ -10,6 +10,7 @@
 
 #include "engine/device.h"
 #include "engine/log.h"
+#include "engine/url_for_log.h"
 
 namespace plat {
 namespace {
@@ -38,7 +39,7 @@ std::string ErrnoText(int err) { return std::error_code(err, std::generic_catego
 
 bool OpenUrlWithXdgOpen(const std::string& url) {
   if (!eng::IsOpenableUrl(url)) {
-    eng::Log::Error("OpenUrl: refusing \"" + url + "\" (only http, https and mailto links are opened)");
+    eng::Log::Error("OpenUrl: refusing \"" + eng::UrlForLog(url) + "\" (only http, https and mailto links are opened)");
     return false;
   }
   std::string program = "xdg-open";

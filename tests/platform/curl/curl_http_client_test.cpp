@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/http.h"
 #include "platform/curl/curl_http_client.h"
+#include "poll_until_done.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
@@ -50,14 +51,7 @@ class CurlHttpTest : public ::testing::Test {
   std::string At(const std::string& name) const { return dir.At(name); }
 
   // Polls as a frame loop would, for at most `limit` seconds.
-  bool PollUntilDone(eng::HttpRequest& r, double limit = 20) {
-    auto end = Clock::now() + std::chrono::duration<double>(limit);
-    while (!r.IsDone() && Clock::now() < end) {
-      client.Poll();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return r.IsDone();
-  }
+  bool PollUntilDone(eng::HttpRequest& r, double limit = 20) { return curltest::PollUntilDone(client, r, limit); }
 
   testsupport::TempDir dir{"http"};
   plat::CurlHttpClient client;

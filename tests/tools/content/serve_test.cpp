@@ -3,11 +3,17 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <stdlib.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <thread>
+#include <vector>
 
 #include "support/temp_dir.h"
 #include "tool_runner.h"
@@ -16,19 +22,79 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sends the request exactly as written (a client library would tidy "../"
-// away before sending) and returns the whole answer.
-std::string RawRequest(int port, const std::string& request) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  timeval tv{5, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+int Connect(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<uint16_t>(port));
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// Clients that send the start of a request and then one more byte of its
+// headers every `pause`, never finishing it, for as long as they live.
+class SlowClients {
+ public:
+  SlowClients(int port, int count, std::chrono::milliseconds pause) {
+    for (int i = 0; i < count; ++i) {
+      const int fd = Connect(port);
+      if (fd < 0) continue;
+      const std::string start = "GET /version.txt HTTP/1.1\r\nHost: x\r\nX-Slow: ";
+      ::send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+      fds_.push_back(fd);
+    }
+    thread_ = std::thread([this, pause] {
+      while (!stop_) {
+        for (int fd : fds_) ::send(fd, "x", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const auto next = std::chrono::steady_clock::now() + pause;
+        while (!stop_ && std::chrono::steady_clock::now() < next)
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+  }
+  ~SlowClients() {
+    stop_ = true;
+    thread_.join();
+    for (int fd : fds_) ::close(fd);
+  }
+  size_t size() const { return fds_.size(); }
+  // Clients whose connection the server has closed, waiting at most `seconds` for all.
+  size_t Dropped(double seconds) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::vector<bool> closed(fds_.size(), false);
+    size_t n = 0;
+    while (n < fds_.size() && std::chrono::steady_clock::now() < end) {
+      for (size_t i = 0; i < fds_.size(); ++i) {
+        if (closed[i]) continue;
+        pollfd p{fds_[i], POLLIN, 0};
+        char c;
+        if (::poll(&p, 1, 0) > 0 && ::recv(fds_[i], &c, 1, MSG_DONTWAIT) <= 0) {
+          closed[i] = true;
+          ++n;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return n;
+  }
+
+ private:
+  std::vector<int> fds_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// Sends the request exactly as written (a client library would tidy "../"
+// away before sending) and returns the whole answer.
+std::string RawRequest(int port, const std::string& request) {
+  const int fd = Connect(port);
+  if (fd < 0) return {};
+  timeval tv{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   std::string answer;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-      ::send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+  if (::send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
     char buf[4096];
     ssize_t n;
     while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) answer.append(buf, static_cast<size_t>(n));
@@ -47,8 +113,14 @@ class ServeTest : public ::testing::Test {
     std::ofstream(base / "secret.txt") << "outside the served folder";
     fs::create_symlink(base / "secret.txt", root / "link.txt");
 
-    server = std::make_unique<testsupport::BackgroundProcess>(
-        std::vector<std::string>{tooltest::ToolPath(), "serve", root.string(), "--port", "0"});
+    Start({});
+  }
+  // (Re)starts the server with `extra` options.
+  void Start(const std::vector<std::string>& extra) {
+    server.reset();
+    std::vector<std::string> argv = {tooltest::ToolPath(), "serve", root.string(), "--port", "0"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    server = std::make_unique<testsupport::BackgroundProcess>(argv);
     auto line = server->FirstLine(20);
     ASSERT_TRUE(line) << "the server printed nothing";
     std::smatch m;
@@ -144,6 +216,41 @@ TEST_F(ServeTest, RefusesPathsThatClimbOutOfTheFolder) {
                   .starts_with("HTTP/1.1 200"));
 }
 
+// The server a trainer runs keeps answering while more clients than the
+// machine has cores hold connections open, trickling their requests.
+TEST_F(ServeTest, SlowClientsDoNotStarveTheOthers) {
+  SlowClients slow(port, 40, std::chrono::milliseconds(500));
+  ASSERT_EQ(slow.size(), 40u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // all of them taken in
+  for (int probe = 0; probe < 4; ++probe) {
+    SCOPED_TRACE(probe);
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(5);
+    auto r = client.Get("/version.txt");
+    ASSERT_TRUE(r) << "the probe was not answered";
+    EXPECT_EQ(r->status, 200);
+    EXPECT_EQ(r->body, "A.mp4,1\n");
+  }
+}
+
+// A client that has not sent its whole request within the client time-out
+// is dropped, however steadily it trickles; so is one that sends nothing.
+TEST_F(ServeTest, AClientThatTakesTooLongOverItsRequestIsDropped) {
+  Start({"--client-timeout", "1"});
+  SlowClients slow(port, 3, std::chrono::milliseconds(200));
+  const int silent = Connect(port);
+  ASSERT_GE(silent, 0);
+  EXPECT_EQ(slow.Dropped(20), 3u);
+  char c;
+  timeval tv{20, 0};
+  ::setsockopt(silent, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  EXPECT_EQ(::recv(silent, &c, 1, 0), 0) << "the silent client was not dropped";
+  ::close(silent);
+  EXPECT_TRUE(RawRequest(port, "GET /version.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+                  .starts_with("HTTP/1.1 200"));
+}
+
 TEST_F(ServeTest, StopsCleanlyOnSigterm) { EXPECT_EQ(server->Stop(), 0); }
 
 TEST(ServeArgsTest, RefusesBadInvocations) {
@@ -155,6 +262,8 @@ TEST(ServeArgsTest, RefusesBadInvocations) {
                                                                                     {"serve", tmp, "--port"},
                                                                                     {"serve", tmp, "--colour", "red"},
                                                                                     {"serve", tmp, "--rate-limit", "-1"},
+                                                                                    {"serve", tmp, "--workers", "0"},
+                                                                                    {"serve", tmp, "--client-timeout", "0"},
                                                                                     {"frobnicate"}}) {
     std::vector<std::string> argv = {tooltest::ToolPath()};
     argv.insert(argv.end(), args.begin(), args.end());

@@ -1,0 +1,14 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace eng {
+
+// The text of a file that holds a secret, read only when no one but its
+// owner, this user, may read or change it: a regular file (a link is
+// followed) of at most `maxBytes`, with no permission for its group or
+// others. Otherwise nullopt, with *why saying what is wrong and how to mend
+// it; the content is never part of *why.
+std::optional<std::string> ReadPrivateFile(const std::string& path, long long maxBytes, std::string* why);
+
+}  // namespace eng

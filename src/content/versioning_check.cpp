@@ -1,3 +1,5 @@
+#include <map>
+
 #include "content/bool_text.h"
 #include "content/download_feedback.h"
 #include "content/download_manager.h"
@@ -10,7 +12,6 @@
 namespace aed {
 namespace {
 
-constexpr const char* kVersionFile = "version.txt";
 // The file lists names and numbers: a body past this is not one, and an
 // endless one must not grow the application without bound.
 constexpr long long kMostVersionFileBytes = 1024 * 1024;
@@ -18,7 +19,7 @@ constexpr long long kMostVersionFileBytes = 1024 * 1024;
 }  // namespace
 
 eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
-  versionPath = StorageFolder() + "/" + kVersionFile;
+  versionPath = StorageFolder() + "/" + kVersionFileName;
   if (eng::FileExists(versionPath)) {
     ParseResult<Versioning> local = Versioning::Create(eng::ReadTextFile(versionPath));
     if (local) {
@@ -33,7 +34,7 @@ eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
   // Kept in memory until it reads: a failed or broken answer never replaces the stored copy.
   eng::HttpOptions options(timeouts.version);
   options.maxBodyBytes = kMostVersionFileBytes;
-  std::shared_ptr<eng::HttpRequest> request = engine().http().Get(serverUrl + kVersionFile, options);
+  std::shared_ptr<eng::HttpRequest> request = engine().http().Get(serverUrl + kVersionFileName, options);
   // Captured by reference: GCC 12 destroys the temporaries of a co_await
   // expression twice, so they must own nothing.
   co_await eng::Until([&request] { return request->IsDone(); });
@@ -66,15 +67,26 @@ eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
 }
 
 void DownloadManager::DeleteStaleFiles() {
-  const std::string folder = StorageFolder() + "/";
+  // Only what the database stores may go: the version file, the records or
+  // the preferences are never the server's to delete, whatever a line names.
+  std::map<std::string, std::string> databaseFiles;
+  for (const VideoDataToSelect& v : DBvideo)
+    for (const std::string* name : {&v.bundleName_url, &v.videoName_url, &v.bookmarkname_url, &v.bookPOIName_url})
+      if (std::string path = LocalPath(*name); !path.empty())
+        databaseFiles.emplace(NormalStoreName(TrimStoreNameEnd(*name)), std::move(path));
   for (const aed::FileVersion& entry : FileVersion->filesVersion) {
     if (entry.isCorrectVersion) continue;
-    if (!IsInsideStore(entry.fileName) || entry.fileName == kVersionFile) {
+    if (!IsInsideStore(entry.fileName)) {
       eng::Log::Warn("Version file entry ignored, it is not a file of the storage folder: \"" + entry.fileName + "\"");
       continue;
     }
-    const std::string path = folder + entry.fileName;
-    if (eng::FileExists(path) && eng::DeleteFile(path)) eng::Log::Info("VERSION: removed " + entry.fileName);
+    const auto stored = databaseFiles.find(NormalStoreName(entry.fileName));
+    if (stored == databaseFiles.end()) {
+      eng::Log::Info("Version file entry ignored, the video database names no such file: \"" + entry.fileName + "\"");
+      continue;
+    }
+    if (eng::FileExists(stored->second) && eng::DeleteFile(stored->second))
+      eng::Log::Info("VERSION: removed " + entry.fileName);
   }
 }
 

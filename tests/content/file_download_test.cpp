@@ -1,4 +1,5 @@
 #include "download_fixture.h"
+#include "support/folder_syncs.h"
 
 namespace aed::dltest {
 namespace {
@@ -46,6 +47,27 @@ TEST_F(FileDownloadTest, StoresTheThreeFilesWithWholeNumberProgress) {
     EXPECT_TRUE(log.Contains(std::string("NET:WEB REQUEST DISPOSED (") + tag + ")")) << tag;
   }
   EXPECT_EQ(log.Count("API-Succes RESULT : True"), 1);  // the video's only
+}
+
+// Renamed into place and then flushed into the storage folder (itself
+// flushed into the data folder when made): a power cut after the download
+// keeps the files, not only their bytes. Archives too.
+TEST_F(FileDownloadTest, TheStoredFilesNamesAreFlushedToDiskAfterTheirRename) {
+  testsupport::FolderSyncs syncs;
+  ServeEntry(Pattern(64 * 1024));
+  StartDownload();
+  ASSERT_TRUE(RunDownload());
+  ASSERT_EQ(completed, 1);
+  for (const std::string& name : {entry().videoName_url, entry().bookmarkname_url, entry().bookPOIName_url})
+    EXPECT_TRUE(syncs.Flushed(Stored(name))) << name;
+  EXPECT_TRUE(syncs.Flushed(dataDir.At("videos")));
+
+  main->UseBundleSys = true;
+  Serve("android/" + entry().bundleName_url, {MakeArchive()});
+  StartDownload();
+  ASSERT_TRUE(RunDownload());
+  ASSERT_EQ(completed, 2);
+  EXPECT_TRUE(syncs.Flushed(Stored(entry().bundleName_url)));
 }
 
 // A failed request shows the no-connection pop-up with its file's code; the

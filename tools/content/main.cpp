@@ -19,7 +19,7 @@ constexpr const char* kUsage =
     "                                       serve DIR over HTTP (GET, HEAD, ranges); 127.0.0.1:8360 by\n"
     "                                       default, --port 0 takes a free port; --rate-limit sends each\n"
     "                                       answer at no more than KIB KiB/s (to try slow networks)\n"
-    "  sample OUT [--duration S] [--only SCENARIO_DAE_LANG] [--jobs N] [--force] [--list]\n"
+    "  sample OUT [--duration S] [--only SCENARIO_DAE_LANG[,...]] [--jobs N] [--force] [--list]\n"
     "                                       make the sample videos, texts, archives and version.txt\n"
     "  pack DIR STEM [--out FILE]           zip STEM.mp4, its _low.mp4, STEM_bookmarks.txt and\n"
     "                                       STEM_poi.txt from DIR (default DIR/android/STEM.zip)\n"

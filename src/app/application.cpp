@@ -106,10 +106,9 @@ std::optional<eng::Paths> ClaimDataFolder(const Options& o, const AppConfig& con
     *status = kDataFolderInUse;
     return std::nullopt;
   }
-  if (!lock->Held()) {
-    Complain("cannot claim the data folder: " + lock->Error());
-    return std::nullopt;
-  }
+  // A folder that takes no lock (read-only and new, a file system without
+  // locks) still serves what it holds: the run goes on unclaimed.
+  if (!lock->Held()) Complain("cannot claim the data folder for this run alone (" + lock->Error() + "); it goes on");
   if (std::string why = CheckStorageFolder(paths.persistentDataPath, config.storagePathFolderName); !why.empty()) {
     Complain(ConfigPath(o) + ": \"storagePathFolderName\": " + why);
     return std::nullopt;

@@ -23,7 +23,9 @@ long ReadPid(int fd) {
 }  // namespace
 
 InstanceLock::InstanceLock(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A folder that cannot be written may still hold the file: a lock needs no writing.
+  if (fd < 0 && (errno == EROFS || errno == EACCES)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error_ = "cannot open " + path + ": " + ErrnoText(errno);
     return;

@@ -15,6 +15,7 @@ class InstanceLock {
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
+  // Held, also on a file it could only open to read (its process id then unwritten).
   bool Held() const { return fd_ >= 0; }
   // Not held because another process holds it (else Error() says why).
   bool HeldElsewhere() const { return heldElsewhere_; }

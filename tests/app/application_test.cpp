@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "support/process.h"
+#include "support/read_only_folder.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -135,6 +136,16 @@ TEST_F(ApplicationTest, AStorageFolderLeadingToTheDataFolderOrOutOfItIsRefused) 
   fs::create_directories(dir / "data" / "real-videos");
   EXPECT_EQ(Script("frames 1\n"), 0) << err;  // a link to a folder inside it is fine
   EXPECT_TRUE(fs::exists(dir / "data" / "prefs.json"));
+}
+
+// A data folder that cannot be written (nor hold a new lock file) still
+// serves what it holds: the run says it is not claimed and goes on.
+TEST_F(ApplicationTest, AReadOnlyDataFolderRunsUnclaimed) {
+  std::filesystem::create_directories(dir / "data");
+  testsupport::ReadOnlyFolder readOnly((dir / "data").string());
+  if (!readOnly.Ok()) GTEST_SKIP() << "cannot make a folder read-only here";
+  EXPECT_EQ(Script("frames 2\n"), 0) << err;
+  EXPECT_NE(err.find("cannot claim the data folder for this run alone"), std::string::npos) << err;
 }
 
 TEST_F(ApplicationTest, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {

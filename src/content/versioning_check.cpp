@@ -12,6 +12,7 @@
 namespace aed {
 namespace {
 
+constexpr const char* kVersionFile = kVersionFileName;
 // The file lists names and numbers: a body past this is not one, and an
 // endless one must not grow the application without bound.
 constexpr long long kMostVersionFileBytes = 1024 * 1024;
@@ -19,7 +20,7 @@ constexpr long long kMostVersionFileBytes = 1024 * 1024;
 }  // namespace
 
 eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
-  versionPath = StorageFolder() + "/" + kVersionFileName;
+  versionPath = StorageFolder() + "/" + kVersionFile;
   if (eng::FileExists(versionPath)) {
     ParseResult<Versioning> local = Versioning::Create(eng::ReadTextFile(versionPath));
     if (local) {
@@ -34,7 +35,7 @@ eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
   // Kept in memory until it reads: a failed or broken answer never replaces the stored copy.
   eng::HttpOptions options(timeouts.version);
   options.maxBodyBytes = kMostVersionFileBytes;
-  std::shared_ptr<eng::HttpRequest> request = engine().http().Get(serverUrl + kVersionFileName, options);
+  std::shared_ptr<eng::HttpRequest> request = engine().http().Get(serverUrl + kVersionFile, options);
   // Captured by reference: GCC 12 destroys the temporaries of a co_await
   // expression twice, so they must own nothing.
   co_await eng::Until([&request] { return request->IsDone(); });

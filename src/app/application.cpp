@@ -19,6 +19,7 @@
 #include "engine/device_options.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/instance_lock.h"
 #include "engine/log.h"
 #include "engine/xr_session.h"
 #include "records/history_completion.h"
@@ -30,6 +31,8 @@ namespace aed {
 namespace {
 
 constexpr int kBadInput = 2;
+// Another instance runs on the same data folder.
+constexpr int kDataFolderInUse = 3;
 
 void Complain(const std::string& message) { std::fprintf(stderr, "aed360: %s\n", message.c_str()); }
 
@@ -84,18 +87,43 @@ eng::DeviceOptions DeviceOptionsOf(const Options& o) {
   return d;
 }
 
-// Folders and back ends of the run (the window's or the headless ones), with
-// the command line's device answers on top of either; false (reported) when
-// the data folder cannot be made.
-bool SetUpEngine(eng::Engine& engine, const Options& o, const AppConfig& config,
-                 std::unique_ptr<plat::DesktopWindow>* window) {
+// The data folder of the run, made when missing, claimed for this instance
+// and checked to hold the storage folder; nullopt (reported) with the exit
+// status in *status when it cannot be used.
+std::optional<eng::Paths> ClaimDataFolder(const Options& o, const AppConfig& config,
+                                          std::optional<eng::InstanceLock>& lock, int* status) {
   const eng::Paths paths = plat::ResolvePaths(o.dataDir, InstalledDataFolders().assets);
-  engine.persistentDataPath = paths.persistentDataPath;
-  engine.readOnlyDataPath = paths.readOnlyDataPath;
+  *status = kBadInput;
   if (!eng::CreateDirectories(paths.persistentDataPath)) {
     Complain("cannot create the data folder " + paths.persistentDataPath);
-    return false;
+    return std::nullopt;
   }
+  // Two instances on one folder would delete each other's downloads and each
+  // make a learner of its own: the second one leaves it to the first.
+  lock.emplace(eng::JoinPath(paths.persistentDataPath, kInstanceLockName));
+  if (lock->HeldElsewhere()) {
+    const std::string holder = lock->HolderPid() > 0 ? " (process " + std::to_string(lock->HolderPid()) + ")" : "";
+    Complain("the data folder " + paths.persistentDataPath + " is in use by another aed360" + holder +
+             "; close it first, or give this one another folder with --data-dir DIR");
+    *status = kDataFolderInUse;
+    return std::nullopt;
+  }
+  // A folder that takes no lock (read-only and new, a file system without
+  // locks) still serves what it holds: the run goes on unclaimed.
+  if (!lock->Held()) Complain("cannot claim the data folder for this run alone (" + lock->Error() + "); it goes on");
+  if (std::string why = CheckStorageFolder(paths.persistentDataPath, config.storagePathFolderName); !why.empty()) {
+    Complain(ConfigPath(o) + ": \"storagePathFolderName\": " + why);
+    return std::nullopt;
+  }
+  return paths;
+}
+
+// Back ends of the run (the window's or the headless ones), with the command
+// line's device answers on top of either.
+void SetUpEngine(eng::Engine& engine, const Options& o, const AppConfig& config, const eng::Paths& paths,
+                 std::unique_ptr<plat::DesktopWindow>* window) {
+  engine.persistentDataPath = paths.persistentDataPath;
+  engine.readOnlyDataPath = paths.readOnlyDataPath;
   plat::BackEndSetup setup{paths.prefsFile, eng::JoinPath(paths.readOnlyDataPath, "Sounds"), config.serverUrl};
   setup.mouseGyroscope = o.gyroMouse;
   setup.viewerProfile = config.viewerProfile;
@@ -105,7 +133,6 @@ bool SetUpEngine(eng::Engine& engine, const Options& o, const AppConfig& config,
   else
     *window = plat::InstallDesktop(engine, setup);
   engine.OverrideDevice(DeviceOptionsOf(o));
-  return true;
 }
 
 int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& o,
@@ -150,9 +177,14 @@ int Run(const Options& o) {
   if (std::string warning = CredentialsInTheClearWarning(config->records); !warning.empty()) eng::Log::Warn(warning);
   if (!config->records.credentialsError.empty())
     eng::Log::Error("Training records are not sent: " + config->records.credentialsError);
+  // Held until the engine and everything it wrote are gone.
+  std::optional<eng::InstanceLock> lock;
+  int refused = 0;
+  const std::optional<eng::Paths> paths = ClaimDataFolder(o, *config, lock, &refused);
+  if (!paths) return refused;
   eng::Engine engine;
   std::unique_ptr<plat::DesktopWindow> window;
-  if (!SetUpEngine(engine, o, *config, &window)) return kBadInput;
+  SetUpEngine(engine, o, *config, *paths, &window);
   CompleteHistory(engine.persistentDataPath);
   RegisterScenes(engine, *config);
   if (engine.scenes().Count() == 0) {

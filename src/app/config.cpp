@@ -1,11 +1,14 @@
 #include "app/config.h"
 
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "app/data_folders.h"
+#include "content/store_names.h"
 #include "content/video_data_to_select.h"
 #include "core/enums.h"
 #include "engine/files.h"
@@ -124,7 +127,9 @@ RecordsConfig ReadRecords(const json& item) {
   return r;
 }
 
-// The folder is joined to the private data folder: it must stay inside it.
+// The folder is joined to the private data folder: it must be a folder of
+// its own inside it, since what the server's version file names there may be
+// deleted, and the data folder also holds the application's own files.
 void CheckFolderName(const std::string& name) {
   if (name.empty()) Fail("", "\"storagePathFolderName\" must not be empty");
   // A path ends at a NUL for the system: the folder used would not be the one checked.
@@ -134,6 +139,23 @@ void CheckFolderName(const std::string& name) {
   std::stringstream parts(name);
   for (std::string part; std::getline(parts, part, '/');)
     if (part == "..") Fail("", "\"storagePathFolderName\" must not contain \"..\"");
+  const std::filesystem::path folder = std::filesystem::path(name).lexically_normal();
+  if (folder.empty() || folder == ".")
+    Fail("", "\"storagePathFolderName\" must name a folder of its own inside the data folder, not the data folder "
+             "itself (\"" + name + "\")");
+  const std::string first = folder.begin()->string();
+  for (const char* own : kApplicationsOwnNames)
+    if (first == own)
+      Fail("", "\"storagePathFolderName\" must not be \"" + first + "\", which the application keeps its own files in");
+}
+
+// A stored file's name stays inside the storage folder and is not the version
+// file, which the version check writes there.
+void CheckStoredName(const std::string& name, const char* key, const std::string& where) {
+  if (!IsInsideStore(TrimStoreNameEnd(name)))
+    Fail(where, std::string("\"") + key + "\" must be a relative name inside the storage folder without \"..\"");
+  if (NormalStoreName(TrimStoreNameEnd(name)) == kVersionFileName)
+    Fail(where, std::string("\"") + key + "\" must not be \"" + kVersionFileName + "\", the version file's name");
 }
 
 // The low-quality copy is asked for by a name formed from the video's; a file
@@ -167,6 +189,7 @@ VideoEntryConfig ReadEntry(const json& item, size_t index) {
     ReadString(item, key, where, *out);
     if (out->empty()) Fail(where, std::string("\"") + key + "\" must not be empty");
   }
+  for (const auto& [key, out] : std::span(fields).first(4)) CheckStoredName(*out, key, where);  // the file names
   CheckLowQualityName(item, e.videoName_url, where);
   if (!ParseScenarioT(e.scenario) || *ParseScenarioT(e.scenario) == ScenarioT::none)
     Fail(where, "unknown scenario \"" + e.scenario + "\"");

@@ -35,4 +35,17 @@ DataFolders FindDataFolders(const std::string& programFolder) {
 
 DataFolders InstalledDataFolders() { return FindDataFolders(plat::ProgramFolder()); }
 
+std::string CheckStorageFolder(const std::string& dataFolder, const std::string& storageName) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path data = fs::canonical(dataFolder, ec);
+  if (ec) return "cannot resolve the data folder " + dataFolder + ": " + ec.message();
+  const fs::path storage = fs::weakly_canonical(data / storageName, ec);
+  if (ec) return "cannot resolve the storage folder " + (data / storageName).string() + ": " + ec.message();
+  if (storage == data || !IsInside(storage, data))
+    return "the storage folder \"" + storageName + "\" leads to " + storage.string() +
+           ", not to a folder of its own inside the data folder " + data.string();
+  return {};
+}
+
 }  // namespace aed

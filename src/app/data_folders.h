@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 namespace aed {
@@ -10,6 +11,13 @@ struct DataFolders {
   std::string configFile;
 };
 
+// The lock file of the persistent data folder, held by the one instance that
+// runs on it.
+inline constexpr const char* kInstanceLockName = "aed360.lock";
+// What the application keeps of its own in the persistent data folder: the
+// storage folder of the videos must be none of them.
+inline constexpr std::array<const char*, 3> kApplicationsOwnNames = {"records", "prefs.json", kInstanceLockName};
+
 // An installed program finds them beside itself, in `installedData` relative
 // to its own folder (bin/../share/aed360). A program of the build folder,
 // which has no such folder, uses the source tree's. Anywhere else the
@@ -20,5 +28,10 @@ DataFolders FindDataFolders(const std::string& programFolder);
 
 // FindDataFolders for the running program.
 DataFolders InstalledDataFolders();
+
+// Empty when the storage folder `storageName` of the existing data folder
+// `dataFolder`, links followed, is a folder inside it and not the data folder
+// itself; otherwise one line saying where it leads.
+std::string CheckStorageFolder(const std::string& dataFolder, const std::string& storageName);
 
 }  // namespace aed

@@ -311,7 +311,8 @@ application opens its window.
   --headless              run without a window, driven by a script
   --script FILE           the script of the headless run
   --data-dir DIR          keep private data and prefs.json in DIR
-                          (default $XDG_DATA_HOME/aed360, prefs in $XDG_CONFIG_HOME/aed360)
+                          (default $XDG_DATA_HOME/aed360, prefs in $XDG_CONFIG_HOME/aed360);
+                          one application at a time: a second exits with 3
   --config FILE           configuration file (default: the installed aed360.json)
   --export-records FILE   write the training records of the data folder to FILE
                           as one JSON array of statements, then exit (opens no

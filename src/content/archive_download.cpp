@@ -31,6 +31,7 @@ eng::Routine DownloadManager::BundleDownload(VideoFilter filter, std::function<v
   co_await SizedDownload(url, localPath, bundleRequest, onDownLoadingUpdate, request);
   if (!request) co_return;
   if (EndedForLackOfSpace(*request, "<VIDEO>", request->Options().expectedBodyBytes)) co_return;
+  if (EndedForUnwritableStore(*request, "<VIDEO>", "Err:F1")) co_return;
 
   const long code = request->ResponseCode();
   if (request->Succeeded() || code == 200) {

@@ -17,6 +17,12 @@ void OpenNoSpacePopUp(const std::string& extraText) {
                              flow->currentPage(), true, ImageName::none);
 }
 
+void OpenUnwritableStorePopUp(const std::string& extraText) {
+  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get())
+    flow->OpenOneButtonPopUp("P_POPUP_STORAGE_TITLE", "P_POPUP_STORAGE_DESCRIPTION", extraText, nullptr,
+                             flow->currentPage(), true, ImageName::none);
+}
+
 void OpenNoVideoPopUp() {
   // Its text sends the trainee back to the menu: so does its OK.
   if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get())

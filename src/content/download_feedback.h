@@ -11,6 +11,8 @@ namespace aed {
 void OpenNoConnectionPopUp(const std::string& extraText, std::function<void()> onClickOk);
 // The error pop-up for too little free space, over the current page.
 void OpenNoSpacePopUp(const std::string& extraText);
+// The error pop-up for a data folder that cannot be written, over the current page.
+void OpenUnwritableStorePopUp(const std::string& extraText);
 // The error pop-up for a selection the database cannot serve.
 void OpenNoVideoPopUp();
 

@@ -223,6 +223,15 @@ bool DownloadManager::EndedForLackOfSpace(const eng::HttpRequest& request, const
   return true;
 }
 
+bool DownloadManager::EndedForUnwritableStore(const eng::HttpRequest& request, const char* tag, const char* code) {
+  if (request.Failure() != eng::HttpFailure::Storage) return false;
+  eng::Log::Error(std::string("NET:") + tag + " the data folder cannot be written: " + request.Error());
+  // Not the connection's fault: nothing is kept, the trainee is told what is.
+  MainManager::AbortCurrentDownload();
+  OpenUnwritableStorePopUp(code);
+  return true;
+}
+
 void DownloadManager::ReportRequestFailure(const eng::HttpRequest& request, const std::string& prefix) {
   eng::Ref<DownloadManager> self(this);
   OpenNoConnectionPopUp(prefix + std::to_string(request.ResponseCode()), [self] {

@@ -119,6 +119,9 @@ class DownloadManager : public eng::Component {
   // A file that could not be written for lack of space ends the download
   // (its files removed) with the space pop-up; false for any other outcome.
   bool EndedForLackOfSpace(const eng::HttpRequest& request, const char* tag, std::int64_t announcedBytes);
+  // Likewise a file that could not be written otherwise (a read-only or
+  // forbidden data folder): the store's pop-up with `code` ("Err:F1").
+  bool EndedForUnwritableStore(const eng::HttpRequest& request, const char* tag, const char* code);
   // The space pop-up's text for a file of that many megabytes.
   std::string SpaceNeeded(float fileMegabytes) const;
   void ReportRequestFailure(const eng::HttpRequest& request, const std::string& prefix);

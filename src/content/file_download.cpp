@@ -69,6 +69,8 @@ bool DownloadManager::HandleFileOutcome(StoredFile file, const eng::HttpRequest&
   const int index = static_cast<int>(file);
   const bool video = file == StoredFile::Video;
   if (EndedForLackOfSpace(request, Tag(index), arrived.videoBytes)) return false;
+  static const char* const kStoreCodes[] = {"Err:F1", "Err:F2", "Err:F3"};
+  if (EndedForUnwritableStore(request, Tag(index), kStoreCodes[index])) return false;
   if (request.Succeeded()) {
     if (video) eng::Log::Info(std::string("API-Succes RESULT : ") + TrueFalse(request.SinkFinished()));
     MarkArrived(file, arrived, onComplete);

@@ -1,5 +1,7 @@
 #include "content/store_names.h"
 
+#include <filesystem>
+
 namespace aed {
 
 std::string_view TrimStoreNameEnd(std::string_view name) {
@@ -17,6 +19,10 @@ bool IsInsideStore(std::string_view name) {
     start = end + 1;
   }
   return true;
+}
+
+std::string NormalStoreName(std::string_view name) {
+  return std::filesystem::path(name).lexically_normal().generic_string();
 }
 
 }  // namespace aed

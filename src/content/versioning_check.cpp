@@ -1,3 +1,5 @@
+#include <map>
+
 #include "content/bool_text.h"
 #include "content/download_feedback.h"
 #include "content/download_manager.h"
@@ -10,7 +12,7 @@
 namespace aed {
 namespace {
 
-constexpr const char* kVersionFile = "version.txt";
+constexpr const char* kVersionFile = kVersionFileName;
 // The file lists names and numbers: a body past this is not one, and an
 // endless one must not grow the application without bound.
 constexpr long long kMostVersionFileBytes = 1024 * 1024;
@@ -66,15 +68,26 @@ eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
 }
 
 void DownloadManager::DeleteStaleFiles() {
-  const std::string folder = StorageFolder() + "/";
+  // Only what the database stores may go: the version file, the records or
+  // the preferences are never the server's to delete, whatever a line names.
+  std::map<std::string, std::string> databaseFiles;
+  for (const VideoDataToSelect& v : DBvideo)
+    for (const std::string* name : {&v.bundleName_url, &v.videoName_url, &v.bookmarkname_url, &v.bookPOIName_url})
+      if (std::string path = LocalPath(*name); !path.empty())
+        databaseFiles.emplace(NormalStoreName(TrimStoreNameEnd(*name)), std::move(path));
   for (const aed::FileVersion& entry : FileVersion->filesVersion) {
     if (entry.isCorrectVersion) continue;
-    if (!IsInsideStore(entry.fileName) || entry.fileName == kVersionFile) {
+    if (!IsInsideStore(entry.fileName)) {
       eng::Log::Warn("Version file entry ignored, it is not a file of the storage folder: \"" + entry.fileName + "\"");
       continue;
     }
-    const std::string path = folder + entry.fileName;
-    if (eng::FileExists(path) && eng::DeleteFile(path)) eng::Log::Info("VERSION: removed " + entry.fileName);
+    const auto stored = databaseFiles.find(NormalStoreName(entry.fileName));
+    if (stored == databaseFiles.end()) {
+      eng::Log::Info("Version file entry ignored, the video database names no such file: \"" + entry.fileName + "\"");
+      continue;
+    }
+    if (eng::FileExists(stored->second) && eng::DeleteFile(stored->second))
+      eng::Log::Info("VERSION: removed " + entry.fileName);
   }
 }
 

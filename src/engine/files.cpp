@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 
@@ -38,13 +39,14 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-// The rename itself lives in the folder's entry list; flushing the folder makes
-// it survive a power cut. Best effort: not every file system allows it.
-void SyncDirectory(const fs::path& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+std::mutex& ObserverMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::function<void(const std::string&)>& Observer() {
+  static std::function<void(const std::string&)> observer;
+  return observer;
 }
 
 }  // namespace
@@ -61,9 +63,41 @@ bool DirectoryExists(const std::string& path) {
 
 bool CreateDirectories(const std::string& path) {
   if (path.empty()) return false;
+  if (DirectoryExists(path)) return true;
+  // Made one by one from the outermost missing one, each flushed into its parent.
+  std::vector<fs::path> missing;
   std::error_code ec;
-  fs::create_directories(path, ec);
+  for (fs::path p = fs::path(path).lexically_normal(); !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (!fs::create_directory(*it, ec) && !DirectoryExists(it->string())) return false;
+    const fs::path parent = it->parent_path();
+    SyncFolder(parent.empty() ? "." : parent.string());
+  }
   return DirectoryExists(path);
+}
+
+bool SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool synced = false;
+  if (fd >= 0) {
+    synced = ::fsync(fd) == 0;
+    ::close(fd);
+  }
+  std::function<void(const std::string&)> observer;
+  {
+    std::lock_guard<std::mutex> lock(ObserverMutex());
+    observer = Observer();
+  }
+  if (observer) observer(folder);
+  return synced;
+}
+
+void ObserveFolderSyncs(std::function<void(const std::string& folder)> observer) {
+  std::lock_guard<std::mutex> lock(ObserverMutex());
+  Observer() = std::move(observer);
 }
 
 std::optional<std::string> ReadTextFile(const std::string& path) {
@@ -110,7 +144,7 @@ bool AppendLineDurable(const std::string& path, const std::string& line, std::st
     SetError(error, "cannot write " + path + ": " + ErrnoText(err));
     return false;
   }
-  if (!existed) SyncDirectory(parent);
+  if (!existed) SyncFolder(parent.string());
   return true;
 }
 
@@ -151,7 +185,7 @@ bool WriteTextFileAtomic(const std::string& path, const std::string& text, std::
     SetError(error, "cannot rename " + tmp + " to " + path + ": " + ErrnoText(err));
     return false;
   }
-  SyncDirectory(parent);
+  SyncFolder(parent.string());
   return true;
 }
 
@@ -182,7 +216,10 @@ bool RenameFileNoReplace(const std::string& from, const std::string& to, bool* e
       rc = ::rename(from.c_str(), to.c_str());
     }
   }
-  if (rc == 0) return true;
+  if (rc == 0) {
+    SyncFolder(fs::path(to).parent_path().string());
+    return true;
+  }
   if (existed) *existed = errno == EEXIST;
   SetError(error, "cannot rename " + from + " to " + to + ": " + ErrnoText(errno));
   return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,8 +10,17 @@ namespace eng {
 
 bool FileExists(const std::string& path);       // a regular file (symlinks followed)
 bool DirectoryExists(const std::string& path);
-// True when the folder exists afterwards (also when it already did).
+// True when the folder exists afterwards (also when it already did). Each
+// folder made is flushed into its parent's entries, so a power cut keeps it.
 bool CreateDirectories(const std::string& path);
+
+// Flushes the folder's entry list to disk: a name a rename or a new file put
+// there survives a power cut only then. Best effort (not every file system
+// allows it); false when it did not happen.
+bool SyncFolder(const std::string& folder);
+// Told the folder after every SyncFolder, on the thread that flushed it; for
+// tests that check a name was flushed after it was made. Empty: no one.
+void ObserveFolderSyncs(std::function<void(const std::string& folder)> observer);
 
 std::optional<std::string> ReadTextFile(const std::string& path);
 // Bytes in the regular file; -1 when there is none. Allocates nothing: cheap
@@ -37,7 +47,8 @@ bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to, std::string* error = nullptr);
 
 // As RenameFile, but never replaces anything at `to`: an existing `to` fails
-// with *existed (when given) set, so the caller may try another name.
+// with *existed (when given) set, so the caller may try another name. The
+// new name is flushed into its folder.
 bool RenameFileNoReplace(const std::string& from, const std::string& to, bool* existed = nullptr,
                          std::string* error = nullptr);
 

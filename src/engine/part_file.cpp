@@ -80,9 +80,8 @@ PartFile::~PartFile() {
 }
 
 bool PartFile::OpenFile(int flags, std::string* error) {
-  std::error_code ec;
-  std::filesystem::path parent = std::filesystem::path(target_).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  const std::string parent = std::filesystem::path(target_).parent_path().string();
+  if (!parent.empty()) CreateDirectories(parent);
   fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
   if (fd_ < 0) return Failed("cannot write " + part_, errno, error);
   owned_ = true;
@@ -206,6 +205,8 @@ bool PartFile::Commit(std::string* error) {
   }
   owned_ = false;
   ::unlink(meta_.c_str());
+  // The data is on disk; the new name is only once its folder is.
+  SyncFolder(std::filesystem::path(target_).parent_path().string());
   return true;
 }
 

@@ -72,7 +72,8 @@ class PartFile {
 
   // Flushes the data to disk and closes the file; blocks until the disk has it.
   bool Flush(std::string* error);
-  // After Flush: renames the ".part" over the target and drops the validator.
+  // After Flush: renames the ".part" over the target, flushes the target's
+  // folder so that the new name survives a power cut, and drops the validator.
   // On failure the ".part" is removed, the target untouched, *error says why.
   bool Commit(std::string* error);
   // Closes and leaves the ".part" and its validator for a later resume.

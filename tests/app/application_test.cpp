@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "support/process.h"
+#include "support/read_only_folder.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -112,6 +113,39 @@ TEST_F(ApplicationTest, TheTerminalShowsProblemsUnlessDebugIsOnWhileTheLogFileHa
 
   ASSERT_EQ(Script("frames 3\n", {"--debug", "on"}), 0) << err;
   EXPECT_NE(err.find("INFO: GYROSCOPE DEBUG"), std::string::npos) << err;
+}
+
+// A storage folder that a link leads back to the data folder itself, or out
+// of it, would hand the application's own files to the version check: the
+// run refuses to start and touches nothing.
+TEST_F(ApplicationTest, AStorageFolderLeadingToTheDataFolderOrOutOfItIsRefused) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir / "data");
+  fs::create_directories(dir / "elsewhere");
+  for (const char* target : {".", "../elsewhere"}) {
+    SCOPED_TRACE(target);
+    fs::remove(dir / "data" / "videos");
+    fs::create_directory_symlink(target, dir / "data" / "videos");
+    EXPECT_EQ(Script("frames 1\n"), 2);
+    EXPECT_NE(err.find("\"storagePathFolderName\": the storage folder \"videos\" leads to"), std::string::npos) << err;
+    EXPECT_NE(err.find("not to a folder of its own inside the data folder"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "data" / "prefs.json"));
+  }
+  fs::remove(dir / "data" / "videos");
+  fs::create_directory_symlink(fs::absolute(dir / "data" / "real-videos"), dir / "data" / "videos");
+  fs::create_directories(dir / "data" / "real-videos");
+  EXPECT_EQ(Script("frames 1\n"), 0) << err;  // a link to a folder inside it is fine
+  EXPECT_TRUE(fs::exists(dir / "data" / "prefs.json"));
+}
+
+// A data folder that cannot be written (nor hold a new lock file) still
+// serves what it holds: the run says it is not claimed and goes on.
+TEST_F(ApplicationTest, AReadOnlyDataFolderRunsUnclaimed) {
+  std::filesystem::create_directories(dir / "data");
+  testsupport::ReadOnlyFolder readOnly((dir / "data").string());
+  if (!readOnly.Ok()) GTEST_SKIP() << "cannot make a folder read-only here";
+  EXPECT_EQ(Script("frames 2\n"), 0) << err;
+  EXPECT_NE(err.find("cannot claim the data folder for this run alone"), std::string::npos) << err;
 }
 
 TEST_F(ApplicationTest, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {

@@ -89,13 +89,14 @@ class DriverTest : public ::testing::Test {
     toggle = engine.CreateObject("toggle", canvas)->AddComponent<eng::UiToggle>();
   }
   // Runs a script; the exit status of the driver (parse errors: 2).
-  int Run(const std::string& text) {
+  int Run(const std::string& text, double frameDt = 1.0 / 60.0) {
     ParsedScript s = ParseScript(text);
     if (s.error) {
       err << "line " << s.error->line << ": " << s.error->message;
       return 2;
     }
     DriverSettings settings;
+    settings.frameDt = frameDt;
     settings.storageFolderName = "videos";
     settings.scriptName = "t.script";
     Driver d(engine, log, settings, out, err);
@@ -184,6 +185,19 @@ TEST_F(DriverTest, RunAndFramesAdvanceTheVirtualClock) {
   ASSERT_EQ(Run("run 1\nframes 3\nrun 0\n"), 0);
   EXPECT_EQ(engine.frameCount(), 63u);
   EXPECT_NEAR(engine.time(), 63.0 / 60.0, 1e-9);
+}
+
+// A run longer than any frame count fails instead of passing at once; a
+// script can only ask for it with a tiny frame step.
+TEST_F(DriverTest, ARunOfMoreFramesThanCanBeSteppedFails) {
+  EXPECT_EQ(Run("run 1e308\n"), 2);
+  EXPECT_EQ(engine.frameCount(), 0u);
+  EXPECT_EQ(Run("run 1\n", 1e-300), 1);
+  EXPECT_NE(err.str().find("t.script:1: failed: run 1 (cannot run 1 s at 1e-300 s a frame: more frames than a run "
+                           "steps)"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(engine.frameCount(), 0u);
 }
 
 TEST_F(DriverTest, UntilWaitsFrameByFrameAndTimesOut) {

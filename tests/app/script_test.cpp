@@ -186,7 +186,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"expect records answered\n", 1, "usage: expect records VERB COUNT"},
         BadScript{"expect records answered -1\n", 1, "whole number of 0 or more"},
         BadScript{"expect record 0 verb.id \"x\"\n", 1, "other than 0"},
-        BadScript{"expect record 1 verb.id x\n", 1, "the text must be in double quotes"}));
+        BadScript{"expect record 1 verb.id x\n", 1, "the text must be in double quotes"},
+        // Numbers past what a step can do: no cast may make them pass at once.
+        BadScript{"run 1e308\n", 1, "the seconds must be at most 86400 (a day), not \"1e308\""},
+        BadScript{"run 86401\n", 1, "at most 86400"},
+        BadScript{"until page Empty 1e300\n", 1, "the time-out must be at most 86400"},
+        BadScript{"video-seek 1e20\n", 1, "the seconds must be at most 86400"},
+        BadScript{"swipe 1e300 0\n", 1, "DX must be from -100000 to 100000 pixels"},
+        BadScript{"swipe 0 -1e39\n", 1, "DY must be from -100000 to 100000 pixels"},
+        BadScript{"expect scroll a 2\n", 1, "the position must be from 0 (the bottom) to 1 (the top)"},
+        BadScript{"frames 99999999999999999999\n", 1, "whole number"}));
 
 }  // namespace
 }  // namespace aed::driver

@@ -1,4 +1,6 @@
 #include "download_fixture.h"
+#include "support/folder_syncs.h"
+#include "support/read_only_folder.h"
 
 namespace aed::dltest {
 namespace {
@@ -46,6 +48,27 @@ TEST_F(FileDownloadTest, StoresTheThreeFilesWithWholeNumberProgress) {
     EXPECT_TRUE(log.Contains(std::string("NET:WEB REQUEST DISPOSED (") + tag + ")")) << tag;
   }
   EXPECT_EQ(log.Count("API-Succes RESULT : True"), 1);  // the video's only
+}
+
+// Renamed into place and then flushed into the storage folder (itself
+// flushed into the data folder when made): a power cut after the download
+// keeps the files, not only their bytes. Archives too.
+TEST_F(FileDownloadTest, TheStoredFilesNamesAreFlushedToDiskAfterTheirRename) {
+  testsupport::FolderSyncs syncs;
+  ServeEntry(Pattern(64 * 1024));
+  StartDownload();
+  ASSERT_TRUE(RunDownload());
+  ASSERT_EQ(completed, 1);
+  for (const std::string& name : {entry().videoName_url, entry().bookmarkname_url, entry().bookPOIName_url})
+    EXPECT_TRUE(syncs.Flushed(Stored(name))) << name;
+  EXPECT_TRUE(syncs.Flushed(dataDir.At("videos")));
+
+  main->UseBundleSys = true;
+  Serve("android/" + entry().bundleName_url, {MakeArchive()});
+  StartDownload();
+  ASSERT_TRUE(RunDownload());
+  ASSERT_EQ(completed, 2);
+  EXPECT_TRUE(syncs.Flushed(Stored(entry().bundleName_url)));
 }
 
 // A failed request shows the no-connection pop-up with its file's code; the
@@ -336,6 +359,49 @@ TEST_F(FileDownloadTest, AFullDiskDuringTheDownloadShowsTheSpacePopUp) {
     EXPECT_EQ(StoreContents(), std::vector<std::string>{});
     EXPECT_EQ(completed + failed, 0);
     popup->OnClickOk();
+  }
+}
+
+// A data folder that cannot be written is no connection problem: the
+// store's own pop-up with its file's code, in either language, and nothing
+// of the entry is kept.
+TEST_F(FileDownloadTest, AReadOnlyDataFolderShowsTheStoresPopUpNotTheConnections) {
+  enum class Lock { DataFolder, StorageFolder, BookmarkInTheWay };
+  struct Case {
+    const char* name;
+    bool archive;
+    Lock lock;
+    const char* code;
+  };
+  const Case cases[] = {{"video, no storage folder yet", false, Lock::DataFolder, "Err:F1"},
+                        {"archive", true, Lock::StorageFolder, "Err:F1"},
+                        {"bookmark file", false, Lock::BookmarkInTheWay, "Err:F2"}};
+  ServeEntry(Pattern(64 * 1024));
+  Serve("android/" + entry().bundleName_url, {MakeArchive()});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main->UseBundleSys = c.archive;
+    fs::remove_all(Stored(""));
+    if (c.lock != Lock::DataFolder) fs::create_directories(Stored(""));
+    // A folder where the bookmark file's ".part" goes: the video stores, the bookmark file cannot.
+    if (c.lock == Lock::BookmarkInTheWay) fs::create_directories(Stored(entry().bookmarkname_url + ".part"));
+    std::optional<testsupport::ReadOnlyFolder> readOnly;
+    if (c.lock != Lock::BookmarkInTheWay) {
+      readOnly.emplace(c.lock == Lock::DataFolder ? dataDir.path().string() : Stored(""));
+      if (!readOnly->Ok()) GTEST_SKIP() << "cannot make a folder read-only here";
+    }
+    log.Clear();
+    StartDownload();
+    ASSERT_TRUE(RunDownload());
+    ASSERT_TRUE(PopUpOpen());
+    EXPECT_EQ(PopUpTitle(), "P_POPUP_STORAGE_TITLE");
+    EXPECT_EQ(PopUpDescription(), std::string("P_POPUP_STORAGE_DESCRIPTION\n  (") + c.code + ")");
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "the data folder cannot be written"));
+    EXPECT_FALSE(main->IsDownloading);
+    EXPECT_EQ(completed + failed, 0);
+    EXPECT_FALSE(fs::exists(Stored(entry().videoName_url)));
+    popup->OnClickOk();
+    readOnly.reset();
   }
 }
 

@@ -58,6 +58,11 @@ class VersionCheckTest : public DownloadFixture {
 };
 
 TEST_F(VersionCheckTest, DeletesChangedAndUnlistedFilesButNothingOutsideTheStore) {
+  VideoDataToSelect other = entry();
+  other.videoName_url = "a.mp4";
+  other.bookmarkname_url = "b.txt";
+  other.bookPOIName_url = "c.txt";
+  downloads->DBvideo.push_back(other);
   StoreFiles({"a.mp4", "b.txt", "c.txt", "unlisted.txt"});
   WriteFile(dataDir.At("prefs.json"), "{}");
   WriteFile(Stored("version.txt"), "a.mp4,1\nb.txt,2\nc.txt,1\n../prefs.json,1\n/etc/hostname,1\nversion.txt,1\n");
@@ -69,7 +74,7 @@ TEST_F(VersionCheckTest, DeletesChangedAndUnlistedFilesButNothingOutsideTheStore
   EXPECT_TRUE(fs::exists(dataDir.At("prefs.json")));
   EXPECT_EQ(ReadFile(Stored("version.txt")), published);
   EXPECT_EQ(downloads->versionPath, Stored("version.txt"));
-  for (const char* name : {"../prefs.json", "/etc/hostname", "version.txt"})
+  for (const char* name : {"../prefs.json", "/etc/hostname"})
     EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, std::string("Version file entry ignored, it is not a file of the "
                                                               "storage folder: \"") +
                                                       name + "\""))
@@ -77,6 +82,32 @@ TEST_F(VersionCheckTest, DeletesChangedAndUnlistedFilesButNothingOutsideTheStore
   EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "NET:SEND WEB REQUEST (<VER>)"));
   ASSERT_TRUE(downloads->toCompare);
   EXPECT_EQ(downloads->toCompare->filesVersion.size(), 3u);
+}
+
+// A storage folder that is the data folder itself (the configuration refuses
+// it; an older one may hold it) and lines that spell the files their own way:
+// only the database's files go, never the version file, records or preferences.
+TEST_F(VersionCheckTest, DeletesOnlyTheDatabasesFilesHoweverALineSpellsItsName) {
+  downloads->storagePathFolderName = ".";
+  const std::vector<std::string> own = {"records/history.jsonl", "records/outbox.jsonl", "prefs.json"};
+  for (const std::string& name : own) WriteFile(dataDir.At(name), "kept");
+  WriteFile(dataDir.At(entry().videoName_url), "old video");
+  WriteFile(dataDir.At(entry().bookmarkname_url), "marks");
+  WriteFile(dataDir.At("version.txt"), "records/history.jsonl,1\nrecords/outbox.jsonl,1\nprefs.json,1\n"
+                                      "./version.txt,1\n.//version.txt,1\nversion.txt,1\n./zoll_en.mp4,1\n"
+                                      "zoll_en_bookmarks.txt,1\n");
+  const std::string published = "zoll_en.mp4,2\nzoll_en_bookmarks.txt,1\n";
+  Serve("version.txt", {published});
+  ASSERT_TRUE(RunCheck());
+
+  for (const std::string& name : own) EXPECT_EQ(ReadFile(dataDir.At(name)), "kept") << name;
+  EXPECT_EQ(ReadFile(dataDir.At("version.txt")), published);
+  EXPECT_FALSE(fs::exists(dataDir.At(entry().videoName_url)));
+  EXPECT_TRUE(fs::exists(dataDir.At(entry().bookmarkname_url)));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "VERSION: removed ./zoll_en.mp4"));
+  EXPECT_FALSE(log.Contains("VERSION: removed records"));
+  EXPECT_FALSE(log.Contains("VERSION: removed prefs.json"));
+  EXPECT_FALSE(log.Contains("VERSION: removed ./version.txt"));
 }
 
 TEST_F(VersionCheckTest, AFirstRunStoresTheServersCopyAndDeletesNothing) {
@@ -132,16 +163,16 @@ TEST_F(VersionCheckTest, AFailedCheckClearsTheDownloadFlagOnlyWhenNoDownloadRuns
 }
 
 TEST_F(VersionCheckTest, AnUnreadableStoredCopyIsReplacedSoLaterChecksWork) {
-  StoreFiles({"a.mp4"});
-  WriteFile(Stored("version.txt"), "a.mp4,one\n");
-  Serve("version.txt", {"a.mp4,2\n"});
+  StoreFiles({"zoll_en.mp4"});
+  WriteFile(Stored("version.txt"), "zoll_en.mp4,one\n");
+  Serve("version.txt", {"zoll_en.mp4,2\n"});
   ASSERT_TRUE(RunCheck());
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "The stored version file cannot be read"));
-  EXPECT_TRUE(fs::exists(Stored("a.mp4")));
-  EXPECT_EQ(ReadFile(Stored("version.txt")), "a.mp4,2\n");
-  Serve("version.txt", {"a.mp4,3\n"});
+  EXPECT_TRUE(fs::exists(Stored("zoll_en.mp4")));
+  EXPECT_EQ(ReadFile(Stored("version.txt")), "zoll_en.mp4,2\n");
+  Serve("version.txt", {"zoll_en.mp4,3\n"});
   ASSERT_TRUE(RunCheck());
-  EXPECT_FALSE(fs::exists(Stored("a.mp4")));
+  EXPECT_FALSE(fs::exists(Stored("zoll_en.mp4")));
 }
 
 // The start-up schedule: due when the whole time since the last successful

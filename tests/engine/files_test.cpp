@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "engine/part_file.h"
+#include "support/folder_syncs.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +25,24 @@ TEST_F(FilesTest, AtomicWriteCreatesFoldersReplacesAndLeavesNoTemporary) {
   ASSERT_TRUE(eng::WriteTextFileAtomic(target, std::string("se\0cond", 7)));
   EXPECT_EQ(eng::ReadTextFile(target), std::string("se\0cond", 7));
   EXPECT_EQ(eng::ListFiles(dir.At("a/b")), std::vector<std::string>{"c.json"});
+}
+
+// A power cut keeps a name only once its folder was flushed after it was
+// made: every way the application stores a file, and every folder it makes.
+TEST_F(FilesTest, EveryNewNameIsFlushedIntoItsFolderAfterItIsMade) {
+  testsupport::FolderSyncs syncs;
+  ASSERT_TRUE(eng::WriteTextFileAtomic(dir.At("a/b/prefs.json"), "{}"));
+  ASSERT_TRUE(eng::AppendLineDurable(dir.At("records/history.jsonl"), "{}"));
+  ASSERT_TRUE(eng::RenameFileNoReplace(dir.At("a/b/prefs.json"), dir.At("a/b/prefs.json.bad")));
+  eng::PartFile video(dir.At("videos/v.mp4"));
+  std::string error;
+  ASSERT_TRUE(video.Open(&error) && video.Write("data", 4, &error) && video.Flush(&error) && video.Commit(&error))
+      << error;
+  ASSERT_TRUE(eng::CreateDirectories(dir.At("x/y/z")));
+  for (const char* name : {"a", "a/b", "a/b/prefs.json", "records", "records/history.jsonl", "a/b/prefs.json.bad",
+                           "videos", "videos/v.mp4", "x", "x/y", "x/y/z"})
+    EXPECT_TRUE(syncs.Flushed(dir.At(name))) << name;
+  EXPECT_FALSE(syncs.Flushed(dir.At("videos/v.mp4.part")));  // no flush caught the name in between
 }
 
 TEST_F(FilesTest, FailedAtomicWriteKeepsTheOldFileAndSaysWhy) {

@@ -354,7 +354,7 @@ TEST_F(TrainingRecordsTest, ThePasswordLeavesTheRunningProgramsEnvironment) {
          std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_TRUE(app.Running()) << work.Read("env.log");
-  const std::string environ = ReadFile("/proc/" + std::to_string(app.pid()) + "/environ");
+  const std::string environ = ReadFile("/proc/" + std::to_string(app.Pid()) + "/environ");
   EXPECT_NE(environ.find("AED360_TEST_MARK=still-here"), std::string::npos) << "not the program's environment";
   EXPECT_EQ(environ.find(kPassword), std::string::npos);
 }

@@ -52,7 +52,8 @@ class BackgroundProcess {
   void Kill();
   // True while it has not ended.
   bool Running();
-  pid_t pid() const { return pid_; }
+  // Its process id; -1 once it has ended or could not start.
+  pid_t Pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -21,7 +21,7 @@ constexpr const char* kUsage =
     "                                       answer at no more than KIB KiB/s (to try slow networks);\n"
     "                                       N clients at once (64), each dropped when it takes more than\n"
     "                                       S seconds (10) to send its request or stalls on its answer\n"
-    "  sample OUT [--duration S] [--only SCENARIO_DAE_LANG] [--jobs N] [--force] [--list]\n"
+    "  sample OUT [--duration S] [--only SCENARIO_DAE_LANG[,...]] [--jobs N] [--force] [--list]\n"
     "                                       make the sample videos, texts, archives and version.txt\n"
     "  pack DIR STEM [--out FILE]           zip STEM.mp4, its _low.mp4, STEM_bookmarks.txt and\n"
     "                                       STEM_poi.txt from DIR (default DIR/android/STEM.zip)\n"

@@ -27,33 +27,35 @@ pid_t Spawn(const std::vector<std::string>& argv) {
 
 }  // namespace
 
-std::vector<std::string> RunAll(const std::vector<Command>& commands, int parallel) {
-  std::vector<std::string> failed;
-  std::map<pid_t, const Command*> running;
+void RunAll(const std::vector<Command>& commands, int parallel,
+            const std::function<void(size_t index, bool ok)>& onDone) {
+  std::map<pid_t, size_t> running;
   size_t next = 0;
   if (parallel < 1) parallel = 1;
   while (next < commands.size() || !running.empty()) {
     while (next < commands.size() && static_cast<int>(running.size()) < parallel) {
-      const Command& c = commands[next++];
-      pid_t pid = Spawn(c.argv);
+      const size_t index = next++;
+      pid_t pid = Spawn(commands[index].argv);
       if (pid < 0)
-        failed.push_back(c.label);
+        onDone(index, false);
       else
-        running[pid] = &c;
+        running[pid] = index;
     }
     if (running.empty()) continue;
     int status = 0;
     pid_t done = ::waitpid(-1, &status, 0);
     if (done < 0) {
       if (errno == EINTR) continue;
+      // No child left to wait for: what is still counted as running never ends.
+      for (const auto& [pid, index] : running) onDone(index, false);
       break;
     }
     auto it = running.find(done);
     if (it == running.end()) continue;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed.push_back(it->second->label);
+    const size_t index = it->second;
     running.erase(it);
+    onDone(index, WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  return failed;
 }
 
 bool HaveProgram(const std::string& program) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,11 @@ struct Command {
 };
 
 // Runs the commands, at most `parallel` at a time, and waits for all of them.
-// Returns the labels of those that failed (could not start or exited non-zero).
-std::vector<std::string> RunAll(const std::vector<Command>& commands, int parallel);
+// `onDone` is told each one's place in `commands` and whether it worked (it
+// started and exited 0) as soon as it has ended, while the others run on; the
+// next command starts once it has returned.
+void RunAll(const std::vector<Command>& commands, int parallel,
+            const std::function<void(size_t index, bool ok)>& onDone);
 
 // Whether `program` can be found on PATH.
 bool HaveProgram(const std::string& program);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "engine/files.h"
@@ -80,9 +82,25 @@ bool RefreshTexts(const fs::path& out, const SampleEntry& e, std::string* error)
   return rewritten && PackEntry(out.string(), e.Stem(), p.archive.string(), error);
 }
 
-int DefaultJobs() {
-  unsigned n = std::thread::hardware_concurrency();
-  return static_cast<int>(std::clamp(n / 3, 1u, 4u));
+// Whole GiB the system can still give, from /proc/meminfo; -1 when unknown.
+long long AvailableGibibytes() {
+  std::ifstream in("/proc/meminfo");
+  std::string key;
+  long long kib = 0;
+  std::string unit;
+  while (in >> key >> kib >> unit)
+    if (key == "MemAvailable:") return kib / (1024 * 1024);
+  return -1;
+}
+
+// One encoder keeps a few cores busy by itself, but its filters run on one:
+// a second entry beside it on every two cores fills the machine. Each takes
+// up to a GiB, which the memory bounds too.
+int DefaultJobs(size_t entries) {
+  const long long cores = std::max(1u, std::thread::hardware_concurrency());
+  long long jobs = std::max(2LL, cores / 2);
+  if (const long long memory = AvailableGibibytes(); memory >= 0) jobs = std::min(jobs, std::max(1LL, memory));
+  return static_cast<int>(std::clamp<long long>(jobs, 1, std::max<size_t>(entries, 1)));
 }
 
 }  // namespace
@@ -90,7 +108,7 @@ int DefaultJobs() {
 int RunSample(const Args& args) {
   if (args.positional.size() != 1) {
     std::fprintf(stderr,
-                 "usage: aed360-content sample OUT [--duration S] [--only STEM] [--jobs N] [--force] [--list]\n");
+                 "usage: aed360-content sample OUT [--duration S] [--only STEM[,STEM...]] [--jobs N] [--force] [--list]\n");
     return 2;
   }
   const fs::path out = args.positional[0];
@@ -102,7 +120,7 @@ int RunSample(const Args& args) {
       return 2;
     }
   }
-  int jobs = DefaultJobs();
+  std::optional<int> jobs;
   if (auto j = args.Option("jobs")) {
     auto n = ParseInt(*j);
     if (!n || *n < 1 || *n > 64) {
@@ -113,12 +131,20 @@ int RunSample(const Args& args) {
   }
   std::vector<SampleEntry> entries = AllSampleEntries();
   if (auto only = args.Option("only")) {
-    auto e = FindSampleEntry(*only);
-    if (!e) {
-      std::fprintf(stderr, "sample: no entry %s (SCENARIO_DAE_LANG, e.g. Pediatrico_Zoll_en)\n", only->c_str());
+    entries.clear();
+    std::stringstream stems(*only);
+    for (std::string stem; std::getline(stems, stem, ',');) {
+      auto e = FindSampleEntry(stem);
+      if (!e) {
+        std::fprintf(stderr, "sample: no entry %s (SCENARIO_DAE_LANG, e.g. Pediatrico_Zoll_en)\n", stem.c_str());
+        return 2;
+      }
+      entries.push_back(*e);
+    }
+    if (entries.empty()) {
+      std::fprintf(stderr, "sample: --only needs an entry (SCENARIO_DAE_LANG, e.g. Pediatrico_Zoll_en)\n");
       return 2;
     }
-    entries = {*e};
   }
   if (args.Flag("list")) {
     for (const SampleEntry& e : entries)
@@ -158,28 +184,31 @@ int RunSample(const Args& args) {
                         e.Stem()});
     todo.push_back(e);
   }
-  std::printf("sample: making %zu of %zu entries in %s\n", todo.size(), entries.size(), out.c_str());
+  const int parallel = jobs.value_or(DefaultJobs(todo.size()));
+  std::printf("sample: making %zu of %zu entries in %s, %d at a time\n", todo.size(), entries.size(), out.c_str(),
+              parallel);
   std::fflush(stdout);
-  const std::vector<std::string> failed = RunAll(commands, jobs);
-
-  for (const SampleEntry& e : todo) {
+  // Each entry is finished and reported the moment its videos are made.
+  size_t ended = 0;
+  RunAll(commands, parallel, [&](size_t index, bool made) {
+    const SampleEntry& e = todo[index];
     const Paths p = PathsOf(out, e);
+    ++ended;
     std::error_code ec;
-    if (std::find(failed.begin(), failed.end(), e.Stem()) != failed.end()) {
+    std::string error;
+    if (!made) {
       std::fprintf(stderr, "sample: ffmpeg failed for %s\n", e.Stem().c_str());
       fs::remove(Part(p.video), ec);
       fs::remove(Part(p.low), ec);
       status = 1;
-      continue;
-    }
-    std::string error;
-    if (!Finish(out, e, duration.value_or(DefaultDuration(e)), &error)) {
+    } else if (!Finish(out, e, duration.value_or(DefaultDuration(e)), &error)) {
       std::fprintf(stderr, "sample: %s: %s\n", e.Stem().c_str(), error.c_str());
       status = 1;
-      continue;
+    } else {
+      std::printf("sample: %s done (%zu of %zu)\n", e.Stem().c_str(), ended, todo.size());
+      std::fflush(stdout);
     }
-    std::printf("sample: %s done\n", e.Stem().c_str());
-  }
+  });
   std::string error;
   if (!UpdateVersionFile(out.string(), {}, &error)) {
     std::fprintf(stderr, "sample: version.txt: %s\n", error.c_str());

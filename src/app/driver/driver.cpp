@@ -1,5 +1,6 @@
 #include "app/driver/driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -43,8 +44,7 @@ int Driver::Run(const std::vector<Command>& commands) {
 
 std::string Driver::Execute(const Command& c) {
   switch (c.kind) {
-    case CommandKind::Run:
-      return Advance(static_cast<long long>(std::ceil(c.seconds / settings_.frameDt - 1e-9)));
+    case CommandKind::Run: return RunFor(c.seconds);
     case CommandKind::Frames: return Advance(c.count);
     case CommandKind::Until: return Until(c);
     case CommandKind::Load: return Load(c);
@@ -83,6 +83,18 @@ void Driver::Frame() {
   framesPaced_ += 1;
   std::this_thread::sleep_until(*paceStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                    std::chrono::duration<double>(framesPaced_ * settings_.frameDt)));
+}
+
+// The frames are counted in a double first: seconds that no frame count can
+// hold are refused instead of being cast to one.
+std::string Driver::RunFor(double seconds) {
+  const double frames = std::ceil(seconds / settings_.frameDt - 1e-9);
+  if (!(frames <= kMostFrames)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g s at %g s a frame", seconds, settings_.frameDt);
+    return std::string("cannot run ") + text + ": more frames than a run steps";
+  }
+  return Advance(static_cast<long long>(std::max(frames, 0.0)));
 }
 
 std::string Driver::Advance(long long frames) {

@@ -45,6 +45,9 @@ class Driver {
   void Frame();
   std::optional<std::chrono::steady_clock::time_point> paceStart_;
   double framesPaced_ = 0;
+  // The most frames one step may advance (ten years at 60 a second).
+  static constexpr double kMostFrames = 60.0 * 3600 * 24 * 365 * 10;
+  std::string RunFor(double seconds);
   std::string Advance(long long frames);
   std::string Until(const Command& c);
   std::string Load(const Command& c);

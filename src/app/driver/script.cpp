@@ -108,10 +108,22 @@ double Number(const Token& t, const char* what) {
   return v;
 }
 
-double Seconds(const Token& t, const char* what) {
-  double v = Number(t, what);
-  if (v < 0) Fail(std::string(what) + " must not be negative");
+// A number from `low` to `high`: past them a script means something it cannot
+// get (a run of 1e308 s would step no frame at all).
+double NumberWithin(const Token& t, const char* what, double low, double high, const char* range) {
+  const double v = Number(t, what);
+  if (v < low || v > high) Fail(std::string(what) + " must be " + range + ", not \"" + t.text + "\"");
   return v;
+}
+
+double Seconds(const Token& t, const char* what) {
+  const double v = Number(t, what);
+  if (v < 0) Fail(std::string(what) + " must not be negative");
+  return NumberWithin(t, what, 0, kMostScriptSeconds, "at most 86400 (a day)");
+}
+
+double SwipeStep(const Token& t, const char* what) {
+  return NumberWithin(t, what, -kMostSwipePixels, kMostSwipePixels, "from -100000 to 100000 pixels");
 }
 
 long long Count(const Token& t, const char* what, long long min) {
@@ -284,7 +296,7 @@ size_t ParseExpectation(const std::vector<Token>& tokens, size_t first, const ch
     case ExpectKind::Scroll:
       need(2);
       x.subject = Word(arg(0), "the path");
-      x.position = Number(arg(1), "the position");
+      x.position = NumberWithin(arg(1), "the position", 0, 1, "from 0 (the bottom) to 1 (the top)");
       used += 2;
       break;
     case ExpectKind::Records:
@@ -380,8 +392,8 @@ Command ParseCommand(const std::vector<Token>& t) {
     AtLeast(t, 3, "swipe DX DY [FRAMES]");
     NoMoreThan(t, 4, "swipe DX DY [FRAMES]");
     c.kind = CommandKind::Swipe;
-    c.dx = Number(t[1], "DX");
-    c.dy = Number(t[2], "DY");
+    c.dx = SwipeStep(t[1], "DX");
+    c.dy = SwipeStep(t[2], "DY");
     c.count = t.size() > 3 ? Count(t[3], "the frame count", 1) : 1;
   } else if (w == "key") {
     AtLeast(t, 2, "key NAME");

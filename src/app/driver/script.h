@@ -56,6 +56,10 @@ struct ParsedScript {
 };
 
 constexpr double kDefaultUntilSeconds = 30;
+// The most seconds a run, a time-out or a seek may name.
+constexpr double kMostScriptSeconds = 24 * 3600;
+// The most pixels a swipe may move in one frame, either way.
+constexpr double kMostSwipePixels = 100000;
 
 ParsedScript ParseScript(std::string_view text);
 

@@ -276,11 +276,75 @@ TEST(SampleListTest, NamesEveryEntryAsTheConfigurationDoes) {
   EXPECT_EQ(listed, configured);
 }
 
+// Every file an entry is made of, by its path under `dir`, the archives by
+// what they hold (their own bytes carry the time they were packed).
+std::map<std::string, std::string> MadeFiles(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  std::vector<fs::path> archives;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    if (e.path().extension() == ".zip")
+      archives.push_back(e.path());
+    else
+      files[fs::relative(e.path(), dir).string()] = Read(e.path());
+  }
+  for (const fs::path& path : archives) {
+    std::string error;
+    auto archive = plat::ZipAssetArchive::Open(path.string(), &error);
+    EXPECT_TRUE(archive) << error;
+    if (!archive) continue;
+    for (const std::string& name : archive->EntryNames()) {
+      auto asset = archive->LoadAssetAsync(name);
+      for (int i = 0; i < 10000 && !asset->IsDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_TRUE(asset->Succeeded()) << name << ": " << asset->Error();
+      files[fs::relative(path, dir).string() + ":" + name] =
+          name.ends_with(".mp4") ? Read(asset->ClipPath()) : asset->Text();
+    }
+  }
+  return files;
+}
+
+// Entries are made side by side and each is reported the moment it is done,
+// not all at the end; side by side or one by one, the files are the same.
+TEST(SampleJobsTest, EachEntryIsReportedAsItIsDoneAndSideBySideMakesTheSameFiles) {
+  const std::vector<std::string> stems = {"ExtraOspedaliero_Physio_it", "Pediatrico_Philips_en"};
+  const std::string only = stems[0] + "," + stems[1];
+  testsupport::TempDir one("sample-one"), two("sample-two");
+
+  testsupport::BackgroundProcess byOne(
+      {tooltest::ToolPath(), "sample", one.str(), "--only", only, "--duration", "2", "--jobs", "1"});
+  EXPECT_EQ(byOne.FirstLine(60), "sample: making 2 of 2 entries in " + one.str() + ", 1 at a time");
+  EXPECT_EQ(byOne.FirstLine(120), "sample: " + stems[0] + " done (1 of 2)");
+  // Said while the second is still being made.
+  EXPECT_TRUE(fs::exists(one.path() / (stems[0] + ".mp4")));
+  EXPECT_TRUE(fs::exists(one.path() / "android" / (stems[0] + ".zip")));
+  EXPECT_FALSE(fs::exists(one.path() / (stems[1] + ".mp4")));
+  EXPECT_EQ(byOne.FirstLine(120), "sample: " + stems[1] + " done (2 of 2)");
+  while (byOne.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(byOne.Stop(), 0);
+
+  auto sideBySide = testsupport::RunProcess(
+      {tooltest::ToolPath(), "sample", two.str(), "--only", only, "--duration", "2", "--jobs", "2"});
+  ASSERT_EQ(sideBySide.status, 0) << sideBySide.err;
+  EXPECT_NE(sideBySide.out.find(", 2 at a time\n"), std::string::npos) << sideBySide.out;
+  for (const std::string& stem : stems)
+    EXPECT_NE(sideBySide.out.find("sample: " + stem + " done ("), std::string::npos) << sideBySide.out;
+  const std::map<std::string, std::string> a = MadeFiles(one.path()), b = MadeFiles(two.path());
+  EXPECT_EQ(a.size(), 2u * 8 + 1);  // per entry 4 files and 4 in the archive; version.txt
+  for (const auto& [name, bytes] : a) {
+    auto other = b.find(name);
+    ASSERT_NE(other, b.end()) << name;
+    EXPECT_TRUE(other->second == bytes) << name << " differs";
+  }
+  EXPECT_EQ(a.size(), b.size());
+}
+
 TEST(SampleArgsTest, RefusesAnUnknownEntryOrDuration) {
   testsupport::TempDir dir("args");
   const std::string tmp = dir.str();
   for (const std::vector<std::string>& extra : std::vector<std::vector<std::string>>{
-           {"--only", "Pediatrico_Zoll_de"}, {"--duration", "0"}, {"--duration", "3,5"}, {"--jobs", "none"}}) {
+           {"--only", "Pediatrico_Zoll_de"}, {"--only", "Pediatrico_Zoll_en,Pediatrico_Zoll_de"}, {"--only", ","},
+           {"--duration", "0"}, {"--duration", "3,5"}, {"--jobs", "none"}}) {
     std::vector<std::string> argv = {tooltest::ToolPath(), "sample", tmp + "/out"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     auto r = testsupport::RunProcess(argv);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -116,7 +117,9 @@ class DownloadManager : public eng::Component {
   std::string RemoteUrl(const std::string& name) const { return serverUrl + name; }
   std::string bundleEndUrl() const;
   std::string StorageFolder() const;
-  void DeleteStaleFiles();
+  // Deletes the stored files of FileVersion's entries [first, end) that the
+  // server's list does not confirm.
+  void DeleteStaleFiles(std::size_t first, std::size_t end);
   void RemoveStaleParts();
 };
 

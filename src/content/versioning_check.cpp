@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstddef>
+
 #include "content/bool_text.h"
 #include "content/download_feedback.h"
 #include "content/download_manager.h"
@@ -6,6 +9,7 @@
 #include "engine/files.h"
 #include "engine/http.h"
 #include "engine/log.h"
+#include "engine/work_aside.h"
 
 namespace aed {
 namespace {
@@ -14,13 +18,36 @@ constexpr const char* kVersionFile = "version.txt";
 // The file lists names and numbers: a body past this is not one, and an
 // endless one must not grow the application without bound.
 constexpr long long kMostVersionFileBytes = 1024 * 1024;
+// Stored names looked for on the disk in one frame: a few milliseconds at most.
+constexpr std::size_t kStaleEntriesPerFrame = 1024;
+
+// The server's list, the stored one marked against it, and why the server's
+// copy could not be stored (empty when it was).
+struct Comparison {
+  ParseResult<Versioning> server;
+  std::optional<Versioning> local;
+  std::string storeError;
+};
 
 }  // namespace
 
+// Reading and comparing run aside: a version file under its cap may hold
+// hundreds of thousands of lines, more than a frame can take.
 eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
   versionPath = StorageFolder() + "/" + kVersionFile;
-  if (eng::FileExists(versionPath)) {
-    ParseResult<Versioning> local = Versioning::Create(eng::ReadTextFile(versionPath));
+  std::optional<std::future<ParseResult<Versioning>>> stored;
+  if (eng::FileExists(versionPath))
+    stored = eng::RunAside([path = versionPath] { return Versioning::Create(eng::ReadTextFile(path)); });
+
+  // Kept in memory until it reads: a failed or broken answer never replaces the stored copy.
+  eng::HttpOptions options(timeouts.version);
+  options.maxBodyBytes = kMostVersionFileBytes;
+  std::shared_ptr<eng::HttpRequest> request = engine().http().Get(serverUrl + kVersionFile, options);
+  if (stored) {
+    // Captured by reference: GCC 12 destroys the temporaries of a co_await
+    // expression twice, so they must own nothing.
+    co_await eng::Until([&stored] { return eng::IsReady(*stored); });
+    ParseResult<Versioning> local = stored->get();
     if (local) {
       FileVersion = std::move(local.value);
     } else {
@@ -29,29 +56,33 @@ eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
       FileVersion.reset();
     }
   }
-
-  // Kept in memory until it reads: a failed or broken answer never replaces the stored copy.
-  eng::HttpOptions options(timeouts.version);
-  options.maxBodyBytes = kMostVersionFileBytes;
-  std::shared_ptr<eng::HttpRequest> request = engine().http().Get(serverUrl + kVersionFile, options);
-  // Captured by reference: GCC 12 destroys the temporaries of a co_await
-  // expression twice, so they must own nothing.
   co_await eng::Until([&request] { return request->IsDone(); });
   eng::Log::Info("NET:SEND WEB REQUEST (<VER>)");
 
   if (request->Succeeded()) {
-    ParseResult<Versioning> server = Versioning::Create(request->Body());
-    if (!server) {
-      eng::Log::Error("The server's version file cannot be read (" + server.error + "); the stored copy is kept");
+    std::future<Comparison> comparing =
+        eng::RunAside([body = request->Body(), local = std::move(FileVersion), path = versionPath]() mutable {
+          Comparison c{Versioning::Create(body), std::move(local), {}};
+          if (!c.server) return c;
+          if (!eng::WriteTextFileAtomic(path, body, &c.storeError) && c.storeError.empty()) c.storeError = path;
+          if (c.local) c.local->IsEqual(*c.server.value);
+          return c;
+        });
+    co_await eng::Until([&comparing] { return eng::IsReady(comparing); });
+    Comparison compared = comparing.get();
+    FileVersion = std::move(compared.local);
+    if (!compared.server) {
+      eng::Log::Error("The server's version file cannot be read (" + compared.server.error +
+                      "); the stored copy is kept");
       co_return;
     }
-    std::string error;
-    if (!eng::WriteTextFileAtomic(versionPath, request->Body(), &error))
-      eng::Log::Error("Cannot store the version file: " + error);
-    toCompare = std::move(server.value);
+    if (!compared.storeError.empty()) eng::Log::Error("Cannot store the version file: " + compared.storeError);
+    toCompare = std::move(compared.server.value);
     if (FileVersion) {
-      FileVersion->IsEqual(*toCompare);
-      DeleteStaleFiles();
+      for (std::size_t first = 0; first < FileVersion->filesVersion.size(); first += kStaleEntriesPerFrame) {
+        if (first > 0) co_await eng::NextFrame();
+        DeleteStaleFiles(first, first + kStaleEntriesPerFrame);
+      }
     }
     if (onChecked) onChecked();
     co_return;
@@ -65,9 +96,11 @@ eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
   if (!engine().routines().IsRunning(downloadRoutine)) ClearIsDownloading();
 }
 
-void DownloadManager::DeleteStaleFiles() {
+void DownloadManager::DeleteStaleFiles(std::size_t first, std::size_t end) {
   const std::string folder = StorageFolder() + "/";
-  for (const aed::FileVersion& entry : FileVersion->filesVersion) {
+  const std::vector<aed::FileVersion>& entries = FileVersion->filesVersion;
+  for (std::size_t at = first; at < std::min(end, entries.size()); ++at) {
+    const aed::FileVersion& entry = entries[at];
     if (entry.isCorrectVersion) continue;
     if (!IsInsideStore(entry.fileName) || entry.fileName == kVersionFile) {
       eng::Log::Warn("Version file entry ignored, it is not a file of the storage folder: \"" + entry.fileName + "\"");

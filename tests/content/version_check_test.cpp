@@ -144,6 +144,30 @@ TEST_F(VersionCheckTest, AnUnreadableStoredCopyIsReplacedSoLaterChecksWork) {
   EXPECT_FALSE(fs::exists(Stored("a.mp4")));
 }
 
+// A second start with a version file of 65,536 lines (still under the cap),
+// one stored file changed on the server and one not: the same files go, and
+// the frame that sees the answer arrive does not hold the comparison; the
+// check goes on in the frames after it.
+TEST_F(VersionCheckTest, ALargeVersionFileIsComparedAsideWithTheSameResult) {
+  std::string stored;
+  for (int n = 0; n < 65536; ++n) stored += "c" + std::to_string(n) + ",1\n";
+  StoreFiles({"kept.mp4", "changed.mp4"});
+  WriteFile(Stored("version.txt"), stored + "kept.mp4,4\nchanged.mp4,4\n");
+  const std::string published = stored + "changed.mp4,5\nkept.mp4,4\n";
+  Serve("version.txt", {published});
+  const eng::RoutineHandle check = downloads->StartRoutine(downloads->VersioningCheck());
+  ASSERT_TRUE(RunUntil([&] { return log.Contains("NET:SEND WEB REQUEST (<VER>)"); }));
+  EXPECT_TRUE(engine.routines().IsRunning(check));
+  ASSERT_TRUE(RunUntil([&] { return !engine.routines().IsRunning(check); }));
+
+  EXPECT_EQ(StoreContents(), (std::vector<std::string>{"kept.mp4", "version.txt"}));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "VERSION: removed changed.mp4"));
+  EXPECT_EQ(ReadFile(Stored("version.txt")), published);
+  ASSERT_TRUE(downloads->FileVersion);
+  EXPECT_EQ(downloads->FileVersion->filesVersion.size(), 65538u);
+  EXPECT_EQ(downloads->toCompare->filesVersion.size(), 65538u);
+}
+
 // The start-up schedule: due when the whole time since the last successful
 // check reaches the threshold (half an hour), whole days included; the date
 // is stored only once the server's version file has been read.
@@ -169,13 +193,14 @@ class VersionScheduleTest : public VersionCheckTest, public ::testing::WithParam
       return std::count(seen.begin(), seen.end(), "GET /version.txt");
     };
     const auto earlier = asks();
+    const size_t routines = engine.routines().Count();
     main->VersionCheckSchedule();
     // A due check sends its request at once; the server and the client's own
-    // thread answer in real time, which a loaded machine stretches.
+    // thread answer in real time, which a loaded machine stretches, and the
+    // check reads the answer aside.
     if (engine.http().ActiveCount() == 0) return false;
     const bool asked = RunUntil([&] { return asks() > earlier; });
-    RunUntil([&] { return engine.http().ActiveCount() == 0; });
-    Frames(30);
+    RunUntil([&] { return engine.routines().Count() == routines; });
     return asked;
   }
   std::string Ago(double hours) const { return FormatLocalDateTime(now - static_cast<std::time_t>(hours * 3600)); }

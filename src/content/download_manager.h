@@ -110,6 +110,13 @@ class DownloadManager : public eng::Component {
   // A file that could not be written for lack of space ends the download
   // (its files removed) with the space pop-up; false for any other outcome.
   bool EndedForLackOfSpace(const eng::HttpRequest& request, const char* tag, std::int64_t announcedBytes);
+  // The free space of the storage folder, -1 when unknown.
+  std::int32_t FreeStoreMegabytes();
+  // A bookmark or point-of-interest file, capped: it has no size query.
+  eng::HttpOptions TextFileOptions(const std::string& name) const;
+  // The store has room for a text file at its cap, by the rule of the video;
+  // otherwise the download ends as when the video has no room.
+  bool RoomForTextFile(StoredFile file);
   // The space pop-up's text for a file of that many megabytes.
   std::string SpaceNeeded(float fileMegabytes) const;
   void ReportRequestFailure(const eng::HttpRequest& request, const std::string& prefix);

@@ -313,6 +313,7 @@ TEST_F(FileDownloadTest, AFullDiskDuringTheDownloadShowsTheSpacePopUp) {
   };
   const Case cases[] = {{"video", false, entry().videoName_url},
                         {"bookmark file", false, entry().bookmarkname_url},
+                        {"point-of-interest file", false, entry().bookPOIName_url},
                         {"archive", true, entry().bundleName_url}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

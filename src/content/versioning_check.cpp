@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "content/bool_text.h"
 #include "content/download_feedback.h"
@@ -60,8 +61,8 @@ eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
   eng::Log::Info("NET:SEND WEB REQUEST (<VER>)");
 
   if (request->Succeeded()) {
-    std::future<Comparison> comparing =
-        eng::RunAside([body = request->Body(), local = std::move(FileVersion), path = versionPath]() mutable {
+    std::future<Comparison> comparing = eng::RunAside(
+        [body = request->Body(), local = std::exchange(FileVersion, std::nullopt), path = versionPath]() mutable {
           Comparison c{Versioning::Create(body), std::move(local), {}};
           if (!c.server) return c;
           if (!eng::WriteTextFileAtomic(path, body, &c.storeError) && c.storeError.empty()) c.storeError = path;

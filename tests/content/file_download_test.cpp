@@ -355,7 +355,8 @@ TEST_F(FileDownloadTest, AnEndlessTextFileStopsAtItsCap) {
     completed = failed = 0;
     StartDownload();
     ASSERT_TRUE(RunDownload());
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, std::string("NET:") + c.tag + " the body is longer than 1048576 bytes"));
+    EXPECT_TRUE(
+        log.Contains(eng::LogLevel::Warn, std::string("NET:") + c.tag + " the body is longer than 1048576 bytes"));
     ASSERT_TRUE(PopUpOpen());
     EXPECT_EQ(PopUpDescription(), std::string("P_POPUP_NOCONNECTION_DESRIPTION\n  (") + c.code + ")");
     EXPECT_FALSE(Exists(c.file));

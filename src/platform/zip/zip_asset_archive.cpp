@@ -65,10 +65,8 @@ class OpenEntry {
 // reader goes on past it, so a small declared size could hide any amount.
 std::string SizeError(const std::string& name, long long declared, long long read) {
   if (declared < 0) return "\"" + name + "\" declares no size";
-  if (read > declared)
-    return "\"" + name + "\" runs past its declared size of " + std::to_string(declared) + " bytes";
-  return "\"" + name + "\" ends at " + std::to_string(read) + " of its declared " + std::to_string(declared) +
-         " bytes";
+  if (read > declared) return "\"" + name + "\" runs past its declared size of " + std::to_string(declared) + " bytes";
+  return "\"" + name + "\" ends at " + std::to_string(read) + " of its declared " + std::to_string(declared) + " bytes";
 }
 
 // Whether `bytes` fit in the free space where `folder` is (or will be).

@@ -4,13 +4,12 @@
 #include <zip.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-#include <cstdint>
-#include <cstdlib>
 
 #include "engine/asset_archive.h"
 #include "platform/zip/zip_writer.h"

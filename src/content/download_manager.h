@@ -124,9 +124,10 @@ class DownloadManager : public eng::Component {
   std::string RemoteUrl(const std::string& name) const { return serverUrl + name; }
   std::string bundleEndUrl() const;
   std::string StorageFolder() const;
-  // Deletes the stored files of FileVersion's entries [first, end) that the
-  // server's list does not confirm.
-  void DeleteStaleFiles(std::size_t first, std::size_t end);
+  // Deletes the stored files of FileVersion's entries from `first` on that the
+  // server's list does not confirm, until `most` of them were looked at;
+  // gives the index of the first entry not gone through.
+  std::size_t DeleteStaleFiles(std::size_t first, std::size_t most);
   void RemoveStaleParts();
 };
 

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -19,7 +18,7 @@ constexpr const char* kVersionFile = "version.txt";
 // The file lists names and numbers: a body past this is not one, and an
 // endless one must not grow the application without bound.
 constexpr long long kMostVersionFileBytes = 1024 * 1024;
-// Stored names looked for on the disk in one frame: a few milliseconds at most.
+// Unconfirmed names looked for on the disk in one frame: a few milliseconds at most.
 constexpr std::size_t kStaleEntriesPerFrame = 1024;
 
 // The server's list, the stored one marked against it, and why the server's
@@ -80,10 +79,10 @@ eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
     if (!compared.storeError.empty()) eng::Log::Error("Cannot store the version file: " + compared.storeError);
     toCompare = std::move(compared.server.value);
     if (FileVersion) {
-      for (std::size_t first = 0; first < FileVersion->filesVersion.size(); first += kStaleEntriesPerFrame) {
-        if (first > 0) co_await eng::NextFrame();
-        DeleteStaleFiles(first, first + kStaleEntriesPerFrame);
-      }
+      const std::size_t entries = FileVersion->filesVersion.size();
+      for (std::size_t next = DeleteStaleFiles(0, kStaleEntriesPerFrame); next < entries;
+           next = DeleteStaleFiles(next, kStaleEntriesPerFrame))
+        co_await eng::NextFrame();
     }
     if (onChecked) onChecked();
     co_return;
@@ -97,12 +96,15 @@ eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
   if (!engine().routines().IsRunning(downloadRoutine)) ClearIsDownloading();
 }
 
-void DownloadManager::DeleteStaleFiles(std::size_t first, std::size_t end) {
+std::size_t DownloadManager::DeleteStaleFiles(std::size_t first, std::size_t most) {
   const std::string folder = StorageFolder() + "/";
   const std::vector<aed::FileVersion>& entries = FileVersion->filesVersion;
-  for (std::size_t at = first; at < std::min(end, entries.size()); ++at) {
+  std::size_t looked = 0;
+  std::size_t at = first;
+  for (; at < entries.size() && looked < most; ++at) {
     const aed::FileVersion& entry = entries[at];
     if (entry.isCorrectVersion) continue;
+    ++looked;
     if (!IsInsideStore(entry.fileName) || entry.fileName == kVersionFile) {
       eng::Log::Warn("Version file entry ignored, it is not a file of the storage folder: \"" + entry.fileName + "\"");
       continue;
@@ -110,6 +112,7 @@ void DownloadManager::DeleteStaleFiles(std::size_t first, std::size_t end) {
     const std::string path = folder + entry.fileName;
     if (eng::FileExists(path) && eng::DeleteFile(path)) eng::Log::Info("VERSION: removed " + entry.fileName);
   }
+  return at;
 }
 
 }  // namespace aed

@@ -144,16 +144,24 @@ TEST_F(VersionCheckTest, AnUnreadableStoredCopyIsReplacedSoLaterChecksWork) {
   EXPECT_FALSE(fs::exists(Stored("a.mp4")));
 }
 
-// A second start with a version file of 65,536 lines (still under the cap),
-// one stored file changed on the server and one not: the same files go, and
-// the frame that sees the answer arrive does not hold the comparison; the
-// check goes on in the frames after it.
+// A second start with a version file of 65,536 lines (still under the cap):
+// the frame that sees the answer arrive does not hold the comparison, which
+// goes on in the frames after it, and the same files go. 2,500 stored files
+// changed on the server, more than one frame looks for, all go in list order
+// with their lines; the one whose version is the same stays.
 TEST_F(VersionCheckTest, ALargeVersionFileIsComparedAsideWithTheSameResult) {
-  std::string stored;
-  for (int n = 0; n < 65536; ++n) stored += "c" + std::to_string(n) + ",1\n";
-  StoreFiles({"kept.mp4", "changed.mp4"});
-  WriteFile(Stored("version.txt"), stored + "kept.mp4,4\nchanged.mp4,4\n");
-  const std::string published = stored + "changed.mp4,5\nkept.mp4,4\n";
+  std::string unstored;
+  for (int n = 0; n < 65536; ++n) unstored += "c" + std::to_string(n) + ",1\n";
+  std::string changedBefore, changedAfter;
+  for (int n = 0; n < 2500; ++n) {
+    const std::string name = "s" + std::to_string(n) + ".txt";
+    WriteFile(Stored(name), name);
+    changedBefore += name + ",1\n";
+    changedAfter += name + ",2\n";
+  }
+  StoreFiles({"kept.mp4"});
+  WriteFile(Stored("version.txt"), unstored + changedBefore + "kept.mp4,4\n");
+  const std::string published = unstored + "kept.mp4,4\n" + changedAfter;
   Serve("version.txt", {published});
   const eng::RoutineHandle check = downloads->StartRoutine(downloads->VersioningCheck());
   ASSERT_TRUE(RunUntil([&] { return log.Contains("NET:SEND WEB REQUEST (<VER>)"); }));
@@ -161,11 +169,17 @@ TEST_F(VersionCheckTest, ALargeVersionFileIsComparedAsideWithTheSameResult) {
   ASSERT_TRUE(RunUntil([&] { return !engine.routines().IsRunning(check); }));
 
   EXPECT_EQ(StoreContents(), (std::vector<std::string>{"kept.mp4", "version.txt"}));
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "VERSION: removed changed.mp4"));
+  std::vector<std::string> removed;
+  for (const eng::LogEntry& e : log.Entries())
+    if (e.level == eng::LogLevel::Info && e.text.starts_with("VERSION: removed ")) removed.push_back(e.text.substr(17));
+  ASSERT_EQ(removed.size(), 2500u);
+  EXPECT_EQ(removed.front(), "s0.txt");
+  EXPECT_EQ(removed[1024], "s1024.txt");
+  EXPECT_EQ(removed.back(), "s2499.txt");
   EXPECT_EQ(ReadFile(Stored("version.txt")), published);
   ASSERT_TRUE(downloads->FileVersion);
-  EXPECT_EQ(downloads->FileVersion->filesVersion.size(), 65538u);
-  EXPECT_EQ(downloads->toCompare->filesVersion.size(), 65538u);
+  EXPECT_EQ(downloads->FileVersion->filesVersion.size(), 65536u + 2501u);
+  EXPECT_EQ(downloads->toCompare->filesVersion.size(), 65536u + 2501u);
 }
 
 // The start-up schedule: due when the whole time since the last successful

@@ -264,6 +264,7 @@ eng::Routine Manager_Flow_2::LoadStoredClip(std::string asset, ClipCallback call
   std::shared_ptr<eng::AssetRequest> request = LoadAsset(currentVideo ? currentVideo->dataBundle() : nullptr, asset);
   co_await eng::Until([&request] { return request->IsDone(); });
   std::optional<eng::VideoClip> clip = ClipOf(*request, name);
+  if (!clip && !request->Error().empty()) eng::Log::Error(request->Error());
   callBack(clip ? &*clip : nullptr, true);
   isBundeleVideoFileLoaded = true;
 }

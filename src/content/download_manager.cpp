@@ -198,14 +198,18 @@ std::optional<std::int64_t> DownloadManager::SizeWithRoom(const eng::HttpRequest
     return std::nullopt;
   }
   const float fileMegabytes = static_cast<float>(ConversionUtil::ConvertBytesToMegabytes(*bytes));
-  const long long free = engine().device().FreeMegabytes(StorageFolder());
-  const std::int32_t freeMegabytes = static_cast<std::int32_t>(std::clamp<long long>(free, -1, INT32_MAX));
+  const std::int32_t freeMegabytes = FreeStoreMegabytes();
   eng::Log::Info("Free disk space :" + std::to_string(freeMegabytes) + " MB _  for file : " + FloatText(fileMegabytes) +
                  " Additional Request: " + std::to_string(freeSizeAddition));
   if (HasRoomForDownload(fileMegabytes, freeSizeAddition, freeMegabytes)) return bytes;
   MainManager::AbortCurrentDownload();
   OpenNoSpacePopUp(SpaceNeeded(fileMegabytes));
   return std::nullopt;
+}
+
+std::int32_t DownloadManager::FreeStoreMegabytes() {
+  const long long free = engine().device().FreeMegabytes(StorageFolder());
+  return static_cast<std::int32_t>(std::clamp<long long>(free, -1, INT32_MAX));
 }
 
 std::string DownloadManager::SpaceNeeded(float fileMegabytes) const {

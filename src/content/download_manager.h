@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,6 +124,13 @@ class DownloadManager : public eng::Component {
   // Likewise a file that could not be written otherwise (a read-only or
   // forbidden data folder): the store's pop-up with `code` ("Err:F1").
   bool EndedForUnwritableStore(const eng::HttpRequest& request, const char* tag, const char* code);
+  // The free space of the storage folder, -1 when unknown.
+  std::int32_t FreeStoreMegabytes();
+  // A bookmark or point-of-interest file, capped: it has no size query.
+  eng::HttpOptions TextFileOptions(const std::string& name) const;
+  // The store has room for a text file at its cap, by the rule of the video;
+  // otherwise the download ends as when the video has no room.
+  bool RoomForTextFile(StoredFile file);
   // The space pop-up's text for a file of that many megabytes.
   std::string SpaceNeeded(float fileMegabytes) const;
   void ReportRequestFailure(const eng::HttpRequest& request, const std::string& prefix);
@@ -132,7 +141,13 @@ class DownloadManager : public eng::Component {
   std::string RemoteUrl(const std::string& name) const { return serverUrl + name; }
   std::string bundleEndUrl() const;
   std::string StorageFolder() const;
-  void DeleteStaleFiles();
+  // The stored path of every file the database names, by its normal name.
+  std::map<std::string, std::string> DatabaseFiles() const;
+  // Deletes the stored files of FileVersion's entries from `first` on that the
+  // server's list does not confirm and the database names, until `most` of
+  // them were looked at; gives the index of the first entry not gone through.
+  std::size_t DeleteStaleFiles(const std::map<std::string, std::string>& databaseFiles, std::size_t first,
+                               std::size_t most);
   void RemoveStaleParts();
 };
 

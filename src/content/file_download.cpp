@@ -1,12 +1,19 @@
 #include "content/bool_text.h"
+#include "content/conversion_util.h"
 #include "content/download_feedback.h"
 #include "content/download_manager.h"
+#include "content/free_space_rule.h"
+#include "core/main_manager.h"
 #include "engine/engine.h"
 #include "engine/http.h"
 #include "engine/log.h"
 
 namespace aed {
 namespace {
+
+// A bookmark or point-of-interest file lists a few dozen rows: a body past
+// this is not one, and an endless one must not fill the store.
+constexpr long long kMostTextFileBytes = 1024 * 1024;
 
 const char* Tag(int file) {
   static const char* const kTags[] = {"<VIDEO>", "<MARK>", "<POI>"};
@@ -46,15 +53,15 @@ eng::Routine DownloadManager::FileDownload(VideoFilter filter, std::function<voi
   arrived.videoBytes = request->Options().expectedBodyBytes;
   if (!HandleFileOutcome(StoredFile::Video, *request, arrived, onComplete)) co_return;
 
-  request = engine().http().Get(RemoteUrl(entry->bookmarkname_url),
-                              Paced(timeouts.textFile, 0, LocalPath(entry->bookmarkname_url)));
+  if (!RoomForTextFile(StoredFile::Mark)) co_return;
+  request = engine().http().Get(RemoteUrl(entry->bookmarkname_url), TextFileOptions(entry->bookmarkname_url));
   bookmarkWebRequest = request;
   eng::Log::Info("NET:SEND WEB REQUEST (<MARK>)");
   co_await eng::Until([&request] { return request->IsDone(); });
   if (!HandleFileOutcome(StoredFile::Mark, *request, arrived, onComplete)) co_return;
 
-  request = engine().http().Get(RemoteUrl(entry->bookPOIName_url),
-                              Paced(timeouts.textFile, 0, LocalPath(entry->bookPOIName_url)));
+  if (!RoomForTextFile(StoredFile::Poi)) co_return;
+  request = engine().http().Get(RemoteUrl(entry->bookPOIName_url), TextFileOptions(entry->bookPOIName_url));
   poiBookWebRequest = request;
   eng::Log::Info("NET:SEND WEB REQUEST (<POI>)");
   co_await eng::Until([&request] { return request->IsDone(); });
@@ -62,6 +69,23 @@ eng::Routine DownloadManager::FileDownload(VideoFilter filter, std::function<voi
   // The guard held until the last request ended: only now may another
   // download start (one beside this would share its request members).
   ClearIsDownloading();
+}
+
+eng::HttpOptions DownloadManager::TextFileOptions(const std::string& name) const {
+  eng::HttpOptions options = Paced(timeouts.textFile, kMostTextFileBytes, LocalPath(name));
+  options.maxBodyBytes = kMostTextFileBytes;
+  return options;
+}
+
+bool DownloadManager::RoomForTextFile(StoredFile file) {
+  const float fileMegabytes = static_cast<float>(ConversionUtil::ConvertBytesToMegabytes(kMostTextFileBytes));
+  const std::int32_t freeMegabytes = FreeStoreMegabytes();
+  if (HasRoomForDownload(fileMegabytes, freeSizeAddition, freeMegabytes)) return true;
+  eng::Log::Error(std::string("NET:") + Tag(static_cast<int>(file)) + " not sent: " + std::to_string(freeMegabytes) +
+                  " MB free, " + SpaceNeeded(fileMegabytes));
+  MainManager::AbortCurrentDownload();
+  OpenNoSpacePopUp(SpaceNeeded(fileMegabytes));
+  return false;
 }
 
 bool DownloadManager::HandleFileOutcome(StoredFile file, const eng::HttpRequest& request, FileDownloadState& arrived,

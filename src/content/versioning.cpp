@@ -1,6 +1,9 @@
 #include "content/versioning.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "content/number_text.h"
 #include "content/text_rows.h"
@@ -23,10 +26,30 @@ ParseResult<Versioning> Versioning::Create(std::optional<std::string_view> versi
   return ParseResult<Versioning>::Ok(std::move(result));
 }
 
+namespace {
+
+struct NameAndVersion {
+  std::string_view name;
+  std::int32_t version;
+  bool operator==(const NameAndVersion&) const = default;
+};
+
+struct NameAndVersionHash {
+  std::size_t operator()(const NameAndVersion& key) const {
+    return std::hash<std::string_view>()(key.name) ^ (static_cast<std::size_t>(key.version) * 0x9e3779b97f4a7c15u);
+  }
+};
+
+}  // namespace
+
+// One pass over each list: a version file under its cap may hold hundreds of
+// thousands of lines, and comparing every pair would take minutes.
 void Versioning::IsEqual(const Versioning& versionings) {
+  std::unordered_set<NameAndVersion, NameAndVersionHash> theirs;
+  theirs.reserve(versionings.filesVersion.size());
+  for (const FileVersion& entry : versionings.filesVersion) theirs.insert({entry.fileName, entry.version});
   for (FileVersion& mine : filesVersion)
-    for (const FileVersion& theirs : versionings.filesVersion)
-      if (theirs.fileName == mine.fileName && theirs.version == mine.version) mine.isCorrectVersion = true;
+    if (theirs.contains({mine.fileName, mine.version})) mine.isCorrectVersion = true;
 }
 
 }  // namespace aed

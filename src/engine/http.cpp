@@ -5,15 +5,12 @@
 #include <cerrno>
 
 namespace eng {
-namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
-
-}  // namespace
 
 void HttpHeaders::Add(std::string name, std::string value) {
   items_.emplace_back(std::move(name), std::move(value));
@@ -21,7 +18,7 @@ void HttpHeaders::Add(std::string name, std::string value) {
 
 std::optional<std::string> HttpHeaders::Get(std::string_view name) const {
   for (const auto& [n, v] : items_)
-    if (SameName(n, name)) return v;
+    if (EqualIgnoringCase(n, name)) return v;
   return std::nullopt;
 }
 

@@ -12,6 +12,9 @@ namespace eng {
 
 enum class HttpMethod { Get, Head, Post };
 
+// Header names and tokens such as "identity" compare this way.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+
 // Response headers in arrival order, or the headers a request adds; names
 // compare without regard to case.
 class HttpHeaders {

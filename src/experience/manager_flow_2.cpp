@@ -238,10 +238,14 @@ eng::Routine Manager_Flow_2::GetVideoData(std::string file1, std::string file2, 
   std::optional<std::string> pois = TextOf(*second);
   co_await eng::EndOfFrame();
   if (!bookmarks) eng::Log::Error("Fail Extracting file1 =" + file1);
+  if (!bookmarks && !first->Error().empty()) eng::Log::Error(first->Error());
   if (!pois) eng::Log::Error("Fail Extracting file2 =" + file2);
+  if (!pois && !second->Error().empty()) eng::Log::Error(second->Error());
   ParseResult<VideoData> data = VideoData::Create(std::move(bookmarks), std::move(pois));
   if (!data) {
     eng::Log::Error("The video's bookmarks and points of interest cannot be read: " + data.error);
+    // Told as in the file mode: a paused scene with no word would wait forever.
+    OpenNoVideoPopUp();
     co_return;
   }
   videoData = std::move(*data.value);
@@ -266,6 +270,7 @@ eng::Routine Manager_Flow_2::LoadStoredClip(std::string asset, ClipCallback call
   std::shared_ptr<eng::AssetRequest> request = LoadAsset(currentVideo ? currentVideo->dataBundle() : nullptr, asset);
   co_await eng::Until([&request] { return request->IsDone(); });
   std::optional<eng::VideoClip> clip = ClipOf(*request, name);
+  if (!clip && !request->Error().empty()) eng::Log::Error(request->Error());
   callBack(clip ? &*clip : nullptr, true);
   isBundeleVideoFileLoaded = true;
 }

@@ -340,6 +340,7 @@ TEST_F(FileDownloadTest, AFullDiskDuringTheDownloadShowsTheSpacePopUp) {
   };
   const Case cases[] = {{"video", false, entry().videoName_url},
                         {"bookmark file", false, entry().bookmarkname_url},
+                        {"point-of-interest file", false, entry().bookPOIName_url},
                         {"archive", true, entry().bundleName_url}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -402,6 +403,71 @@ TEST_F(FileDownloadTest, AReadOnlyDataFolderShowsTheStoresPopUpNotTheConnections
     EXPECT_FALSE(fs::exists(Stored(entry().videoName_url)));
     popup->OnClickOk();
     readOnly.reset();
+  }
+}
+
+// A bookmark or point-of-interest answer that never ends stops at its cap,
+// as the version file does: the request fails with its pop-up and nothing of
+// the file is stored, so the entry is not local.
+TEST_F(FileDownloadTest, AnEndlessTextFileStopsAtItsCap) {
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* code;
+    const char* tag;
+  };
+  for (const Case& c : {Case{"bookmark file", entry().bookmarkname_url, "Err:A2: 200", "<MARK>"},
+                        Case{"point-of-interest file", entry().bookPOIName_url, "Err:A3: 200", "<POI>"}}) {
+    SCOPED_TRACE(c.name);
+    ServeEntry(Pattern(1024));
+    Serve(c.file, {Pattern(3 * 1024 * 1024), 200, false});
+    log.Clear();
+    completed = failed = 0;
+    StartDownload();
+    ASSERT_TRUE(RunDownload());
+    EXPECT_TRUE(
+        log.Contains(eng::LogLevel::Warn, std::string("NET:") + c.tag + " the body is longer than 1048576 bytes"));
+    ASSERT_TRUE(PopUpOpen());
+    EXPECT_EQ(PopUpDescription(), std::string("P_POPUP_NOCONNECTION_DESRIPTION\n  (") + c.code + ")");
+    EXPECT_FALSE(Exists(c.file));
+    EXPECT_FALSE(Exists(c.file + ".part"));
+    EXPECT_EQ(completed, 0);
+    EXPECT_FALSE(main->IsDownloading);
+    popup->OnClickOk();
+    EXPECT_FALSE(MainManager::IsVideoLocal(filter));
+  }
+}
+
+// A text file has no size query, so the room check counts it at its cap (1 MB
+// beside the margin of 50): with room for a 1 KiB video but 51 MB free when a
+// text file is due, the download ends with the space pop-up before asking for
+// it, and nothing of the entry is kept.
+TEST_F(FileDownloadTest, NoRoomForATextFileEndsTheDownloadWithTheSpacePopUp) {
+  struct Case {
+    const char* name;
+    long long freeAtFirst;  // 51 from the start, or only once the bookmark file is on its way
+    const char* unasked;
+  };
+  for (const Case& c : {Case{"bookmark file", 51, "GET /zoll_en_bookmarks.txt"},
+                        Case{"point-of-interest file", 52, "GET /zoll_en_poi.txt"}}) {
+    SCOPED_TRACE(c.name);
+    ServeEntry(Pattern(1024));
+    Serve(entry().bookmarkname_url, {kBookmarks, 200, true, std::string::npos, 0.3});
+    device().freeMegabytes = c.freeAtFirst;
+    completed = failed = 0;
+    StartDownload();
+    ASSERT_TRUE(RunUntil([&] { return SeenRequest("GET /zoll_en_bookmarks.txt") || !DownloadRunning(); }));
+    device().freeMegabytes = 51;
+    ASSERT_TRUE(RunDownload());
+    EXPECT_TRUE(SeenRequest("GET /zoll_en.mp4"));
+    EXPECT_FALSE(SeenRequest(c.unasked));
+    ASSERT_TRUE(PopUpOpen());
+    EXPECT_EQ(PopUpTitle(), "P_POPUP_SPACE_TITLE");
+    EXPECT_EQ(PopUpDescription(), "P_POPUP_SPACE_DESCRIPTION\n  (Need: (51MB))");
+    EXPECT_EQ(StoreContents(), std::vector<std::string>{});
+    EXPECT_FALSE(main->IsDownloading);
+    EXPECT_EQ(completed + failed, 0);
+    popup->OnClickOk();
   }
 }
 

@@ -175,6 +175,44 @@ TEST_F(VersionCheckTest, AnUnreadableStoredCopyIsReplacedSoLaterChecksWork) {
   EXPECT_FALSE(fs::exists(Stored("zoll_en.mp4")));
 }
 
+// A second start with a version file of 65,536 lines (still under the cap):
+// the frame that sees the answer arrive does not hold the comparison, which
+// goes on in the frames after it, and the same files go. 2,500 stored files
+// changed on the server, more than one frame looks for, all go in list order
+// with their lines; the one whose version is the same stays.
+TEST_F(VersionCheckTest, ALargeVersionFileIsComparedAsideWithTheSameResult) {
+  std::string unstored;
+  for (int n = 0; n < 65536; ++n) unstored += "c" + std::to_string(n) + ",1\n";
+  std::string changedBefore, changedAfter;
+  for (int n = 0; n < 2500; ++n) {
+    const std::string name = "s" + std::to_string(n) + ".txt";
+    WriteFile(Stored(name), name);
+    changedBefore += name + ",1\n";
+    changedAfter += name + ",2\n";
+  }
+  StoreFiles({"kept.mp4"});
+  WriteFile(Stored("version.txt"), unstored + changedBefore + "kept.mp4,4\n");
+  const std::string published = unstored + "kept.mp4,4\n" + changedAfter;
+  Serve("version.txt", {published});
+  const eng::RoutineHandle check = downloads->StartRoutine(downloads->VersioningCheck());
+  ASSERT_TRUE(RunUntil([&] { return log.Contains("NET:SEND WEB REQUEST (<VER>)"); }));
+  EXPECT_TRUE(engine.routines().IsRunning(check));
+  ASSERT_TRUE(RunUntil([&] { return !engine.routines().IsRunning(check); }));
+
+  EXPECT_EQ(StoreContents(), (std::vector<std::string>{"kept.mp4", "version.txt"}));
+  std::vector<std::string> removed;
+  for (const eng::LogEntry& e : log.Entries())
+    if (e.level == eng::LogLevel::Info && e.text.starts_with("VERSION: removed ")) removed.push_back(e.text.substr(17));
+  ASSERT_EQ(removed.size(), 2500u);
+  EXPECT_EQ(removed.front(), "s0.txt");
+  EXPECT_EQ(removed[1024], "s1024.txt");
+  EXPECT_EQ(removed.back(), "s2499.txt");
+  EXPECT_EQ(ReadFile(Stored("version.txt")), published);
+  ASSERT_TRUE(downloads->FileVersion);
+  EXPECT_EQ(downloads->FileVersion->filesVersion.size(), 65536u + 2501u);
+  EXPECT_EQ(downloads->toCompare->filesVersion.size(), 65536u + 2501u);
+}
+
 // The start-up schedule: due when the whole time since the last successful
 // check reaches the threshold (half an hour), whole days included; the date
 // is stored only once the server's version file has been read.
@@ -200,13 +238,14 @@ class VersionScheduleTest : public VersionCheckTest, public ::testing::WithParam
       return std::count(seen.begin(), seen.end(), "GET /version.txt");
     };
     const auto earlier = asks();
+    const size_t routines = engine.routines().Count();
     main->VersionCheckSchedule();
     // A due check sends its request at once; the server and the client's own
-    // thread answer in real time, which a loaded machine stretches.
+    // thread answer in real time, which a loaded machine stretches, and the
+    // check reads the answer aside.
     if (engine.http().ActiveCount() == 0) return false;
     const bool asked = RunUntil([&] { return asks() > earlier; });
-    RunUntil([&] { return engine.http().ActiveCount() == 0; });
-    Frames(30);
+    RunUntil([&] { return engine.routines().Count() == routines; });
     return asked;
   }
   std::string Ago(double hours) const { return FormatLocalDateTime(now - static_cast<std::time_t>(hours * 3600)); }

@@ -338,6 +338,21 @@ TEST_F(FlowTest, ASecondPlayerErrorInTheArchiveEndsOnTheNoVideoPopUpWhoseOkGoesT
   EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::SmartPhone);
 }
 
+// A bookmark text past the 64 MiB a text asset may take is not read: the
+// trainee gets the no-video pop-up, not a paused scene that waits forever.
+TEST_F(FlowTest, AnArchiveTextPastItsCapEndsOnTheNoVideoPopUp) {
+  StoreArchive(ScenarioT::ExtraOspedaliero, std::string((64u << 20) + 1, '\n'), "", 4, 4);
+  Enter(ScenarioT::ExtraOspedaliero, DeviceT::SmartPhone, true);
+  ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }));
+  EXPECT_EQ(PopUpTitle(), "Video not available");
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Fail Extracting file1 =ExtraOspedaliero_Zoll_en_bookmarks.txt"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "is too large for a text asset"));
+  EXPECT_FALSE(Playing());
+  PressOk();
+  Tick(2);
+  EXPECT_EQ(SceneName(), "_1_Menu");
+}
+
 // A stored set that cannot be played: the damaged file and what is logged.
 struct DamagedCase {
   const char* file;

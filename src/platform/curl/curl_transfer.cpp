@@ -214,6 +214,8 @@ void CurlTransfer::SetRequestHeaders(const std::string* extra) {
     if (curl_slist* grown = curl_slist_append(requestHeaders_, line.c_str())) requestHeaders_ = grown;
   };
   for (const auto& [name, value] : options_.requestHeaders.All()) add(name + ": " + value);
+  // Bodies are taken as they are stored: a coded one is refused, not decoded.
+  if (!options_.requestHeaders.Get("Accept-Encoding")) add("Accept-Encoding: identity");
   // A POST body goes at once: waiting for "100 Continue" costs a peer that
   // never sends it a whole second.
   if (method_ == eng::HttpMethod::Post) add("Expect:");
@@ -243,7 +245,8 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
     long code = 0;
     curl_easy_getinfo(t->easy_, CURLINFO_RESPONSE_CODE, &code);
     t->code_ = code;
-    if (t->file_ && !t->AcceptResponse(code)) return 0;  // ends the transfer
+    if (t->CodedWithoutAsking()) return 0;  // ends the transfer
+    if (t->file_ && !t->AcceptResponse(code)) return 0;
     if (!t->file_) {
       curl_off_t length = -1;
       if (t->method_ != eng::HttpMethod::Head) curl_easy_getinfo(t->easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
@@ -257,6 +260,15 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
   if (colon != std::string_view::npos)
     t->pending_.Add(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
   return n;
+}
+
+bool CurlTransfer::CodedWithoutAsking() {
+  if (!Is2xx()) return false;  // an interim answer, a redirect or an error page: never stored
+  const std::optional<std::string> coding = pending_.Get("Content-Encoding");
+  if (!coding || Trim(*coding).empty() || eng::EqualIgnoringCase(Trim(*coding), "identity")) return false;
+  writeError_ = "the answer is coded (Content-Encoding: " + std::string(Trim(*coding)) + "), which was not asked for";
+  writeFailure_ = eng::HttpFailure::Transfer;
+  return true;
 }
 
 bool CurlTransfer::AcceptResponse(long code) {

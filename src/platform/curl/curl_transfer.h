@@ -81,6 +81,9 @@ class CurlTransfer {
   // At the end of a header block: whether the body that follows may be
   // stored as it comes (false ends the transfer, to start again).
   bool AcceptResponse(long code);
+  // A 2xx answer whose body comes coded although only "identity" was asked
+  // for: it is not the file, and is refused (the reason kept).
+  bool CodedWithoutAsking();
   bool AcceptPartial();
   eng::PartValidator ValidatorOf() const;
   bool Is2xx() const { return code_ >= 200 && code_ < 300; }

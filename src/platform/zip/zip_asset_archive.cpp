@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
+#include "engine/files.h"
 #include "platform/zip/zip_names.h"
 
 namespace fs = std::filesystem;
@@ -59,25 +61,46 @@ class OpenEntry {
   zip_stat_t stat_;
 };
 
+// The data of an entry must be exactly the size its archive declares: the
+// reader goes on past it, so a small declared size could hide any amount.
+std::string SizeError(const std::string& name, long long declared, long long read) {
+  if (declared < 0) return "\"" + name + "\" declares no size";
+  if (read > declared) return "\"" + name + "\" runs past its declared size of " + std::to_string(declared) + " bytes";
+  return "\"" + name + "\" ends at " + std::to_string(read) + " of its declared " + std::to_string(declared) + " bytes";
+}
+
+// Whether `bytes` fit in the free space where `folder` is (or will be).
+bool Fits(const std::string& folder, long long bytes, std::string* error) {
+  const std::optional<long long> free = eng::FreeMegabytes(folder);
+  if (free && bytes < *free * 1048576LL) return true;
+  *error = "no room to extract " + std::to_string(bytes) + " bytes into " + folder + " (" +
+           (free ? std::to_string(*free) + " MB free)" : std::string("free space unknown)"));
+  return false;
+}
+
 void LoadText(const LoadJob& job) {
   const std::string& name = job.request->Name();
   std::string error;
   OpenEntry entry(job.archivePath, name, &error);
   if (!error.empty()) return job.request->Fail(error);
-  if (entry.Size() > ZipAssetArchive::kMaxTextBytes)
+  const long long declared = entry.Size();
+  if (declared > ZipAssetArchive::kMaxTextBytes)
     return job.request->Fail("\"" + name + "\" is too large for a text asset");
+  if (declared < 0) return job.request->Fail(SizeError(name, declared, 0));
   std::string text;
-  if (entry.Size() > 0) text.reserve(static_cast<size_t>(entry.Size()));
+  text.reserve(static_cast<size_t>(declared));
   char buffer[16 * 1024];
   for (;;) {
     if (job.cancel->load()) return job.request->Fail("archive closed");
     long long n = entry.Read(buffer, sizeof buffer, &error);
     if (n < 0) return job.request->Fail("\"" + name + "\": " + error);
     if (n == 0) break;
-    if (static_cast<long long>(text.size()) + n > ZipAssetArchive::kMaxTextBytes)
-      return job.request->Fail("\"" + name + "\" is too large for a text asset");
+    const long long read = static_cast<long long>(text.size()) + n;
+    if (read > declared) return job.request->Fail(SizeError(name, declared, read));
     text.append(buffer, static_cast<size_t>(n));
   }
+  if (static_cast<long long>(text.size()) != declared)
+    return job.request->Fail(SizeError(name, declared, static_cast<long long>(text.size())));
   job.request->CompleteText(std::move(text));
 }
 
@@ -87,6 +110,10 @@ void LoadClip(const LoadJob& job) {
   std::string error;
   OpenEntry entry(job.archivePath, name, &error);
   if (!error.empty()) return job.request->Fail(error);
+  const long long declared = entry.Size();
+  if (declared < 0) return job.request->Fail(SizeError(name, declared, 0));
+  // Checked before the first byte: a clip that cannot fit must not fill the disk first.
+  if (!Fits(job.clipFolder, declared, &error)) return job.request->Fail(error);
   const fs::path target = fs::path(job.clipFolder) / name;
   const fs::path part = target.string() + ".part";
   std::error_code ec;
@@ -99,13 +126,17 @@ void LoadClip(const LoadJob& job) {
     fs::remove(part, ec);
     job.request->Fail(why);
   };
+  long long written = 0;
   for (;;) {
     if (job.cancel->load()) return fail("archive closed");
     long long n = entry.Read(buffer.data(), buffer.size(), &error);
     if (n < 0) return fail("\"" + name + "\": " + error);
     if (n == 0) break;
+    if (written + n > declared) return fail(SizeError(name, declared, written + n));
     if (!out.write(buffer.data(), n)) return fail("cannot write " + part.string());
+    written += n;
   }
+  if (written != declared) return fail(SizeError(name, declared, written));
   out.close();
   if (!out) return fail("cannot write " + part.string());
   fs::rename(part, target, ec);

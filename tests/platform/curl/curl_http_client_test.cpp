@@ -503,6 +503,55 @@ TEST_F(CurlHttpTest, GetCarriesTheRequestHeaders) {
   EXPECT_EQ(seen[0].custom, "1.0.3");
 }
 
+// Nothing asks for a coded body: each request says "identity", and an answer
+// coded anyway (a gzip body is not the file) fails and stores nothing, for a
+// file, in memory and for a size query alike; "identity" itself is a plain body.
+TEST_F(CurlHttpTest, ABodyCodedWithoutAskingIsRefused) {
+  static const char kGzip[] =
+      "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\x2b\x4e\x4c\x4b\x2d\xa9\xd4\x31\xd5\x33\xd5\x09\x8c\x0f"
+      "\x76\x74\x73\x0d\x89\xd4\x71\x04\x33\x80\x54\xa8\x1f\x98\x61\xc8\x05\x00\xef\x9b\x27\x0f\x26\x00"
+      "\x00\x00";
+  const std::string coded(kGzip, sizeof kGzip - 1);
+  std::mutex mutex;
+  std::vector<std::string> asked;
+  LoopbackServer server([&](httplib::Server& s, LoopbackServer&) {
+    auto answer = [&](const char* coding, const std::string& body) {
+      return [&, coding, body](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex);
+        asked.push_back(req.get_header_value("Accept-Encoding"));
+        res.set_header("Content-Encoding", coding);
+        res.set_content(body, "text/plain");
+      };
+    };
+    s.Get("/gzip.txt", answer("gzip", coded));
+    s.Get("/identity.txt", answer("Identity", "plain\n"));
+  });
+  struct Case {
+    const char* name;
+    eng::HttpMethod method;
+    std::string file;
+  };
+  for (const Case& c : {Case{"file", eng::HttpMethod::Get, At("marks.txt")}, Case{"memory", eng::HttpMethod::Get, ""},
+                        Case{"size query", eng::HttpMethod::Head, ""}}) {
+    SCOPED_TRACE(c.name);
+    auto r = client.Send(c.method, server.Url("/gzip.txt"), eng::HttpOptions(5, c.file));
+    ASSERT_TRUE(PollUntilDone(*r));
+    EXPECT_EQ(r->State(), eng::HttpState::Failed);
+    EXPECT_EQ(r->Failure(), eng::HttpFailure::Transfer);
+    EXPECT_EQ(r->ResponseCode(), 200);
+    EXPECT_EQ(r->Error(), "the answer is coded (Content-Encoding: gzip), which was not asked for");
+    EXPECT_TRUE(r->Body().empty());
+    EXPECT_FALSE(fs::exists(At("marks.txt")));
+    EXPECT_FALSE(fs::exists(At("marks.txt.part")));
+  }
+  auto plain = client.Get(server.Url("/identity.txt"), eng::HttpOptions(5, At("plain.txt")));
+  ASSERT_TRUE(PollUntilDone(*plain));
+  EXPECT_TRUE(plain->Succeeded()) << plain->Error();
+  EXPECT_EQ(ReadFile(At("plain.txt")), "plain\n");
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(asked, std::vector<std::string>(4, "identity"));
+}
+
 // A request with credentials does not follow a redirect, so they never reach
 // the host it points to; without them it is followed.
 TEST_F(CurlHttpTest, GetWithCredentialsDoesNotFollowARedirect) {

@@ -4,6 +4,8 @@
 #include <zip.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +13,7 @@
 
 #include "engine/asset_archive.h"
 #include "platform/zip/zip_writer.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +40,44 @@ std::string ReadAll(const std::string& path) {
 bool WaitDone(const eng::AssetRequest& r) {
   for (int i = 0; i < 20000 && !r.IsDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return r.IsDone();
+}
+
+// Rewrites the uncompressed size an archive declares for `name`, in its
+// local header and in its central directory entry alike.
+void DeclareSize(const std::string& path, const std::string& name, std::uint32_t size) {
+  std::string z = ReadAll(path);
+  auto patch = [&](std::string_view signature, size_t nameLengthAt, size_t nameAt, size_t sizeAt) {
+    int patched = 0;
+    for (size_t at = z.find(signature); at != std::string::npos; at = z.find(signature, at + 4)) {
+      const size_t length = static_cast<unsigned char>(z[at + nameLengthAt]) |
+                            static_cast<size_t>(static_cast<unsigned char>(z[at + nameLengthAt + 1])) << 8;
+      if (z.compare(at + nameAt, length, name) != 0 || length != name.size()) continue;
+      for (size_t k = 0; k < 4; ++k) z[at + sizeAt + k] = static_cast<char>(size >> (8 * k));
+      ++patched;
+    }
+    EXPECT_EQ(patched, 1) << name;
+  };
+  patch(std::string_view("PK\x03\x04", 4), 26, 30, 22);
+  patch(std::string_view("PK\x01\x02", 4), 28, 46, 24);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << z;
+}
+
+// An archive made with libzip whose entries are all deflated, as a zip bomb
+// is: `entries` are names and sizes of zeros.
+void WriteDeflated(const std::string& path, const std::vector<std::pair<std::string, size_t>>& entries) {
+  int code = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(z, nullptr);
+  std::vector<std::string> data;
+  data.reserve(entries.size());
+  for (const auto& [name, size] : entries) {
+    data.emplace_back(size, '\0');
+    zip_source_t* source = zip_source_buffer(z, data.back().data(), data.back().size(), 0);
+    const zip_int64_t index = zip_file_add(z, name.c_str(), source, 0);
+    ASSERT_GE(index, 0) << name;
+    zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+  }
+  ASSERT_EQ(zip_close(z), 0);
 }
 
 class ZipArchiveTest : public ::testing::Test {
@@ -206,6 +247,89 @@ TEST_F(ZipArchiveTest, WriterRefusesBadInputAndKeepsTheOldArchive) {
   EXPECT_FALSE(plat::WriteZipArchive(
       archive, {{"same.txt", dir.At("src/E_Zoll_it_poi.txt")}, {"same.txt", dir.At("src/E_Zoll_it_poi.txt")}}, &error));
   EXPECT_EQ(ReadAll(archive), before);
+}
+
+// The reader goes on past the size an entry declares; the data of an entry
+// must be exactly that size, so a clip or text whose data runs past it, or
+// ends short of it, fails its load and leaves nothing behind.
+TEST_F(ZipArchiveTest, AnEntryWhoseDataIsNotItsDeclaredSizeIsRefused) {
+  struct Case {
+    const char* name;
+    std::uint32_t declared;
+    const char* says;
+  };
+  const std::string lying = dir.At("store/lying.zip");
+  for (const Case& c : {Case{"E_Zoll_it.mp4", 1000, "runs past its declared size of 1000 bytes"},
+                        Case{"E_Zoll_it_bookmarks.txt", 5, "runs past its declared size of 5 bytes"},
+                        // The reader itself finds a stored entry short of its size.
+                        Case{"E_Zoll_it_low.mp4", (1u << 20) + 4096, "\"E_Zoll_it_low.mp4\""}}) {
+    SCOPED_TRACE(c.name);
+    fs::copy_file(archive, lying, fs::copy_options::overwrite_existing);
+    DeclareSize(lying, c.name, c.declared);
+    auto a = Open(lying);
+    ASSERT_TRUE(a);
+    auto r = a->LoadAssetAsync(c.name);
+    ASSERT_TRUE(WaitDone(*r));
+    EXPECT_FALSE(r->Succeeded());
+    EXPECT_NE(r->Error().find(c.says), std::string::npos) << r->Error();
+    EXPECT_TRUE(r->Text().empty());
+    EXPECT_FALSE(fs::exists(lying + ".clips/" + c.name));
+    EXPECT_FALSE(fs::exists(lying + ".clips/" + c.name + ".part"));
+    auto other = a->LoadAssetAsync("E_Zoll_it_poi.txt");
+    ASSERT_TRUE(WaitDone(*other));
+    EXPECT_EQ(other->Text(), poi);
+  }
+}
+
+// A clip is checked against the free space before a byte is written: on a
+// file system of 16 MiB (a tmpfs in a mount namespace of its own, for this
+// test's child), a 64 MiB clip of zeros, 64 KiB in its archive, fails naming
+// the room it needs and never fills the disk; a 4 MiB one is extracted there.
+TEST(ZipSmallDiskTest, AClipLargerThanTheFreeSpaceIsNotExtracted) {
+  if (testsupport::RunProcess({"unshare", "-rm", "true"}).status != 0)
+    GTEST_SKIP() << "no mount namespace can be made here (unshare -rm)";
+  testsupport::TempDir dir{"zip-small"};
+  testsupport::ProcessOptions options;
+  options.env = {"AED360_SMALL_DISK=" + dir.str()};
+  const testsupport::ProcessResult r = testsupport::RunProcess(
+      {"unshare", "-rm", "sh", "-c",
+       "mount -t tmpfs -o size=16m aed360-small \"$1\" || exit 77; exec \"$2\" "
+       "--gtest_filter=ZipSmallDiskChild.DISABLED_ExtractsWhatFits --gtest_also_run_disabled_tests",
+       "sh", dir.str(), fs::read_symlink("/proc/self/exe").string()},
+      options);
+  if (r.status == 77) GTEST_SKIP() << "no tmpfs can be mounted here: " << r.err;
+  // A namespace refused at this moment (the machine's limit reached) is no fault of ours.
+  if (r.out.find("[ RUN      ] ZipSmallDiskChild.DISABLED_ExtractsWhatFits") == std::string::npos)
+    GTEST_SKIP() << "the small disk could not be made (status " << r.status << "): " << r.err;
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("[  PASSED  ] 1 test"), std::string::npos) << r.out;
+}
+
+TEST(ZipSmallDiskChild, DISABLED_ExtractsWhatFits) {
+  const char* root = std::getenv("AED360_SMALL_DISK");
+  if (!root) GTEST_SKIP() << "run by ZipSmallDiskTest";
+  const std::string archive = std::string(root) + "/bomb.zip";
+  WriteDeflated(archive, {{"bomb.mp4", 64u << 20}, {"fits.mp4", 4u << 20}});
+  ASSERT_LT(fs::file_size(archive), 1u << 20);
+  plat::ZipArchiveOpener opener;
+  std::string error;
+  auto a = opener.Open(archive, &error);
+  ASSERT_TRUE(a) << error;
+  auto bomb = a->LoadAssetAsync("bomb.mp4");
+  // Watches the disk while the load runs: the check comes before any write.
+  long long leastFree = -1;
+  while (!bomb->IsDone()) {
+    const long long free = static_cast<long long>(fs::space(root).available);
+    if (leastFree < 0 || free < leastFree) leastFree = free;
+  }
+  EXPECT_FALSE(bomb->Succeeded());
+  EXPECT_NE(bomb->Error().find("no room to extract 67108864 bytes"), std::string::npos) << bomb->Error();
+  EXPECT_GT(leastFree, 8ll << 20);
+  EXPECT_FALSE(fs::exists(archive + ".clips/bomb.mp4.part"));
+  auto fits = a->LoadAssetAsync("fits.mp4");
+  ASSERT_TRUE(WaitDone(*fits));
+  EXPECT_TRUE(fits->Succeeded()) << fits->Error();
+  EXPECT_EQ(fs::file_size(fits->ClipPath()), 4u << 20);
 }
 
 TEST(AssetKindTest, VideoEndingsAreClipsEverythingElseText) {

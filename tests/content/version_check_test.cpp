@@ -190,6 +190,13 @@ TEST_F(VersionCheckTest, ALargeVersionFileIsComparedAsideWithTheSameResult) {
     changedBefore += name + ",1\n";
     changedAfter += name + ",2\n";
   }
+  // Only what the database names may go: it names the changed files, four an entry.
+  for (int n = 0; n < 2500; n += 4) {
+    VideoDataToSelect v = entry();
+    std::string* names[] = {&v.bundleName_url, &v.videoName_url, &v.bookmarkname_url, &v.bookPOIName_url};
+    for (int k = 0; k < 4; ++k) *names[k] = "s" + std::to_string(n + k) + ".txt";
+    downloads->DBvideo.push_back(v);
+  }
   StoreFiles({"kept.mp4"});
   WriteFile(Stored("version.txt"), unstored + changedBefore + "kept.mp4,4\n");
   const std::string published = unstored + "kept.mp4,4\n" + changedAfter;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "content/video_data_to_select.h"
 #include "core/video_filter.h"
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/http.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
@@ -46,6 +48,9 @@ class DownloadManager : public eng::Component {
   eng::RoutineHandle downloadRoutine;
   int freeSizeAddition = 50;
   Timeouts timeouts;
+  // Raised after the version check has removed stored files, so that what
+  // shows them as stored can look again.
+  eng::Event<> storeChanged;
 
   void Awake() override;
   // Removes the partial downloads that no later download continues.
@@ -118,6 +123,11 @@ class DownloadManager : public eng::Component {
   std::string StorageFolder() const;
   void DeleteStaleFiles();
   void RemoveStaleParts();
+  // A file a download of this run has stored is the server's current copy,
+  // whatever an older version file says about it.
+  void RememberStored(const std::string& name);
+
+  std::set<std::string> storedThisRun;  // local paths
 };
 
 }  // namespace aed

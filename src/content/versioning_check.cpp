@@ -65,8 +65,14 @@ eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
   if (!engine().routines().IsRunning(downloadRoutine)) ClearIsDownloading();
 }
 
+void DownloadManager::RememberStored(const std::string& name) {
+  const std::string path = LocalPath(name);
+  if (!path.empty()) storedThisRun.insert(path);
+}
+
 void DownloadManager::DeleteStaleFiles() {
   const std::string folder = StorageFolder() + "/";
+  bool removed = false;
   for (const aed::FileVersion& entry : FileVersion->filesVersion) {
     if (entry.isCorrectVersion) continue;
     if (!IsInsideStore(entry.fileName) || entry.fileName == kVersionFile) {
@@ -74,8 +80,17 @@ void DownloadManager::DeleteStaleFiles() {
       continue;
     }
     const std::string path = folder + entry.fileName;
-    if (eng::FileExists(path) && eng::DeleteFile(path)) eng::Log::Info("VERSION: removed " + entry.fileName);
+    // A slow answer may come after a download of this run stored the file afresh.
+    if (storedThisRun.count(path)) {
+      eng::Log::Info("VERSION: kept " + entry.fileName + ", downloaded during this run");
+      continue;
+    }
+    if (eng::FileExists(path) && eng::DeleteFile(path)) {
+      eng::Log::Info("VERSION: removed " + entry.fileName);
+      removed = true;
+    }
   }
+  if (removed) storeChanged.Invoke();
 }
 
 }  // namespace aed

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "catalog/catalog.h"
+#include "content/download_manager.h"
 #include "core/main_manager.h"
 #include "core/not_implemented.h"
 #include "flow/manager_flow_base.h"
@@ -35,6 +36,21 @@ void Page_DaeSelector::Init() {
   for (SympleTextElement* text : {&title, &btnZoll, &btnPhysio, &btnPhilips, &btnAbortDownload})
     text->RegistText(*this);
   downloadText.RefreshText();
+  if (DownloadManager* downloads = DownloadManager::i.get())
+    storeListener = downloads->storeChanged.AddListener([self = eng::Ref<Page_DaeSelector>(this)] {
+      if (self) self->OnStoreChanged();
+    });
+}
+
+void Page_DaeSelector::OnDestroy() {
+  // The content client outlives the menu scene.
+  if (DownloadManager* downloads = DownloadManager::i.get()) downloads->storeChanged.RemoveListener(storeListener);
+}
+
+void Page_DaeSelector::OnStoreChanged() {
+  const bool downloading = MainManager::i && MainManager::i->IsDownloading;
+  for (DaeT type : {DaeT::Zoll, DaeT::Physio, DaeT::Philips})
+    if (!(downloading && type == MainManager::GetVideoFilter().DAE)) SetIcons(type, *ButtonOf(type));
 }
 
 void Page_DaeSelector::Activate() {

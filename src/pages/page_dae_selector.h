@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/enums.h"
+#include "engine/event.h"
 #include "flow/page.h"
 #include "ui/symple_element.h"
 #include "ui/symple_text_element.h"
@@ -33,6 +34,7 @@ class Page_DaeSelector : public Page, public IInteractive {
   SympleTextElement downloadText;
 
   void Init() override;
+  void OnDestroy() override;
   void Activate() override;
   void Deactivate() override { DeactivatePage(); }
   // Not supported: raises NotImplementedError.
@@ -55,10 +57,15 @@ class Page_DaeSelector : public Page, public IInteractive {
   static std::string ProgressText(float val);
 
  private:
+  // The stored files changed behind the page: its icons look again, all but
+  // the model that is downloading (its files are not whole yet).
+  void OnStoreChanged();
   void Choose(DaeT type);
   void TryPlayScene(DaeT type);
   SympleElement* ButtonOf(DaeT type);
   void SetBars();
+
+  eng::ListenerId storeListener = 0;
 };
 
 }  // namespace aed

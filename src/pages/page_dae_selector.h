@@ -20,6 +20,7 @@ class Page_DaeSelector : public Page, public IInteractive {
   static constexpr int kProgressText = 0;
   static constexpr const char* kDownloadTextKey = "P_S_AED_TXT_DOWNLOAD";
   static constexpr const char* kModelTextKeyPrefix = "P_S_AED_DOWNLOAD";
+  static constexpr const char* kStoredHintKey = "P_AED_STORED_HINT";
 
   SympleElement daeZollBtn;
   SympleElement daePhysioBtn;
@@ -32,6 +33,9 @@ class Page_DaeSelector : public Page, public IInteractive {
   SympleTextElement btnPhilips;
   SympleTextElement btnAbortDownload;
   SympleTextElement downloadText;
+  // Says what the stored mark means and that choosing the model starts it;
+  // shown while a model shows it.
+  SympleTextElement storedHint;
 
   void Init() override;
   void OnDestroy() override;
@@ -64,6 +68,7 @@ class Page_DaeSelector : public Page, public IInteractive {
   void TryPlayScene(DaeT type);
   SympleElement* ButtonOf(DaeT type);
   void SetBars();
+  void ShowStoredHint();
 
   eng::ListenerId storeListener = 0;
 };

@@ -60,7 +60,7 @@ TEST_F(SettingsWindowTest, TheSettingsPageShowsEveryControlAboveTheBar) {
     rows.push_back(row);
   }
   const std::string tree = dir.Read("shot.png.tree");
-  for (const char* text : {"\"Settings\"", "\"Music volume:8\"", "\"Effects volume:7\"", "\"Language:en\"",
+  for (const char* text : {"\"Settings\"", "\"Music volume: 8\"", "\"Effects volume: 7\"", "\"Language: English\"",
                            "\"Delete downloaded videos\"", "\"Back\""})
     EXPECT_NE(tree.find(text), std::string::npos) << text << "\n" << tree;
   EXPECT_NE(tree.find("gyroElementToggle [toggle on]"), std::string::npos) << tree;

@@ -18,6 +18,12 @@ void FillRects(eng::UiImage::Fill fill, float amount, eng::UiRect& rect, eng::Ui
   }
 }
 
+float InPlaneTurn(const eng::Quat& q) {
+  // The twist about z of any rotation; a rect itself is never turned.
+  if (q.z == 0) return 0;
+  return 2 * std::atan2(q.z, q.w);
+}
+
 void CanvasRenderer::Draw(const eng::Object& canvasObject, eng::ScreenSize screen, const glm::mat4& transform,
                           float pixelsPerUnit, bool snapText, const eng::Object* focused) {
   pixelsPerUnit_ = pixelsPerUnit;
@@ -82,7 +88,10 @@ void CanvasRenderer::DrawImage(const eng::UiImage& image, const eng::UiNode& nod
   eng::UiRect rect = node.frame.rect, uv{0, 0, 1, 1};
   if (filled) FillRects(image.fill, image.fillAmount, rect, uv);
   float radial = image.fill == eng::UiImage::Fill::Radial360 ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
-  batch_.Quad(texture, rect, uv, c, radial);
+  // A canvas's own rotation places it in the scene: its images are not turned by it.
+  const eng::Object& o = *node.object;
+  const float turn = o.GetComponent<eng::Canvas>() ? 0.0f : InPlaneTurn(o.transform().localRotation);
+  batch_.Quad(texture, rect, uv, c, radial, turn);
 }
 
 void CanvasRenderer::DrawLabel(const eng::RichTextLabel& label, const eng::UiNode& node) {

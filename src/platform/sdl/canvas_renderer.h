@@ -39,6 +39,10 @@ class CanvasRenderer : public eng::UiVisitor {
   eng::UiNode ringNode_;
 };
 
+// How far an image is drawn turned about its rect's centre, in radians
+// counterclockwise: its own rotation's part about the canvas normal (z).
+float InPlaneTurn(const eng::Quat& localRotation);
+
 // The part of a rect and of its picture that a horizontal or vertical fill
 // shows (from the left, or from the bottom).
 void FillRects(eng::UiImage::Fill fill, float amount, eng::UiRect& rect, eng::UiRect& uv);

@@ -98,20 +98,20 @@ TEST(DownloadRingWindowChild, DISABLED_ShowsTheRingTwice) {
   engine.DontDestroyOnLoad(holder);
   auto* director = holder->AddComponent<Director>();
   eng::Engine* e = &engine;
-  director->steps = {{0.1, [] { MainManager::i->LoadScene(SceneT::_1_Menu, DeviceT::SmartPhone); }},
-                     {0.6,
-                      [] {
-                        MainManager::SelectSceenarrio(ScenarioT::ExtraOspedaliero);
-                        Manager_Flow_Base::i->SwitchPage(PageT::DaeSelector);
-                      }},
-                     {0.8,
-                      [] {
-                        if (auto* page = dynamic_cast<Page_DaeSelector*>(
-                                Manager_Flow_Base::InteractiveI(PageT::DaeSelector)))
-                          page->ChooseZoll();
-                      }},
-                     {2.5, [e] { Shoot(*e, "first"); }},
-                     {2.8, [e] { Shoot(*e, "second"); }}};
+  director->steps = {
+      {0.1, [] { MainManager::i->LoadScene(SceneT::_1_Menu, DeviceT::SmartPhone); }},
+      {0.6,
+       [] {
+         MainManager::SelectSceenarrio(ScenarioT::ExtraOspedaliero);
+         Manager_Flow_Base::i->SwitchPage(PageT::DaeSelector);
+       }},
+      {0.8,
+       [] {
+         if (auto* page = dynamic_cast<Page_DaeSelector*>(Manager_Flow_Base::InteractiveI(PageT::DaeSelector)))
+           page->ChooseZoll();
+       }},
+      {2.5, [e] { Shoot(*e, "first"); }},
+      {2.8, [e] { Shoot(*e, "second"); }}};
   director->afterDrawing = {false, false, false, true, true};
   engine.scenes().Load(0);
 

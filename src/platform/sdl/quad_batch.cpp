@@ -135,13 +135,24 @@ void QuadBatch::Quad(GLuint texture, const eng::UiRect& r, const eng::UiRect& uv
   const float cosA = std::cos(turnRadians), sinA = std::sin(turnRadians);
   auto corner = [&](float x, float y, float u, float v, float lu, float lv) {
     const float dx = x - cx, dy = y - cy;
-    vertices_.push_back({cx + dx * cosA - dy * sinA, cy + dx * sinA + dy * cosA, u, v, c.r, c.g, c.b, c.a, lu, lv,
-                         radialFill});
+    vertices_.push_back(
+        {cx + dx * cosA - dy * sinA, cy + dx * sinA + dy * cosA, u, v, c.r, c.g, c.b, c.a, lu, lv, radialFill});
   };
   corner(r.xMin, r.yMin, uv.xMin, uv.yMax, 0, 0);
   corner(r.xMax, r.yMin, uv.xMax, uv.yMax, 1, 0);
   corner(r.xMax, r.yMax, uv.xMax, uv.yMin, 1, 1);
   corner(r.xMin, r.yMax, uv.xMin, uv.yMin, 0, 1);
+}
+
+void QuadBatch::GradientRect(const eng::UiRect& r, eng::Color top, eng::Color bottom) {
+  Quad(white_, r, {0, 0, 1, 1}, bottom);
+  // The last four vertices: bottom left, bottom right, top right, top left.
+  for (size_t k = vertices_.size() - 2; k < vertices_.size(); ++k) {
+    vertices_[k].r = top.r;
+    vertices_[k].g = top.g;
+    vertices_[k].b = top.b;
+    vertices_[k].a = top.a;
+  }
 }
 
 void QuadBatch::Flush() {

@@ -27,6 +27,8 @@ class QuadBatch {
   void Quad(GLuint texture, const eng::UiRect& rect, const eng::UiRect& uv, eng::Color color,
             float radialFill = 1, float turnRadians = 0);
   void Rect(const eng::UiRect& rect, eng::Color color) { Quad(white_, rect, {0, 0, 1, 1}, color); }
+  // A rect whose colour runs from `top` at its top edge to `bottom` at its bottom.
+  void GradientRect(const eng::UiRect& rect, eng::Color top, eng::Color bottom);
   void Flush();
 
   GLuint whiteTexture() const { return white_; }

@@ -22,11 +22,10 @@
 #include "flow/manager_flow_base.h"
 #include "pages/page_dae_selector.h"
 #include "platform/curl/curl_http_client.h"
-#include "platform/desktop/machine_devices.h"
 #include "platform/sdl/screenshot.h"
-#include "platform/sdl/window_loop.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
+#include "support/window_director.h"
 #include "support/window_harness.h"
 
 namespace aed {
@@ -38,30 +37,7 @@ using render_test::Picture;
 constexpr const char* kOutVariable = "AED360_RING_OUT";
 const std::string kRing = "Canvas_MO/Page_DaeSelector/downloadPanel/panel/icons/downloading";
 
-// Runs each step once the engine's clock has passed its time; steps run in
-// OnGUI, after the frame is drawn, so that a step may save the picture.
-class Director : public eng::Component {
- public:
-  struct Step {
-    double at;
-    std::function<void()> run;
-    bool done = false;
-  };
-  std::vector<Step> steps;
-  void Update() override { Steps(false); }
-  void OnGUI() override { Steps(true); }
-  std::vector<bool> afterDrawing;
-
- private:
-  void Steps(bool drawn) {
-    for (size_t k = 0; k < steps.size(); ++k) {
-      Step& s = steps[k];
-      if (s.done || afterDrawing[k] != drawn || engine().time() < s.at) continue;
-      s.done = true;
-      s.run();
-    }
-  }
-};
+using testsupport::Director;
 
 void Shoot(eng::Engine& engine, const std::string& name) {
   const std::string out = std::getenv(kOutVariable);
@@ -110,17 +86,11 @@ TEST(DownloadRingWindowChild, DISABLED_ShowsTheRingTwice) {
          if (auto* page = dynamic_cast<Page_DaeSelector*>(Manager_Flow_Base::InteractiveI(PageT::DaeSelector)))
            page->ChooseZoll();
        }},
-      {2.5, [e] { Shoot(*e, "first"); }},
-      {2.8, [e] { Shoot(*e, "second"); }}};
-  director->afterDrawing = {false, false, false, true, true};
+      {2.5, [e] { Shoot(*e, "first"); }, true},
+      {2.8, [e] { Shoot(*e, "second"); }, true}};
   engine.scenes().Load(0);
 
-  auto device = std::make_unique<plat::DesktopDevice>(config->serverUrl);
-  plat::WindowOptions w;
-  w.device = device.get();
-  engine.Install(std::move(device));
-  w.quitAfter = 3.5;
-  ASSERT_EQ(plat::RunWindow(engine, w), 0);
+  ASSERT_EQ(testsupport::RunWindowFor(engine, config->serverUrl, 3.5), 0);
 }
 
 TEST(DownloadRingWindow, TheRingTurnsWhileTheVideoArrives) {

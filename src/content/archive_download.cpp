@@ -61,6 +61,7 @@ eng::Routine DownloadManager::BundleDownload(VideoFilter filter, std::function<v
       bundleRequest.reset();
       co_return;
     }
+    RememberStored(entry->bundleName_url);
     boundelInDownload.reset();
     if (onComplete) onComplete();
     bundleRequest.reset();

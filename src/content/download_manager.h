@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "content/video_data_to_select.h"
 #include "core/video_filter.h"
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/http.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
@@ -58,6 +60,9 @@ class DownloadManager : public eng::Component {
   eng::RoutineHandle downloadRoutine;
   int freeSizeAddition = 50;
   Timeouts timeouts;
+  // Raised after the version check has removed stored files, so that what
+  // shows them as stored can look again.
+  eng::Event<> storeChanged;
 
   void Awake() override;
   // Removes the partial downloads that no later download continues.
@@ -149,6 +154,11 @@ class DownloadManager : public eng::Component {
   std::size_t DeleteStaleFiles(const std::map<std::string, std::string>& databaseFiles, std::size_t first,
                                std::size_t most);
   void RemoveStaleParts();
+  // A file a download of this run has stored is the server's current copy,
+  // whatever an older version file says about it.
+  void RememberStored(const std::string& name);
+
+  std::set<std::string> storedThisRun;  // local paths
 };
 
 }  // namespace aed

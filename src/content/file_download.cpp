@@ -128,6 +128,12 @@ void DownloadManager::MarkArrived(StoredFile file, FileDownloadState& arrived,
   if (file == StoredFile::Video) arrived.video = true;
   if (file == StoredFile::Mark) arrived.bookmark = true;
   if (file == StoredFile::Poi) arrived.poi = true;
+  if (boundelInDownload) {
+    const VideoDataToSelect& v = *boundelInDownload;
+    RememberStored(file == StoredFile::Video ? v.videoName_url
+                   : file == StoredFile::Mark ? v.bookmarkname_url
+                                              : v.bookPOIName_url);
+  }
   if (!(arrived.video && arrived.bookmark && arrived.poi)) return;
   // Stored whole: a later abort must not take these files away.
   boundelInDownload.reset();

@@ -98,6 +98,11 @@ eng::Routine DownloadManager::VersioningCheck(std::function<void()> onChecked) {
   if (!engine().routines().IsRunning(downloadRoutine)) ClearIsDownloading();
 }
 
+void DownloadManager::RememberStored(const std::string& name) {
+  const std::string path = LocalPath(name);
+  if (!path.empty()) storedThisRun.insert(path);
+}
+
 std::map<std::string, std::string> DownloadManager::DatabaseFiles() const {
   std::map<std::string, std::string> files;
   for (const VideoDataToSelect& v : DBvideo)
@@ -111,6 +116,7 @@ std::size_t DownloadManager::DeleteStaleFiles(const std::map<std::string, std::s
                                               std::size_t first, std::size_t most) {
   const std::vector<aed::FileVersion>& entries = FileVersion->filesVersion;
   std::size_t looked = 0;
+  bool removed = false;
   std::size_t at = first;
   for (; at < entries.size() && looked < most; ++at) {
     const aed::FileVersion& entry = entries[at];
@@ -127,9 +133,17 @@ std::size_t DownloadManager::DeleteStaleFiles(const std::map<std::string, std::s
       eng::Log::Info("Version file entry ignored, the video database names no such file: \"" + entry.fileName + "\"");
       continue;
     }
-    if (eng::FileExists(stored->second) && eng::DeleteFile(stored->second))
+    // A slow answer may come after a download of this run stored the file afresh.
+    if (storedThisRun.count(stored->second)) {
+      eng::Log::Info("VERSION: kept " + entry.fileName + ", downloaded during this run");
+      continue;
+    }
+    if (eng::FileExists(stored->second) && eng::DeleteFile(stored->second)) {
       eng::Log::Info("VERSION: removed " + entry.fileName);
+      removed = true;
+    }
   }
+  if (removed) storeChanged.Invoke();
   return at;
 }
 

@@ -1,6 +1,7 @@
 #include "core/splash_screen_manager.h"
 
 #include "catalog/catalog_manager.h"
+#include "core/language_name.h"
 #include "core/main_manager.h"
 #include "engine/engine.h"
 #include "engine/prefs.h"
@@ -11,6 +12,7 @@ void SplashScreenManager::Start() {
   eng::PreferencesStore& prefs = engine().prefs();
   if (!prefs.HasKey(MainManager::kLanguageKey)) prefs.SetInt(MainManager::kLanguageKey, static_cast<int>(LanguageT::en));
   auto lang = static_cast<LanguageT>(prefs.GetInt(MainManager::kLanguageKey, static_cast<int>(LanguageT::en)));
+  chosen = lang;
   if (CatalogManager* catalog = CatalogManager::Instance()) {
     catalog->SetLanguage(ToString(lang));
     if (!catalogIsLoade) {
@@ -69,6 +71,7 @@ void SplashScreenManager::SetLanguages(LanguageT lang) {
   if (CatalogManager* catalog = CatalogManager::Instance()) catalog->SetLanguage(ToString(lang));
   // Texts look up the selection's language: keep it in step with the choice.
   if (MainManager::i) MainManager::GetVideoFilter().language = lang;
+  chosen = lang;
   RefreshStartText();
   engine().prefs().SetInt(MainManager::kLanguageKey, static_cast<int>(lang));
 }
@@ -77,6 +80,14 @@ void SplashScreenManager::OpenNextScene() { engine().scenes().Load(1); }
 
 void SplashScreenManager::RefreshStartText() {
   if (startText) startText->text = CatalogManager::gs("P_SLASH_START");
+  ShowChosenLanguage();
+}
+
+void SplashScreenManager::ShowChosenLanguage() {
+  if (languageText)
+    languageText->text = LabelWithValue(CatalogManager::gs(kLanguageLabelKey, ToString(chosen)), LanguageName(chosen));
+  if (italianChosen) italianChosen->SetActive(chosen == LanguageT::it);
+  if (englishChosen) englishChosen->SetActive(chosen == LanguageT::en);
 }
 
 }  // namespace aed

@@ -24,6 +24,12 @@ class SplashScreenManager : public eng::Component {
   eng::Ref<eng::UiButton> englishButton;
   eng::Ref<eng::RichTextLabel> startText;
   bool catalogIsLoade = false;
+  // The chosen language, shown plainly: its line of text, and the mark on
+  // its button.
+  eng::Ref<eng::RichTextLabel> languageText;
+  eng::Ref<eng::Object> italianChosen;
+  eng::Ref<eng::Object> englishChosen;
+  static constexpr const char* kLanguageLabelKey = "P_SLASH_LANGUAGE";
 
   void Start() override;
 
@@ -35,6 +41,9 @@ class SplashScreenManager : public eng::Component {
 
  private:
   void RefreshStartText();
+  void ShowChosenLanguage();
+
+  LanguageT chosen = LanguageT::en;
 };
 
 }  // namespace aed

@@ -21,6 +21,20 @@ class ScrollView : public Component {
   // 0 = left, 1 = right.
   float horizontalNormalizedPosition = 0;
 
+  // Signs that there is more than the viewport shows, drawn only while the
+  // content is taller than it: a bar along the right edge, inside, whose
+  // thumb shows how much is in view and where; and an edge beyond which more
+  // lies fading into the viewport's own colour (its image's).
+  struct ScrollCues {
+    bool shown = false;
+    float barWidth = 12;  // canvas units
+    float inset = 5;      // the bar from the viewport's edges
+    float fadeHeight = 150;
+    Color track{0.86f, 0.88f, 0.90f, 1};
+    Color thumb{0.12f, 0.48f, 0.30f, 1};
+  };
+  ScrollCues scrollCues;
+
   Object* Content() const;
 
   // Moves the content by a delta in the viewport's canvas units (y up: a

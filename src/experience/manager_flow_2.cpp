@@ -244,8 +244,8 @@ eng::Routine Manager_Flow_2::GetVideoData(std::string file1, std::string file2, 
   ParseResult<VideoData> data = VideoData::Create(std::move(bookmarks), std::move(pois));
   if (!data) {
     eng::Log::Error("The video's bookmarks and points of interest cannot be read: " + data.error);
-    // Told as in the file mode: a paused scene with no word would wait forever.
-    OpenNoVideoPopUp();
+    // As in file mode: the trainee is told, and the menu offers the download again.
+    FailStoredVideo("the bookmark or point-of-interest file cannot be read: " + data.error);
     co_return;
   }
   videoData = std::move(*data.value);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "catalog/catalog.h"
+#include "content/download_manager.h"
 #include "core/main_manager.h"
 #include "core/not_implemented.h"
 #include "flow/manager_flow_base.h"
@@ -32,9 +33,25 @@ void Page_DaeSelector::Init() {
   daePhysioBtn.Init(PageAction(this, &Page_DaeSelector::ChoosePhysio));
   daePhilipsBtn.Init(PageAction(this, &Page_DaeSelector::ChoosePhilips));
   AbortDownloadBtn.Init(PageAction(this, &Page_DaeSelector::ChooseAbort));
-  for (SympleTextElement* text : {&title, &btnZoll, &btnPhysio, &btnPhilips, &btnAbortDownload})
+  for (SympleTextElement* text : {&title, &btnZoll, &btnPhysio, &btnPhilips, &btnAbortDownload, &storedHint})
     text->RegistText(*this);
   downloadText.RefreshText();
+  if (DownloadManager* downloads = DownloadManager::i.get())
+    storeListener = downloads->storeChanged.AddListener([self = eng::Ref<Page_DaeSelector>(this)] {
+      if (self) self->OnStoreChanged();
+    });
+}
+
+void Page_DaeSelector::OnDestroy() {
+  // The content client outlives the menu scene.
+  if (DownloadManager* downloads = DownloadManager::i.get()) downloads->storeChanged.RemoveListener(storeListener);
+}
+
+void Page_DaeSelector::OnStoreChanged() {
+  const bool downloading = MainManager::i && MainManager::i->IsDownloading;
+  for (DaeT type : {DaeT::Zoll, DaeT::Physio, DaeT::Philips})
+    if (!(downloading && type == MainManager::GetVideoFilter().DAE)) SetIcons(type, *ButtonOf(type));
+  ShowStoredHint();
 }
 
 void Page_DaeSelector::Activate() {
@@ -42,6 +59,7 @@ void Page_DaeSelector::Activate() {
   SetIcons(DaeT::Zoll, daeZollBtn);
   SetIcons(DaeT::Physio, daePhysioBtn);
   SetIcons(DaeT::Philips, daePhilipsBtn);
+  ShowStoredHint();
   downloadPanel.Deactivate();
   Manager_Flow_Base::SwitchRoot(roots);
   SetBars();
@@ -109,8 +127,20 @@ void Page_DaeSelector::OnDownloadProgress(DaeT type, float val) {
 void Page_DaeSelector::OnDownloadComplete(DaeT type) {
   if (SympleElement* button = ButtonOf(type))
     ForEachIconSet(*button, [](IconsCollector& icons) { icons.ActivateOneIcon(kIconStored); });
+  ShowStoredHint();
   SetBars();
   downloadPanel.Deactivate();
+}
+
+void Page_DaeSelector::ShowStoredHint() {
+  bool any = false;
+  for (const SympleElement* button : {&daeZollBtn, &daePhysioBtn, &daePhilipsBtn})
+    ForEachIconSet(*button, [&any](IconsCollector& icons) {
+      const eng::Object* stored = kIconStored < static_cast<int>(icons.icons.size()) ? icons.icons[kIconStored].get()
+                                                                                      : nullptr;
+      any = any || (stored && stored->activeSelf());
+    });
+  for (eng::Object* label : storedHint.GetObjects()) label->SetActive(any);
 }
 
 std::string Page_DaeSelector::ProgressText(float val) {

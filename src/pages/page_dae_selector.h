@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/enums.h"
+#include "engine/event.h"
 #include "flow/page.h"
 #include "ui/symple_element.h"
 #include "ui/symple_text_element.h"
@@ -19,6 +20,7 @@ class Page_DaeSelector : public Page, public IInteractive {
   static constexpr int kProgressText = 0;
   static constexpr const char* kDownloadTextKey = "P_S_AED_TXT_DOWNLOAD";
   static constexpr const char* kModelTextKeyPrefix = "P_S_AED_DOWNLOAD";
+  static constexpr const char* kStoredHintKey = "P_AED_STORED_HINT";
 
   SympleElement daeZollBtn;
   SympleElement daePhysioBtn;
@@ -31,8 +33,12 @@ class Page_DaeSelector : public Page, public IInteractive {
   SympleTextElement btnPhilips;
   SympleTextElement btnAbortDownload;
   SympleTextElement downloadText;
+  // Says what the stored mark means and that choosing the model starts it;
+  // shown while a model shows it.
+  SympleTextElement storedHint;
 
   void Init() override;
+  void OnDestroy() override;
   void Activate() override;
   void Deactivate() override { DeactivatePage(); }
   // Not supported: raises NotImplementedError.
@@ -55,10 +61,16 @@ class Page_DaeSelector : public Page, public IInteractive {
   static std::string ProgressText(float val);
 
  private:
+  // The stored files changed behind the page: its icons look again, all but
+  // the model that is downloading (its files are not whole yet).
+  void OnStoreChanged();
   void Choose(DaeT type);
   void TryPlayScene(DaeT type);
   SympleElement* ButtonOf(DaeT type);
   void SetBars();
+  void ShowStoredHint();
+
+  eng::ListenerId storeListener = 0;
 };
 
 }  // namespace aed

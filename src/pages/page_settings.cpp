@@ -1,6 +1,7 @@
 #include "pages/page_settings.h"
 
 #include "catalog/catalog_manager.h"
+#include "core/language_name.h"
 #include "core/main_manager.h"
 #include "engine/log.h"
 #include "engine/ui.h"
@@ -33,7 +34,7 @@ void Page_Settings::Init() {
 
 std::string Page_Settings::VolumeLabel(const char* key, float volume) const {
   const long shown = static_cast<long>(RoundHalfEven(volume * static_cast<float>(multyplier)));
-  return CatalogManager::gs(key) + ":" + std::to_string(shown);
+  return LabelWithValue(CatalogManager::gs(key), std::to_string(shown));
 }
 
 void Page_Settings::SetUpMusicVolume() {
@@ -65,8 +66,8 @@ void Page_Settings::SetUpLanguages() {
     if (self) self->OnLanguage(value);
   }));
   languagesElemntBtn.Init(ActionLabel([](eng::RichTextLabel& label) {
-                            label.text = CatalogManager::gs(kLanguageLabelKey) + ":" +
-                                         ToString(MainManager::currlanguage());
+                            label.text = LabelWithValue(CatalogManager::gs(kLanguageLabelKey),
+                                                        LanguageName(MainManager::currlanguage()));
                           }),
                           0.5f);
 }

@@ -28,10 +28,9 @@
 #include "flow/c_bottom_bar.h"
 #include "flow/manager_flow_base.h"
 #include "flow/page_popup_one_button.h"
-#include "platform/desktop/machine_devices.h"
-#include "platform/sdl/window_loop.h"
 #include "support/temp_dir.h"
 #include "support/video_test_files.h"
+#include "support/window_director.h"
 #include "support/window_harness.h"
 
 namespace aed {
@@ -44,23 +43,7 @@ using render_test::Picture;
 constexpr const char* kShotVariable = "AED360_PAGE_SHOT";
 constexpr const char* kOutVariable = "AED360_PAGE_SHOT_OUT";
 
-// Runs one step once the engine's clock has passed its time.
-class Director : public eng::Component {
- public:
-  struct Step {
-    double at;
-    std::function<void()> run;
-    bool done = false;
-  };
-  std::vector<Step> steps;
-  void Update() override {
-    for (Step& s : steps)
-      if (!s.done && engine().time() >= s.at) {
-        s.done = true;
-        s.run();
-      }
-  }
-};
+using testsupport::Director;
 
 // The catalogue keys that start with `prefix` (and end with `suffix`).
 std::vector<std::string> Keys(const std::string& prefix, const std::string& suffix = "") {
@@ -199,14 +182,10 @@ TEST(ExperiencePagesWindowChild, DISABLED_ShowsOnePage) {
   engine.scenes().Load(0);
 
   // The window's own screen: the canvases are laid out on its drawable area.
-  auto device = std::make_unique<plat::DesktopDevice>(config->serverUrl);
-  plat::WindowOptions w;
-  w.device = device.get();
-  engine.Install(std::move(device));
-  w.quitAfter = 3.5;
-  if (const char* size = std::getenv("AED360_PAGE_SHOT_SIZE")) std::sscanf(size, "%dx%d", &w.width, &w.height);
-  w.screenshotPath = (fs::path(out) / (page + ".png")).string();
-  ASSERT_EQ(plat::RunWindow(engine, w), 0);
+  int width = 0, height = 0;
+  if (const char* size = std::getenv("AED360_PAGE_SHOT_SIZE")) std::sscanf(size, "%dx%d", &width, &height);
+  const std::string picture = (fs::path(out) / (page + ".png")).string();
+  ASSERT_EQ(testsupport::RunWindowFor(engine, config->serverUrl, 3.5, picture, width, height), 0);
 }
 
 bool Inside(const LayoutEntry& inner, const LayoutEntry& outer) {

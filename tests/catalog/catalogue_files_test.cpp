@@ -17,7 +17,7 @@ namespace {
 
 // Keys that the system's own code looks up, whatever the scene data says.
 const std::vector<std::string> kSystemKeys = {
-    "P_SLASH_START",
+    "P_SLASH_START", "P_SLASH_LANGUAGE", "P_LANGUAGE_NAME",
     // pop-ups
     "P_POPUP_NOCONNECTION_TITLE", "P_POPUP_NOCONNECTION_DESRIPTION", "P_POPUP_SPACE_TITLE",
     "P_POPUP_SPACE_DESCRIPTION", "P_POPUP_STORAGE_TITLE", "P_POPUP_STORAGE_DESCRIPTION", "P_POPUP_NOGYROSCOPE_TITLE",
@@ -43,8 +43,8 @@ const std::vector<std::string> kSystemKeys = {
 // Captions that the scene builders give the pages and the bottom bar.
 const std::vector<std::string> kCaptionKeys = {
     "P_SCENE_TITLE", "P_SCENE_EXTRAOSPEDALIERO", "P_SCENE_PEDIATRICO", "P_AED_TITLE", "P_AED_ZOLL",
-    "P_AED_PHYSIO", "P_AED_PHILIPS", "P_AED_ABORT_DOWNLOAD", "P_DEVICE_TITLE", "P_DEVICE_SMARTPHONE",
-    "P_DEVICE_CARDBOARD", "P_SETTINGS_TITLE", "P_SETTINGS_LABEL_GYRO", "P_SETTINGS_DELETE_VIDEOS",
+    "P_AED_PHYSIO", "P_AED_PHILIPS", "P_AED_ABORT_DOWNLOAD", "P_AED_STORED_HINT", "P_DEVICE_TITLE",
+    "P_DEVICE_SMARTPHONE", "P_DEVICE_CARDBOARD", "P_SETTINGS_TITLE", "P_SETTINGS_LABEL_GYRO", "P_SETTINGS_DELETE_VIDEOS",
     "P_SETTINGS_CREDITS", "P_SETTINGS_DISCLAIMER", "P_CREDITS_TITLE", "P_CREDITS_TEXT", "P_CREDITS_BOTTOM",
     "P_DISCLAIMER_TITLE", "P_DISCLAIMER_TEXT", "P_QUESTION_TITLE", "P_END_TITLE", "P_END_RESTART",
     "P_END_MENU", "P_POPUP_OK", "P_POPUP_CONFIRM", "P_POPUP_DENY", "P_BAR_MOBILE", "P_BAR_VR",
@@ -144,6 +144,15 @@ TEST_F(CatalogueFilesTest, QuestionsAndAnswersAreTranslated) {
       if (it == Catalogue("it").end() || en == Catalogue("en").end()) continue;  // reported above
       EXPECT_NE(Trimmed(it->second.value), Trimmed(en->second.value)) << key;
     }
+}
+
+TEST_F(CatalogueFilesTest, EachLanguageIsNamedInItsOwnWords) {
+  for (const auto& [language, name] : {std::pair{"it", "Italiano"}, std::pair{"en", "English"}}) {
+    ASSERT_TRUE(catalogues.contains(language));
+    const auto found = Catalogue(language).find("P_LANGUAGE_NAME");
+    ASSERT_NE(found, Catalogue(language).end()) << language;
+    EXPECT_EQ(Trimmed(found->second.value), name);
+  }
 }
 
 TEST_F(CatalogueFilesTest, DisclaimerCarriesAWebLinkInBothLanguages) {

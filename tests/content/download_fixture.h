@@ -64,13 +64,18 @@ class DownloadFixture : public ServedContent, public testsupport::AppFixture {
     downloads->DBvideo.push_back(v);
 
     AddFlow();
-    AddPage(PageT::SceneSelector);
-    AddPage(PageT::DaeSelector);
+    AddPages();
     scenes::MakePopups(engine, {mobileRoot, vrRoot}, engine.CreateObject("Pages"));
     engine.Tick(1.0 / 60);
     flow->SwitchPage(PageT::SceneSelector);
     popup = dynamic_cast<Page_PopUpOneButton*>(Manager_Flow_Base::PageI(PageT::Popup_OneButton));
     ASSERT_NE(popup, nullptr);
+  }
+
+  // The pages the downloads report to: plain ones unless a test needs the real.
+  virtual void AddPages() {
+    AddPage(PageT::SceneSelector);
+    AddPage(PageT::DaeSelector);
   }
 
   const VideoDataToSelect& entry() const { return downloads->DBvideo.front(); }

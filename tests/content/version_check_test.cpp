@@ -1,5 +1,8 @@
+#include "app/scenes/device_page.h"
+#include "app/scenes/selection_pages.h"
 #include "content/versioning.h"
 #include "download_fixture.h"
+#include "pages/page_dae_selector.h"
 
 namespace aed::dltest {
 namespace {
@@ -218,6 +221,120 @@ TEST_F(VersionCheckTest, ALargeVersionFileIsComparedAsideWithTheSameResult) {
   ASSERT_TRUE(downloads->FileVersion);
   EXPECT_EQ(downloads->FileVersion->filesVersion.size(), 65536u + 2501u);
   EXPECT_EQ(downloads->toCompare->filesVersion.size(), 65536u + 2501u);
+}
+
+// The real AED page over the content client: a check that answers late meets
+// what the trainee did meanwhile.
+class VersionCheckOnTheAedPageTest : public VersionCheckTest {
+ protected:
+  void AddPages() override {
+    eng::Object* pages = engine.CreateObject("Pages");
+    pages->SetActive(false);
+    const scenes::CanvasPair canvases{mobileRoot, vrRoot};
+    scenes::MakeSelectionPages(engine, canvases, pages);
+    scenes::MakeDevicePage(engine, canvases, pages);
+    pages->SetActive(true);
+  }
+  void OpenAedPage() {
+    MainManager::SelectSceenarrio(filter.scenario);
+    flow->SwitchPage(PageT::DaeSelector);
+    Frames(2);
+  }
+  bool TapZoll() {
+    eng::Object* o = engine.Find("Canvas_MO/Page_DaeSelector/daeZollBtn");
+    auto* button = o ? o->GetComponent<eng::UiButton>() : nullptr;
+    return button && button->Press();
+  }
+  std::string ZollIcon() const {
+    std::string shown;
+    for (const char* icon : {"notStored", "downloading", "stored"})
+      if (eng::Object* o = engine.Find(std::string("Canvas_MO/Page_DaeSelector/daeZollBtn/icons/") + icon);
+          o && o->activeSelf())
+        shown += icon;
+    return shown;
+  }
+  // What a download of the entry stores: its archive, or its three files.
+  std::vector<std::string> EntryFiles() const {
+    if (main->UseBundleSys) return {entry().bundleName_url};
+    return {entry().videoName_url, entry().bookmarkname_url, entry().bookPOIName_url};
+  }
+  // The entry's files and "old.mp4", each at `version`.
+  std::string VersionFile(int version) const {
+    std::string text;
+    std::vector<std::string> names = EntryFiles();
+    names.push_back("old.mp4");
+    for (const std::string& name : names) text += name + "," + std::to_string(version) + "\n";
+    return text;
+  }
+  // A slow answer holds back its last byte for `lateSeconds`.
+  void PublishVersion(int version, double lateSeconds = 0) {
+    ServedFile published{VersionFile(version)};
+    if (lateSeconds > 0) {
+      published.chunk = published.body.size() - 1;
+      published.pauseSeconds = lateSeconds;
+    }
+    Serve("version.txt", published);
+  }
+};
+
+class VersionCheckRaceTest : public VersionCheckOnTheAedPageTest, public ::testing::WithParamInterface<bool> {};
+
+// Videos deleted in an earlier run leave the version file listing them: the
+// server has a new version by now, and the trainee downloads it while the
+// check's answer is still on its way.
+TEST_P(VersionCheckRaceTest, ALateAnswerKeepsWhatADownloadOfThisRunStored) {
+  main->UseBundleSys = GetParam();
+  WriteFile(Stored("version.txt"), VersionFile(1));
+  WriteFile(Stored("old.mp4"), "old");
+  PublishVersion(2, 2.0);
+  const std::string archive = MakeArchive();
+  if (GetParam())
+    Serve("android/" + entry().bundleName_url, {archive});
+  else
+    ServeEntry(video);
+  const eng::RoutineHandle check = downloads->StartRoutine(downloads->VersioningCheck());
+  OpenAedPage();
+  ASSERT_TRUE(TapZoll());
+  ASSERT_TRUE(RunDownload());
+  ASSERT_TRUE(engine.routines().IsRunning(check)) << "the check answered before the download ended";
+  EXPECT_EQ(ZollIcon(), "stored");
+  ASSERT_TRUE(RunUntil([&] { return !engine.routines().IsRunning(check); }));
+
+  for (const std::string& name : EntryFiles()) {
+    EXPECT_TRUE(Exists(name)) << name;
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "VERSION: kept " + name + ", downloaded during this run")) << name;
+  }
+  EXPECT_FALSE(Exists("old.mp4"));  // a file of an earlier run still goes
+  EXPECT_EQ(ZollIcon(), "stored");
+  // The next tap goes on to the device page, nothing is downloaded again.
+  ASSERT_TRUE(TapZoll());
+  Frames(2);
+  EXPECT_EQ(ToString(flow->currentPage()), "Device");
+  const std::vector<std::string> seen = Seen();
+  EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& r) { return r.rfind("GET /zoll", 0) == 0 ||
+                                                                                      r.rfind("GET /android", 0) == 0; }),
+            static_cast<long>(EntryFiles().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, VersionCheckRaceTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Archive" : "Files"; });
+
+TEST_F(VersionCheckOnTheAedPageTest, TheIconsOfTheOpenPageFollowWhatTheCheckRemoves) {
+  for (const std::string& name : {entry().videoName_url, entry().bookmarkname_url, entry().bookPOIName_url})
+    WriteFile(Stored(name), name);
+  WriteFile(Stored("version.txt"), VersionFile(1));
+  PublishVersion(2);
+  OpenAedPage();
+  ASSERT_EQ(ZollIcon(), "stored");
+  ASSERT_TRUE(RunCheck());
+  EXPECT_FALSE(Exists(entry().videoName_url));
+  EXPECT_EQ(ZollIcon(), "notStored");
+  // A tap now downloads the new version.
+  ServeEntry(video);
+  ASSERT_TRUE(TapZoll());
+  ASSERT_TRUE(RunDownload());
+  EXPECT_TRUE(SeenRequest("GET /" + entry().videoName_url));
+  EXPECT_EQ(ZollIcon(), "stored");
 }
 
 // The start-up schedule: due when the whole time since the last successful

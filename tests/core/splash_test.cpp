@@ -11,8 +11,12 @@
 namespace aed::testing {
 namespace {
 
-const char* kEnglish = "## Catalogue language file ##\n#!!P_SLASH_START 0\nStart\n";
-const char* kItalian = "## Catalogue language file ##\n#!!P_SLASH_START 0\nInizia\n";
+const char* kEnglish =
+    "## Catalogue language file ##\n#!!P_SLASH_START 0\nStart\n#!!P_SLASH_LANGUAGE 0\nLanguage\n"
+    "#!!P_LANGUAGE_NAME 0\nEnglish\n";
+const char* kItalian =
+    "## Catalogue language file ##\n#!!P_SLASH_START 0\nInizia\n#!!P_SLASH_LANGUAGE 0\nLingua\n"
+    "#!!P_LANGUAGE_NAME 0\nItaliano\n";
 
 // A splash screen with N logos, its start page and a catalogue, on the virtual clock.
 class SplashTest : public testsupport::AppFixture {
@@ -35,6 +39,9 @@ class SplashTest : public testsupport::AppFixture {
     splash->englishButton = engine.CreateObject("en", page2)->AddComponent<eng::UiButton>();
     splash->StartButton = engine.CreateObject("start", page2)->AddComponent<eng::UiButton>();
     splash->startText = engine.CreateObject("startText", page2)->AddComponent<eng::RichTextLabel>();
+    splash->languageText = engine.CreateObject("languageText", page2)->AddComponent<eng::RichTextLabel>();
+    splash->italianChosen = engine.CreateObject("chosen", &splash->italianButton->object());
+    splash->englishChosen = engine.CreateObject("chosen", &splash->englishButton->object());
     page2->SetActive(false);
     holder->SetActive(true);
   }
@@ -105,6 +112,29 @@ TEST_F(SplashTest, FirstRunIsEnglishAndTheItalianButtonSwitchesAtOnce) {
   EXPECT_EQ(engine.prefs().GetInt("language", -1), 0);
   EXPECT_EQ(splash->startText->text, "Inizia");
   EXPECT_EQ(CatalogManager::gs("P_SLASH_START"), "Inizia");
+}
+
+// Which language is chosen, in its own words and by the mark on its button.
+std::string Shown(const SplashScreenManager& splash) {
+  return splash.languageText->text + (splash.italianChosen->activeSelf() ? " [it]" : "") +
+         (splash.englishChosen->activeSelf() ? " [en]" : "");
+}
+
+TEST_F(SplashTest, TheStartPageShowsTheChosenLanguage) {
+  Build(0, 1, 1);
+  RunTo(1.0);
+  EXPECT_EQ(Shown(*splash), "Language: English [en]");
+  ASSERT_TRUE(splash->italianButton->Press());
+  EXPECT_EQ(Shown(*splash), "Lingua: Italiano [it]");
+  ASSERT_TRUE(splash->englishButton->Press());
+  EXPECT_EQ(Shown(*splash), "Language: English [en]");
+}
+
+TEST_F(SplashTest, AStoredItalianChoiceIsShownFromTheStart) {
+  engine.prefs().SetInt("language", 0);
+  Build(0, 1, 1);
+  RunTo(0);
+  EXPECT_EQ(Shown(*splash), "Lingua: Italiano [it]");
 }
 
 TEST_F(SplashTest, StartButtonLoadsTheSceneAtPositionOne) {

@@ -386,6 +386,38 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
                                                        "Safety,soon,Q_SAFETY,A_1,A_2,1\n",
                                                        "the bookmark or point-of-interest file cannot be read"}));
 
+// An archive whose bookmark or point-of-interest text cannot be read ends as
+// the loose files do, not on a paused screen without a word.
+struct UnreadableText {
+  const char* name;
+  const char* bookmarks;
+  const char* pois;
+  friend void PrintTo(const UnreadableText& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnreadableArchiveTextTest : public FlowTest, public ::testing::WithParamInterface<UnreadableText> {};
+
+TEST_P(UnreadableArchiveTextTest, TellsNoVideoAndTheMenuOffersTheDownloadAgain) {
+  StoreArchive(ScenarioT::ExtraOspedaliero, GetParam().bookmarks, GetParam().pois, 4, 4);
+  Enter(ScenarioT::ExtraOspedaliero, DeviceT::SmartPhone, true);
+  ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }, 2));
+  EXPECT_EQ(PopUpTitle(), "Video not available");
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "*** VIDEO FAIL Problem With video: the bookmark or "
+                                                 "point-of-interest file cannot be read"));
+  EXPECT_FALSE(fs::exists(Stored("ExtraOspedaliero_Zoll_en.zip")));
+  EXPECT_FALSE(MainManager::IsVideoLocal(MainManager::GetVideoFilter()));
+  EXPECT_FALSE(Playing());
+  PressOk();
+  Tick(2);
+  EXPECT_EQ(SceneName(), "_1_Menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, UnreadableArchiveTextTest,
+    ::testing::Values(UnreadableText{"Bookmarks", "Safety,soon,Q_SAFETY,A_1,A_2,1\n", ""},
+                      UnreadableText{"Pois", "Safety,1,Q_SAFETY,A_1,A_2,1\n", "door_one_9_1_0_0\n"}),
+    [](const ::testing::TestParamInfo<UnreadableText>& info) { return std::string(info.param.name); });
+
 TEST_F(FlowTest, ASelectionWithoutADatabaseEntryTellsNoVideoAndItsOkGoesToTheMenu) {
   Launch(ScenarioT::ExtraOspedaliero, false, DaeT::Philips);
   Load();

@@ -54,6 +54,8 @@ inline const char* kEnglish =
     "#!! P_SETTINGS_LABEL_MUSICVOL 1\nMusic\n"
     "#!! P_SETTINGS_LABEL_SFXVOL 1\nEffects\n"
     "#!! P_SETTINGS_LABEL_LANGUAGE 1\nLanguage\n"
+    "#!! P_LANGUAGE_NAME 1\nEnglish\n"
+    "#!! P_AED_STORED_HINT 1\nStored: choose it to start\n"
     "#!! P_SETTINGS_LABEL_GYRO 1\nGyroscope\n"
     "#!! P_SETTINGS_DELETE_VIDEOS 1\nDelete videos\n"
     "#!! P_POPUP_DELETEVIDEO_TITLE 1\nDelete?\n"
@@ -69,6 +71,7 @@ inline const char* kItalian =
     "#!! P_SETTINGS_LABEL_MUSICVOL 1\nMusica\n"
     "#!! P_SETTINGS_LABEL_SFXVOL 1\nEffetti\n"
     "#!! P_SETTINGS_LABEL_LANGUAGE 1\nLingua\n"
+    "#!! P_LANGUAGE_NAME 1\nItaliano\n"
     "#!! P_SETTINGS_DELETE_VIDEOS 1\nElimina i video\n";
 
 // A bar that shows its root while a page wants it.

@@ -53,6 +53,10 @@ TEST_F(PagesTest, IconsShowWhatIsStoredForTheScenarioModelAndLanguage) {
   EXPECT_FALSE(fs::exists(Stored("ExtraOspedaliero_Philips_en.mp4")));  // a partial set is cleaned up
   // The viewer's copies show the same.
   for (const char* model : kModels) EXPECT_EQ(VrModelIcon(model), ModelIcon(model)) << model;
+  // A stored model comes with the word that choosing it starts the training.
+  EXPECT_TRUE(Active(kDae + "storedHint"));
+  EXPECT_EQ(Text(kDae + "storedHint"), "Stored: choose it to start");
+  EXPECT_TRUE(ShownSelf("Canvas_VR/Page_DaeSelector/storedHint"));
 
   // Recomputed each time the page opens: a language switch shows the other set.
   main->SetCurrentLanguages(LanguageT::it);
@@ -62,6 +66,12 @@ TEST_F(PagesTest, IconsShowWhatIsStoredForTheScenarioModelAndLanguage) {
   EXPECT_EQ(ModelIcon("daePhysioBtn"), "stored");
   for (const char* model : kModels) EXPECT_EQ(VrModelIcon(model), ModelIcon(model)) << model;
   EXPECT_EQ(Text(kDae + "title"), "Scegli il DAE");
+
+  // Nothing stored for the other scenario: no word about it either.
+  flow->SwitchPage(PageT::SceneSelector);
+  ChooseScenario("pediatricScenarioBtn");
+  for (const char* model : kModels) EXPECT_EQ(ModelIcon(model), "notStored") << model;
+  EXPECT_FALSE(Active(kDae + "storedHint"));
 }
 
 TEST_F(PagesTest, AStoredModelLeadsToTheDevicePageWithoutADownload) {
@@ -77,8 +87,15 @@ TEST_F(PagesTest, AStoredModelLeadsToTheDevicePageWithoutADownload) {
   EXPECT_FALSE(Downloading());
 }
 
+// The busy ring's turn about the canvas normal, in degrees.
+float RingTurn(eng::Object* ring) {
+  const eng::Quat q = ring->transform().localRotation;
+  return 2 * std::atan2(q.z, q.w) * 180 / 3.14159265f;
+}
+
 TEST_F(PagesTest, AModelNotStoredDownloadsBehindTheProgressPanel) {
   ChooseScenario();
+  EXPECT_FALSE(Active(kDae + "storedHint"));
   StartVideo("daePhysioBtn");
   EXPECT_TRUE(Downloading());
   EXPECT_EQ(MainManager::currDAE(), DaeT::Physio);
@@ -91,6 +108,12 @@ TEST_F(PagesTest, AModelNotStoredDownloadsBehindTheProgressPanel) {
   EXPECT_TRUE(PanelShown());
   EXPECT_EQ(ProgressShown(), "37%");
   EXPECT_EQ(IconOf(kDae + "downloadPanel/panel/icons"), "downloading");
+  // The ring turns, clockwise, frame after frame, whatever the percentage does.
+  eng::Object* ring = At(kDae + "downloadPanel/panel/icons/downloading");
+  const float before = RingTurn(ring);
+  Frames();
+  const float after = RingTurn(ring);
+  EXPECT_LT(std::remainder(after - before, 360.0f), -1.0f) << before << " then " << after;
   EXPECT_EQ(Text(kDae + "downloadPanel/panel/downloadText"), "Downloading\n Physio video");
   EXPECT_FALSE(Active("Canvas_MO/C_BottomBar"));
   EXPECT_EQ(ModelIcon("daePhysioBtn"), "notStored");
@@ -120,6 +143,7 @@ TEST_F(PagesTest, AModelNotStoredDownloadsBehindTheProgressPanel) {
   EXPECT_EQ(ModelIcon("daeZollBtn"), "notStored");
   EXPECT_TRUE(Active("Canvas_MO/C_BottomBar"));
   EXPECT_EQ(flow->currentPage(), PageT::DaeSelector);
+  EXPECT_TRUE(Active(kDae + "storedHint"));
 
   // The next tap finds it stored and leads on.
   ASSERT_TRUE(Tap(kDae + "daePhysioBtn"));

@@ -33,36 +33,36 @@ TEST_F(SettingsPageTest, VolumeLabelsRoundHalfToEven) {
   struct Case {
     float volume;
     const char* shown;
-  } cases[] = {{0.7f, "Music:7"}, {0.0f, "Music:0"}, {1.0f, "Music:10"}, {0.25f, "Music:2"}, {0.35f, "Music:4"},
-               {0.44f, "Music:4"}, {0.46f, "Music:5"}};
+  } cases[] = {{0.7f, "Music: 7"}, {0.0f, "Music: 0"}, {1.0f, "Music: 10"}, {0.25f, "Music: 2"}, {0.35f, "Music: 4"},
+               {0.44f, "Music: 4"}, {0.46f, "Music: 5"}};
   for (const Case& c : cases) EXPECT_EQ(settings->VolumeLabel(Page_Settings::kMusicLabelKey, c.volume), c.shown);
 }
 
 TEST_F(SettingsPageTest, VolumeStepsApplyAtOnceAndAreStored) {
   // Fresh preferences: the defaults, 0.8 music and 0.7 effects.
-  EXPECT_EQ(Text(kSettings + "musicVolumeBtn/text"), "Music:8");
-  EXPECT_EQ(Text(kSettings + "SfcVolumeElementBtn/text"), "Effects:7");
+  EXPECT_EQ(Text(kSettings + "musicVolumeBtn/text"), "Music: 8");
+  EXPECT_EQ(Text(kSettings + "SfcVolumeElementBtn/text"), "Effects: 7");
   ASSERT_TRUE(Tap(kSettings + "musicVolumeBtn/leftButton"));
   ASSERT_TRUE(Tap(kSettings + "musicVolumeBtn/leftButton"));
-  EXPECT_EQ(Text(kSettings + "musicVolumeBtn/text"), "Music:6");
+  EXPECT_EQ(Text(kSettings + "musicVolumeBtn/text"), "Music: 6");
   EXPECT_NEAR(engine.prefs().GetFloat("AudioSettings_VolumeMusic", -1), 0.6f, 1e-5);
   EXPECT_NEAR(main->currentMusicVolume(), 0.6f, 1e-5);
   ASSERT_TRUE(Tap(kSettings + "SfcVolumeElementBtn/rightButton"));
-  EXPECT_EQ(Text(kSettings + "SfcVolumeElementBtn/text"), "Effects:8");
+  EXPECT_EQ(Text(kSettings + "SfcVolumeElementBtn/text"), "Effects: 8");
   EXPECT_NEAR(engine.prefs().GetFloat("AudioSettings_VolumeSFX", -1), 0.8f, 1e-5);
-  EXPECT_EQ(Text(kSettings + "musicVolumeBtn/text"), "Music:6");  // the other group is untouched
+  EXPECT_EQ(Text(kSettings + "musicVolumeBtn/text"), "Music: 6");  // the other group is untouched
 }
 
 TEST_F(SettingsPageTest, TheLanguageSelectorRewritesEveryTextAndIsStored) {
-  EXPECT_EQ(Text(kSettings + "languagesElemntBtn/text"), "Language:en");
+  EXPECT_EQ(Text(kSettings + "languagesElemntBtn/text"), "Language: English");
   EXPECT_EQ(Text(kSettings + "title"), "Settings");
   ASSERT_TRUE(Tap(kSettings + "languagesElemntBtn/rightButton"));  // en wraps to it
   EXPECT_EQ(engine.prefs().GetInt("language", -1), 0);
   EXPECT_EQ(MainManager::currlanguage(), LanguageT::it);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "LaNguage change!"));
-  EXPECT_EQ(Text(kSettings + "languagesElemntBtn/text"), "Lingua:it");
-  EXPECT_EQ(Text(kSettings + "musicVolumeBtn/text"), "Musica:8");
-  EXPECT_EQ(Text(kSettings + "SfcVolumeElementBtn/text"), "Effetti:7");
+  EXPECT_EQ(Text(kSettings + "languagesElemntBtn/text"), "Lingua: Italiano");
+  EXPECT_EQ(Text(kSettings + "musicVolumeBtn/text"), "Musica: 8");
+  EXPECT_EQ(Text(kSettings + "SfcVolumeElementBtn/text"), "Effetti: 7");
   EXPECT_EQ(Text(kSettings + "title"), "Impostazioni");
   EXPECT_EQ(Text("Canvas_VR/Page_Settings/title"), "Impostazioni");
   EXPECT_EQ(Text(kSettings + "deleteVideoElementBtn/btnDeleteVideo"), "Elimina i video");
@@ -71,10 +71,10 @@ TEST_F(SettingsPageTest, TheLanguageSelectorRewritesEveryTextAndIsStored) {
 
   // The steppers were bound anew: a step still applies, in the new language.
   ASSERT_TRUE(Tap(kSettings + "musicVolumeBtn/rightButton"));
-  EXPECT_EQ(Text(kSettings + "musicVolumeBtn/text"), "Musica:9");
+  EXPECT_EQ(Text(kSettings + "musicVolumeBtn/text"), "Musica: 9");
   ASSERT_TRUE(Tap(kSettings + "languagesElemntBtn/leftButton"));  // it wraps to en
   EXPECT_EQ(engine.prefs().GetInt("language", -1), 1);
-  EXPECT_EQ(Text(kSettings + "languagesElemntBtn/text"), "Language:en");
+  EXPECT_EQ(Text(kSettings + "languagesElemntBtn/text"), "Language: English");
 }
 
 TEST_F(SettingsPageTest, TheGyroscopeToggleStartsStoredAndStoresEachChange) {

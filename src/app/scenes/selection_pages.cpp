@@ -5,6 +5,7 @@
 #include "pages/page_dae_selector.h"
 #include "pages/page_scene_selector.h"
 #include "ui/icons_collector.h"
+#include "ui/turn_in_plane.h"
 
 namespace aed::scenes {
 
@@ -21,6 +22,7 @@ IconsCollector* Icons(eng::Engine& e, eng::Object* parent, Box box) {
   for (int k = 0; k < 3; ++k) {
     eng::Object* icon = MakeFullRect(e, kIconNames[k], holder);
     icon->AddComponent<eng::UiImage>()->texture = kIconPictures[k];
+    if (k == Page_DaeSelector::kIconDownloading) icon->AddComponent<TurnInPlane>();
     icon->SetActive(k == Page_DaeSelector::kIconNotStored);
     set->icons.push_back(icon);
   }
@@ -62,6 +64,7 @@ struct DaeSide {
   eng::RichTextLabel* downloadText;
   eng::Object* abort;
   eng::RichTextLabel* abortText;
+  eng::RichTextLabel* storedHint;
 };
 
 ModelButton Model(eng::Engine& e, const char* name, const char* captionName, eng::Object* root, Box box, bool phone) {
@@ -106,6 +109,10 @@ DaeSide DaeContent(eng::Engine& e, eng::Object* root, bool phone) {
                           : Box{{-500.0f + 500.0f * k, kViewerLowerBandY}, {440, kViewerBandHeight}};
     s.models[k] = Model(e, names[k], captions[k], root, box, phone);
   }
+  // Under the models on the phone, under their row in the viewer; the panel covers it.
+  s.storedHint = Text(e, "storedHint", root, phone ? Box{{0, -500}, {900, 150}} : Box{{0, -230}, {1400, 90}}, kInk,
+                      phone ? 42 : 40);
+  s.storedHint->object().SetActive(false);
   PanelContent(e, root, phone, s);
   return s;
 }
@@ -146,6 +153,7 @@ void MakeSelectionPages(eng::Engine& e, const CanvasPair& canvases, eng::Object*
     PairText(page->btnPhilips, m.models[2].caption, v.models[2].caption, "P_AED_PHILIPS");
     PairText(page->btnAbortDownload, m.abortText, v.abortText, "P_AED_ABORT_DOWNLOAD");
     PairText(page->downloadText, m.downloadText, v.downloadText, Page_DaeSelector::kDownloadTextKey);
+    PairText(page->storedHint, m.storedHint, v.storedHint, Page_DaeSelector::kStoredHintKey);
   }
 }
 

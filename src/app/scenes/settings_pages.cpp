@@ -268,6 +268,7 @@ TextSide ScrolledText(eng::Engine& e, eng::Object* root, bool phone, bool withBo
   eng::Object* view = Place(e, "scrollRect", root, viewport);
   view->AddComponent<eng::UiImage>()->color = kWhite;
   s.scroll = view->AddComponent<eng::ScrollView>();
+  s.scroll->scrollCues.shown = true;  // the signs that the text goes on
   eng::Object* content = e.CreateObject("content", view);
   eng::Transform& t = content->transform();
   t.anchorMin = t.anchorMax = {0.5f, 1};

@@ -38,6 +38,19 @@ void MakeLongLivedManagers(eng::Engine& e, const AppConfig& config) {
   e.CreateObject("DebugManager")->AddComponent<DebugManager>()->isDebugOn = config.isDebugOn;
 }
 
+// The mark inside the chosen language's button: a light face and a check.
+eng::Object* ChosenMark(eng::Engine& e, eng::Object* button) {
+  constexpr eng::Color kChosenFace{0.86f, 0.94f, 0.89f, 1};
+  constexpr eng::Color kCheck{0.12f, 0.48f, 0.30f, 1};
+  eng::Object* mark = Place(e, "chosen", button, {{0, 0}, {388, 108}});  // inside the face's border
+  auto* face = mark->AddComponent<eng::UiImage>();
+  face->color = kChosenFace;
+  face->raycastTarget = false;
+  Text(e, "check", mark, {{-150, 0}, {70, 108}}, kCheck, 52)->text = "\u2713";
+  mark->SetActive(false);
+  return mark;
+}
+
 }  // namespace
 
 void BuildSplashScene(eng::Engine& e, const AppConfig& config) {
@@ -69,9 +82,12 @@ void BuildSplashScene(eng::Engine& e, const AppConfig& config) {
   // The manager binds these buttons itself: plain buttons, no touch control.
   Text(e, "title", page2, {{0, 450}, {900, 160}}, kInk, 110)->text = "aed360";
   eng::Object* it = Face(e, "italianButton", page2, {{-230, -150}, {400, 120}}, kWhiteFace, Control::none);
+  splash->italianChosen = ChosenMark(e, it);
   Text(e, "label", it, {{0, 0}, {400, 120}}, kInk, 48)->text = "Italiano";
   eng::Object* en = Face(e, "englishButton", page2, {{230, -150}, {400, 120}}, kWhiteFace, Control::none);
+  splash->englishChosen = ChosenMark(e, en);
   Text(e, "label", en, {{0, 0}, {400, 120}}, kInk, 48)->text = "English";
+  splash->languageText = Text(e, "languageText", page2, {{0, -280}, {900, 90}}, kInk, 46);
   eng::Object* start = Face(e, "StartButton", page2, {{0, -450}, {640, 160}}, kGreenFace, Control::none);
   for (eng::Object* b : {it, en, start}) b->AddComponent<eng::UiButton>();
   splash->italianButton = it->GetComponent<eng::UiButton>();

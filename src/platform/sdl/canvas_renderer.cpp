@@ -18,6 +18,12 @@ void FillRects(eng::UiImage::Fill fill, float amount, eng::UiRect& rect, eng::Ui
   }
 }
 
+float InPlaneTurn(const eng::Quat& q) {
+  // The twist about z of any rotation; a rect itself is never turned.
+  if (q.z == 0) return 0;
+  return 2 * std::atan2(q.z, q.w);
+}
+
 void CanvasRenderer::Draw(const eng::Object& canvasObject, eng::ScreenSize screen, const glm::mat4& transform,
                           float pixelsPerUnit, bool snapText, const eng::Object* focused) {
   pixelsPerUnit_ = pixelsPerUnit;
@@ -36,6 +42,17 @@ bool CanvasRenderer::Enter(const eng::UiNode& node) {
     ringDue_ = true;
     ringNode_ = node;
   }
+  const eng::Object& entered = *node.object;
+  if (openViews_ > 0) {
+    OpenView& inner = views_[openViews_ - 1];
+    if (&entered == inner.content) {
+      inner.contentRect = node.frame.rect;
+      inner.seen = true;
+    }
+  }
+  if (const auto* view = entered.GetComponent<eng::ScrollView>();
+      view && view->enabled() && view->scrollCues.shown && openViews_ < kMostNestedViews)
+    views_[openViews_++] = {&entered, view->Content(), {}, false};
   if (node.alpha <= 0) return true;
   if (node.clipped && node.clip.Empty()) return true;
   batch_.SetClip(node.clipped, node.clip);
@@ -43,6 +60,52 @@ bool CanvasRenderer::Enter(const eng::UiNode& node) {
   if (const auto* image = o.GetComponent<eng::UiImage>(); image && image->enabled()) DrawImage(*image, node);
   if (const auto* label = o.GetComponent<eng::RichTextLabel>(); label && label->enabled()) DrawLabel(*label, node);
   return true;
+}
+
+void CanvasRenderer::Leave(const eng::UiNode& node) {
+  if (openViews_ == 0 || views_[openViews_ - 1].view != node.object) return;
+  const OpenView open = views_[--openViews_];
+  if (open.seen && node.alpha > 0)
+    DrawScrollCues(*node.object->GetComponent<eng::ScrollView>(), node, open.contentRect);
+}
+
+void CanvasRenderer::DrawScrollCues(const eng::ScrollView& view, const eng::UiNode& node, const eng::UiRect& content) {
+  const eng::UiRect& port = node.frame.rect;
+  if (content.height() <= port.height() + 0.5f) return;  // it all shows: nothing to scroll
+  const eng::ScrollView::ScrollCues& cues = view.scrollCues;
+  batch_.SetClip(node.clipped, node.clip);
+  // The edges beyond which more lies fade into the viewport's own colour.
+  if (const auto* face = node.object->GetComponent<eng::UiImage>(); face && face->enabled()) {
+    eng::Color solid = face->color, clear = face->color;
+    solid.a *= node.alpha;
+    clear.a = 0;
+    const float fade = std::min(cues.fadeHeight, port.height() / 3);
+    if (content.yMin < port.yMin - 0.5f)
+      batch_.GradientRect({port.xMin, port.yMin, port.xMax, port.yMin + fade}, clear, solid);
+    if (content.yMax > port.yMax + 0.5f)
+      batch_.GradientRect({port.xMin, port.yMax - fade, port.xMax, port.yMax}, solid, clear);
+  }
+  const eng::UiRect track{port.xMax - cues.inset - cues.barWidth, port.yMin + cues.inset, port.xMax - cues.inset,
+                          port.yMax - cues.inset};
+  const float thumbHeight = std::max(cues.barWidth * 3, track.height() * port.height() / content.height());
+  const float travel = std::max(0.0f, track.height() - thumbHeight);
+  const float top = track.yMax - (1 - std::clamp(view.verticalNormalizedPosition, 0.0f, 1.0f)) * travel;
+  eng::Color trackColor = cues.track, thumbColor = cues.thumb;
+  trackColor.a *= node.alpha;
+  thumbColor.a *= node.alpha;
+  batch_.Rect(track, trackColor);
+  batch_.Rect({track.xMin, top - thumbHeight, track.xMax, top}, thumbColor);
+}
+
+eng::UiRect WholeLinesClip(const eng::UiRect& clip, float blockTop, const std::vector<eng::TextLine>& lines) {
+  constexpr float kSlack = 0.01f;  // a line that only touches the edge is whole
+  eng::UiRect out = clip;
+  for (const eng::TextLine& line : lines) {
+    const float top = blockTop - line.y, bottom = top - line.height;
+    if (bottom < clip.yMin - kSlack && top > clip.yMin) out.yMin = std::max(out.yMin, top);
+    if (top > clip.yMax + kSlack && bottom < clip.yMax) out.yMax = std::min(out.yMax, bottom);
+  }
+  return out;
 }
 
 // Bands from the outside in: dark, bright, dark; each a frame of four rects.
@@ -82,7 +145,10 @@ void CanvasRenderer::DrawImage(const eng::UiImage& image, const eng::UiNode& nod
   eng::UiRect rect = node.frame.rect, uv{0, 0, 1, 1};
   if (filled) FillRects(image.fill, image.fillAmount, rect, uv);
   float radial = image.fill == eng::UiImage::Fill::Radial360 ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
-  batch_.Quad(texture, rect, uv, c, radial);
+  // A canvas's own rotation places it in the scene: its images are not turned by it.
+  const eng::Object& o = *node.object;
+  const float turn = o.GetComponent<eng::Canvas>() ? 0.0f : InPlaneTurn(o.transform().localRotation);
+  batch_.Quad(texture, rect, uv, c, radial, turn);
 }
 
 void CanvasRenderer::DrawLabel(const eng::RichTextLabel& label, const eng::UiNode& node) {
@@ -100,6 +166,8 @@ void CanvasRenderer::DrawLabel(const eng::RichTextLabel& label, const eng::UiNod
   }
   float w = float(t->texture.width()) / ppu, h = float(t->texture.height()) / ppu;
   eng::UiRect quad{left, top - h, left + w, top};
+  // In a scroll view a line the edge would cut is left out whole.
+  if (node.clipped) batch_.SetClip(true, WholeLinesClip(node.clip, top + t->bounds.yMin, t->lines));
   batch_.Quad(t->texture.id(), quad, {0, 0, 1, 1}, {1, 1, 1, node.alpha});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/mat4x4.hpp>
 
+#include "engine/scroll_view.h"
 #include "engine/ui_layout.h"
 #include "platform/sdl/image_cache.h"
 #include "platform/sdl/label_cache.h"
@@ -22,11 +23,13 @@ class CanvasRenderer : public eng::UiVisitor {
             float pixelsPerUnit, bool snapText, const eng::Object* focused = nullptr);
 
   bool Enter(const eng::UiNode& node) override;
+  void Leave(const eng::UiNode& node) override;
 
  private:
   void DrawImage(const eng::UiImage& image, const eng::UiNode& node);
   void DrawLabel(const eng::RichTextLabel& label, const eng::UiNode& node);
   void DrawFocusRing(const eng::UiNode& node);
+  void DrawScrollCues(const eng::ScrollView& view, const eng::UiNode& node, const eng::UiRect& content);
 
   QuadBatch& batch_;
   ImageCache& images_;
@@ -37,7 +40,27 @@ class CanvasRenderer : public eng::UiVisitor {
   const eng::Object* focused_ = nullptr;
   bool ringDue_ = false;
   eng::UiNode ringNode_;
+  // The scroll views being walked, innermost last, with their content's rect
+  // once it has been met.
+  struct OpenView {
+    const eng::Object* view;
+    const eng::Object* content;
+    eng::UiRect contentRect;
+    bool seen;
+  };
+  static constexpr int kMostNestedViews = 4;
+  OpenView views_[kMostNestedViews] = {};
+  int openViews_ = 0;
 };
+
+// The clip that leaves out whole the lines of a text block that `clip` would
+// cut: a line is drawn entirely or not at all. blockTop is the canvas y of
+// the block's top; the lines are in block units (y down).
+eng::UiRect WholeLinesClip(const eng::UiRect& clip, float blockTop, const std::vector<eng::TextLine>& lines);
+
+// How far an image is drawn turned about its rect's centre, in radians
+// counterclockwise: its own rotation's part about the canvas normal (z).
+float InPlaneTurn(const eng::Quat& localRotation);
 
 // The part of a rect and of its picture that a horizontal or vertical fill
 // shows (from the left, or from the bottom).

@@ -14,6 +14,7 @@ void LabelCache::Rebuild(Entry& e, const eng::TextFormat& format) {
   eng::TextLayout layout = eng::LayOutText(text, format, measurer_);
   e.drawn.bounds = TextBounds(layout);
   e.drawn.blockHeight = layout.height;
+  e.drawn.lines = layout.lines;
   SDL_Surface* s = RenderText(fonts_, text, layout, format.fontSize, e.pixelsPerUnit);
   e.empty = !s;
   if (s) {

@@ -17,6 +17,7 @@ struct TextTexture {
   GlTexture texture;
   eng::UiRect bounds;  // the texture's extent in block units (x right, y down)
   float blockHeight = 0;
+  std::vector<eng::TextLine> lines;  // block units
 };
 
 // One texture per label, rebuilt only when what it shows changes (text,

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cmath>
+
 #include "platform/sdl/gl_program.h"
 
 namespace plat {
@@ -121,16 +123,36 @@ void QuadBatch::SetClip(bool on, const eng::UiRect& rect) {
   glUniform4f(uClip_, rect.xMin, rect.yMin, rect.xMax, rect.yMax);
 }
 
-void QuadBatch::Quad(GLuint texture, const eng::UiRect& r, const eng::UiRect& uv, eng::Color c, float radialFill) {
+void QuadBatch::Quad(GLuint texture, const eng::UiRect& r, const eng::UiRect& uv, eng::Color c, float radialFill,
+                     float turnRadians) {
   if (texture != texture_ || vertices_.size() + 4 > kMaxQuads * 4) {
     Flush();
     texture_ = texture;
   }
-  // Corners: bottom left, bottom right, top right, top left.
-  vertices_.push_back({r.xMin, r.yMin, uv.xMin, uv.yMax, c.r, c.g, c.b, c.a, 0, 0, radialFill});
-  vertices_.push_back({r.xMax, r.yMin, uv.xMax, uv.yMax, c.r, c.g, c.b, c.a, 1, 0, radialFill});
-  vertices_.push_back({r.xMax, r.yMax, uv.xMax, uv.yMin, c.r, c.g, c.b, c.a, 1, 1, radialFill});
-  vertices_.push_back({r.xMin, r.yMax, uv.xMin, uv.yMin, c.r, c.g, c.b, c.a, 0, 1, radialFill});
+  // Corners: bottom left, bottom right, top right, top left; turned about the
+  // rect's centre.
+  const float cx = (r.xMin + r.xMax) * 0.5f, cy = (r.yMin + r.yMax) * 0.5f;
+  const float cosA = std::cos(turnRadians), sinA = std::sin(turnRadians);
+  auto corner = [&](float x, float y, float u, float v, float lu, float lv) {
+    const float dx = x - cx, dy = y - cy;
+    vertices_.push_back(
+        {cx + dx * cosA - dy * sinA, cy + dx * sinA + dy * cosA, u, v, c.r, c.g, c.b, c.a, lu, lv, radialFill});
+  };
+  corner(r.xMin, r.yMin, uv.xMin, uv.yMax, 0, 0);
+  corner(r.xMax, r.yMin, uv.xMax, uv.yMax, 1, 0);
+  corner(r.xMax, r.yMax, uv.xMax, uv.yMin, 1, 1);
+  corner(r.xMin, r.yMax, uv.xMin, uv.yMin, 0, 1);
+}
+
+void QuadBatch::GradientRect(const eng::UiRect& r, eng::Color top, eng::Color bottom) {
+  Quad(white_, r, {0, 0, 1, 1}, bottom);
+  // The last four vertices: bottom left, bottom right, top right, top left.
+  for (size_t k = vertices_.size() - 2; k < vertices_.size(); ++k) {
+    vertices_[k].r = top.r;
+    vertices_[k].g = top.g;
+    vertices_[k].b = top.b;
+    vertices_[k].a = top.a;
+  }
 }
 
 void QuadBatch::Flush() {

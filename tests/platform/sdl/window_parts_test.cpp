@@ -51,6 +51,32 @@ TEST(ImageFill, HorizontalFromTheLeftVerticalFromTheBottom) {
   EXPECT_EQ(rect, (eng::UiRect{0, 0, 200, 100}));
 }
 
+// Two lines of 10 units under a block top at 100: [100, 90] and [90, 80].
+TEST(WholeLinesClip, LeavesOutWholeTheLinesAnEdgeWouldCut) {
+  const std::vector<eng::TextLine> lines = {{0, 50, 10}, {10, 40, 10}};
+  struct Case {
+    float yMin, yMax, wantMin, wantMax;
+  } cases[] = {
+      {85, 200, 90, 200},  // the second line cut at the bottom: left out
+      {0, 95, 0, 90},      // the first line cut at the top: left out
+      {90, 100, 90, 100},  // edges between lines: nothing changes
+      {85, 95, 90, 90},    // both cut: nothing of them shows
+      {0, 200, 0, 200},
+  };
+  for (const Case& c : cases) {
+    const eng::UiRect out = plat::WholeLinesClip({0, c.yMin, 50, c.yMax}, 100, lines);
+    EXPECT_FLOAT_EQ(out.yMin, c.wantMin) << c.yMin << ".." << c.yMax;
+    EXPECT_FLOAT_EQ(out.yMax, c.wantMax) << c.yMin << ".." << c.yMax;
+  }
+}
+
+// A rotation's part about the canvas normal, whatever else it holds.
+TEST(InPlaneTurn, IsTheTwistAboutZ) {
+  EXPECT_FLOAT_EQ(plat::InPlaneTurn({}), 0);
+  EXPECT_NEAR(plat::InPlaneTurn(eng::Quat::AngleAxis(-90, {0, 0, 1})), -M_PI / 2, 1e-5);
+  EXPECT_NEAR(plat::InPlaneTurn(eng::Quat::AngleAxis(30, {0, 0, 1})), M_PI / 6, 1e-5);
+}
+
 TEST(CameraView, LooksAlongForwardWithRightAndUpOnScreen) {
   auto eye = [](const plat::CameraView& v, eng::Vec3 p) {
     glm::vec4 e = v.view * glm::vec4(p.x, p.y, p.z, 1);

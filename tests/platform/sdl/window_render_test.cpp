@@ -151,6 +151,10 @@ void BuildDemoScene(eng::Engine& e, Probe*& probe) {
   faded->AddComponent<eng::UiGroup>()->alpha = 0.5f;
   Image(faded, {1, 1, 1, 1});
   Image(PixelRect(e, mo, "picture", 490, 10, 100, 100), {1, 1, 1, 1})->texture = "quad";
+  // The same picture turned a quarter clockwise in the canvas plane.
+  eng::Object* turned = PixelRect(e, mo, "turned", 620, 10, 100, 100);
+  Image(turned, {1, 1, 1, 1})->texture = "quad";
+  turned->transform().localRotation = eng::Quat::AngleAxis(-90, {0, 0, 1});
 
   eng::Object* text = PixelRect(e, mo, "text", 10, 130, 400, 60);
   Image(text, {0, 0, 0, 1});
@@ -253,6 +257,11 @@ TEST(WindowRender, DrawsEveryKindOfElement) {
   EXPECT_TRUE(near(565, 35, green));
   EXPECT_TRUE(near(515, 85, blue));
   EXPECT_TRUE(near(565, 85, white));
+  // Turned about its centre: the bottom left quarter is now at the top left.
+  EXPECT_TRUE(near(645, 35, blue));
+  EXPECT_TRUE(near(695, 35, red));
+  EXPECT_TRUE(near(695, 85, green));
+  EXPECT_TRUE(near(645, 85, white));
 
   // Text: red and white glyphs on the label's black rect.
   EXPECT_GT(p.Count(10, 130, 410, 190, red, 60), 30);

@@ -285,6 +285,14 @@ class VersionCheckRaceTest : public VersionCheckOnTheAedPageTest, public ::testi
 TEST_P(VersionCheckRaceTest, ALateAnswerKeepsWhatADownloadOfThisRunStored) {
   main->UseBundleSys = GetParam();
   WriteFile(Stored("version.txt"), VersionFile(1));
+  // The old video is the database's (another model's), so the check may delete it.
+  VideoDataToSelect other = entry();
+  other.expirienceFilter.DAE = DaeT::Physio;
+  other.bundleName_url = "old.zip";
+  other.videoName_url = "old.mp4";
+  other.bookmarkname_url = "old_bookmarks.txt";
+  other.bookPOIName_url = "old_poi.txt";
+  downloads->DBvideo.push_back(other);
   WriteFile(Stored("old.mp4"), "old");
   PublishVersion(2, 2.0);
   const std::string archive = MakeArchive();

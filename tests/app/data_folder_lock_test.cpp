@@ -42,6 +42,19 @@ class DataFolderLockTest : public ::testing::Test {
     }
     return false;
   }
+  // What the first instance writes as it starts, once it has stopped changing:
+  // the second's run is compared against that, not against a folder still filling.
+  std::map<std::string, std::string> Settled() {
+    std::map<std::string, std::string> seen = Contents(data);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      std::map<std::string, std::string> now = Contents(data);
+      if (now == seen && now.count("prefs.json") && now.count("records/records.lock")) break;
+      seen = std::move(now);
+    }
+    return seen;
+  }
   static int WaitFor(testsupport::BackgroundProcess& p) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (p.Running() && std::chrono::steady_clock::now() < end)
@@ -52,7 +65,7 @@ class DataFolderLockTest : public ::testing::Test {
   testsupport::TempDir tmp{"lock"};
   const fs::path data = tmp.path() / "data";
   const std::map<std::string, std::string> scripts = {
-      {"long", "load _1_Menu SmartPhone\nrun 3\nexpect scene _1_Menu\n"},
+      {"long", "load _1_Menu SmartPhone\nrun 6\nexpect scene _1_Menu\n"},
       {"short", "load _1_Menu SmartPhone\nrun 0.2\n"}};
 };
 
@@ -63,7 +76,7 @@ class DataFolderLockTest : public ::testing::Test {
 TEST_F(DataFolderLockTest, ASecondInstanceOnTheSameFolderSaysSoAndLeavesIt) {
   testsupport::BackgroundProcess first(Run("long"));
   ASSERT_TRUE(Claimed(first.Pid()));
-  const std::map<std::string, std::string> before = Contents(data);
+  const std::map<std::string, std::string> before = Settled();
 
   testsupport::ProcessResult second = testsupport::RunProcess(Run("short"), Quick());
   EXPECT_EQ(second.status, 3) << second.err;

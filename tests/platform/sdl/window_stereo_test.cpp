@@ -306,8 +306,8 @@ TEST_F(WindowStereo, TwoEyesThroughTheLensesWithSeparatorAndCloseMark) {
     const int lens = int(std::lround(layout_.lensCentreX[eye])), middle = int(layout_.lensCentreY);
     const int farEdge = eye == 0 ? half - 1 : kW - 1;
     const int nearRow = GridLineAt(p, middle + 40, lens + 60, farEdge);
-    const int farRow = GridLineAt(p, middle + 200, lens + 60, farEdge);
-    const int farRowBelow = GridLineAt(p, middle - 200, lens + 60, farEdge);
+    const int farRow = GridLineAt(p, middle + 150, lens + 60, farEdge);
+    const int farRowBelow = GridLineAt(p, middle - 150, lens + 60, farEdge);
     ASSERT_GT(nearRow, 0) << "eye " << eye;
     ASSERT_GT(farRow, 0) << "eye " << eye;
     EXPECT_GT(nearRow - farRow, 8) << "eye " << eye << ": the line does not bend outwards";

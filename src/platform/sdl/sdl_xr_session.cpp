@@ -44,6 +44,7 @@ void SdlXrSession::StartSubsystems() {
   running_ = true;
   closePressed_ = false;
   look_->Release();
+  shape_.Turn(window_);
   UpdateScreenParams();
 }
 
@@ -52,6 +53,7 @@ void SdlXrSession::StopSubsystems() {
   running_ = false;
   closePressed_ = false;
   look_->Release();
+  shape_.Restore(window_);
 }
 
 void SdlXrSession::DeinitializeLoader() {

@@ -8,11 +8,13 @@
 #include "platform/sdl/gyroscope.h"
 #include "platform/sdl/look_input.h"
 #include "platform/sdl/viewer_profiles.h"
+#include "platform/sdl/window_shape.h"
 
 namespace plat {
 
 // The stereo viewer in the window: once initialised and started, the window
-// draws the stereo view and the head turns it, by the machine's gyroscope
+// turns landscape where it can (ViewerWindowShape; back when stopped), draws
+// the stereo view and the head turns it, by the machine's gyroscope
 // where SDL has one, by the mouse and the arrow keys (LookInput) otherwise.
 // Initialisation ends on the frame after it starts; it makes no loader active
 // when no window is open or the window cannot draw the stereo view (the
@@ -88,6 +90,7 @@ class SdlXrSession final : public eng::XrSession {
   std::unique_ptr<Gyroscope> gyro_;  // the machine's, when SDL has one
   SDL_Rect closeMark_{0, 0, 0, 0};
   ViewerProfiles profiles_;
+  ViewerWindowShape shape_;
   eng::Quat centre_;
   int screenWidth_ = 0, screenHeight_ = 0;
   bool closePressed_ = false;

@@ -50,7 +50,9 @@ void WindowTaps::TapAtCentre(eng::Object& o) {
 }
 
 void WindowTaps::Update() {
-  if (next_ >= paths.size() && nextKey_ >= keys.size() && nextDrag_ >= drags.size()) return;
+  if (next_ >= paths.size() && nextKey_ >= keys.size() && nextDrag_ >= drags.size() &&
+      nextResize_ >= resizes.size())
+    return;
   engine().RequestFrame();  // it watches the controls every frame
   still_ = scene_ == engine().scenes().CurrentName() ? still_ + engine().deltaTime() : 0;
   scene_ = engine().scenes().CurrentName();
@@ -58,8 +60,10 @@ void WindowTaps::Update() {
     UpdateTaps();
   } else if (nextKey_ < keys.size()) {
     UpdateKeys();
-  } else {
+  } else if (nextDrag_ < drags.size()) {
     UpdateDrags();
+  } else {
+    UpdateResizes();
   }
 }
 
@@ -79,6 +83,14 @@ void WindowTaps::UpdateDrags() {
   still_ = 0;
 }
 
+void WindowTaps::UpdateResizes() {
+  if (still_ < kDragSettleSeconds) return;
+  const eng::Vec2 size = resizes[nextResize_++];
+  eng::Log::Info("resize: " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+  if (resize) resize(size);
+  still_ = 0;
+}
+
 void WindowTaps::UpdateTaps() {
   const double dt = engine().deltaTime();
   waited_ += dt;
@@ -93,17 +105,20 @@ void WindowTaps::UpdateTaps() {
     next_ = paths.size();
     nextKey_ = keys.size();  // the walk did not get where the keys and drags belong
     nextDrag_ = drags.size();
+    nextResize_ = resizes.size();
   }
 }
 
 void StartWindowTaps(eng::Engine& engine, WindowSteps steps) {
-  if (steps.taps.empty() && steps.keys.empty() && steps.drags.empty()) return;
+  if (steps.taps.empty() && steps.keys.empty() && steps.drags.empty() && steps.resizes.empty()) return;
   auto* taps = engine.CreateObject("WindowTaps")->AddComponent<WindowTaps>();
   taps->paths = std::move(steps.taps);
   taps->keys = std::move(steps.keys);
   taps->press = std::move(steps.press);
   taps->drags = std::move(steps.drags);
   taps->drag = std::move(steps.drag);
+  taps->resizes = std::move(steps.resizes);
+  taps->resize = std::move(steps.resize);
 }
 
 }  // namespace aed

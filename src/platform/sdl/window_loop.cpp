@@ -253,6 +253,10 @@ void PushMouseDrag(float dx, float dy) {
   SDL_PushEvent(&e);
 }
 
+void ResizeWindow(int width, int height) {
+  if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_SetWindowSize(window, width, height);
+}
+
 void PushKey(eng::KeyChord chord) {
   SDL_Window* window = SDL_GL_GetCurrentWindow();
   const SDL_Keycode sym = SdlKey(chord.key);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/engine.h"
@@ -439,6 +440,8 @@ struct ShapeCase {
   const char* screen;  // the virtual display's
   int width, height;   // of the picture in the viewer
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class WindowStereoShape : public ::testing::TestWithParam<ShapeCase> {
  protected:

@@ -61,9 +61,9 @@ void WindowTaps::Update() {
   } else if (nextKey_ < keys.size()) {
     UpdateKeys();
   } else if (nextDrag_ < drags.size()) {
-    UpdateDrags();
+    UpdateWindowStep(drags, nextDrag_, drag, "drag", ",");
   } else {
-    UpdateResizes();
+    UpdateWindowStep(resizes, nextResize_, resize, "resize", "x");
   }
 }
 
@@ -75,19 +75,12 @@ void WindowTaps::UpdateKeys() {
   still_ = 0;
 }
 
-void WindowTaps::UpdateDrags() {
+void WindowTaps::UpdateWindowStep(const std::vector<eng::Vec2>& steps, size_t& next,
+                                  const std::function<void(eng::Vec2)>& act, const char* name, const char* between) {
   if (still_ < kDragSettleSeconds) return;
-  const eng::Vec2 d = drags[nextDrag_++];
-  eng::Log::Info("drag: " + std::to_string(int(d.x)) + "," + std::to_string(int(d.y)));
-  if (drag) drag(d);
-  still_ = 0;
-}
-
-void WindowTaps::UpdateResizes() {
-  if (still_ < kDragSettleSeconds) return;
-  const eng::Vec2 size = resizes[nextResize_++];
-  eng::Log::Info("resize: " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
-  if (resize) resize(size);
+  const eng::Vec2 v = steps[next++];
+  eng::Log::Info(std::string(name) + ": " + std::to_string(int(v.x)) + between + std::to_string(int(v.y)));
+  if (act) act(v);
   still_ = 0;
 }
 

@@ -49,8 +49,10 @@ class WindowTaps : public eng::Component {
   void TapAtCentre(eng::Object& o);
   void UpdateTaps();
   void UpdateKeys();
-  void UpdateDrags();
-  void UpdateResizes();
+  // The next drag or resize, once the scene has settled; logged as
+  // "NAME: XBETWEENY".
+  void UpdateWindowStep(const std::vector<eng::Vec2>& steps, size_t& next, const std::function<void(eng::Vec2)>& act,
+                        const char* name, const char* between);
 
   size_t next_ = 0;
   size_t nextKey_ = 0;

@@ -108,7 +108,10 @@ EyeView ViewOf(const Picture& p, int x0, int x1) {
     }
   // The separator between the halves left out.
   for (int x = x0 == 0 ? 0 : x0 + 4; x < (x0 == 0 ? x1 - 3 : x1); ++x)
-    if (!Picture::Near(p.At(x, p.height() / 2), {0, 0, 0}, 4)) (v.pictureLeft < 0 ? v.pictureLeft : v.pictureRight) = x;
+    if (!Picture::Near(p.At(x, p.height() / 2), {0, 0, 0}, 4)) {
+      if (v.pictureLeft < 0) v.pictureLeft = x;
+      v.pictureRight = x;
+    }
   return v;
 }
 
@@ -200,6 +203,8 @@ TEST_F(ViewerWindowTest, TheDefaultPortraitWindowTurnsLandscapeForTheViewerAndBa
   std::unique_ptr<Picture> viewer = Enter("turned", {}, {}, "1920x1080");
   ASSERT_TRUE(viewer && viewer->valid()) << "aed360 did not run in the virtual display";
   EXPECT_NE(log_.find("INFO: window: landscape for the viewer, 1633x918"), std::string::npos) << log_;
+  // Once: the viewer the start-up passes through (before the set-up pop-ups) leaves the window be.
+  EXPECT_EQ(log_.find("INFO: window: "), log_.rfind("INFO: window: ")) << log_;
   EXPECT_EQ(viewer->width(), 1633);
   EXPECT_EQ(viewer->height(), 918);
   ExpectTheWholePopUpInBothEyes(*viewer);

@@ -63,9 +63,9 @@ SDL_Point WindowSize() {
 }
 
 // The viewer as the application runs it: the session initialised and
-// started, the camera following the head. Once it runs, the window's shape is
-// noted (the viewer turns a portrait one) and, with `userShape`, given back
-// its first size as a user would; a drag of `drag` pixels with the right
+// started, the camera following the head. A second after it started, the
+// window's shape is noted (the viewer turns a portrait one) and, with
+// `userShape`, the window is given back its first size as a user would; a drag of `drag` pixels with the right
 // button turns the head, an arrow held from before the viewer is let go in
 // it, and a click on the close mark presses the close button. Counts frames
 // and the allocations of steady ones.
@@ -74,6 +74,7 @@ struct Viewer : eng::Component {
   eng::Object* camera = nullptr;
   int drag = 0;
   SDL_Point opened{0, 0}, inViewer{0, 0};
+  double viewerSince = -1;  // the engine's time when the stereo view came on
   SDL_Rect usable{0, 0, 0, 0};  // the display's
   bool userShape = false;
   int frame = 0;
@@ -97,7 +98,8 @@ struct Viewer : eng::Component {
       opened = size;
       SDL_GetDisplayUsableBounds(0, &usable);
     }
-    if (frame == 8) {
+    if (viewerSince < 0 && xr->StereoViewOn()) viewerSince = engine().time();
+    if (viewerSince >= 0 && inViewer.x == 0 && engine().time() - viewerSince >= 1.0) {
       inViewer = size;
       if (userShape) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), opened.x, opened.y);
     }
@@ -197,7 +199,7 @@ TEST(WindowStereoChild, DISABLED_DrawsTheViewer) {
   engine.Install(std::move(xr));
   w.width = width;
   w.height = height;
-  w.quitAfter = 2.0;
+  w.quitAfter = width < height ? 3.0 : 2.0;  // past the turn and the user's shape
   w.screenshotPath = (fs::path(out) / "stereo.png").string();
   static int pictures = 0;  // how often the sphere's picture is asked for
   w.onGlReady = [](plat::Renderer& r) {
@@ -221,6 +223,7 @@ TEST(WindowStereoChild, DISABLED_DrawsTheViewer) {
   // A phone in a headset lies on its side: a portrait window turns landscape.
   EXPECT_EQ(viewer->opened.x, width);
   EXPECT_EQ(viewer->opened.y, height);
+  ASSERT_NE(viewer->inViewer.x, 0) << "the viewer did not run for a second";
   if (width < height) {
     const SDL_Point turned = plat::FitToDisplay(float(height), float(width), viewer->usable);
     EXPECT_EQ(viewer->inViewer.x, turned.x);
@@ -231,7 +234,8 @@ TEST(WindowStereoChild, DISABLED_DrawsTheViewer) {
   }
   // Once a frame for both eyes: a video picture is converted and uploaded once.
   EXPECT_NEAR(pictures, viewer->frame, 1);
-  if (viewer->allocationsAt20 >= 0) {
+  // (A window that changes shape makes the view's picture anew.)
+  if (viewer->allocationsAt20 >= 0 && width >= height) {
     EXPECT_EQ(viewer->allocationsAt30, viewer->allocationsAt20) << "steady frames allocate";
   }
 }
@@ -424,13 +428,19 @@ struct Span {
 Span PictureAlongRow(const Picture& p, int row, int from, int to) {
   Span s;
   for (int x = from; x < to; ++x)
-    if (!Picture::Near(p.At(x, p.height() - 1 - row), {0, 0, 0}, 4)) (s.first < 0 ? s.first : s.last) = x, s.last = x;
+    if (!Picture::Near(p.At(x, p.height() - 1 - row), {0, 0, 0}, 4)) {
+      if (s.first < 0) s.first = x;
+      s.last = x;
+    }
   return s;
 }
 Span PictureAlongColumn(const Picture& p, int column) {
   Span s;
   for (int y = 0; y < p.height(); ++y)
-    if (!Picture::Near(p.At(column, p.height() - 1 - y), {0, 0, 0}, 4)) (s.first < 0 ? s.first : s.last) = y, s.last = y;
+    if (!Picture::Near(p.At(column, p.height() - 1 - y), {0, 0, 0}, 4)) {
+      if (s.first < 0) s.first = y;
+      s.last = y;
+    }
   return s;
 }
 

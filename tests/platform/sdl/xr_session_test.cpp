@@ -213,9 +213,11 @@ TEST_F(XrSessionTest, TheScreenParametersFollowTheWindow) {
   EXPECT_NE(before, 1000);
 }
 
-// A phone in a headset lies on its side: the viewer turns a portrait window
-// landscape, as large as the display takes, and gives it back its size and
-// place when it stops; other windows keep their shape.
+// A phone in a headset lies on its side: a viewer that runs for a moment
+// turns a portrait window landscape, as large as the display takes, and gives
+// it back its size and place when it stops; other windows keep their shape,
+// and so does every window when the viewer stops at once (a start-up that
+// passes through it).
 TEST_F(XrSessionTest, TheViewerTurnsAPortraitWindowLandscapeUntilItStops) {
   struct Case {
     const char* name;
@@ -234,6 +236,10 @@ TEST_F(XrSessionTest, TheViewerTurnsAPortraitWindowLandscapeUntilItStops) {
     xr_.AttachWindow(window);
     ASSERT_EQ(Enter(), "active ");
     int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);  // not yet
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    for (int i = 0; i < 40; ++i) Frame();  // two thirds of a second
     SDL_GetWindowSize(window, &w, &h);
     const SDL_Point landscape = plat::FitToDisplay(float(c.h), float(c.w), usable);
     if (c.turns) {
@@ -254,6 +260,13 @@ TEST_F(XrSessionTest, TheViewerTurnsAPortraitWindowLandscapeUntilItStops) {
     EXPECT_EQ(h, c.h);
     EXPECT_EQ(x, 30);
     EXPECT_EQ(y, 40);
+    log_.Clear();
+    xr_.StartSubsystems();
+    for (int i = 0; i < 20; ++i) Frame();  // a third: too soon
+    xr_.StopSubsystems();
+    EXPECT_FALSE(log_.Contains(eng::LogLevel::Info, "window: ")) << "turned and back within a moment";
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, c.w);
     xr_.AttachWindow(nullptr);
     SDL_DestroyWindow(window);
   }

@@ -36,7 +36,10 @@ float PictureTanX(const eng::ViewerProfile& p, float tanY, float lensFromMiddle)
   float low = 0, high = tanY;
   for (int i = 0; i < 30; ++i) {
     const float mid = (low + high) / 2;
-    (ScreenExtent(p, mid, tanY).x <= lensFromMiddle ? low : high) = mid;
+    if (ScreenExtent(p, mid, tanY).x <= lensFromMiddle)
+      low = mid;
+    else
+      high = mid;
   }
   return low;
 }

@@ -187,6 +187,7 @@ const std::vector<ValueOption>& ValueOptions() {
       {"--selection", [](Options& o, auto& n, auto& v) { o.selection = Selection(n, v); }, true},
       {"--tap", [](Options& o, auto& n, auto& v) { o.taps.push_back(NonEmpty(n, v)); }, true},
       {"--drag", [](Options& o, auto& n, auto& v) { o.drags.push_back(DragBy(n, v)); }, true},
+      {"--resize", [](Options& o, auto& n, auto& v) { o.resizes.push_back(WindowSize(n, v)); }, true},
       {"--keys",
        [](Options& o, auto& n, auto& v) {
          for (std::string& k : KeyNames(n, v)) o.keys.push_back(std::move(k));
@@ -374,6 +375,9 @@ Window run controls (tests and benchmarks):
   --drag DX,DY            after the keys, once the scene has settled, drag with
                           the left button from the window's centre by DX,DY
                           points (y down); repeat for more, in turn
+  --resize WxH            after the drags, once the scene has settled, resize the
+                          window to WxH points as a user would (the viewer's
+                          stereo view in a window of any shape); repeat for more
   --screenshot FILE       at the end save the last frame to FILE (PNG), the
                           screen layout to FILE.layout and the active tree with
                           its texts to FILE.tree (as the headless dump prints it)

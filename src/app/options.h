@@ -50,6 +50,7 @@ struct Options {
   };
   std::vector<Drag> drags;  // after the taps, in turn
   std::vector<std::string> keys;  // key names pressed in turn after the taps, before the drags
+  std::vector<Size> resizes;      // window sizes given in turn after the drags, as a user would
   // The scenario and AED model chosen before the start scene loads.
   struct Selection {
     ScenarioT scenario = ScenarioT::none;

@@ -50,7 +50,9 @@ void WindowTaps::TapAtCentre(eng::Object& o) {
 }
 
 void WindowTaps::Update() {
-  if (next_ >= paths.size() && nextKey_ >= keys.size() && nextDrag_ >= drags.size()) return;
+  if (next_ >= paths.size() && nextKey_ >= keys.size() && nextDrag_ >= drags.size() &&
+      nextResize_ >= resizes.size())
+    return;
   engine().RequestFrame();  // it watches the controls every frame
   still_ = scene_ == engine().scenes().CurrentName() ? still_ + engine().deltaTime() : 0;
   scene_ = engine().scenes().CurrentName();
@@ -58,8 +60,10 @@ void WindowTaps::Update() {
     UpdateTaps();
   } else if (nextKey_ < keys.size()) {
     UpdateKeys();
+  } else if (nextDrag_ < drags.size()) {
+    UpdateWindowStep(drags, nextDrag_, drag, "drag", ",");
   } else {
-    UpdateDrags();
+    UpdateWindowStep(resizes, nextResize_, resize, "resize", "x");
   }
 }
 
@@ -71,11 +75,12 @@ void WindowTaps::UpdateKeys() {
   still_ = 0;
 }
 
-void WindowTaps::UpdateDrags() {
+void WindowTaps::UpdateWindowStep(const std::vector<eng::Vec2>& steps, size_t& next,
+                                  const std::function<void(eng::Vec2)>& act, const char* name, const char* between) {
   if (still_ < kDragSettleSeconds) return;
-  const eng::Vec2 d = drags[nextDrag_++];
-  eng::Log::Info("drag: " + std::to_string(int(d.x)) + "," + std::to_string(int(d.y)));
-  if (drag) drag(d);
+  const eng::Vec2 v = steps[next++];
+  eng::Log::Info(std::string(name) + ": " + std::to_string(int(v.x)) + between + std::to_string(int(v.y)));
+  if (act) act(v);
   still_ = 0;
 }
 
@@ -93,17 +98,20 @@ void WindowTaps::UpdateTaps() {
     next_ = paths.size();
     nextKey_ = keys.size();  // the walk did not get where the keys and drags belong
     nextDrag_ = drags.size();
+    nextResize_ = resizes.size();
   }
 }
 
 void StartWindowTaps(eng::Engine& engine, WindowSteps steps) {
-  if (steps.taps.empty() && steps.keys.empty() && steps.drags.empty()) return;
+  if (steps.taps.empty() && steps.keys.empty() && steps.drags.empty() && steps.resizes.empty()) return;
   auto* taps = engine.CreateObject("WindowTaps")->AddComponent<WindowTaps>();
   taps->paths = std::move(steps.taps);
   taps->keys = std::move(steps.keys);
   taps->press = std::move(steps.press);
   taps->drags = std::move(steps.drags);
   taps->drag = std::move(steps.drag);
+  taps->resizes = std::move(steps.resizes);
+  taps->resize = std::move(steps.resize);
 }
 
 }  // namespace aed

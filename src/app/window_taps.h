@@ -24,7 +24,8 @@ namespace aed {
 //
 // --drag DX,DY (repeatable) follows the keys: each is handed to `drag` (the
 // window turns it into the mouse's events) once the last step and the last
-// scene load are kDragSettleSeconds behind.
+// scene load are kDragSettleSeconds behind; --resize WxH (repeatable) follows
+// the drags in the same way, handed to `resize`.
 class WindowTaps : public eng::Component {
  public:
   static constexpr double kSettleSeconds = 0.4;  // past a page's fade-in
@@ -37,6 +38,8 @@ class WindowTaps : public eng::Component {
   std::function<void(eng::KeyChord)> press;
   std::vector<eng::Vec2> drags;  // window points
   std::function<void(eng::Vec2)> drag;
+  std::vector<eng::Vec2> resizes;  // window points
+  std::function<void(eng::Vec2)> resize;
 
   void Awake() override;
   void Update() override;
@@ -46,11 +49,15 @@ class WindowTaps : public eng::Component {
   void TapAtCentre(eng::Object& o);
   void UpdateTaps();
   void UpdateKeys();
-  void UpdateDrags();
+  // The next drag or resize, once the scene has settled; logged as
+  // "NAME: XBETWEENY".
+  void UpdateWindowStep(const std::vector<eng::Vec2>& steps, size_t& next, const std::function<void(eng::Vec2)>& act,
+                        const char* name, const char* between);
 
   size_t next_ = 0;
   size_t nextKey_ = 0;
   size_t nextDrag_ = 0;
+  size_t nextResize_ = 0;
   double still_ = 0;  // seconds since the last step or scene load
   std::string scene_;
   double waited_ = 0;
@@ -64,10 +71,12 @@ struct WindowSteps {
   std::function<void(eng::KeyChord)> press;
   std::vector<eng::Vec2> drags;
   std::function<void(eng::Vec2)> drag;
+  std::vector<eng::Vec2> resizes;
+  std::function<void(eng::Vec2)> resize;
 };
 
-// Starts the walk over the taps, then the keys, then the drags (nothing when
-// there are none).
+// Starts the walk over the taps, then the keys, then the drags, then the
+// resizes (nothing when there are none).
 void StartWindowTaps(eng::Engine& engine, WindowSteps steps);
 
 }  // namespace aed

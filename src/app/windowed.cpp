@@ -35,6 +35,8 @@ plat::WindowOptions WindowOptionsOf(const Options& o) {
   steps.press = [](eng::KeyChord k) { plat::PushKey(k); };
   for (const Options::Drag& d : o.drags) steps.drags.push_back({d.dx, d.dy});
   steps.drag = [](eng::Vec2 d) { plat::PushMouseDrag(d.x, d.y); };
+  for (const Options::Size& s : o.resizes) steps.resizes.push_back({float(s.width), float(s.height)});
+  steps.resize = [](eng::Vec2 s) { plat::ResizeWindow(int(s.x), int(s.y)); };
   w.afterFirstFrame = [startScene = o.startScene, selection = o.selection, play = o.play,
                        steps = std::move(steps)](eng::Engine& engine) {
     if (selection) SelectVideo(selection->scenario, selection->dae);

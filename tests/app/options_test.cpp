@@ -65,6 +65,10 @@ TEST(OptionsTest, EveryWindowOption) {
   ASSERT_EQ(drags.size(), 2u);
   EXPECT_EQ(drags[1].dx, -15);
   EXPECT_EQ(drags[1].dy, 40);
+  const std::vector<Options::Size> resizes = Parse({"--resize", "600x1000", "--resize=1280x720"}).options.resizes;
+  ASSERT_EQ(resizes.size(), 2u);
+  EXPECT_EQ(resizes[0].width, 600);
+  EXPECT_EQ(resizes[1].height, 720);
   EXPECT_EQ(Parse({"--keys", "Tab,Shift+Tab", "--keys=Enter"}).options.keys,
             (std::vector<std::string>{"Tab", "Shift+Tab", "Enter"}));
   EXPECT_TRUE(Parse({"--play", "clip.mp4", "--stereo-view"}).options.stereoView);
@@ -93,7 +97,7 @@ TEST(OptionsTest, HelpListsEveryOption) {
                         "--server", "--log", "--frame-dt", "--system-language", "--gyro",
                         "--free-mb", "--network", "--debug", "--bundle", "--xr", "--play", "--start-scene",
                         "--selection", "--window-size", "--quit-after", "--quit-after-frames", "--screenshot",
-                        "--frame-times", "--frame-times-skip", "--tap", "--drag", "--keys", "--export-records"})
+                        "--frame-times", "--frame-times-skip", "--tap", "--drag", "--resize", "--keys", "--export-records"})
     EXPECT_NE(usage.find(o), std::string::npos) << o;
 }
 
@@ -145,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--drag", "1.5,2"}, "--drag takes DX,DY"},
         BadLine{{"--drag", "20000,0"}, "--drag takes DX,DY"},
         BadLine{{"--headless", "--script", "s", "--drag", "1,1"}, "--drag runs only in the window"},
+        BadLine{{"--resize", "600"}, "--resize takes WIDTHxHEIGHT"},
+        BadLine{{"--headless", "--script", "s", "--resize", "600x1000"}, "--resize runs only in the window"},
         BadLine{{"--keys", "Tab,,Enter"}, "--keys takes key names separated by commas"},
         BadLine{{"--keys", "tab"}, "--keys takes key names separated by commas (Tab, Shift+Tab,"},
         BadLine{{"--headless", "--script", "s", "--keys", "Tab"}, "--keys runs only in the window"},

@@ -1,9 +1,12 @@
 // The viewer in the window under Xvfb, which has no gyroscope: the device
 // page refuses the viewer unless the mouse stands for one (--gyro mouse);
 // then the walk through the set-up pop-ups ends in the stereo view, and a
-// drag of the mouse turns the head in both eyes.
+// drag of the mouse turns the head in both eyes. The default portrait window
+// turns landscape for the viewer and back after it; in a window of any shape
+// both eyes show the whole pop-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -81,6 +84,61 @@ GreenSpot GreenIn(const Picture& p, int x0, int x1) {
   return s;
 }
 
+// Where the green of the start pop-up lies in one eye, and where the eye's
+// lens centre is: the middle of its picture (what is not the lens's black)
+// along the middle row.
+struct EyeView {
+  int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;  // the green's bounds, pixels
+  int pixels = 0;
+  int pictureLeft = -1, pictureRight = -1;
+  double lens() const { return (pictureLeft + pictureRight + 1) / 2.0; }
+  double middle() const { return (left + right + 1) / 2.0; }
+};
+
+EyeView ViewOf(const Picture& p, int x0, int x1) {
+  EyeView v;
+  for (int y = 0; y < p.height(); ++y)
+    for (int x = x0; x < x1; ++x) {
+      const render_test::Rgb c = p.At(x, y);
+      if (c.g > c.r + 50 && c.g > c.b + 20) {
+        v.left = std::min(v.left, x), v.right = std::max(v.right, x);
+        v.top = std::min(v.top, y), v.bottom = std::max(v.bottom, y);
+        ++v.pixels;
+      }
+    }
+  // The separator between the halves left out.
+  for (int x = x0 == 0 ? 0 : x0 + 4; x < (x0 == 0 ? x1 - 3 : x1); ++x)
+    if (!Picture::Near(p.At(x, p.height() / 2), {0, 0, 0}, 4)) {
+      if (v.pictureLeft < 0) v.pictureLeft = x;
+      v.pictureRight = x;
+    }
+  return v;
+}
+
+// Both eyes show the whole pop-up about their lens centres, alike.
+void ExpectTheWholePopUpInBothEyes(const Picture& p) {
+  const int half = p.width() / 2;
+  const EyeView eyes[2] = {ViewOf(p, 0, half), ViewOf(p, half, p.width())};
+  for (int e = 0; e < 2; ++e) {
+    const EyeView& v = eyes[e];
+    SCOPED_TRACE(e);
+    ASSERT_GT(v.pixels, 300) << "no start pop-up in this eye";
+    // Inside the eye's picture, well clear of its edges and of the half's.
+    EXPECT_GT(v.left, v.pictureLeft + 5);
+    EXPECT_LT(v.right, v.pictureRight - 5);
+    EXPECT_GT(v.top, 5);
+    EXPECT_LT(v.bottom, p.height() - 5);
+    // Straight ahead, on the lens centre (the eyes' offset is small).
+    EXPECT_NEAR(v.middle(), v.lens(), (v.right - v.left) * 0.1);
+  }
+  EXPECT_NEAR(eyes[0].right - eyes[0].left, eyes[1].right - eyes[1].left, 3);
+  EXPECT_NEAR(eyes[0].bottom - eyes[0].top, eyes[1].bottom - eyes[1].top, 3);
+  EXPECT_NEAR(eyes[0].top, eyes[1].top, 3);
+  EXPECT_NEAR(eyes[0].pixels, eyes[1].pixels, eyes[0].pixels / 10);
+  // Mirrored about the middle.
+  EXPECT_NEAR(eyes[0].lens() + eyes[1].lens(), 2.0 * half, 2);
+}
+
 class ViewerWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -88,16 +146,21 @@ class ViewerWindowTest : public ::testing::Test {
     StoreZoll(dir_);
   }
   // Walks into the viewer with the mouse as gyroscope, through both set-up
-  // pop-ups to the start pop-up, then drags as asked; the last picture.
-  std::unique_ptr<Picture> Enter(const std::string& name, std::vector<std::string> drags) {
+  // pop-ups to the start pop-up, then drags as asked, with further options
+  // (the window's size: 1200x600 unless given) on a screen of `screen`; the
+  // last picture.
+  std::unique_ptr<Picture> Enter(const std::string& name, std::vector<std::string> drags,
+                                 std::vector<std::string> more = {"--window-size", "1200x600"},
+                                 const std::string& screen = "1280x720") {
     std::vector<std::string> args = {render_test::ApplicationPath(), "--data-dir", dir_.At("data"),
                                      "--system-language", "en", "--server", "http://127.0.0.1:9/", "--gyro", "mouse",
-                                     "--window-size", "1200x600", "--start-scene", "_1_Menu", "--tap", kScenario,
+                                     "--start-scene", "_1_Menu", "--tap", kScenario,
                                      "--tap", kModel, "--tap", kViewer, "--tap", kSetUpOk, "--tap", kSetUpOk,
                                      "--log", dir_.At(name + ".log"), "--screenshot", dir_.At(name + ".png"),
                                      "--quit-after", "16"};
     for (const std::string& d : drags) args.insert(args.end(), {"--drag", d});
-    if (render_test::RunUnderXvfb(args, {}) != 0) return nullptr;
+    args.insert(args.end(), more.begin(), more.end());
+    if (render_test::RunUnderXvfb(args, {}, 120, screen) != 0) return nullptr;
     log_ = dir_.Read(name + ".log");
     return std::make_unique<Picture>(dir_.At(name + ".png"));
   }
@@ -130,6 +193,41 @@ TEST_F(ViewerWindowTest, AMouseDragTurnsTheHeadInBothEyes) {
   EXPECT_LT(shift[0], -eye * 0.12) << shift[0];
   EXPECT_LT(shift[1], -eye * 0.12) << shift[1];
   EXPECT_NEAR(shift[0], shift[1], eye * 0.04) << shift[0] << " " << shift[1];
+}
+
+// The window's default size on a 1920x1080 screen is a phone's portrait,
+// 516x918: the viewer turns it landscape, as large as the screen allows, and
+// shows the whole pop-up in both eyes; closing the viewer gives the window
+// back its size.
+TEST_F(ViewerWindowTest, TheDefaultPortraitWindowTurnsLandscapeForTheViewerAndBack) {
+  std::unique_ptr<Picture> viewer = Enter("turned", {}, {}, "1920x1080");
+  ASSERT_TRUE(viewer && viewer->valid()) << "aed360 did not run in the virtual display";
+  EXPECT_NE(log_.find("INFO: window: landscape for the viewer, 1633x918"), std::string::npos) << log_;
+  // Once: the viewer the start-up passes through (before the set-up pop-ups) leaves the window be.
+  EXPECT_EQ(log_.find("INFO: window: "), log_.rfind("INFO: window: ")) << log_;
+  EXPECT_EQ(viewer->width(), 1633);
+  EXPECT_EQ(viewer->height(), 918);
+  ExpectTheWholePopUpInBothEyes(*viewer);
+
+  std::unique_ptr<Picture> closed = Enter("closed", {}, {"--keys", "Escape"}, "1920x1080");
+  ASSERT_TRUE(closed && closed->valid());
+  EXPECT_NE(log_.find("INFO: key: Escape"), std::string::npos) << log_;
+  EXPECT_EQ(log_.rfind("INFO: window: back to 516x918 after the viewer"),
+            log_.rfind("INFO: window: ")) << log_;
+  EXPECT_EQ(closed->width(), 516);
+  EXPECT_EQ(closed->height(), 918);
+}
+
+// A portrait window the user makes in the viewer: each eye shows its whole
+// picture, letterboxed, with the whole pop-up.
+TEST_F(ViewerWindowTest, APortraitWindowInTheViewerShowsTheWholePopUpInBothEyes) {
+  std::unique_ptr<Picture> viewer =
+      Enter("portrait", {}, {"--window-size", "600x1000", "--resize", "600x1000"}, "1920x1080");
+  ASSERT_TRUE(viewer && viewer->valid()) << "aed360 did not run in the virtual display";
+  EXPECT_NE(log_.find("INFO: resize: 600x1000"), std::string::npos) << log_;
+  EXPECT_EQ(viewer->width(), 600);
+  EXPECT_EQ(viewer->height(), 1000);
+  ExpectTheWholePopUpInBothEyes(*viewer);
 }
 
 }  // namespace

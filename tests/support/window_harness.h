@@ -33,15 +33,16 @@ inline std::string ApplicationPath() {
   return (std::filesystem::path(SelfPath()).parent_path().parent_path() / "aed360").string();
 }
 
-// Runs `args` under xvfb-run on a 1280x720 screen with Mesa's software
-// renderer and the extra environment; the exit status, or -1 when it could
-// not be started or had to be stopped after `timeoutSeconds`.
+// Runs `args` under xvfb-run on a screen of `screen` pixels (1280x720 unless
+// told) with Mesa's software renderer and the extra environment; the exit
+// status, or -1 when it could not be started or had to be stopped after
+// `timeoutSeconds`.
 inline int RunUnderXvfb(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-                        int timeoutSeconds = 120) {
+                        int timeoutSeconds = 120, const std::string& screen = "1280x720") {
   // Display numbers are searched from one of our own, so that runs started
   // at the same moment do not race for the same display.
   std::string first = std::to_string(100 + getpid() % 800);
-  std::vector<std::string> all = {"xvfb-run", "-a", "-n", first, "-s", "-screen 0 1280x720x24"};
+  std::vector<std::string> all = {"xvfb-run", "-a", "-n", first, "-s", "-screen 0 " + screen + "x24"};
   all.insert(all.end(), args.begin(), args.end());
   // The GL driver and D-Bus keep allocations until the process ends, so a
   // sanitizer build checks the window run for memory errors but not leaks.

@@ -96,14 +96,14 @@ void Renderer::DrawStereo(const eng::Engine& engine, const SphereFrame* sphere, 
     return;
   }
   const StereoLayout& layout = stereoView_.layout();
-  const eng::ScreenSize eyeScreen{layout.eyeWidth, layout.height};
+  const eng::ScreenSize eyeScreen{layout.pictureWidth, layout.pictureHeight};
   const CameraPose head = CameraPoseOf(engine);
   ReticleView reticle;
   const bool hasReticle = reticleSource_ && reticleSource_(engine, reticle);
   for (int eye = 0; eye < 2; ++eye) {
     stereoView_.SetEyeViewport(eye);
     const CameraView cam =
-        MakeEyeView(head, eye, profile.interpupillaryDistance, layout.eyeAspect, profile.fieldOfView);
+        MakeEyeView(head, eye, profile.interpupillaryDistance, layout.pictureAspect, profile.fieldOfView);
     // Texts are sized from between the eyes, so both eyes share them.
     DrawWorld(engine, sphere, cam, profile.fieldOfView, eyeScreen, head.position);
     if (hasReticle) reticle_.Draw(batch_, cam.projection * cam.view, head.position, head.rotation, reticle);

@@ -44,6 +44,8 @@ void SdlXrSession::StartSubsystems() {
   running_ = true;
   closePressed_ = false;
   look_->Release();
+  runningFor_ = 0;
+  turnTried_ = false;
   UpdateScreenParams();
 }
 
@@ -52,6 +54,7 @@ void SdlXrSession::StopSubsystems() {
   running_ = false;
   closePressed_ = false;
   look_->Release();
+  shape_.Restore(window_);
 }
 
 void SdlXrSession::DeinitializeLoader() {
@@ -90,6 +93,10 @@ bool SdlXrSession::ViewerEvent(const SDL_Event& e, float pixelRatio) {
 }
 
 void SdlXrSession::Update(double dt) {
+  if (running_ && !turnTried_ && (runningFor_ += dt) >= kTurnAfterSeconds) {
+    turnTried_ = true;
+    shape_.Turn(window_);
+  }
   if (gyro_) gyro_->Update(dt);
   if (LookInUse()) look_->Update(dt);
 }

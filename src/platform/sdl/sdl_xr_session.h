@@ -8,6 +8,7 @@
 #include "platform/sdl/gyroscope.h"
 #include "platform/sdl/look_input.h"
 #include "platform/sdl/viewer_profiles.h"
+#include "platform/sdl/window_shape.h"
 
 namespace plat {
 
@@ -22,8 +23,15 @@ namespace plat {
 // With `lookIsGyroscope` the look stands for the machine's gyroscope (the
 // device reports it as one, `--gyro mouse`): no sensor is opened and the look
 // takes its events in phone mode too.
+//
+// A viewer that has run for kTurnAfterSeconds turns a portrait window
+// landscape (ViewerWindowShape), and stopping gives the window back its
+// shape; the viewer that a start-up passes through for a frame or two leaves
+// the window as it is.
 class SdlXrSession final : public eng::XrSession {
  public:
+  static constexpr double kTurnAfterSeconds = 0.5;
+
   SdlXrSession(std::shared_ptr<LookInput> look, bool lookIsGyroscope);
   ~SdlXrSession() override;
 
@@ -35,7 +43,8 @@ class SdlXrSession final : public eng::XrSession {
   // go to the look. True when the event was the viewer's. pixelRatio:
   // drawable pixels per window point.
   bool HandleEvent(const SDL_Event& e, float pixelRatio);
-  // Before each frame: the head tracker advances by dt seconds.
+  // Before each frame: the head tracker advances by dt seconds, and the
+  // window turns once the viewer has run long enough.
   void Update(double dt);
   // After the frame's updates: the close button's press has been seen.
   void EndFrame() { closePressed_ = false; }
@@ -88,6 +97,9 @@ class SdlXrSession final : public eng::XrSession {
   std::unique_ptr<Gyroscope> gyro_;  // the machine's, when SDL has one
   SDL_Rect closeMark_{0, 0, 0, 0};
   ViewerProfiles profiles_;
+  ViewerWindowShape shape_;
+  double runningFor_ = 0;   // seconds since the subsystems started
+  bool turnTried_ = false;  // since then
   eng::Quat centre_;
   int screenWidth_ = 0, screenHeight_ = 0;
   bool closePressed_ = false;

@@ -8,6 +8,45 @@ namespace plat {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr int kMaxPictureTexels = 4096;  // per side of an eye's picture
+
+// The half extents, in screen tangent units, of what a picture of half
+// extents (x, y) covers through the lens: a picture point p is shown along p
+// at UndistortRadius(|p|). The map keeps order along each ray, so the
+// picture's edge makes the covered area's edge.
+eng::Vec2 ScreenExtent(const eng::ViewerProfile& p, float x, float y) {
+  constexpr int kSteps = 32;
+  eng::Vec2 extent{0, 0};
+  for (int i = 0; i <= kSteps; ++i) {
+    const float t = float(i) / kSteps;
+    for (const eng::Vec2 q : {eng::Vec2{x, y * t}, eng::Vec2{x * t, y}}) {
+      const float r = std::hypot(q.x, q.y);
+      const float scale = r > 0 ? eng::UndistortRadius(p, r) / r : 1;
+      extent.x = std::max(extent.x, q.x * scale);
+      extent.y = std::max(extent.y, q.y * scale);
+    }
+  }
+  return extent;
+}
+
+// The picture's half width: as wide as it is high, unless that would reach
+// past the screen's middle (lenses close together), then as wide as reaches it.
+float PictureTanX(const eng::ViewerProfile& p, float tanY, float lensFromMiddle) {
+  if (ScreenExtent(p, tanY, tanY).x <= lensFromMiddle) return tanY;
+  float low = 0, high = tanY;
+  for (int i = 0; i < 30; ++i) {
+    const float mid = (low + high) / 2;
+    if (ScreenExtent(p, mid, tanY).x <= lensFromMiddle)
+      low = mid;
+    else
+      high = mid;
+  }
+  return low;
+}
+
+int Texels(float tangents, float pixelsPerTangent) {
+  return std::clamp(int(std::lround(tangents * pixelsPerTangent)), 1, kMaxPictureTexels);
+}
 
 }  // namespace
 
@@ -16,16 +55,24 @@ StereoLayout MakeStereoLayout(const eng::ViewerProfile& p, int width, int height
   l.width = std::max(width, 2);
   l.height = std::max(height, 1);
   l.eyeWidth = l.width / 2;
-  l.eyeAspect = float(l.eyeWidth) / float(l.height);
+  // The lens centre's distance from the middle, in tangent units: a tangent
+  // unit is screenToLens metres on the screen.
+  const float lensFromMiddle = p.lensSeparation * 0.5f / p.screenToLens;
   l.pictureTanY = std::tan(p.fieldOfView * kPi / 360.0f);
-  l.pictureTanX = l.pictureTanY * l.eyeAspect;
-  l.tanPerPixel = eng::UndistortRadius(p, l.pictureTanY) / (float(l.height) * 0.5f);
-  // Metres on the screen per pixel: a tangent unit is screenToLens metres.
-  const float lensOffset = p.lensSeparation * 0.5f / (l.tanPerPixel * p.screenToLens);
-  const float middle = float(l.eyeWidth);
-  l.lensCentreX[0] = std::clamp(middle - lensOffset, 0.0f, middle);
-  l.lensCentreX[1] = std::clamp(middle + lensOffset, middle, float(l.width));
+  l.pictureTanX = PictureTanX(p, l.pictureTanY, lensFromMiddle);
+  l.pictureAspect = l.pictureTanX / l.pictureTanY;
+  // The largest scale at which the picture fits between the lens centre and
+  // the half's outer edge, and above and below the lens centre.
+  const eng::Vec2 extent = ScreenExtent(p, l.pictureTanX, l.pictureTanY);
+  const float pixelsPerTangent =
+      std::min(float(l.eyeWidth) / (extent.x + lensFromMiddle), float(l.height) * 0.5f / extent.y);
+  l.tanPerPixel = 1 / pixelsPerTangent;
+  const float middle = float(l.eyeWidth), lensOffset = lensFromMiddle * pixelsPerTangent;
+  l.lensCentreX[0] = middle - lensOffset;
+  l.lensCentreX[1] = middle + lensOffset;
   l.lensCentreY = float(l.height) * 0.5f;
+  l.pictureWidth = Texels(2 * l.pictureTanX, pixelsPerTangent);
+  l.pictureHeight = Texels(2 * l.pictureTanY, pixelsPerTangent);
   return l;
 }
 

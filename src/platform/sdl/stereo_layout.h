@@ -8,17 +8,19 @@
 namespace plat {
 
 // Where the eyes' pictures go on a side-by-side screen of width x height
-// pixels (x from the left, y from the bottom): the left eye's half is
-// [0, eyeWidth), the right eye's [eyeWidth, width). Each eye's picture is
-// drawn with the profile's field of view over its half's aspect, and is
-// shown through the lens pre-distortion centred on the lens: a screen point
-// at tangent radius r from the lens centre shows the picture at radius
-// r (1 + k1 r^2 + k2 r^4). The screen's scale is chosen so that the picture's
-// top and bottom edge just reach the half's top and bottom above and below
-// the lens centre; the lens centres sit the profile's lens separation apart.
+// pixels (x from the left, y from the bottom), whatever its shape: the left
+// eye's half is [0, eyeWidth), the right eye's [eyeWidth, width). Each eye's
+// picture spans the profile's field of view both ways (narrower across when
+// the lenses sit so close that it would reach into the other eye's half),
+// and is shown through the lens pre-distortion centred on the lens: a screen
+// point at tangent radius r from the lens centre shows the picture at radius
+// r (1 + k1 r^2 + k2 r^4). The lens centres sit the profile's lens separation
+// apart about the middle, and the screen's scale is the largest at which the
+// whole picture stays inside its half: the rest is black, never a cut picture.
 struct StereoLayout {
   int width = 0, height = 0, eyeWidth = 0;
-  float eyeAspect = 1;                     // eyeWidth / height
+  float pictureAspect = 1;                 // an eye's picture, width / height
+  int pictureWidth = 1, pictureHeight = 1;  // its texels (one per pixel at the lens centre)
   float tanPerPixel = 0;                   // tangent units per screen pixel (undistorted side)
   float pictureTanX = 0, pictureTanY = 0;  // half extents of an eye's picture, tangent units
   float lensCentreX[2] = {0, 0};           // pixels from the screen's left edge, per eye (0 left)

@@ -102,13 +102,12 @@ void StereoView::Shutdown() {
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   framebuffer_ = program_ = vao_ = vbo_ = ibo_ = 0;
-  width_ = height_ = 0;
+  width_ = height_ = targetWidth_ = targetHeight_ = 0;
   meshReady_ = false;
 }
 
 bool StereoView::MakeTarget(int width, int height) {
-  // Two halves of the same width, whatever the screen's parity.
-  picture_.Upload((width / 2) * 2, height, nullptr);
+  picture_.Upload(width, height, nullptr);
   if (!framebuffer_) glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_.id(), 0);
@@ -118,13 +117,12 @@ bool StereoView::MakeTarget(int width, int height) {
     eng::Log::Error("window: the stereo view's offscreen picture could not be made");
     return false;
   }
-  width_ = width;
-  height_ = height;
+  targetWidth_ = width;
+  targetHeight_ = height;
   return true;
 }
 
 void StereoView::MakeMesh(const eng::ViewerProfile& profile) {
-  layout_ = MakeStereoLayout(profile, width_, height_);
   BuildDistortionMesh(layout_, profile, kMeshCells, vertices_, indices_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STATIC_DRAW);
@@ -138,19 +136,27 @@ void StereoView::MakeMesh(const eng::ViewerProfile& profile) {
 
 bool StereoView::BeginEyes(const eng::ViewerProfile& profile, int width, int height, eng::Color clear) {
   if (!program_ || width < 2 || height < 1) return false;
-  const bool resized = width != width_ || height != height_;
-  if (resized && !MakeTarget(width, height)) return false;
-  if (resized || !meshReady_ || !(profile == profile_)) MakeMesh(profile);
+  if (width != width_ || height != height_ || !meshReady_ || !(profile == profile_)) {
+    layout_ = MakeStereoLayout(profile, width, height);
+    width_ = width;
+    height_ = height;
+    meshReady_ = false;
+  }
+  // Both eyes' pictures side by side, each as the layout sizes it.
+  const int targetWidth = 2 * layout_.pictureWidth, targetHeight = layout_.pictureHeight;
+  if ((targetWidth != targetWidth_ || targetHeight != targetHeight_) && !MakeTarget(targetWidth, targetHeight))
+    return false;
+  if (!meshReady_) MakeMesh(profile);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glViewport(0, 0, (width / 2) * 2, height);
+  glViewport(0, 0, targetWidth_, targetHeight_);
   glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT);
   return true;
 }
 
 void StereoView::SetEyeViewport(int eye) const {
-  const int w = width_ / 2;
-  glViewport(eye == 0 ? 0 : w, 0, w, height_);
+  const int w = layout_.pictureWidth;
+  glViewport(eye == 0 ? 0 : w, 0, w, layout_.pictureHeight);
 }
 
 void StereoView::Present(QuadBatch& batch, bool closeMark) {

@@ -20,8 +20,8 @@ struct StereoSettings {
 
 // The offscreen picture both eyes are drawn into, side by side, and the lens
 // pass that puts it on the screen pre-distorted, with the separator line and
-// the close mark over it. The target and the mesh are made again only when
-// the screen's size or the profile changes.
+// the close mark over it. The layout, the target and the mesh are made again
+// only when the screen's size or the profile changes.
 class StereoView {
  public:
   // False when the context cannot draw it (no offscreen picture).
@@ -49,7 +49,8 @@ class StereoView {
   GLint uPicture_ = -1;
   GLsizei indexCount_ = 0;
   GlTexture closeMark_;
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0;              // the screen's
+  int targetWidth_ = 0, targetHeight_ = 0;  // the eyes' picture's
   eng::ViewerProfile profile_;
   bool meshReady_ = false;
   StereoLayout layout_;

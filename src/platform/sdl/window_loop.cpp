@@ -24,6 +24,7 @@
 #include "platform/sdl/sdl_xr_session.h"
 #include "platform/sdl/stereo_layout.h"
 #include "platform/sdl/stereo_view.h"
+#include "platform/sdl/window_shape.h"
 
 namespace plat {
 
@@ -67,9 +68,9 @@ void InitialSize(const eng::Engine& engine, const WindowOptions& o, int& w, int&
   });
   SDL_Rect usable{0, 0, 1280, 720};
   SDL_GetDisplayUsableBounds(0, &usable);
-  float scale = std::min(usable.w * 0.9f / reference.x, usable.h * 0.85f / reference.y);
-  w = std::max(320, int(reference.x * scale));
-  h = std::max(240, int(reference.y * scale));
+  const SDL_Point size = FitToDisplay(reference.x, reference.y, usable);
+  w = size.x;
+  h = size.y;
 }
 
 bool OpenWindow(SdlSession& s, const eng::Engine& engine, const WindowOptions& o) {
@@ -250,6 +251,10 @@ void PushMouseDrag(float dx, float dy) {
   e.button = {SDL_MOUSEBUTTONUP, 0, SDL_GetWindowID(window), 0, SDL_BUTTON_LEFT, SDL_RELEASED, 1, 0, x + movedX,
               y + movedY};
   SDL_PushEvent(&e);
+}
+
+void ResizeWindow(int width, int height) {
+  if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_SetWindowSize(window, width, height);
 }
 
 void PushKey(eng::KeyChord chord) {

@@ -64,6 +64,10 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options);
 // the press, the motion in steps, and the release. Nothing without a window.
 void PushMouseDrag(float dx, float dy);
 
+// The window's size set to width x height points, as a user's resize would
+// (the window's size event follows). Nothing without a window.
+void ResizeWindow(int width, int height);
+
 // A key pressed and released, as the keyboard's events in SDL's queue: the
 // next frame sees both. Nothing without a window.
 void PushKey(eng::KeyChord chord);

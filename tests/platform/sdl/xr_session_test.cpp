@@ -213,6 +213,65 @@ TEST_F(XrSessionTest, TheScreenParametersFollowTheWindow) {
   EXPECT_NE(before, 1000);
 }
 
+// A phone in a headset lies on its side: a viewer that runs for a moment
+// turns a portrait window landscape, as large as the display takes, and gives
+// it back its size and place when it stops; other windows keep their shape,
+// and so does every window when the viewer stops at once (a start-up that
+// passes through it).
+TEST_F(XrSessionTest, TheViewerTurnsAPortraitWindowLandscapeUntilItStops) {
+  struct Case {
+    const char* name;
+    int w, h;
+    Uint32 flags;
+    bool turns;
+  };
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  for (const Case& c : {Case{"portrait", 360, 640, SDL_WINDOW_RESIZABLE, true},
+                        Case{"landscape", 640, 360, SDL_WINDOW_RESIZABLE, false},
+                        Case{"fixed size", 360, 640, 0, false}}) {
+    SCOPED_TRACE(c.name);
+    SDL_Window* window = SDL_CreateWindow("shape", 30, 40, c.w, c.h, SDL_WINDOW_HIDDEN | c.flags);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    xr_.AttachWindow(window);
+    ASSERT_EQ(Enter(), "active ");
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);  // not yet
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    for (int i = 0; i < 40; ++i) Frame();  // two thirds of a second
+    SDL_GetWindowSize(window, &w, &h);
+    const SDL_Point landscape = plat::FitToDisplay(float(c.h), float(c.w), usable);
+    if (c.turns) {
+      EXPECT_EQ(w, landscape.x);
+      EXPECT_EQ(h, landscape.y);
+      EXPECT_GT(w, h);
+      EXPECT_TRUE(log_.Contains(eng::LogLevel::Info, "window: landscape for the viewer, " + std::to_string(w) + "x" +
+                                std::to_string(h)));
+    } else {
+      EXPECT_EQ(w, c.w);
+      EXPECT_EQ(h, c.h);
+    }
+    xr_.StopSubsystems();
+    int x = 0, y = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowPosition(window, &x, &y);
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+    log_.Clear();
+    xr_.StartSubsystems();
+    for (int i = 0; i < 20; ++i) Frame();  // a third: too soon
+    xr_.StopSubsystems();
+    EXPECT_FALSE(log_.Contains(eng::LogLevel::Info, "window: ")) << "turned and back within a moment";
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, c.w);
+    xr_.AttachWindow(nullptr);
+    SDL_DestroyWindow(window);
+  }
+}
+
 // --gyro mouse: the device has a gyroscope whose attitude is the look's, and
 // the look takes the right button and the arrow keys in phone mode too.
 TEST_F(XrSessionTest, TheMouseAsGyroscopeTurnsTheDeviceInPhoneMode) {

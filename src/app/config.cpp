@@ -10,7 +10,7 @@
 #include "app/data_folders.h"
 #include "content/store_names.h"
 #include "content/video_data_to_select.h"
-#include "core/enums.h"
+#include "base/enums.h"
 #include "engine/files.h"
 
 namespace aed {

@@ -11,7 +11,7 @@
 
 #include "content/versioning.h"
 #include "content/video_data_to_select.h"
-#include "core/video_filter.h"
+#include "base/video_filter.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/http.h"

@@ -5,7 +5,7 @@
 
 #include "content/parse_result.h"
 #include "content/video_data.h"
-#include "core/video_filter.h"
+#include "base/video_filter.h"
 #include "engine/asset_archive.h"
 
 namespace aed {

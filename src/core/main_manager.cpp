@@ -5,7 +5,7 @@
 #include "catalog/catalog_manager.h"
 #include "content/bool_text.h"
 #include "content/download_manager.h"
-#include "core/date_text.h"
+#include "base/date_text.h"
 #include "device/vr_mode_controller.h"
 #include "engine/device.h"
 #include "engine/engine.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "content/video_data_to_select.h"
-#include "core/enums.h"
-#include "core/video_filter.h"
+#include "base/enums.h"
+#include "base/video_filter.h"
 #include "engine/component.h"
 #include "engine/ref.h"
-#include "ui/text_ui_element.h"
+#include "base/text_ui_element.h"
 
 namespace aed {
 

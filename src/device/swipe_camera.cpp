@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/enums.h"
+#include "base/enums.h"
 #include "core/main_manager.h"
 #include "engine/camera.h"
 #include "engine/device.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "core/enums.h"
+#include "base/enums.h"
 #include "core/main_manager.h"
 #include "engine/device.h"
 #include "engine/engine.h"

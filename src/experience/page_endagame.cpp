@@ -2,7 +2,7 @@
 
 #include "audio/audio_manager.h"
 #include "core/main_manager.h"
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "engine/ref.h"
 #include "flow/manager_flow_base.h"
 #include "flow/page_action.h"

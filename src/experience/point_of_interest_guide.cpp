@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/enums.h"
+#include "base/enums.h"
 #include "core/main_manager.h"
-#include "core/start_components.h"
+#include "base/debug_manager.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/mesh_renderer.h"

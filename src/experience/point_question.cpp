@@ -1,6 +1,6 @@
 #include "experience/point_question.h"
 
-#include "core/enums.h"
+#include "base/enums.h"
 #include "core/main_manager.h"
 #include "engine/device.h"
 #include "engine/engine.h"

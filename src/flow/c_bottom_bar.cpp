@@ -6,7 +6,7 @@
 
 #include "audio/audio_manager.h"
 #include "core/main_manager.h"
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "engine/log.h"
 #include "experience/manager_flow_2.h"
 #include "flow/manager_flow_base.h"

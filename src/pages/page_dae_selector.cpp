@@ -5,7 +5,7 @@
 #include "catalog/catalog.h"
 #include "content/download_manager.h"
 #include "core/main_manager.h"
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "flow/manager_flow_base.h"
 #include "flow/page_action.h"
 #include "ui/icons_collector.h"

@@ -1,7 +1,7 @@
 #include "pages/page_settings.h"
 
 #include "catalog/catalog_manager.h"
-#include "core/language_name.h"
+#include "catalog/language_name.h"
 #include "core/main_manager.h"
 #include "engine/log.h"
 #include "engine/ui.h"

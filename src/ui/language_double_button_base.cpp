@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/main_manager.h"
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 
 namespace aed {
 

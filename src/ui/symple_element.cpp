@@ -1,6 +1,6 @@
 #include "ui/symple_element.h"
 
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "engine/log.h"
 #include "engine/component.h"
 #include "engine/object.h"

@@ -5,7 +5,7 @@
 
 #include "engine/ref.h"
 #include "engine/ui.h"
-#include "ui/text_ui_element.h"
+#include "base/text_ui_element.h"
 
 namespace aed {
 

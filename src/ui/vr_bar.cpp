@@ -3,7 +3,7 @@
 #include "audio/audio_manager.h"
 #include "catalog/catalog_manager.h"
 #include "core/main_manager.h"
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "engine/log.h"
 
 namespace aed {

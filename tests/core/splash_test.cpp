@@ -2,6 +2,7 @@
 
 #include "catalog/catalog_manager.h"
 #include "core/splash_screen_manager.h"
+#include "base/debug_manager.h"
 #include "core/start_components.h"
 #include "engine/engine.h"
 #include "engine/log.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/main_manager.h"
-#include "core/start_components.h"
+#include "base/debug_manager.h"
 #include "engine/camera.h"
 #include "engine/debug_label.h"
 #include "engine/engine.h"

@@ -15,7 +15,7 @@
 #include "app/scenes/settings_pages.h"
 #include "audio/audio_manager.h"
 #include "content/download_manager.h"
-#include "core/date_text.h"
+#include "base/date_text.h"
 #include "device/vr_mode_controller.h"
 #include "engine/prefs.h"
 #include "flow/component_base.h"

@@ -9,6 +9,7 @@
 #include "core/main_manager.h"
 #include "core/main_manager_cheat.h"
 #include "core/splash_screen_manager.h"
+#include "base/debug_manager.h"
 #include "core/start_components.h"
 #include "device/vr_mode_controller.h"
 #include "records/records_sender.h"

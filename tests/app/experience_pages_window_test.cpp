@@ -25,7 +25,7 @@
 #include "engine/rich_text.h"
 #include "experience/page_endagame.h"
 #include "experience/page_question.h"
-#include "flow/c_bottom_bar.h"
+#include "experience/c_bottom_bar.h"
 #include "flow/manager_flow_base.h"
 #include "flow/page_popup_one_button.h"
 #include "support/temp_dir.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/session.h"
 #include "content/content_length.h"
 #include "content/conversion_util.h"
 #include "content/download_feedback.h"
 #include "content/float_text.h"
 #include "content/free_space_rule.h"
 #include "content/store_names.h"
-#include "base/session.h"
 #include "engine/asset_archive.h"
 #include "engine/device.h"
 #include "engine/engine.h"

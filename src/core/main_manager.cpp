@@ -1,12 +1,12 @@
 #include "core/main_manager.h"
 
 #include "audio/audio_manager.h"
+#include "base/date_text.h"
 #include "catalog/catalog.h"
 #include "catalog/catalog_manager.h"
 #include "content/bool_text.h"
 #include "content/download_feedback.h"
 #include "content/download_manager.h"
-#include "base/date_text.h"
 #include "device/vr_mode_controller.h"
 #include "engine/device.h"
 #include "engine/engine.h"

@@ -3,13 +3,13 @@
 #include <functional>
 #include <vector>
 
-#include "content/video_data_to_select.h"
 #include "base/enums.h"
 #include "base/session.h"
+#include "base/text_ui_element.h"
 #include "base/video_filter.h"
+#include "content/video_data_to_select.h"
 #include "engine/component.h"
 #include "engine/ref.h"
-#include "base/text_ui_element.h"
 
 namespace aed {
 

@@ -1,7 +1,7 @@
 #include "core/main_manager_cheat.h"
 
-#include "core/main_manager.h"
 #include "base/debug_manager.h"
+#include "core/main_manager.h"
 #include "core/start_components.h"
 #include "engine/ui_input.h"
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "audio/audio_manager.h"
-#include "base/session.h"
 #include "base/not_implemented.h"
+#include "base/session.h"
 #include "engine/log.h"
 #include "experience/manager_flow_2.h"
 #include "flow/manager_flow_base.h"

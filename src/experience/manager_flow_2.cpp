@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "audio/audio_manager.h"
+#include "base/session.h"
 #include "content/download_feedback.h"
 #include "content/download_manager.h"
-#include "base/session.h"
 #include "engine/asset_archive.h"
 #include "engine/engine.h"
 #include "engine/log.h"

@@ -1,8 +1,8 @@
 #include "experience/page_endagame.h"
 
 #include "audio/audio_manager.h"
-#include "base/session.h"
 #include "base/not_implemented.h"
+#include "base/session.h"
 #include "engine/ref.h"
 #include "flow/manager_flow_base.h"
 #include "flow/page_action.h"

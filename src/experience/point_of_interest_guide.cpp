@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/debug_manager.h"
 #include "base/enums.h"
 #include "base/session.h"
-#include "base/debug_manager.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/mesh_renderer.h"

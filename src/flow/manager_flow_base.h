@@ -8,10 +8,10 @@
 #include "engine/ref.h"
 #include "engine/routine.h"
 #include "engine/ui.h"
-#include "ui/double_object.h"
 #include "flow/flow_types.h"
 #include "flow/interfaces.h"
 #include "flow/page.h"
+#include "ui/double_object.h"
 #include "ui/element_types.h"
 
 namespace aed {

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "catalog/catalog.h"
-#include "content/download_manager.h"
-#include "base/session.h"
-#include "content/download_feedback.h"
 #include "base/not_implemented.h"
+#include "base/session.h"
+#include "catalog/catalog.h"
+#include "content/download_feedback.h"
+#include "content/download_manager.h"
 #include "flow/manager_flow_base.h"
 #include "flow/page_action.h"
 #include "ui/icons_collector.h"

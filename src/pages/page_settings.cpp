@@ -1,8 +1,8 @@
 #include "pages/page_settings.h"
 
+#include "base/session.h"
 #include "catalog/catalog_manager.h"
 #include "catalog/language_name.h"
-#include "base/session.h"
 #include "content/download_manager.h"
 #include "engine/log.h"
 #include "engine/ui.h"

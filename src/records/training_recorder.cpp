@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "catalog/catalog_manager.h"
 #include "base/session.h"
+#include "catalog/catalog_manager.h"
 #include "engine/engine.h"
 #include "experience/manager_flow_2.h"
 #include "records/activity_iri.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "base/session.h"
 #include "base/not_implemented.h"
+#include "base/session.h"
 
 namespace aed {
 

@@ -1,7 +1,7 @@
 #include "ui/symple_text_element.h"
 
-#include "catalog/catalog_manager.h"
 #include "base/session.h"
+#include "catalog/catalog_manager.h"
 #include "engine/log.h"
 #include "ui/link_opener.h"
 #include "ui/make_link.h"

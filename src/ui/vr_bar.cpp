@@ -1,9 +1,9 @@
 #include "ui/vr_bar.h"
 
 #include "audio/audio_manager.h"
-#include "catalog/catalog_manager.h"
-#include "base/session.h"
 #include "base/not_implemented.h"
+#include "base/session.h"
+#include "catalog/catalog_manager.h"
 #include "engine/log.h"
 
 namespace aed {

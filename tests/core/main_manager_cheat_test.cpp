@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/main_manager.h"
 #include "base/debug_manager.h"
+#include "core/main_manager.h"
 #include "core/start_components.h"
 #include "engine/engine.h"
 #include "engine/ui_input.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/debug_manager.h"
 #include "catalog/catalog_manager.h"
 #include "core/splash_screen_manager.h"
-#include "base/debug_manager.h"
 #include "core/start_components.h"
 #include "engine/engine.h"
 #include "engine/log.h"

@@ -5,8 +5,8 @@
 #include "catalog/catalog_manager.h"
 #include "engine/gaze_target.h"
 #include "engine/prefs.h"
-#include "flow/page_popup_double_button.h"
 #include "flow/flow_fixture.h"
+#include "flow/page_popup_double_button.h"
 
 namespace aed::testing {
 namespace {

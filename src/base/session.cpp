@@ -1,18 +1,11 @@
 #include "base/session.h"
 
+#include "base/live_slot.h"
+
 namespace aed {
 
-namespace {
-
-eng::Ref<Session>& LiveSlot() {
-  static eng::Ref<Session> live;
-  return live;
-}
-
-}  // namespace
-
-Session* Session::Live() { return LiveSlot().get(); }
-void Session::SetLive(eng::Ref<Session> session) { LiveSlot() = std::move(session); }
+Session* Session::Live() { return LiveSlot<Session>().get(); }
+void Session::SetLive(eng::Ref<Session> session) { LiveSlot<Session>() = std::move(session); }
 
 DeviceT CurrentDevice() {
   Session* s = Session::Live();

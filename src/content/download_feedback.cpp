@@ -1,21 +1,15 @@
 #include "content/download_feedback.h"
 
+#include "base/live_slot.h"
 #include "base/session.h"
 #include "content/download_manager.h"
 
 namespace aed {
 
-namespace {
-
-eng::Ref<DownloadFeedback>& LiveSlot() {
-  static eng::Ref<DownloadFeedback> live;
-  return live;
+DownloadFeedback* DownloadFeedback::Live() { return LiveSlot<DownloadFeedback>().get(); }
+void DownloadFeedback::SetLive(eng::Ref<DownloadFeedback> feedback) {
+  LiveSlot<DownloadFeedback>() = std::move(feedback);
 }
-
-}  // namespace
-
-DownloadFeedback* DownloadFeedback::Live() { return LiveSlot().get(); }
-void DownloadFeedback::SetLive(eng::Ref<DownloadFeedback> feedback) { LiveSlot() = std::move(feedback); }
 
 void OpenNoConnectionPopUp(const std::string& extraText, std::function<void()> onClickOk) {
   if (DownloadFeedback* feedback = DownloadFeedback::Live()) feedback->ShowNoConnection(extraText, std::move(onClickOk));

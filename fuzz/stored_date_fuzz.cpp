@@ -1,7 +1,7 @@
 // The stored date of the last version check: any text reads as a date or as
 // nothing, and a date that reads is written back as text that reads to the
 // same local time.
-#include "core/date_text.h"
+#include "base/date_text.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "app/data_folders.h"
+#include "base/enums.h"
 #include "content/store_names.h"
 #include "content/video_data_to_select.h"
-#include "core/enums.h"
 #include "engine/files.h"
 
 namespace aed {

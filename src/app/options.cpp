@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "app/config.h"
-#include "core/enums.h"
+#include "base/enums.h"
 #include "engine/ui_focus.h"
 
 namespace aed {

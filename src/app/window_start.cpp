@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/enums.h"
+#include "base/enums.h"
 #include "core/main_manager.h"
 #include "engine/engine.h"
 #include "engine/log.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"

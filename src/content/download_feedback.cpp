@@ -1,41 +1,43 @@
 #include "content/download_feedback.h"
 
-#include "core/main_manager.h"
-#include "flow/manager_flow_base.h"
+#include "base/live_slot.h"
+#include "base/session.h"
+#include "content/download_manager.h"
 
 namespace aed {
 
+DownloadFeedback* DownloadFeedback::Live() { return LiveSlot<DownloadFeedback>().get(); }
+void DownloadFeedback::SetLive(eng::Ref<DownloadFeedback> feedback) {
+  LiveSlot<DownloadFeedback>() = std::move(feedback);
+}
+
 void OpenNoConnectionPopUp(const std::string& extraText, std::function<void()> onClickOk) {
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get())
-    flow->OpenOneButtonPopUp("P_POPUP_NOCONNECTION_TITLE", "P_POPUP_NOCONNECTION_DESRIPTION", extraText,
-                             std::move(onClickOk), PageT::none, true, ImageName::none);
+  if (DownloadFeedback* feedback = DownloadFeedback::Live()) feedback->ShowNoConnection(extraText, std::move(onClickOk));
 }
 
 void OpenNoSpacePopUp(const std::string& extraText) {
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get())
-    flow->OpenOneButtonPopUp("P_POPUP_SPACE_TITLE", "P_POPUP_SPACE_DESCRIPTION", extraText, nullptr,
-                             flow->currentPage(), true, ImageName::none);
+  if (DownloadFeedback* feedback = DownloadFeedback::Live()) feedback->ShowNoSpace(extraText);
 }
 
 void OpenUnwritableStorePopUp(const std::string& extraText) {
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get())
-    flow->OpenOneButtonPopUp("P_POPUP_STORAGE_TITLE", "P_POPUP_STORAGE_DESCRIPTION", extraText, nullptr,
-                             flow->currentPage(), true, ImageName::none);
+  if (DownloadFeedback* feedback = DownloadFeedback::Live()) feedback->ShowUnwritableStore(extraText);
 }
 
 void OpenNoVideoPopUp() {
-  // Its text sends the trainee back to the menu: so does its OK.
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get())
-    flow->OpenOneButtonPopUp("P_POPUP_NOVIDEO_TITLE", "P_POPUP_NOVIDEO_DESCRITPION", "", ReturnToMenu, PageT::none,
-                             true, ImageName::none);
+  if (DownloadFeedback* feedback = DownloadFeedback::Live()) feedback->ShowNoVideo();
 }
 
 void SwitchToDaeSelector() {
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SwitchPage(PageT::DaeSelector);
+  if (DownloadFeedback* feedback = DownloadFeedback::Live()) feedback->ShowDaeSelector();
 }
 
 void ClearIsDownloading() {
-  if (MainManager* main = MainManager::i.get()) main->IsDownloading = false;
+  if (Session* session = Session::Live()) session->SetDownloading(false);
+}
+
+void AbortCurrentDownload() {
+  ClearIsDownloading();
+  if (DownloadManager* downloads = DownloadManager::i.get()) downloads->AbortDownload();
 }
 
 }  // namespace aed

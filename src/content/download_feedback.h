@@ -2,10 +2,27 @@
 #include <functional>
 #include <string>
 
+#include "engine/ref.h"
+
 namespace aed {
 
-// What the content client tells the user and the application manager. Each
-// does nothing when its receiver is not in the scene.
+// What the content client tells the user. The flow of the scene on show
+// implements it, so that the content, below the flow, names none of its pages.
+class DownloadFeedback {
+ public:
+  virtual ~DownloadFeedback() = default;
+  virtual void ShowNoConnection(const std::string& extraText, std::function<void()> onClickOk) = 0;
+  virtual void ShowNoSpace(const std::string& extraText) = 0;
+  virtual void ShowUnwritableStore(const std::string& extraText) = 0;
+  virtual void ShowNoVideo() = 0;
+  virtual void ShowDaeSelector() = 0;
+
+  // The flow of the scene on show; empty between scenes.
+  static DownloadFeedback* Live();
+  static void SetLive(eng::Ref<DownloadFeedback> feedback);
+};
+
+// Each does nothing when its receiver is not in the scene.
 
 // The no-connection error pop-up with a code ("Err:000", "Err:A1: 404").
 void OpenNoConnectionPopUp(const std::string& extraText, std::function<void()> onClickOk);
@@ -18,5 +35,7 @@ void OpenNoVideoPopUp();
 
 void SwitchToDaeSelector();
 void ClearIsDownloading();
+// Clears the session's download and stops the content client's.
+void AbortCurrentDownload();
 
 }  // namespace aed

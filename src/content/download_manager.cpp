@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/session.h"
 #include "content/content_length.h"
 #include "content/conversion_util.h"
 #include "content/download_feedback.h"
 #include "content/float_text.h"
 #include "content/free_space_rule.h"
 #include "content/store_names.h"
-#include "core/main_manager.h"
 #include "engine/asset_archive.h"
 #include "engine/device.h"
 #include "engine/engine.h"
@@ -141,7 +141,7 @@ void DownloadManager::StartDownload(const VideoFilter& filter, std::function<voi
     eng::Log::Warn("A download is still running; " + filter.Debug() + " is not downloaded beside it");
     return;
   }
-  const bool archives = MainManager::i && MainManager::i->UseBundleSys;
+  const bool archives = Session::Live() && Session::Live()->ArchiveMode();
   eng::Routine routine =
       archives ? BundleDownload(filter, std::move(onDownLoadingUpdate), std::move(onComplete), std::move(onFail))
                : FileDownload(filter, std::move(onDownLoadingUpdate), std::move(onComplete), std::move(onFail));
@@ -202,7 +202,7 @@ std::optional<std::int64_t> DownloadManager::SizeWithRoom(const eng::HttpRequest
   eng::Log::Info("Free disk space :" + std::to_string(freeMegabytes) + " MB _  for file : " + FloatText(fileMegabytes) +
                  " Additional Request: " + std::to_string(freeSizeAddition));
   if (HasRoomForDownload(fileMegabytes, freeSizeAddition, freeMegabytes)) return bytes;
-  MainManager::AbortCurrentDownload();
+  aed::AbortCurrentDownload();
   OpenNoSpacePopUp(SpaceNeeded(fileMegabytes));
   return std::nullopt;
 }
@@ -222,7 +222,7 @@ bool DownloadManager::EndedForLackOfSpace(const eng::HttpRequest& request, const
   eng::Log::Error(std::string("NET:") + tag + " " + request.Error());
   const float fileMegabytes = static_cast<float>(ConversionUtil::ConvertBytesToMegabytes(announcedBytes));
   // As when the size check finds too little room: nothing of the entry is kept.
-  MainManager::AbortCurrentDownload();
+  aed::AbortCurrentDownload();
   OpenNoSpacePopUp(SpaceNeeded(fileMegabytes));
   return true;
 }
@@ -231,7 +231,7 @@ bool DownloadManager::EndedForUnwritableStore(const eng::HttpRequest& request, c
   if (request.Failure() != eng::HttpFailure::Storage) return false;
   eng::Log::Error(std::string("NET:") + tag + " the data folder cannot be written: " + request.Error());
   // Not the connection's fault: nothing is kept, the trainee is told what is.
-  MainManager::AbortCurrentDownload();
+  aed::AbortCurrentDownload();
   OpenUnwritableStorePopUp(code);
   return true;
 }

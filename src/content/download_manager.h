@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/video_filter.h"
 #include "content/versioning.h"
 #include "content/video_data_to_select.h"
-#include "core/video_filter.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/http.h"

@@ -1,9 +1,9 @@
+#include "base/session.h"
 #include "content/bool_text.h"
 #include "content/conversion_util.h"
 #include "content/download_feedback.h"
 #include "content/download_manager.h"
 #include "content/free_space_rule.h"
-#include "core/main_manager.h"
 #include "engine/engine.h"
 #include "engine/http.h"
 #include "engine/log.h"
@@ -83,7 +83,7 @@ bool DownloadManager::RoomForTextFile(StoredFile file) {
   if (HasRoomForDownload(fileMegabytes, freeSizeAddition, freeMegabytes)) return true;
   eng::Log::Error(std::string("NET:") + Tag(static_cast<int>(file)) + " not sent: " + std::to_string(freeMegabytes) +
                   " MB free, " + SpaceNeeded(fileMegabytes));
-  MainManager::AbortCurrentDownload();
+  aed::AbortCurrentDownload();
   OpenNoSpacePopUp(SpaceNeeded(fileMegabytes));
   return false;
 }

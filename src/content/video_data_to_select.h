@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/video_filter.h"
 #include "content/parse_result.h"
 #include "content/video_data.h"
-#include "core/video_filter.h"
 #include "engine/asset_archive.h"
 
 namespace aed {

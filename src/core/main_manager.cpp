@@ -1,11 +1,12 @@
 #include "core/main_manager.h"
 
 #include "audio/audio_manager.h"
+#include "base/date_text.h"
 #include "catalog/catalog.h"
 #include "catalog/catalog_manager.h"
 #include "content/bool_text.h"
+#include "content/download_feedback.h"
 #include "content/download_manager.h"
-#include "core/date_text.h"
 #include "device/vr_mode_controller.h"
 #include "engine/device.h"
 #include "engine/engine.h"
@@ -26,15 +27,11 @@ eng::PreferencesStore& Prefs() { return eng::Engine::Current().prefs(); }
 
 }  // namespace
 
-DeviceT MainManager::CurrentDevice() { return i ? i->currentDevice : DeviceT::none; }
-LanguageT MainManager::currlanguage() { return i ? i->expirienceFilter.language : LanguageT::en; }
-ScenarioT MainManager::currScenario() { return i ? i->expirienceFilter.scenario : ScenarioT::none; }
+DeviceT MainManager::CurrentDevice() { return aed::CurrentDevice(); }
+LanguageT MainManager::currlanguage() { return CurrentLanguage(); }
+ScenarioT MainManager::currScenario() { return CurrentScenario(); }
 DaeT MainManager::currDAE() { return i ? i->expirienceFilter.DAE : DaeT::none; }
-
-VideoFilter& MainManager::GetVideoFilter() {
-  static VideoFilter detached;  // only reached before the manager exists
-  return i ? i->expirienceFilter : detached;
-}
+VideoFilter& MainManager::GetVideoFilter() { return CurrentSelection(); }
 
 void MainManager::SelectLanguages(LanguageT newLang) {
   if (i) i->SetCurrentLanguages(newLang);
@@ -46,9 +43,7 @@ void MainManager::SelectDAE(DaeT d) {
   if (i) i->_SelectDAE(d);
 }
 
-void MainManager::AddToRefreshable(eng::Ref<ITextUIElement> text) {
-  if (i) i->refreshableText.push_back(std::move(text));
-}
+void MainManager::AddToRefreshable(eng::Ref<ITextUIElement> text) { aed::AddToRefreshable(std::move(text)); }
 
 const VideoDataToSelect* MainManager::GetVideoData() {
   DownloadManager* dm = DownloadManager::i.get();
@@ -57,13 +52,17 @@ const VideoDataToSelect* MainManager::GetVideoData() {
 
 void MainManager::StartDownload(const VideoFilter& filter, std::function<void(float)> onDownLoadingUpdate,
                                 std::function<void()> onComplete, std::function<void()> onFail) {
-  MainManager* self = i.get();
+  if (i) i->BeginDownload(filter, std::move(onDownLoadingUpdate), std::move(onComplete), std::move(onFail));
+}
+
+void MainManager::BeginDownload(const VideoFilter& filter, std::function<void(float)> onProgress,
+                                std::function<void()> onComplete, std::function<void()> onFail) {
   DownloadManager* dm = DownloadManager::i.get();
-  if (!self || !dm) return;
-  self->IsDownloading = true;
-  eng::Ref<MainManager> ref(self);
+  if (!dm) return;
+  IsDownloading = true;
+  eng::Ref<MainManager> ref(this);
   dm->StartDownload(
-      filter, std::move(onDownLoadingUpdate),
+      filter, std::move(onProgress),
       [ref, onComplete = std::move(onComplete)] {
         if (onComplete) onComplete();
         if (ref) ref->IsDownloading = false;
@@ -71,19 +70,24 @@ void MainManager::StartDownload(const VideoFilter& filter, std::function<void(fl
       std::move(onFail));
 }
 
-void MainManager::AbortCurrentDownload() {
-  if (i) i->IsDownloading = false;
-  if (DownloadManager* dm = DownloadManager::i.get()) dm->AbortDownload();
-}
+void MainManager::AbortCurrentDownload() { aed::AbortCurrentDownload(); }
 
-bool MainManager::IsVideoLocal(const VideoFilter& filter) {
+bool MainManager::IsVideoLocal(const VideoFilter& filter) { return i && i->HasVideoLocally(filter); }
+
+bool MainManager::HasVideoLocally(const VideoFilter& filter) {
   DownloadManager* dm = DownloadManager::i.get();
-  if (!i || !dm) return false;
-  return i->UseBundleSys ? dm->IsBundleInLocal(filter) : dm->IsVideoExistInLocal(filter);
+  if (!dm) return false;
+  return UseBundleSys ? dm->IsBundleInLocal(filter) : dm->IsVideoExistInLocal(filter);
 }
 
 void MainManager::DeleteAllVideoSaved() {
   if (DownloadManager* dm = DownloadManager::i.get()) dm->DeleteAllVideoFile();
+}
+
+bool MainManager::TakeViewerRestart() {
+  const bool restart = isVRExpirienceRestart;
+  isVRExpirienceRestart = false;
+  return restart;
 }
 
 LanguageT MainManager::CurrentLanguages() {
@@ -165,6 +169,7 @@ void MainManager::VrModeOnOff(bool value) {
 void MainManager::RestartApplication() {
   LoadScene(SceneT::_1_Menu, DeviceT::SmartPhone);
   i.reset();
+  Session::SetLive(nullptr);
   engine().Destroy(&object());
 }
 
@@ -225,6 +230,7 @@ void MainManager::Awake() {
     return;
   }
   i = this;
+  Session::SetLive(eng::Ref<Session>(this));
   // Catalogue look-ups without a language follow the selection's.
   Catalog::currentLanguageSource = [] { return ToString(MainManager::currlanguage()); };
   engine().DontDestroyOnLoad(&object());
@@ -245,10 +251,6 @@ void MainManager::Start() {
   currentMusicVolume();
   currentSFXVolume();
   RefreshAllText();
-}
-
-void ReturnToMenu() {
-  if (MainManager* main = MainManager::i.get()) main->LoadScene(SceneT::_1_Menu, DeviceT::SmartPhone);
 }
 
 }  // namespace aed

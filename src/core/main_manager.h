@@ -3,19 +3,20 @@
 #include <functional>
 #include <vector>
 
+#include "base/enums.h"
+#include "base/session.h"
+#include "base/text_ui_element.h"
+#include "base/video_filter.h"
 #include "content/video_data_to_select.h"
-#include "core/enums.h"
-#include "core/video_filter.h"
 #include "engine/component.h"
 #include "engine/ref.h"
-#include "ui/text_ui_element.h"
 
 namespace aed {
 
 // The one object that lives for the whole run: device mode, the current
 // selection, the persisted settings, scene loading, the text refresh registry
 // and the single entry to the content client.
-class MainManager : public eng::Component {
+class MainManager : public eng::Component, public Session {
  public:
   static eng::Ref<MainManager> i;
   static constexpr double kRefreshAfterLoadSeconds = 0.1;
@@ -62,8 +63,8 @@ class MainManager : public eng::Component {
   float currentSFXVolume() const;
   void SetCurrentSFXVolume(float v);
 
-  void LoadScene(SceneT sceneName, DeviceT deviceT);
-  void SwitchDevice(DeviceT device);
+  void LoadScene(SceneT sceneName, DeviceT deviceT) override;
+  void SwitchDevice(DeviceT device) override;
   void VrModeOnOff(bool value);
   void RestartApplication();
   void DeleteStoredSettings();
@@ -75,11 +76,30 @@ class MainManager : public eng::Component {
   void RefreshAllText();
   void VersionCheckSchedule();
 
+  // The session as the folders below see it.
+  DeviceT Device() const override { return currentDevice; }
+  void SetDeviceMode(DeviceT device) override { currentDevice = device; }
+  VideoFilter& Selection() override { return expirienceFilter; }
+  LanguageT StoredLanguage() override { return CurrentLanguages(); }
+  void SetLanguage(LanguageT language) override { SetCurrentLanguages(language); }
+  bool Gyro() override { return CurrIsGyro(); }
+  void SetGyro(bool value) override { SetCurrIsGyro(value); }
+  float MusicVolume() const override { return currentMusicVolume(); }
+  void SetMusicVolume(float value) override { SetCurrentMusicVolume(value); }
+  float SfxVolume() const override { return currentSFXVolume(); }
+  void SetSfxVolume(float value) override { SetCurrentSFXVolume(value); }
+  bool TakeViewerRestart() override;
+  void SetViewerRestart(bool value) override { isVRExpirienceRestart = value; }
+  void RegisterText(eng::Ref<ITextUIElement> text) override { refreshableText.push_back(std::move(text)); }
+  bool ArchiveMode() const override { return UseBundleSys; }
+  bool Downloading() const override { return IsDownloading; }
+  void SetDownloading(bool value) override { IsDownloading = value; }
+  void BeginDownload(const VideoFilter& filter, std::function<void(float)> onProgress, std::function<void()> onComplete,
+                     std::function<void()> onFail) override;
+  bool HasVideoLocally(const VideoFilter& filter) override;
+
   void Awake() override;
   void Start() override;
 };
-
-// Loads the menu scene in phone mode (when the application manager lives).
-void ReturnToMenu();
 
 }  // namespace aed

@@ -1,5 +1,6 @@
 #include "core/main_manager_cheat.h"
 
+#include "base/debug_manager.h"
 #include "core/main_manager.h"
 #include "core/start_components.h"
 #include "engine/ui_input.h"

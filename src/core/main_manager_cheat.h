@@ -1,5 +1,5 @@
 #pragma once
-#include "core/video_filter.h"
+#include "base/video_filter.h"
 #include "engine/component.h"
 
 namespace aed {

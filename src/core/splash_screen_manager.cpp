@@ -1,7 +1,7 @@
 #include "core/splash_screen_manager.h"
 
 #include "catalog/catalog_manager.h"
-#include "core/language_name.h"
+#include "catalog/language_name.h"
 #include "core/main_manager.h"
 #include "engine/engine.h"
 #include "engine/prefs.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/enums.h"
+#include "base/enums.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/tween.h"

@@ -5,17 +5,6 @@
 
 namespace aed {
 
-eng::Ref<DebugManager> DebugManager::i;
-
-void DebugManager::Awake() {
-  if (i && i.get() != this) {
-    engine().Destroy(&object());
-    return;
-  }
-  i = this;
-  engine().DontDestroyOnLoad(&object());
-}
-
 void StartLoader::Awake() {
   eng::Log::Error("CUSCINETTO");
   engine().scenes().Load(1);

@@ -4,16 +4,6 @@
 
 namespace aed {
 
-// The single debug switch; gates debug drawing only.
-class DebugManager : public eng::Component {
- public:
-  static eng::Ref<DebugManager> i;
-  bool isDebugOn = true;
-  void Awake() override;
-  // False when there is no debug manager.
-  static bool IsDebugOn() { return i && i->isDebugOn; }
-};
-
 // Loads the menu scene (position 1) as soon as it is created.
 class StartLoader : public eng::Component {
  public:

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/enums.h"
-#include "core/main_manager.h"
+#include "base/enums.h"
+#include "base/session.h"
 #include "engine/camera.h"
 #include "engine/device.h"
 #include "engine/engine.h"
@@ -60,14 +60,14 @@ eng::Routine SwipeCamera::CalibrateYAngle() {
 }
 
 void SwipeCamera::Update() {
-  if (MainManager::CurrentDevice() != DeviceT::SmartPhone) return;
+  if (CurrentDevice() != DeviceT::SmartPhone) return;
   VrVideoCtrlEdit* adapter = Adapter();
   if (!adapter || !adapter->isVideoPlaying()) return;
   if (eng::Input::touchCount() > 0) {
     Swipe(eng::Input::touchDelta());
   } else if (TurnByKeys()) {
     engine().RequestFrame();  // a held key turns the view every frame
-  } else if (MainManager::i && MainManager::i->CurrIsGyro() && engine().device().HasGyroscope()) {
+  } else if (Session::Live() && Session::Live()->Gyro() && engine().device().HasGyroscope()) {
     Gyro();
   }
 }

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "core/enums.h"
-#include "core/main_manager.h"
+#include "base/enums.h"
+#include "base/session.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -78,10 +78,10 @@ void VrModeController::StopXR() {
 void VrModeController::OpenClosingPopuP() { StartRoutine(ExitFlow()); }
 
 void VrModeController::ViewerRefused() {
-  MainManager* main = MainManager::i.get();
-  if (!main || main->currentDevice != DeviceT::CardbBoard) return;
+  Session* session = Session::Live();
+  if (!session || session->Device() != DeviceT::CardbBoard) return;
   // Not through SwitchDevice: there is no viewer to stop.
-  main->currentDevice = DeviceT::SmartPhone;
+  session->SetDeviceMode(DeviceT::SmartPhone);
   Manager_Flow_Base::DeviceHasSwitched();
   StartRoutine(TellViewerRefused());
 }
@@ -110,16 +110,16 @@ IPage* CurrentPage(const Manager_Flow_Base& flow) { return Manager_Flow_Base::Pa
 }  // namespace
 
 eng::Routine VrModeController::ExitFlow() {
-  MainManager* main = MainManager::i.get();
+  Session* session = Session::Live();
   Manager_Flow_2* flow = Manager_Flow_2::i.get();
   // Outside the experience, and on the end page of a finished run, nothing
   // is paused or lost: the viewer is left for the phone, on the page that was
   // open (the end page keeps the rating and its two ways on).
   if (!flow || flow->currentPage() == PageT::EndGame) {
-    if (main) main->SwitchDevice(DeviceT::SmartPhone);
+    if (session) session->SwitchDevice(DeviceT::SmartPhone);
     co_return;
   }
-  if (main) main->currentDevice = DeviceT::SmartPhone;
+  if (session) session->SetDeviceMode(DeviceT::SmartPhone);
   Manager_Flow_Base::SwitchCanvasRoot(flow->CanvasRoots, true);
   if (IPage* page = CurrentPage(*flow)) page->Hide();
   Manager_Flow_2::PauseFlow();
@@ -139,7 +139,7 @@ eng::Routine VrModeController::ExitFlow() {
 void VrModeController::StayInViewer() {
   Manager_Flow_2::playFlow();
   EnterVR();
-  if (MainManager* main = MainManager::i.get()) main->currentDevice = DeviceT::CardbBoard;
+  if (Session* session = Session::Live()) session->SetDeviceMode(DeviceT::CardbBoard);
   Manager_Flow_2* flow = Manager_Flow_2::i.get();
   if (!flow) return;
   Manager_Flow_Base::SwitchCanvasRoot(flow->CanvasRoots, false);

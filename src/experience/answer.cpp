@@ -1,6 +1,6 @@
 #include "experience/answer.h"
 
-#include "core/start_components.h"
+#include "base/debug_manager.h"
 #include "engine/log.h"
 
 namespace aed {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "core/start_components.h"
+#include "base/debug_manager.h"
 #include "engine/ui_input.h"
 #include "engine/video_player.h"
 #include "experience/manager_flow_2.h"

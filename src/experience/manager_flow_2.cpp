@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "audio/audio_manager.h"
+#include "base/session.h"
 #include "content/download_feedback.h"
 #include "content/download_manager.h"
-#include "core/main_manager.h"
 #include "engine/asset_archive.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -23,8 +23,8 @@ eng::Ref<Manager_Flow_2> Manager_Flow_2::i;
 
 namespace {
 
-bool InViewer() { return MainManager::CurrentDevice() == DeviceT::CardbBoard; }
-bool ArchiveMode() { return MainManager::i && MainManager::i->UseBundleSys; }
+bool InViewer() { return CurrentDevice() == DeviceT::CardbBoard; }
+bool ArchiveMode() { return Session::Live() && Session::Live()->ArchiveMode(); }
 
 std::optional<std::string> TextOf(const eng::AssetRequest& request) {
   if (request.Kind() != eng::AssetKind::Text) return std::nullopt;
@@ -67,7 +67,7 @@ void Manager_Flow_2::Start() {
   StartRoutine(SetFirstPage());
   ShowArrowIndicator(false);
   // The video's sound follows the music volume of the moment the run starts.
-  if (videoPlayerCtrl && MainManager::i) videoPlayerCtrl->SetAudioVolume(MainManager::i->currentMusicVolume());
+  if (Session* session = Session::Live(); videoPlayerCtrl && session) videoPlayerCtrl->SetAudioVolume(session->MusicVolume());
 }
 
 eng::Routine Manager_Flow_2::SetFirstPage() {
@@ -78,9 +78,9 @@ eng::Routine Manager_Flow_2::SetFirstPage() {
   co_await eng::EndOfFrame();
   // The restart flag speaks for this start alone: however the run is left, a
   // later start in the viewer is a fresh one with its set-up.
-  const bool restart = MainManager::i && MainManager::i->isVRExpirienceRestart;
-  if (MainManager::i) MainManager::i->isVRExpirienceRestart = false;
-  switch (MainManager::CurrentDevice()) {
+  Session* session = Session::Live();
+  const bool restart = session && session->TakeViewerRestart();
+  switch (CurrentDevice()) {
     case DeviceT::SmartPhone:
       StartExpirience();
       eng::Log::Warn("BLACK SCREEN DEBUG: Start MOBILE EXPIRIENCE ");
@@ -92,7 +92,7 @@ eng::Routine Manager_Flow_2::SetFirstPage() {
         co_return;
       }
       // The set-up pop-ups are read on the phone, before it goes into the viewer.
-      if (MainManager::i) MainManager::i->SwitchDevice(DeviceT::SmartPhone);
+      if (session) session->SwitchDevice(DeviceT::SmartPhone);
       eng::Log::Warn("BLACK SCREEN DEBUG: START VR EXPIRIENCE");
       co_await eng::EndOfFrame();
       SetPauseFrame();
@@ -123,12 +123,12 @@ void Manager_Flow_2::OpenSetCardboardPopUp() {
 void Manager_Flow_2::StartSecondaryPopUp() { StartRoutine(StartSecoPop()); }
 
 eng::Routine Manager_Flow_2::StartSecoPop() {
-  if (MainManager::i) MainManager::i->SwitchDevice(DeviceT::CardbBoard);
+  if (Session* session = Session::Live()) session->SwitchDevice(DeviceT::CardbBoard);
   co_await eng::EndOfFrame();
   SetCurrentPageOpen(PageT::Empty);
   co_await eng::EndOfFrame();
   // The viewer refused meanwhile: its notice stands, and leads on.
-  if (MainManager::CurrentDevice() != DeviceT::CardbBoard) co_return;
+  if (CurrentDevice() != DeviceT::CardbBoard) co_return;
   SwitchCanvasRoot(CanvasRoots, false);
   OpenOneButtonPopUp(
       "P_POPUP_STARTEXPIRIENCE_TITLE", "P_POPUP_STARTEXPIRIENCE_DESCRITPION", "",
@@ -140,7 +140,7 @@ eng::Routine Manager_Flow_2::StartSecoPop() {
 
 void Manager_Flow_2::SetPauseFrame() {
   if (!renderer || !renderer->material) return;
-  switch (MainManager::currScenario()) {
+  switch (CurrentScenario()) {
     case ScenarioT::Pediatrico:
       renderer->material->mainTexture = pediatrico;
       break;
@@ -167,11 +167,11 @@ void Manager_Flow_2::StartExpirience() {
 // ---- loading the video ----------------------------------------------------
 
 void Manager_Flow_2::StartVideo() {
-  currentVideo = MainManager::GetVideoData();
+  currentVideo = DownloadManager::i && Session::Live() ? DownloadManager::i->GetVideo(CurrentSelection()) : nullptr;
   if (!currentVideo) {
     // The menu enters only for a stored video; a selection the database
     // cannot serve is told as a video that cannot play.
-    eng::Log::Error("VIDEO DB NOT FOUND BASE ON FILTER  = " + MainManager::GetVideoFilter().Debug());
+    eng::Log::Error("VIDEO DB NOT FOUND BASE ON FILTER  = " + CurrentSelection().Debug());
     OpenNoVideoPopUp();
     return;
   }
@@ -528,7 +528,7 @@ void Manager_Flow_2::OpenEndPage() {
 }
 
 DoubleString Manager_Flow_2::InitFinal() const {
-  return Rating(MainManager::currScenario(), correctAnswer, videoData ? videoData->getBookMarks().size() : 0,
+  return Rating(CurrentScenario(), correctAnswer, videoData ? videoData->getBookMarks().size() : 0,
                 goodRatingLevel);
 }
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "base/enums.h"
 #include "content/video_data.h"
 #include "content/video_data_to_select.h"
-#include "core/enums.h"
 #include "engine/event.h"
 #include "engine/mesh_renderer.h"
 #include "engine/ref.h"

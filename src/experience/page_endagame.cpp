@@ -1,8 +1,8 @@
 #include "experience/page_endagame.h"
 
 #include "audio/audio_manager.h"
-#include "core/main_manager.h"
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
+#include "base/session.h"
 #include "engine/ref.h"
 #include "flow/manager_flow_base.h"
 #include "flow/page_action.h"
@@ -48,17 +48,17 @@ void Page_Endagame::ShowPreviousBest(std::optional<int> percent) {
 }
 
 void Page_Endagame::ChooseRestartButton() {
-  MainManager* main = MainManager::i.get();
-  if (!main) return;
-  if (MainManager::CurrentDevice() == DeviceT::CardbBoard) main->isVRExpirienceRestart = true;
-  main->LoadScene(SceneT::_2_MainScene, DeviceT::none);
+  Session* session = Session::Live();
+  if (!session) return;
+  if (CurrentDevice() == DeviceT::CardbBoard) session->SetViewerRestart(true);
+  session->LoadScene(SceneT::_2_MainScene, DeviceT::none);
 }
 
 void Page_Endagame::ChoseGoHome() {
-  MainManager* main = MainManager::i.get();
-  if (!main) return;
-  main->isVRExpirienceRestart = false;
-  main->LoadScene(SceneT::_1_Menu, DeviceT::SmartPhone);
+  Session* session = Session::Live();
+  if (!session) return;
+  session->SetViewerRestart(false);
+  session->LoadScene(SceneT::_1_Menu, DeviceT::SmartPhone);
 }
 
 }  // namespace aed

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "audio/audio_manager.h"
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "engine/engine.h"
 #include "engine/gaze_target.h"
 #include "engine/ui_input.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/enums.h"
-#include "core/main_manager.h"
-#include "core/start_components.h"
+#include "base/debug_manager.h"
+#include "base/enums.h"
+#include "base/session.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/mesh_renderer.h"
@@ -68,7 +68,7 @@ void PointOfInterestGuide::Awake() {
 
 GuideDecision PointOfInterestGuide::DecideTrainee() const {
   if (!enabledByConfig || DebugManager::IsDebugOn()) return {};
-  if (MainManager::CurrentDevice() != DeviceT::SmartPhone) return {};
+  if (CurrentDevice() != DeviceT::SmartPhone) return {};
   PointOfInterestManager* poi = PointOfInterestManager::i.get();
   if (!poi || !poi->isActive || !poi->target) return {};
   // The flow leaves isActive set under the end page: only while the video runs.

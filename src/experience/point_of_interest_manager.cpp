@@ -1,6 +1,6 @@
 #include "experience/point_of_interest_manager.h"
 
-#include "core/start_components.h"
+#include "base/debug_manager.h"
 #include "engine/debug_label.h"
 #include "engine/mesh_renderer.h"
 

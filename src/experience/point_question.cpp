@@ -1,7 +1,7 @@
 #include "experience/point_question.h"
 
-#include "core/enums.h"
-#include "core/main_manager.h"
+#include "base/enums.h"
+#include "base/session.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "experience/page_question.h"
@@ -24,7 +24,7 @@ void PointQuestion::Update() {
 }
 
 bool PointQuestion::ShouldAct() const {
-  if (MainManager::CurrentDevice() != DeviceT::CardbBoard) return false;
+  if (CurrentDevice() != DeviceT::CardbBoard) return false;
   if (!Manager_Flow_Base::i || Manager_Flow_Base::i->currentPage() != PageT::Question) return false;
   if (questionWaiting) return questionWaiting();
   for (auto& registered : Manager_Flow_Base::i->pages)

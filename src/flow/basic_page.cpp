@@ -1,6 +1,6 @@
 #include "flow/basic_page.h"
 
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "flow/manager_flow_base.h"
 
 namespace aed {

@@ -1,6 +1,6 @@
 #include "flow/manager_flow_base.h"
 
-#include "core/main_manager.h"
+#include "base/session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -136,7 +136,7 @@ eng::UiGroup* Manager_Flow_Base::CurrentRootGroup() const {
 }
 
 void Manager_Flow_Base::SwitchRoot(const DoubleObject& roots) {
-  switch (MainManager::CurrentDevice()) {
+  switch (CurrentDevice()) {
     case DeviceT::CardbBoard:
       ShowObject(roots.GetMobileElement(), false);
       ShowObject(roots.GetVRElement(), true);
@@ -153,7 +153,7 @@ void Manager_Flow_Base::SwitchRoot(const DoubleObject& roots) {
 void Manager_Flow_Base::SwitchCanvasRoot(const DoubleObject& roots, bool stayHide) {
   _stayHide = stayHide;
   Manager_Flow_Base* flow = i.get();
-  switch (MainManager::CurrentDevice()) {
+  switch (CurrentDevice()) {
     case DeviceT::CardbBoard:
       if (flow) flow->StartRoutine(flow->WorldCanvasRoutine());
       return;
@@ -218,7 +218,7 @@ void Manager_Flow_Base::SetBackgroundVisibility(Page* page) {
     if (!o) return;
     if (auto* img = o->GetComponent<eng::UiImage>()) img->SetEnabled(on);
   };
-  switch (MainManager::CurrentDevice()) {
+  switch (CurrentDevice()) {
     case DeviceT::CardbBoard: setImage(background.GetVRElement(), page->haveBackground_VR); break;
     case DeviceT::SmartPhone: setImage(background.GetMobileElement(), page->haveBackground_MO); break;
     default: break;
@@ -270,6 +270,7 @@ void Manager_Flow_Base::Singleton() {
     return;
   }
   i = this;
+  DownloadFeedback::SetLive(eng::Ref<DownloadFeedback>(this));
 }
 
 void Manager_Flow_Base::Awake() {

@@ -3,21 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "content/download_feedback.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
 #include "engine/ui.h"
-#include "ui/double_object.h"
 #include "flow/flow_types.h"
 #include "flow/interfaces.h"
 #include "flow/page.h"
+#include "ui/double_object.h"
 #include "ui/element_types.h"
 
 namespace aed {
 
 // The flow manager of a scene: its pages and bars, the open page and a short
 // trail of earlier ones, fades, and which canvas the device mode shows.
-class Manager_Flow_Base : public eng::Component {
+class Manager_Flow_Base : public eng::Component, public DownloadFeedback {
  public:
   static constexpr size_t kHistorySize = 6;
   static constexpr double kFadeSeconds = 0.5;
@@ -75,6 +76,13 @@ class Manager_Flow_Base : public eng::Component {
 
   // Lifecycle slots that the scene flow managers override.
   virtual void Singleton();
+  // What the content client tells the user, as this flow's pop-ups.
+  void ShowNoConnection(const std::string& extraText, std::function<void()> onClickOk) override;
+  void ShowNoSpace(const std::string& extraText) override;
+  void ShowUnwritableStore(const std::string& extraText) override;
+  void ShowNoVideo() override;
+  void ShowDaeSelector() override;
+
   void Awake() override;
   void Start() override;
 

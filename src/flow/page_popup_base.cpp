@@ -1,6 +1,6 @@
 #include "flow/page_popup_base.h"
 
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "engine/log.h"
 #include "flow/manager_flow_base.h"
 

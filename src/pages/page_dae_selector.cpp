@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "base/not_implemented.h"
+#include "base/session.h"
 #include "catalog/catalog.h"
+#include "content/download_feedback.h"
 #include "content/download_manager.h"
-#include "core/main_manager.h"
-#include "core/not_implemented.h"
 #include "flow/manager_flow_base.h"
 #include "flow/page_action.h"
 #include "ui/icons_collector.h"
@@ -22,6 +23,12 @@ void ForEachIconSet(const SympleElement& element, Fn fn) {
   for (eng::Object* member : {element.GetMobileElement(), element.GetVRElement()})
     if (member)
       if (IconsCollector* icons = IconsOf(*member)) fn(*icons);
+}
+
+// Whether the selection's video (or archive) is in the store.
+bool IsStored(const VideoFilter& filter) {
+  Session* session = Session::Live();
+  return session && session->HasVideoLocally(filter);
 }
 
 }  // namespace
@@ -48,9 +55,9 @@ void Page_DaeSelector::OnDestroy() {
 }
 
 void Page_DaeSelector::OnStoreChanged() {
-  const bool downloading = MainManager::i && MainManager::i->IsDownloading;
+  const bool downloading = Session::Live() && Session::Live()->Downloading();
   for (DaeT type : {DaeT::Zoll, DaeT::Physio, DaeT::Philips})
-    if (!(downloading && type == MainManager::GetVideoFilter().DAE)) SetIcons(type, *ButtonOf(type));
+    if (!(downloading && type == CurrentSelection().DAE)) SetIcons(type, *ButtonOf(type));
   ShowStoredHint();
 }
 
@@ -72,20 +79,23 @@ void Page_DaeSelector::ChoosePhysio() { Choose(DaeT::Physio); }
 void Page_DaeSelector::ChoosePhilips() { Choose(DaeT::Philips); }
 
 void Page_DaeSelector::Choose(DaeT type) {
-  if (MainManager::i && MainManager::i->IsDownloading) return;
-  MainManager::SelectDAE(type);
+  Session* session = Session::Live();
+  if (session && session->Downloading()) return;
+  if (session) session->Selection().DAE = type;
   TryPlayScene(type);
 }
 
 void Page_DaeSelector::TryPlayScene(DaeT type) {
-  if (MainManager::IsVideoLocal(MainManager::GetVideoFilter())) {
+  if (IsStored(CurrentSelection())) {
     if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SwitchPage(PageT::Device);
     return;
   }
   // The download may outlive the page (a scene change): its reports then go nowhere.
   eng::Ref<Page_DaeSelector> self(this);
-  MainManager::StartDownload(
-      MainManager::GetVideoFilter(),
+  Session* session = Session::Live();
+  if (!session) return;
+  session->BeginDownload(
+      CurrentSelection(),
       [self, type](float val) {
         if (self) self->OnDownloadProgress(type, val);
       },
@@ -98,17 +108,17 @@ void Page_DaeSelector::TryPlayScene(DaeT type) {
 }
 
 void Page_DaeSelector::ChooseAbort() {
-  MainManager::AbortCurrentDownload();
+  AbortCurrentDownload();
   downloadPanel.Deactivate();
   SetBars();
 }
 
 void Page_DaeSelector::SetIcons(DaeT type, SympleElement& elemnt) {
   VideoFilter filter;
-  filter.scenario = MainManager::currScenario();
+  filter.scenario = CurrentScenario();
   filter.DAE = type;
-  filter.language = MainManager::currlanguage();
-  const int icon = MainManager::IsVideoLocal(filter) ? kIconStored : kIconNotStored;
+  filter.language = CurrentLanguage();
+  const int icon = IsStored(filter) ? kIconStored : kIconNotStored;
   ForEachIconSet(elemnt, [icon](IconsCollector& icons) { icons.ActivateOneIcon(icon); });
 }
 
@@ -119,7 +129,7 @@ void Page_DaeSelector::OnDownloadProgress(DaeT type, float val) {
     icons.UpdateText(kProgressText, percent);
   });
   if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->DeactivateComponent();
-  const std::string language = ToString(MainManager::currlanguage());
+  const std::string language = ToString(CurrentLanguage());
   downloadText.SetUpText(kDownloadTextKey, Catalog::GetString(kModelTextKeyPrefix + ToString(type), language));
   downloadPanel.Activate();
 }

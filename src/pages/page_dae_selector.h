@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/enums.h"
+#include "base/enums.h"
 #include "engine/event.h"
 #include "flow/page.h"
 #include "ui/symple_element.h"

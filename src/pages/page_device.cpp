@@ -1,6 +1,6 @@
 #include "pages/page_device.h"
 
-#include "core/main_manager.h"
+#include "base/session.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -37,14 +37,14 @@ eng::Routine Page_Device::VRChooosed() {
 }
 
 eng::Routine Page_Device::SwitchAndLoad(DeviceT device) {
-  MainManager* main = MainManager::i.get();
-  if (main && MainManager::CurrentDevice() != device) main->SwitchDevice(device);
+  Session* session = Session::Live();
+  if (session && CurrentDevice() != device) session->SwitchDevice(device);
   eng::Log::Warn("Switched! device to>: " + ToString(device));
   co_await eng::Seconds(kLoadPauseSeconds);
   // The viewer refused meanwhile: its notice stays over this page, where the
   // phone can be chosen instead.
-  if (MainManager::CurrentDevice() != device) co_return;
-  if (MainManager* manager = MainManager::i.get()) manager->LoadScene(SceneT::_2_MainScene, DeviceT::none);
+  if (CurrentDevice() != device) co_return;
+  if (Session* now = Session::Live()) now->LoadScene(SceneT::_2_MainScene, DeviceT::none);
 }
 
 }  // namespace aed

@@ -1,6 +1,6 @@
 #include "pages/page_scene_selector.h"
 
-#include "core/main_manager.h"
+#include "base/session.h"
 #include "flow/manager_flow_base.h"
 #include "flow/page_action.h"
 
@@ -18,7 +18,7 @@ void Page_SceneSelector::ChooseExtraHospital() { Choose(ScenarioT::ExtraOspedali
 void Page_SceneSelector::Choosepediatric() { Choose(ScenarioT::Pediatrico); }
 
 void Page_SceneSelector::Choose(ScenarioT scenario) {
-  MainManager::SelectSceenarrio(scenario);
+  if (Session* session = Session::Live()) session->Selection().scenario = scenario;
   if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SwitchPage(PageT::DaeSelector);
 }
 

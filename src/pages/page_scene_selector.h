@@ -1,5 +1,5 @@
 #pragma once
-#include "core/enums.h"
+#include "base/enums.h"
 #include "flow/basic_page.h"
 #include "ui/symple_element.h"
 #include "ui/symple_text_element.h"

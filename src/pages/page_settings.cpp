@@ -1,8 +1,9 @@
 #include "pages/page_settings.h"
 
+#include "base/session.h"
 #include "catalog/catalog_manager.h"
-#include "core/language_name.h"
-#include "core/main_manager.h"
+#include "catalog/language_name.h"
+#include "content/download_manager.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "flow/manager_flow_base.h"
@@ -38,25 +39,25 @@ std::string Page_Settings::VolumeLabel(const char* key, float volume) const {
 }
 
 void Page_Settings::SetUpMusicVolume() {
-  SetUpVolume(musicVolumeBtn, kMusicLabelKey, &MainManager::currentMusicVolume, &MainManager::SetCurrentMusicVolume);
+  SetUpVolume(musicVolumeBtn, kMusicLabelKey, &Session::MusicVolume, &Session::SetMusicVolume);
 }
 
 void Page_Settings::SetUpSfxVolume() {
-  SetUpVolume(SfcVolumeElementBtn, kSfxLabelKey, &MainManager::currentSFXVolume, &MainManager::SetCurrentSFXVolume);
+  SetUpVolume(SfcVolumeElementBtn, kSfxLabelKey, &Session::SfxVolume, &Session::SetSfxVolume);
 }
 
 // The stepper sets the group's volume through the manager; its label reads
 // the volume back from there.
-void Page_Settings::SetUpVolume(SympleElement& control, const char* key, float (MainManager::*get)() const,
-                                void (MainManager::*set)(float)) {
+void Page_Settings::SetUpVolume(SympleElement& control, const char* key, float (Session::*get)() const,
+                                void (Session::*set)(float)) {
   control.Init(ActionFloat([set](float v) {
-    if (MainManager* main = MainManager::i.get()) (main->*set)(v);
+    if (Session* session = Session::Live()) (session->*set)(v);
   }));
-  MainManager* main = MainManager::i.get();
-  const float volume = main ? (main->*get)() : 0.0f;
+  Session* session = Session::Live();
+  const float volume = session ? (session->*get)() : 0.0f;
   control.Init(ActionLabel([self = eng::Ref<Page_Settings>(this), key, get](eng::RichTextLabel& label) {
-                 MainManager* m = MainManager::i.get();
-                 if (self && m) label.text = self->VolumeLabel(key, (m->*get)());
+                 Session* session = Session::Live();
+                 if (self && session) label.text = self->VolumeLabel(key, (session->*get)());
                }),
                volume);
 }
@@ -67,13 +68,13 @@ void Page_Settings::SetUpLanguages() {
   }));
   languagesElemntBtn.Init(ActionLabel([](eng::RichTextLabel& label) {
                             label.text = LabelWithValue(CatalogManager::gs(kLanguageLabelKey),
-                                                        LanguageName(MainManager::currlanguage()));
+                                                        LanguageName(CurrentLanguage()));
                           }),
                           0.5f);
 }
 
 void Page_Settings::OnLanguage(int value) {
-  if (MainManager* main = MainManager::i.get()) main->SetCurrentLanguages(static_cast<LanguageT>(value));
+  if (Session* session = Session::Live()) session->SetLanguage(static_cast<LanguageT>(value));
   // The steppers' labels are rewritten in the new language, their callbacks
   // bound anew.
   SetUpMusicVolume();
@@ -82,17 +83,19 @@ void Page_Settings::OnLanguage(int value) {
 }
 
 void Page_Settings::SetUpGyroscope() {
-  MainManager* main = MainManager::i.get();
-  const bool on = main ? main->CurrIsGyro() : true;
+  Session* session = Session::Live();
+  const bool on = session ? session->Gyro() : true;
   gyroElementToggle.Init(ActionBool([](bool value) {
-                           if (MainManager* m = MainManager::i.get()) m->SetCurrIsGyro(value);
+                           if (Session* session = Session::Live()) session->SetGyro(value);
                          }),
                          on);
 }
 
 void Page_Settings::AskDeleteVideos() {
   if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get())
-    flow->OpenDoubleButtonPopUp(kDeleteTitleKey, kDeleteDescriptionKey, [] { MainManager::DeleteAllVideoSaved(); },
+    flow->OpenDoubleButtonPopUp(kDeleteTitleKey, kDeleteDescriptionKey, [] {
+                                  if (DownloadManager* downloads = DownloadManager::i.get()) downloads->DeleteAllVideoFile();
+                                },
                                 nullptr, PageT::Settings, "");
 }
 

@@ -11,7 +11,7 @@ class RichTextLabel;
 
 namespace aed {
 
-class MainManager;
+class Session;
 
 // Music and effects volumes, language, gyroscope look, deleting the stored
 // videos, and the way to the credits and the disclaimer. Every setting is
@@ -47,8 +47,8 @@ class Page_Settings : public BasicPage {
  private:
   void SetUpMusicVolume();
   void SetUpSfxVolume();
-  void SetUpVolume(SympleElement& control, const char* key, float (MainManager::*get)() const,
-                   void (MainManager::*set)(float));
+  void SetUpVolume(SympleElement& control, const char* key, float (Session::*get)() const,
+                   void (Session::*set)(float));
   void SetUpLanguages();
   void SetUpGyroscope();
   void OnLanguage(int value);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/enums.h"
+#include "base/enums.h"
 #include "engine/component.h"
 #include "engine/json.h"
 

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "base/session.h"
 #include "catalog/catalog_manager.h"
-#include "core/main_manager.h"
 #include "engine/engine.h"
 #include "experience/manager_flow_2.h"
 #include "records/activity_iri.h"
@@ -70,7 +70,7 @@ void TrainingRecorder::OnDestroy() {
 
 void TrainingRecorder::BeginRun() {
   if (run_) return;
-  const VideoFilter& selection = MainManager::GetVideoFilter();
+  const VideoFilter& selection = CurrentSelection();
   const std::string language = ToString(selection.language);
   RunRecord run;
   run.actor = LearnerActor(config, engine().prefs());

@@ -1,17 +1,17 @@
 #include "ui/double_object.h"
 
-#include "core/main_manager.h"
+#include "base/session.h"
 #include "engine/log.h"
 
 namespace aed {
 
 eng::Object* DoubleObject::GetObjectByMode() const {
-  switch (MainManager::CurrentDevice()) {
+  switch (CurrentDevice()) {
     case DeviceT::CardbBoard: return vrElement.get();
     case DeviceT::SmartPhone: return mobileElement.get();
     case DeviceT::none: eng::Log::Error("Device not assigned!"); return nullptr;
   }
-  eng::Log::Error("NOT implemented name " + ToString(MainManager::CurrentDevice()));
+  eng::Log::Error("NOT implemented name " + ToString(CurrentDevice()));
   return nullptr;
 }
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "core/main_manager.h"
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
+#include "base/session.h"
 
 namespace aed {
 
 int LanguageDoubleButtonBase::CurrentLanguageIndex(int otherwise) {
-  MainManager* main = MainManager::i.get();
-  return main ? static_cast<int>(main->CurrentLanguages()) : otherwise;
+  Session* session = Session::Live();
+  return session ? static_cast<int>(session->StoredLanguage()) : otherwise;
 }
 
 void LanguageDoubleButtonBase::Initialize(ActionLabel callback, float) {

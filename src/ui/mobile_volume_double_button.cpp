@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "audio/audio_manager.h"
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "ui/button_subscription.h"
 #include "ui/round_half_even.h"
 

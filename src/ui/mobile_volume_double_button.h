@@ -1,9 +1,9 @@
 #pragma once
+#include "base/text_ui_element.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
 #include "ui/element_interfaces.h"
-#include "ui/text_ui_element.h"
 
 namespace aed {
 

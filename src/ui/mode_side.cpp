@@ -1,12 +1,12 @@
 #include "ui/mode_side.h"
 
-#include "core/main_manager.h"
+#include "base/session.h"
 #include "engine/log.h"
 
 namespace aed {
 
 ModeSide SideOfCurrentMode() {
-  const DeviceT mode = MainManager::CurrentDevice();
+  const DeviceT mode = CurrentDevice();
   switch (mode) {
     case DeviceT::CardbBoard: return ModeSide::vr;
     case DeviceT::SmartPhone: return ModeSide::mobile;

@@ -1,8 +1,8 @@
 #include "ui/symple_element.h"
 
-#include "core/not_implemented.h"
-#include "engine/log.h"
+#include "base/not_implemented.h"
 #include "engine/component.h"
+#include "engine/log.h"
 #include "engine/object.h"
 #include "ui/mode_side.h"
 

@@ -1,7 +1,7 @@
 #include "ui/symple_text_element.h"
 
+#include "base/session.h"
 #include "catalog/catalog_manager.h"
-#include "core/main_manager.h"
 #include "engine/log.h"
 #include "ui/link_opener.h"
 #include "ui/make_link.h"
@@ -33,7 +33,7 @@ void SympleTextElement::RefreshLabel(eng::RichTextLabel& label, bool traced) con
   label.text.clear();
   // Catalogue texts are UTF-8 and so are labels: no re-encoding, which through
   // a non-UTF-8 locale would turn accented letters into question marks.
-  std::string text = CatalogManager::gs(textAddress, ToString(MainManager::currlanguage())) + addText;
+  std::string text = CatalogManager::gs(textAddress, ToString(CurrentLanguage())) + addText;
   if (traced) {
     eng::Log::Info("T: " + text);
     eng::Log::Info("TEXT: " + text);
@@ -55,7 +55,7 @@ void SympleTextElement::RegistText() {
     eng::Log::Error("RegistText without an owner: \"" + textAddress + "\" not registered");
     return;
   }
-  MainManager::AddToRefreshable(eng::Ref<ITextUIElement>(this, ownerToken_));
+  AddToRefreshable(eng::Ref<ITextUIElement>(this, ownerToken_));
 }
 
 std::vector<eng::Object*> SympleTextElement::GetObjects() const {

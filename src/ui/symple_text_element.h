@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/text_ui_element.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
-#include "ui/text_ui_element.h"
 
 namespace aed {
 

@@ -1,9 +1,9 @@
 #include "ui/vr_bar.h"
 
 #include "audio/audio_manager.h"
+#include "base/not_implemented.h"
+#include "base/session.h"
 #include "catalog/catalog_manager.h"
-#include "core/main_manager.h"
-#include "core/not_implemented.h"
 #include "engine/log.h"
 
 namespace aed {
@@ -35,7 +35,7 @@ void VR_BarVolume::Start() {
 void VR_BarVolume::RefreshText() {
   eng::RichTextLabel* label = vrText.get();
   if (!label) return;
-  label->text = CatalogManager::gs(textAddress, ToString(MainManager::currlanguage()));
+  label->text = CatalogManager::gs(textAddress, ToString(CurrentLanguage()));
 }
 
 void VR_BarVolume::SetUpText(const std::string& Address, const std::string&) {
@@ -45,16 +45,16 @@ void VR_BarVolume::SetUpText(const std::string& Address, const std::string&) {
 
 void VR_BarVolume::AddStringToText(const std::string&) { throw NotImplementedError(name() + " AddStringToText"); }
 
-void VR_BarVolume::Registr() { MainManager::AddToRefreshable(eng::Ref<ITextUIElement>(this, LifeToken())); }
+void VR_BarVolume::Registr() { AddToRefreshable(eng::Ref<ITextUIElement>(this, LifeToken())); }
 
 float VR_Bar_Music::CurrentVolume() const {
-  const MainManager* main = MainManager::i.get();
-  return main ? main->currentMusicVolume() : 0.0f;
+  const Session* session = Session::Live();
+  return session ? session->MusicVolume() : 0.0f;
 }
 
 float VR_Bar_SFX::CurrentVolume() const {
-  const MainManager* main = MainManager::i.get();
-  return main ? main->currentSFXVolume() : 0.0f;
+  const Session* session = Session::Live();
+  return session ? session->SfxVolume() : 0.0f;
 }
 
 }  // namespace aed

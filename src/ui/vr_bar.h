@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
+#include "base/text_ui_element.h"
 #include "engine/gaze_bar.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
 #include "ui/element_interfaces.h"
-#include "ui/text_ui_element.h"
 
 namespace aed {
 

@@ -1,7 +1,7 @@
 #include "ui/vr_toggle.h"
 
 #include "audio/audio_manager.h"
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "engine/log.h"
 
 namespace aed {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/scenes/popup_scene_parts.h"
+#include "base/date_text.h"
 #include "content/download_manager.h"
-#include "core/date_text.h"
 #include "engine/prefs.h"
 #include "flow/basic_page.h"
 #include "flow/page_popup_one_button.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/debug_manager.h"
 #include "core/main_manager.h"
 #include "core/start_components.h"
 #include "engine/engine.h"

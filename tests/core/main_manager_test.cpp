@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/date_text.h"
+#include "base/date_text.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/debug_manager.h"
 #include "catalog/catalog_manager.h"
 #include "core/splash_screen_manager.h"
 #include "core/start_components.h"

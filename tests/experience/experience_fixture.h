@@ -14,7 +14,7 @@
 #include "app/config.h"
 #include "app/scenes/scene_list.h"
 #include "audio/audio_manager.h"
-#include "core/date_text.h"
+#include "base/date_text.h"
 #include "core/main_manager.h"
 #include "engine/audio.h"
 #include "engine/device.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "experience_pages_fixture.h"
 
 namespace aed::exptest {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "engine/ui_input.h"
 #include "experience_pages_fixture.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "base/debug_manager.h"
 #include "core/main_manager.h"
-#include "core/start_components.h"
 #include "engine/camera.h"
 #include "engine/debug_label.h"
 #include "engine/engine.h"

@@ -3,7 +3,7 @@
 // and the shortcuts that only work while debugging.
 #include <gtest/gtest.h>
 
-#include "core/start_components.h"
+#include "base/debug_manager.h"
 #include "engine/ui_input.h"
 #include "experience/cheat_video.h"
 #include "experience/point_of_interest_guide.h"

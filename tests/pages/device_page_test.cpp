@@ -1,4 +1,4 @@
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "pages_fixture.h"
 
 namespace aed::pagetest {

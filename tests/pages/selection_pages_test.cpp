@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "pages_fixture.h"
 
 namespace aed::pagetest {

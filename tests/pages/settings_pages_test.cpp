@@ -1,4 +1,4 @@
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "engine/gaze_target.h"
 #include "engine/scroll_view.h"
 #include "engine/ui_input.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "ui/double_text.h"
 #include "ui/element.h"
 #include "ui/mobile_button_base.h"

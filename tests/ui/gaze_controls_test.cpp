@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "engine/gaze_caster.h"
 #include "engine/gaze_reticle.h"
 #include "engine/gaze_target.h"

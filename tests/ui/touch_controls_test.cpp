@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
 #include "ui/mobile_button_base.h"
 #include "ui/mobile_language_double_button.h"
 #include "ui/mobile_toggle.h"

@@ -7,12 +7,12 @@
 
 #include "app/config.h"
 #include "app/data_folders.h"
+#include "base/enums.h"
 #include "catalog/simple_kvp_file_backend.h"
 #include "content/store_names.h"
 #include "content/text_rows.h"
 #include "content/versioning.h"
 #include "content/video_data_to_select.h"
-#include "core/enums.h"
 #include "engine/files.h"
 #include "engine/mp4_duration.h"
 #include "platform/zip/zip_asset_archive.h"

@@ -9,7 +9,7 @@
 #include <exception>
 #include <ostream>
 
-#include "core/enums.h"
+#include "base/enums.h"
 #include "core/main_manager.h"
 #include "engine/device_options.h"
 #include "engine/engine.h"

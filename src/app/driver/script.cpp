@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "audio/audio_manager.h"
-#include "core/enums.h"
+#include "base/enums.h"
 #include "engine/ui_focus.h"
 #include "flow/flow_types.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/scenes/scene_widgets.h"
 #include "engine/layout_group.h"
-#include "flow/c_bottom_bar.h"
+#include "experience/c_bottom_bar.h"
 
 namespace aed::scenes {
 

@@ -1,7 +1,7 @@
 #include "app/config.h"
 #include "app/scenes/scene_builders.h"
+#include "base/enums.h"
 #include "content/download_manager.h"
-#include "core/enums.h"
 
 namespace aed::scenes {
 

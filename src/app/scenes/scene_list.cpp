@@ -2,7 +2,7 @@
 
 #include "app/config.h"
 #include "app/scenes/scene_builders.h"
-#include "core/enums.h"
+#include "base/enums.h"
 
 namespace aed {
 

@@ -3,6 +3,7 @@
 #include "app/scenes/scene_parts.h"
 #include "app/scenes/scene_widgets.h"
 #include "audio/audio_manager.h"
+#include "base/debug_manager.h"
 #include "catalog/catalog_manager.h"
 #include "catalog/simple_kvp_file_backend.h"
 #include "content/download_manager.h"

@@ -1,4 +1,4 @@
-#include "core/language_name.h"
+#include "catalog/language_name.h"
 
 #include "catalog/catalog_manager.h"
 

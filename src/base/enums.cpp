@@ -1,4 +1,4 @@
-#include "core/enums.h"
+#include "base/enums.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "core/video_filter.h"
+#include "base/video_filter.h"
 
 namespace aed {
 

@@ -1,12 +1,12 @@
-#include "flow/c_bottom_bar.h"
+#include "experience/c_bottom_bar.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
 
 #include "audio/audio_manager.h"
-#include "core/main_manager.h"
-#include "core/not_implemented.h"
+#include "base/not_implemented.h"
+#include "base/session.h"
 #include "engine/log.h"
 #include "experience/manager_flow_2.h"
 #include "flow/manager_flow_base.h"
@@ -16,11 +16,11 @@ namespace aed {
 namespace {
 
 void SwitchDeviceTo(DeviceT device) {
-  if (MainManager* main = MainManager::i.get()) main->SwitchDevice(device);
+  if (Session* session = Session::Live()) session->SwitchDevice(device);
 }
 
 void SetLanguage(LanguageT language) {
-  if (MainManager* main = MainManager::i.get()) main->SetCurrentLanguages(language);
+  if (Session* session = Session::Live()) session->SetLanguage(language);
 }
 
 void OpenSettings() {

@@ -1,12 +1,12 @@
-#include "flow/c_bottom_bar.h"
+#include "experience/c_bottom_bar.h"
 
 #include "app/scenes/bottom_bar.h"
 #include "app/scenes/popup_scene_parts.h"
 #include "catalog/catalog_manager.h"
 #include "engine/gaze_target.h"
 #include "engine/prefs.h"
+#include "flow/flow_fixture.h"
 #include "flow/page_popup_double_button.h"
-#include "flow_fixture.h"
 
 namespace aed::testing {
 namespace {

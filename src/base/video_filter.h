@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/enums.h"
+#include "base/enums.h"
 
 namespace aed {
 

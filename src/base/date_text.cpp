@@ -1,4 +1,4 @@
-#include "core/date_text.h"
+#include "base/date_text.h"
 
 #include <iomanip>
 #include <locale>

@@ -1,9 +1,6 @@
 #include "ui/language_double_button_base.h"
 
-#include <string>
-
 #include "core/main_manager.h"
-#include "core/not_implemented.h"
 
 namespace aed {
 
@@ -16,16 +13,6 @@ void LanguageDoubleButtonBase::Initialize(ActionLabel callback, float) {
   currentValue = CurrentLanguageIndex(currentValue);
   _onRefresh.push_back(std::move(callback));
   RunRefresh();
-}
-
-void LanguageDoubleButtonBase::Initialize(Action) {
-  throw NotImplementedError(std::string(TypeName()) + "::Initialize()");
-}
-void LanguageDoubleButtonBase::Initialize(ActionFloat) {
-  throw NotImplementedError(std::string(TypeName()) + "::Initialize(float)");
-}
-void LanguageDoubleButtonBase::Initialize(ActionBool) {
-  throw NotImplementedError(std::string(TypeName()) + "::Initialize(bool)");
 }
 
 void LanguageDoubleButtonBase::Step(int signedStep) {

@@ -3,14 +3,11 @@
 #include "audio/audio_manager.h"
 #include "catalog/catalog_manager.h"
 #include "core/main_manager.h"
-#include "core/not_implemented.h"
 #include "engine/log.h"
 
 namespace aed {
 
 void VR_Bar::Initialize(ActionLabel, float) {}
-void VR_Bar::Initialize(ActionBool) { throw NotImplementedError("VR_Bar::Initialize(bool)"); }
-void VR_Bar::Initialize(ActionInt) { throw NotImplementedError("VR_Bar::Initialize(int)"); }
 
 void VR_Bar::OnClick() {
   if (!_onClickAction && !_onFloatClickAction) {
@@ -42,8 +39,6 @@ void VR_BarVolume::SetUpText(const std::string& Address, const std::string&) {
   textAddress = Address;
   RefreshText();
 }
-
-void VR_BarVolume::AddStringToText(const std::string&) { throw NotImplementedError(name() + " AddStringToText"); }
 
 void VR_BarVolume::Registr() { MainManager::AddToRefreshable(eng::Ref<ITextUIElement>(this, LifeToken())); }
 

@@ -237,6 +237,19 @@ struct Syntax {
   void (*read)(Words& w, Result& r);
 };
 
+// Checks that more than one row shares.
+void ReadPath(Words& w, Expectation& x) { x.subject = Word(w.Next(), "the path"); }
+void ReadFileName(Words& w, Expectation& x) { x.subject = Word(w.Next(), "the file name"); }
+void ReadSound(Words& w, Expectation& x) { x.subject = Name(w.Next(), "sound", IsSound); }
+void ReadPathAndText(Words& w, Expectation& x) {
+  x.subject = Word(w.Next(), "the path");
+  x.value = Text(w.Next(), "the text");
+}
+void ReadLog(Words& w, Expectation& x) {
+  if (w.Left() >= 2 && LevelWord(w.Peek())) x.level = LevelWord(w.Next());
+  x.subject = Text(w.Next(), "the log text");
+}
+
 using ExpectSyntax = Syntax<ExpectKind, Expectation>;
 
 const ExpectSyntax kExpectations[] = {
@@ -246,30 +259,12 @@ const ExpectSyntax kExpectations[] = {
      [](Words& w, Expectation& x) { x.subject = Name(w.Next(), "scene", IsScene); }},
     {"device", ExpectKind::Device, 1, 1, "device NAME",
      [](Words& w, Expectation& x) { x.subject = Name(w.Next(), "device", IsDevice); }},
-    {"active", ExpectKind::Active, 1, 1, "active PATH",
-     [](Words& w, Expectation& x) { x.subject = Word(w.Next(), "the path"); }},
-    {"inactive", ExpectKind::Inactive, 1, 1, "inactive PATH",
-     [](Words& w, Expectation& x) { x.subject = Word(w.Next(), "the path"); }},
-    {"text", ExpectKind::Text, 2, 2, "text PATH \"TEXT\"",
-     [](Words& w, Expectation& x) {
-       x.subject = Word(w.Next(), "the path");
-       x.value = Text(w.Next(), "the text");
-     }},
-    {"text-contains", ExpectKind::TextContains, 2, 2, "text-contains PATH \"TEXT\"",
-     [](Words& w, Expectation& x) {
-       x.subject = Word(w.Next(), "the path");
-       x.value = Text(w.Next(), "the text");
-     }},
-    {"log", ExpectKind::Log, 1, 2, "log [INFO|WARN|ERROR] \"TEXT\"",
-     [](Words& w, Expectation& x) {
-       if (w.Left() >= 2 && LevelWord(w.Peek())) x.level = LevelWord(w.Next());
-       x.subject = Text(w.Next(), "the log text");
-     }},
-    {"no-log", ExpectKind::NoLog, 1, 2, "no-log [INFO|WARN|ERROR] \"TEXT\"",
-     [](Words& w, Expectation& x) {
-       if (w.Left() >= 2 && LevelWord(w.Peek())) x.level = LevelWord(w.Next());
-       x.subject = Text(w.Next(), "the log text");
-     }},
+    {"active", ExpectKind::Active, 1, 1, "active PATH", ReadPath},
+    {"inactive", ExpectKind::Inactive, 1, 1, "inactive PATH", ReadPath},
+    {"text", ExpectKind::Text, 2, 2, "text PATH \"TEXT\"", ReadPathAndText},
+    {"text-contains", ExpectKind::TextContains, 2, 2, "text-contains PATH \"TEXT\"", ReadPathAndText},
+    {"log", ExpectKind::Log, 1, 2, "log [INFO|WARN|ERROR] \"TEXT\"", ReadLog},
+    {"no-log", ExpectKind::NoLog, 1, 2, "no-log [INFO|WARN|ERROR] \"TEXT\"", ReadLog},
     {"pref", ExpectKind::Pref, 2, 2, "pref KEY VALUE",
      [](Words& w, Expectation& x) {
        x.subject = Word(w.Next(), "the key");
@@ -277,16 +272,11 @@ const ExpectSyntax kExpectations[] = {
      }},
     {"no-pref", ExpectKind::NoPref, 1, 1, "no-pref KEY",
      [](Words& w, Expectation& x) { x.subject = Word(w.Next(), "the key"); }},
-    {"file", ExpectKind::File, 1, 1, "file NAME",
-     [](Words& w, Expectation& x) { x.subject = Word(w.Next(), "the file name"); }},
-    {"no-file", ExpectKind::NoFile, 1, 1, "no-file NAME",
-     [](Words& w, Expectation& x) { x.subject = Word(w.Next(), "the file name"); }},
-    {"playing", ExpectKind::Playing, 1, 1, "playing SOUND",
-     [](Words& w, Expectation& x) { x.subject = Name(w.Next(), "sound", IsSound); }},
-    {"stopped", ExpectKind::Stopped, 1, 1, "stopped SOUND",
-     [](Words& w, Expectation& x) { x.subject = Name(w.Next(), "sound", IsSound); }},
-    {"played", ExpectKind::Played, 1, 1, "played SOUND",
-     [](Words& w, Expectation& x) { x.subject = Name(w.Next(), "sound", IsSound); }},
+    {"file", ExpectKind::File, 1, 1, "file NAME", ReadFileName},
+    {"no-file", ExpectKind::NoFile, 1, 1, "no-file NAME", ReadFileName},
+    {"playing", ExpectKind::Playing, 1, 1, "playing SOUND", ReadSound},
+    {"stopped", ExpectKind::Stopped, 1, 1, "stopped SOUND", ReadSound},
+    {"played", ExpectKind::Played, 1, 1, "played SOUND", ReadSound},
     {"viewer", ExpectKind::Viewer, 1, 1, "viewer on|off",
      [](Words& w, Expectation& x) { x.subject = OnOff(w.Next(), "on", "off") ? "on" : "off"; }},
     {"video", ExpectKind::Video, 1, 1, "video playing|paused",
@@ -331,12 +321,14 @@ void ReadExpectation(Words& w, const char* lead, Expectation& x) {
   x.written = w.WrittenFrom(first);
 }
 
+void ReadSeconds(Words& w, Command& c) { c.seconds = Seconds(w.Next(), "the seconds"); }
+void ReadPath(Words& w, Command& c) { c.path = Word(w.Next(), "the path"); }
+
 using CommandSyntax = Syntax<CommandKind, Command>;
 
 // An expectation takes the words it needs and checks them itself.
 const CommandSyntax kCommands[] = {
-    {"run", CommandKind::Run, 1, 1, "run S",
-     [](Words& w, Command& c) { c.seconds = Seconds(w.Next(), "the seconds"); }},
+    {"run", CommandKind::Run, 1, 1, "run S", ReadSeconds},
     {"frames", CommandKind::Frames, 1, 1, "frames N",
      [](Words& w, Command& c) { c.count = Count(w.Next(), "the frame count", 0); }},
     {"until", CommandKind::Until, 0, kAny, "until EXPECTATION [S]",
@@ -358,9 +350,8 @@ const CommandSyntax kCommands[] = {
        c.scene = Name(w.Next(), "scene", IsScene);
        c.device = w.Left() ? Name(w.Next(), "device", IsDevice) : ToString(DeviceT::none);
      }},
-    {"tap", CommandKind::Tap, 1, 1, "tap PATH", [](Words& w, Command& c) { c.path = Word(w.Next(), "the path"); }},
-    {"click", CommandKind::Click, 1, 1, "click PATH",
-     [](Words& w, Command& c) { c.path = Word(w.Next(), "the path"); }},
+    {"tap", CommandKind::Tap, 1, 1, "tap PATH", ReadPath},
+    {"click", CommandKind::Click, 1, 1, "click PATH", ReadPath},
     {"gaze", CommandKind::Gaze, 1, 2, "gaze PATH | gaze still PATH | gaze none",
      [](Words& w, Command& c) {
        const Token& first = w.Next();
@@ -403,8 +394,7 @@ const CommandSyntax kCommands[] = {
          Fail("unknown setting \"" + setting + "\" (network, free-mb or gyro)");
        }
      }},
-    {"video-seek", CommandKind::VideoSeek, 1, 1, "video-seek S",
-     [](Words& w, Command& c) { c.seconds = Seconds(w.Next(), "the seconds"); }},
+    {"video-seek", CommandKind::VideoSeek, 1, 1, "video-seek S", ReadSeconds},
     {"video-error", CommandKind::VideoError, 1, 1, "video-error \"MESSAGE\"",
      [](Words& w, Command& c) { c.message = Text(w.Next(), "the message"); }},
     {"dump", CommandKind::Dump, 0, 1, "dump [PATH]",

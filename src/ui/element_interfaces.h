@@ -2,72 +2,77 @@
 #include <string>
 
 #include "ui/element_types.h"
-#include "ui/interactive.h"
 #include "ui/ui_actions.h"
 
 namespace aed {
 
-// Between pages and the elements they hold. IInteractive is a virtual base so
-// that one element can implement several of these.
+// Between pages and the elements they hold, one interface per callback kind.
+// An element is not driven by the flow manager, so none of them is an
+// IInteractive.
 
-class IElement : public virtual IInteractive {
+class IElement {
  public:
-  using IInteractive::Init;
+  virtual ~IElement() = default;
   virtual element Name() = 0;
   virtual void Init(Action callback) = 0;
 };
 
-class IElement_float : public virtual IInteractive {
+class IElement_float {
  public:
-  using IInteractive::Init;
+  virtual ~IElement_float() = default;
   virtual void Init(ActionFloat callback) = 0;
 };
 
-class IElement_Int : public virtual IInteractive {
+class IElement_Int {
  public:
-  using IInteractive::Init;
+  virtual ~IElement_Int() = default;
   virtual void Init(ActionInt callback) = 0;
 };
 
-class IElement_Bool : public virtual IInteractive {
+class IElement_Toggle {
  public:
-  using IInteractive::Init;
-  virtual void Init(ActionBool callback) = 0;
-};
-
-class IElement_Toggle : public virtual IInteractive {
- public:
-  using IInteractive::Init;
+  virtual ~IElement_Toggle() = default;
   virtual void Init(ActionBool callback, bool startValue) = 0;
 };
 
-class IElement_Label : public virtual IInteractive {
+class IElement_Label {
  public:
-  using IInteractive::Init;
+  virtual ~IElement_Label() = default;
   virtual void Init(ActionLabel callback, float value) = 0;
 };
 
 // Between elements and the controls on their member objects (gaze controls on
-// the viewer member, touch controls on the phone member).
+// the viewer member, touch controls on the phone member): one interface per
+// callback kind, so a control offers only the kinds it runs and an element
+// looks up the one its overload binds.
 
-class IUIElement {
+class IUIElement_Action {
  public:
-  virtual ~IUIElement() = default;
+  virtual ~IUIElement_Action() = default;
   virtual void Initialize(Action callback) = 0;
+};
+
+class IUIElement_Float {
+ public:
+  virtual ~IUIElement_Float() = default;
   virtual void Initialize(ActionFloat callback) = 0;
-  virtual void Initialize(ActionBool callback) = 0;
+};
+
+class IUIElement_Int {
+ public:
+  virtual ~IUIElement_Int() = default;
   virtual void Initialize(ActionInt callback) = 0;
 };
 
-class IUIElement_Label : public virtual IUIElement {
+class IUIElement_Label {
  public:
-  using IUIElement::Initialize;
+  virtual ~IUIElement_Label() = default;
   virtual void Initialize(ActionLabel callback, float value) = 0;
 };
 
-class IUIElement_Toggle : public virtual IUIElement {
+class IUIElement_Toggle {
  public:
-  using IUIElement::Initialize;
+  virtual ~IUIElement_Toggle() = default;
   virtual void Initialize(ActionBool callback, bool startValue) = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "base/not_implemented.h"
 #include "base/session.h"
 
 namespace aed {
@@ -16,16 +15,6 @@ void LanguageDoubleButtonBase::Initialize(ActionLabel callback, float) {
   currentValue = CurrentLanguageIndex(currentValue);
   _onRefresh.push_back(std::move(callback));
   RunRefresh();
-}
-
-void LanguageDoubleButtonBase::Initialize(Action) {
-  throw NotImplementedError(std::string(TypeName()) + "::Initialize()");
-}
-void LanguageDoubleButtonBase::Initialize(ActionFloat) {
-  throw NotImplementedError(std::string(TypeName()) + "::Initialize(float)");
-}
-void LanguageDoubleButtonBase::Initialize(ActionBool) {
-  throw NotImplementedError(std::string(TypeName()) + "::Initialize(bool)");
 }
 
 void LanguageDoubleButtonBase::Step(int signedStep) {

@@ -11,7 +11,7 @@ namespace aed {
 // What the phone's and the viewer's language selectors share: a LanguageT
 // index that steps by stepOnCliK and wraps at both ends, the int callbacks
 // told each new index and the refresh callbacks that rewrite the label.
-class LanguageDoubleButtonBase : public eng::Component, public IUIElement_Label {
+class LanguageDoubleButtonBase : public eng::Component, public IUIElement_Int, public IUIElement_Label {
  public:
   eng::Ref<eng::RichTextLabel> text;
   int currentValue = 0;
@@ -25,16 +25,9 @@ class LanguageDoubleButtonBase : public eng::Component, public IUIElement_Label 
   // Starts at the current language, adds the refresh callback and runs every
   // refresh callback once; `value` is not used.
   void Initialize(ActionLabel callback, float value) override;
-  // Not supported: raise NotImplementedError.
-  void Initialize(Action callback) override;
-  void Initialize(ActionFloat callback) override;
-  void Initialize(ActionBool callback) override;
 
  protected:
   static constexpr int kLanguageCount = 2;  // LanguageT::it, LanguageT::en
-
-  // The class name in errors.
-  virtual const char* TypeName() const = 0;
   // One step right (+stepOnCliK) or left (-stepOnCliK): past the last
   // language comes the first, before the first the last.
   void Step(int signedStep);

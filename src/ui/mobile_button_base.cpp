@@ -1,7 +1,6 @@
 #include "ui/mobile_button_base.h"
 
 #include "audio/audio_manager.h"
-#include "base/not_implemented.h"
 #include "engine/log.h"
 
 namespace aed {
@@ -16,10 +15,6 @@ void Mobile_ButtonBase::Awake() {
     if (self) self->OnClick();
   });
 }
-
-void Mobile_ButtonBase::Initialize(ActionFloat) { throw NotImplementedError("Mobile_ButtonBase::Initialize(float)"); }
-void Mobile_ButtonBase::Initialize(ActionBool) { throw NotImplementedError("Mobile_ButtonBase::Initialize(bool)"); }
-void Mobile_ButtonBase::Initialize(ActionInt) { throw NotImplementedError("Mobile_ButtonBase::Initialize(int)"); }
 
 void Mobile_ButtonBase::OnClick() {
   if (_onClickAction.empty()) {

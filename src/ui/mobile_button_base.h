@@ -10,7 +10,7 @@ namespace aed {
 
 // A touch button: every tap plays the click sound and runs every callback
 // bound to it.
-class Mobile_ButtonBase : public eng::Component, public IUIElement {
+class Mobile_ButtonBase : public eng::Component, public IUIElement_Action {
  public:
   bool autoReferenced = true;  // take the button from this object at creation
   eng::Ref<eng::UiButton> _UiButton;
@@ -19,10 +19,6 @@ class Mobile_ButtonBase : public eng::Component, public IUIElement {
   void Awake() override;
 
   void Initialize(Action callback) override { _onClickAction.push_back(std::move(callback)); }
-  // Not supported: raise NotImplementedError.
-  void Initialize(ActionFloat callback) override;
-  void Initialize(ActionBool callback) override;
-  void Initialize(ActionInt callback) override;
 
   void OnClick();
 };

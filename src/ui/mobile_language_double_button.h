@@ -17,9 +17,6 @@ class Mobile_LanguageDoubleButton : public LanguageDoubleButtonBase {
 
   void OnClickLeft();
   void OnClickRight();
-
- protected:
-  const char* TypeName() const override { return "Mobile_LanguageDoubleButton"; }
 };
 
 }  // namespace aed

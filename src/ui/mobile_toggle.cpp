@@ -1,7 +1,6 @@
 #include "ui/mobile_toggle.h"
 
 #include "audio/audio_manager.h"
-#include "base/not_implemented.h"
 #include "engine/log.h"
 
 namespace aed {
@@ -22,11 +21,6 @@ void Mobile_Toggle::Initialize(ActionBool callback, bool startValue) {
   if (eng::UiToggle* t = toggle.get()) t->SetIsOn(startValue);
   _onClickAction.push_back(std::move(callback));
 }
-
-void Mobile_Toggle::Initialize(Action) { throw NotImplementedError("Mobile_Toggle::Initialize()"); }
-void Mobile_Toggle::Initialize(ActionFloat) { throw NotImplementedError("Mobile_Toggle::Initialize(float)"); }
-void Mobile_Toggle::Initialize(ActionBool) { throw NotImplementedError("Mobile_Toggle::Initialize(bool)"); }
-void Mobile_Toggle::Initialize(ActionInt) { throw NotImplementedError("Mobile_Toggle::Initialize(int)"); }
 
 void Mobile_Toggle::OnClick(bool value) {
   if (_onClickAction.empty()) {

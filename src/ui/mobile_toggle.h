@@ -20,11 +20,6 @@ class Mobile_Toggle : public eng::Component, public IUIElement_Toggle {
 
   // Applies startValue first, so the callback being added does not run for it.
   void Initialize(ActionBool callback, bool startValue) override;
-  // Not supported: raise NotImplementedError.
-  void Initialize(Action callback) override;
-  void Initialize(ActionFloat callback) override;
-  void Initialize(ActionBool callback) override;
-  void Initialize(ActionInt callback) override;
 
   void OnClick(bool value);
 };

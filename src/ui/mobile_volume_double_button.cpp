@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "audio/audio_manager.h"
-#include "base/not_implemented.h"
 #include "ui/button_subscription.h"
 #include "ui/round_half_even.h"
 
@@ -26,24 +25,10 @@ void Mobile_VolumeDoubleButton::Initialize(ActionLabel callback, float value) {
   RefreshText();
 }
 
-void Mobile_VolumeDoubleButton::Initialize(Action) {
-  throw NotImplementedError("Mobile_VolumeDoubleButton::Initialize()");
-}
-void Mobile_VolumeDoubleButton::Initialize(ActionBool) {
-  throw NotImplementedError("Mobile_VolumeDoubleButton::Initialize(bool)");
-}
-void Mobile_VolumeDoubleButton::Initialize(ActionInt) {
-  throw NotImplementedError("Mobile_VolumeDoubleButton::Initialize(int)");
-}
-
 void Mobile_VolumeDoubleButton::SetUpText(const std::string&, const std::string&) { RefreshText(); }
 
 void Mobile_VolumeDoubleButton::RefreshText() {
   if (eng::RichTextLabel* label = text.get(); label && _onRefresh) _onRefresh(*label);
-}
-
-void Mobile_VolumeDoubleButton::AddStringToText(const std::string&) {
-  throw NotImplementedError("Mobile_VolumeDoubleButton::AddStringToText");
 }
 
 void Mobile_VolumeDoubleButton::OnClickLeft() {

@@ -10,7 +10,10 @@ namespace aed {
 // A left/right volume stepper: each tap moves the value by stepOnCliK on the
 // 0.01 grid within 0..maxValue, reports it and lets the page rewrite the
 // label. The label's wording is entirely the page's refresh callback.
-class Mobile_VolumeDoubleButton : public eng::Component, public IUIElement_Label, public ITextUIElement {
+class Mobile_VolumeDoubleButton : public eng::Component,
+                                  public IUIElement_Float,
+                                  public IUIElement_Label,
+                                  public ITextUIElement {
  public:
   eng::Ref<eng::UiButton> leftButton;
   eng::Ref<eng::UiButton> rightButton;
@@ -27,16 +30,10 @@ class Mobile_VolumeDoubleButton : public eng::Component, public IUIElement_Label
   void Initialize(ActionFloat callback) override { _onClickAction = std::move(callback); }
   // Replaces the refresh callback, takes `value` and runs the refresh once.
   void Initialize(ActionLabel callback, float value) override;
-  // Not supported: raise NotImplementedError.
-  void Initialize(Action callback) override;
-  void Initialize(ActionBool callback) override;
-  void Initialize(ActionInt callback) override;
 
   // Both only run the refresh callback; the arguments are not used.
   void SetUpText(const std::string& Address, const std::string& additionalText) override;
   void RefreshText() override;
-  // Not supported: raises NotImplementedError.
-  void AddStringToText(const std::string& value) override;
 
   void OnClickLeft();
   void OnClickRight();

@@ -1,6 +1,5 @@
 #include "ui/symple_element.h"
 
-#include "base/not_implemented.h"
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -32,15 +31,15 @@ void SympleElement::BindBoth(const Bind& bind) const {
 }
 
 void SympleElement::Init(Action callback) {
-  BindBoth<IUIElement>([&](IUIElement& c) { c.Initialize(callback); });
+  BindBoth<IUIElement_Action>([&](IUIElement_Action& c) { c.Initialize(callback); });
 }
 
 void SympleElement::Init(ActionFloat callback) {
-  BindBoth<IUIElement>([&](IUIElement& c) { c.Initialize(callback); });
+  BindBoth<IUIElement_Float>([&](IUIElement_Float& c) { c.Initialize(callback); });
 }
 
 void SympleElement::Init(ActionInt callback) {
-  BindBoth<IUIElement>([&](IUIElement& c) { c.Initialize(callback); });
+  BindBoth<IUIElement_Int>([&](IUIElement_Int& c) { c.Initialize(callback); });
 }
 
 void SympleElement::Init(ActionLabel callback, float value) {
@@ -50,8 +49,6 @@ void SympleElement::Init(ActionLabel callback, float value) {
 void SympleElement::Init(ActionBool callback, bool startValue) {
   BindBoth<IUIElement_Toggle>([&](IUIElement_Toggle& c) { c.Initialize(callback, startValue); });
 }
-
-void SympleElement::Init() { throw NotImplementedError("SympleElement::Init()"); }
 
 void SympleElement::Activate() {
   SetActiveIfPresent(GetObjectByMode(), true);
@@ -68,10 +65,6 @@ void SympleElement::SwitchMode() {
   SetActiveIfPresent(GetVRElement(), side == ModeSide::vr);
   SetActiveIfPresent(GetMobileElement(), side == ModeSide::mobile);
 }
-
-eng::Object* SympleElement::GetObject() { throw NotImplementedError("SympleElement::GetObject"); }
-
-element SympleElement::Name() { throw NotImplementedError("SympleElement::Name"); }
 
 void SympleElement::SetSidesByType(elementType type) {
   switch (type) {

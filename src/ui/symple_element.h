@@ -23,18 +23,13 @@ class SympleElement : public DoubleObject,
   void Init(ActionInt callback) override;
   void Init(ActionLabel callback, float value) override;
   void Init(ActionBool callback, bool startValue) override;
-  // Not supported on an element: raises NotImplementedError.
-  void Init() override;
 
   // Shows the member of the current device mode; the other is not touched.
-  void Activate() override;
+  void Activate();
   // Hides both members.
-  void Deactivate() override;
+  void Deactivate();
   // Shows the member of the current device mode and hides the other.
-  void SwitchMode() override;
-  // Not supported: raise NotImplementedError.
-  eng::Object* GetObject() override;
-  virtual element Name();
+  void SwitchMode();
 
  protected:
   // The side flags that an element type means; an unknown type is logged and

@@ -34,7 +34,7 @@ class SympleTextElement : public ITextUIElement {
   // Each present label shows the catalogue text of textAddress and addText.
   void RefreshText() override;
   // Appends to what each present label shows now; the next refresh drops it.
-  void AddStringToText(const std::string& value) override;
+  void AddStringToText(const std::string& value);
   // Adds this element to the application manager's refresh list. Without a
   // bound owner it is not added (the list would keep a dangling pointer).
   void RegistText();

@@ -9,8 +9,6 @@
 namespace aed {
 
 void VR_Bar::Initialize(ActionLabel, float) {}
-void VR_Bar::Initialize(ActionBool) { throw NotImplementedError("VR_Bar::Initialize(bool)"); }
-void VR_Bar::Initialize(ActionInt) { throw NotImplementedError("VR_Bar::Initialize(int)"); }
 
 void VR_Bar::OnClick() {
   if (!_onClickAction && !_onFloatClickAction) {
@@ -42,8 +40,6 @@ void VR_BarVolume::SetUpText(const std::string& Address, const std::string&) {
   textAddress = Address;
   RefreshText();
 }
-
-void VR_BarVolume::AddStringToText(const std::string&) { throw NotImplementedError(name() + " AddStringToText"); }
 
 void VR_BarVolume::Registr() { AddToRefreshable(eng::Ref<ITextUIElement>(this, LifeToken())); }
 

@@ -12,7 +12,7 @@ namespace aed {
 // A gaze bar: a click plays the viewer's click sound, runs the plain
 // callback and reports the value under the gaze (the distance from the bar's
 // start over its width, 0..1), which the bar then shows as its fill.
-class VR_Bar : public eng::GazeBar, public IUIElement_Label {
+class VR_Bar : public eng::GazeBar, public IUIElement_Action, public IUIElement_Float, public IUIElement_Label {
  public:
   Action _onClickAction;
   ActionFloat _onFloatClickAction;
@@ -22,9 +22,6 @@ class VR_Bar : public eng::GazeBar, public IUIElement_Label {
   void Initialize(ActionFloat callback) override { _onFloatClickAction = std::move(callback); }
   // Does nothing.
   void Initialize(ActionLabel callback, float value) override;
-  // Not supported: raise NotImplementedError.
-  void Initialize(ActionBool callback) override;
-  void Initialize(ActionInt callback) override;
 
   void OnClick() override;
 };
@@ -43,8 +40,6 @@ class VR_BarVolume : public VR_Bar, public ITextUIElement {
   void RefreshText() override;
   // Takes the key (the additional text is not used) and shows it.
   void SetUpText(const std::string& Address, const std::string& additionalText) override;
-  // Not supported: raises NotImplementedError.
-  void AddStringToText(const std::string& value) override;
   void Registr();
 
  protected:

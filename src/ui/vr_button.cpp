@@ -1,14 +1,9 @@
 #include "ui/vr_button.h"
 
 #include "audio/audio_manager.h"
-#include "base/not_implemented.h"
 #include "engine/log.h"
 
 namespace aed {
-
-void VR_Button::Initialize(ActionFloat) { throw NotImplementedError("VR_Button::Initialize(float)"); }
-void VR_Button::Initialize(ActionBool) { throw NotImplementedError("VR_Button::Initialize(bool)"); }
-void VR_Button::Initialize(ActionInt) { throw NotImplementedError("VR_Button::Initialize(int)"); }
 
 void VR_Button::OnClick() {
   if (!_onClickAction) {

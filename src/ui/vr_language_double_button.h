@@ -30,9 +30,6 @@ class VR_LanguageDoubleButton : public LanguageDoubleButtonBase {
   void OnEnable() override;
   void OnDisable() override;
 
- protected:
-  const char* TypeName() const override { return "VR_LanguageDoubleButton"; }
-
  private:
   eng::GazeSubscription left_, right_;
   eng::ListenerId leftClick_ = 0, rightClick_ = 0;

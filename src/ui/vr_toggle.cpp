@@ -1,7 +1,6 @@
 #include "ui/vr_toggle.h"
 
 #include "audio/audio_manager.h"
-#include "base/not_implemented.h"
 #include "engine/log.h"
 
 namespace aed {
@@ -16,11 +15,6 @@ void VR_Toggle::Initialize(ActionBool callback, bool startValue) {
   if (eng::UiToggle* t = toggle.get()) t->SetIsOn(startValue);
   _onClickActionBool.push_back(std::move(callback));
 }
-
-void VR_Toggle::Initialize(Action) { throw NotImplementedError("VR_Toggle::Initialize()"); }
-void VR_Toggle::Initialize(ActionFloat) { throw NotImplementedError("VR_Toggle::Initialize(float)"); }
-void VR_Toggle::Initialize(ActionBool) { throw NotImplementedError("VR_Toggle::Initialize(bool)"); }
-void VR_Toggle::Initialize(ActionInt) { throw NotImplementedError("VR_Toggle::Initialize(int)"); }
 
 void VR_Toggle::OnClick() {
   if (_onClickActionBool.empty()) {

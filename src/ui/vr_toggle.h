@@ -21,11 +21,6 @@ class VR_Toggle : public VR_ButtonBase, public IUIElement_Toggle {
 
   // Applies startValue first, then adds the callback to those bound.
   void Initialize(ActionBool callback, bool startValue) override;
-  // Not supported: raise NotImplementedError.
-  void Initialize(Action callback) override;
-  void Initialize(ActionFloat callback) override;
-  void Initialize(ActionBool callback) override;
-  void Initialize(ActionInt callback) override;
 
   void OnClick() override;
 };

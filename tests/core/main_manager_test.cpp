@@ -83,7 +83,6 @@ class CountingText : public eng::Lived, public ITextUIElement {
  public:
   void SetUpText(const std::string&, const std::string&) override {}
   void RefreshText() override { ++refreshes; }
-  void AddStringToText(const std::string&) override {}
   int refreshes = 0;
 };
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "base/not_implemented.h"
 #include "ui/double_text.h"
 #include "ui/element.h"
 #include "ui/mobile_button_base.h"
@@ -11,7 +10,12 @@ namespace aed::uitest {
 namespace {
 
 // Stands in for a gaze control on the viewer member: keeps what it is given.
-class RecordingControl : public eng::Component, public IUIElement_Label, public IUIElement_Toggle {
+class RecordingControl : public eng::Component,
+                         public IUIElement_Action,
+                         public IUIElement_Float,
+                         public IUIElement_Int,
+                         public IUIElement_Label,
+                         public IUIElement_Toggle {
  public:
   Action plain;
   ActionLabel label;
@@ -22,7 +26,6 @@ class RecordingControl : public eng::Component, public IUIElement_Label, public 
 
   void Initialize(Action cb) override { plain = std::move(cb); }
   void Initialize(ActionFloat) override { ++floatOrIntCalls; }
-  void Initialize(ActionBool) override {}
   void Initialize(ActionInt) override { ++floatOrIntCalls; }
   void Initialize(ActionLabel cb, float value) override {
     label = std::move(cb);
@@ -169,12 +172,7 @@ TEST_F(ElementTest, WithoutADeviceModeNothingIsShown) {
   EXPECT_FALSE(phone->activeSelf());
 }
 
-TEST_F(ElementTest, UnsupportedOperationsRaiseAndElementsNameThemselves) {
-  SympleElement plain;
-  EXPECT_THROW(plain.Init(), NotImplementedError);
-  EXPECT_THROW(plain.GetObject(), NotImplementedError);
-  EXPECT_THROW(plain.Name(), NotImplementedError);
-
+TEST_F(ElementTest, ABarElementNamesItselfThroughItsInterface) {
   eng::Object* phone = PhoneButton("Settings");
   Element bar(phone, nullptr);
   bar.name = element::Settings;

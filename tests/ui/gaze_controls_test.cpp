@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "base/not_implemented.h"
 #include "engine/gaze_caster.h"
 #include "engine/gaze_reticle.h"
 #include "engine/gaze_target.h"
@@ -235,24 +234,28 @@ TEST_F(GazeTest, ABarWithoutCallbacksIsAnErrorAndOtherBindingsAreRefused) {
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "No Action Assigned ! objName = sfxBar"));
   EXPECT_EQ(VrClicks(), 0);
   bar->Initialize(ActionLabel([](eng::RichTextLabel&) {}), 0.5f);  // accepted, does nothing
-  EXPECT_THROW(bar->Initialize(ActionBool([](bool) {})), NotImplementedError);
-  EXPECT_THROW(bar->Initialize(ActionInt([](int) {})), NotImplementedError);
+  SympleElement element(nullptr, o);
+  element.Init(ActionInt([](int) {}));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Missing IUIELEMNT SCRIPT! sfxBar"));
 }
 
+// A control offers only the callback kinds it runs: an element binding another
+// kind finds no control for it on that member, names the member and still
+// binds the other one.
 TEST_F(GazeTest, UnsupportedBindingsOfTheOtherControlsAreRefused) {
-  auto* button = Button("b", {0, 0}, nullptr);
-  EXPECT_THROW(button->Initialize(ActionFloat([](float) {})), NotImplementedError);
-  EXPECT_THROW(button->Initialize(ActionBool([](bool) {})), NotImplementedError);
-  EXPECT_THROW(button->Initialize(ActionInt([](int) {})), NotImplementedError);
-  auto* toggle = Control("t", {0, 0})->AddComponent<VR_Toggle>();
-  EXPECT_THROW(toggle->Initialize(Action([] {})), NotImplementedError);
-  EXPECT_THROW(toggle->Initialize(ActionFloat([](float) {})), NotImplementedError);
-  EXPECT_THROW(toggle->Initialize(ActionBool([](bool) {})), NotImplementedError);
-  EXPECT_THROW(toggle->Initialize(ActionInt([](int) {})), NotImplementedError);
-  auto* language = engine.CreateObject("l")->AddComponent<VR_LanguageDoubleButton>();
-  EXPECT_THROW(language->Initialize(Action([] {})), NotImplementedError);
-  EXPECT_THROW(language->Initialize(ActionFloat([](float) {})), NotImplementedError);
-  EXPECT_THROW(language->Initialize(ActionBool([](bool) {})), NotImplementedError);
+  eng::Object* vr = Control("vrToggle", {0, 0});
+  vr->AddComponent<eng::UiToggle>();
+  auto* toggle = vr->AddComponent<VR_Toggle>();
+  eng::Object* phone = engine.CreateObject("mobileButton");
+  auto* tap = phone->AddComponent<eng::UiButton>();
+  phone->AddComponent<Mobile_ButtonBase>();
+  SympleElement element(phone, vr);
+  int runs = 0;
+  element.Init(Action([&] { ++runs; }));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Missing IUIELEMNT SCRIPT! vrToggle"));
+  EXPECT_TRUE(toggle->_onClickActionBool.empty());
+  EXPECT_TRUE(tap->Press());
+  EXPECT_EQ(runs, 1);
 }
 
 TEST_F(GazeTest, TheLanguageSelectorWrapsBothWays) {
@@ -303,7 +306,6 @@ TEST_F(GazeTest, VolumeBarsShowTheStoredVolumeAndFollowTheLanguage) {
   EXPECT_NEAR(bar->Fill(), 0.3f, 1e-4);
   main->SetCurrentLanguages(LanguageT::it);
   EXPECT_EQ(bar->vrText->text, "Addestramento");
-  EXPECT_THROW(bar->AddStringToText("x"), NotImplementedError);
   DestroyNow(o);
   main->SetCurrentLanguages(LanguageT::en);  // a gone label is skipped
   EXPECT_FALSE(LoggedError());

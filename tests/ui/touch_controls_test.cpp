@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "base/not_implemented.h"
 #include "ui/mobile_button_base.h"
 #include "ui/mobile_language_double_button.h"
 #include "ui/mobile_toggle.h"
@@ -51,10 +50,6 @@ TEST_F(TouchTest, AButtonRunsEveryBoundCallbackWithOneClick) {
   o->SetActive(false);
   EXPECT_FALSE(button->Press());
   EXPECT_EQ(runs.size(), 2u);
-
-  EXPECT_THROW(control->Initialize(ActionFloat([](float) {})), NotImplementedError);
-  EXPECT_THROW(control->Initialize(ActionBool([](bool) {})), NotImplementedError);
-  EXPECT_THROW(control->Initialize(ActionInt([](int) {})), NotImplementedError);
 }
 
 TEST_F(TouchTest, MissingPlatformControlsAreLogged) {
@@ -82,7 +77,6 @@ TEST_F(TouchTest, AToggleTakesItsStartValueWithoutRunningThePageCallback) {
   EXPECT_TRUE(toggle->Press());
   EXPECT_EQ(values, (std::vector<bool>{false, true}));
   EXPECT_EQ(Clicks(), 2);
-  EXPECT_THROW(control->Initialize(Action([] {})), NotImplementedError);
 }
 
 TEST_F(TouchTest, TheLanguageSelectorWrapsBothWays) {
@@ -112,7 +106,6 @@ TEST_F(TouchTest, TheLanguageSelectorWrapsBothWays) {
   EXPECT_EQ(order[1], "value");
   EXPECT_EQ(order[2], "label");
   EXPECT_EQ(Clicks(), 4);
-  EXPECT_THROW(selector->Initialize(ActionFloat([](float) {})), NotImplementedError);
 }
 
 struct VolumeCase {
@@ -169,7 +162,6 @@ TEST_F(TouchTest, AVolumeStepperKeepsOnlyItsLastCallbacks) {
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
   EXPECT_EQ(volume->text->text, "new");
-  EXPECT_THROW(volume->AddStringToText("x"), NotImplementedError);
 }
 
 TEST_F(TouchTest, AVolumeLabelFollowsTheLanguageUntilItsObjectIsGone) {

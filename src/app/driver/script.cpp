@@ -153,11 +153,17 @@ bool OnOff(const Token& t, const char* on, const char* off) {
   Fail(std::string("expected ") + on + " or " + off + ", not \"" + t.text + "\"");
 }
 
-template <class ParseFn>
-std::string Name(const Token& t, const char* what, ParseFn parse) {
-  if (t.quoted || !parse(t.text)) Fail(std::string("unknown ") + what + " \"" + t.text + "\"");
+std::string Name(const Token& t, const char* what, bool (*known)(const std::string&)) {
+  if (t.quoted || !known(t.text)) Fail(std::string("unknown ") + what + " \"" + t.text + "\"");
   return t.text;
 }
+
+bool IsPage(const std::string& s) { return ParsePageT(s).has_value(); }
+bool IsScene(const std::string& s) { return ParseSceneT(s).has_value(); }
+bool IsDevice(const std::string& s) { return ParseDeviceT(s).has_value(); }
+bool IsSound(const std::string& s) { return ParseSoundNameT(s).has_value(); }
+
+bool IsWord(const Token& t, const char* word) { return !t.quoted && t.text == word; }
 
 std::optional<eng::LogLevel> LevelWord(const Token& t) {
   if (t.quoted) return std::nullopt;
@@ -166,37 +172,6 @@ std::optional<eng::LogLevel> LevelWord(const Token& t) {
   if (t.text == "ERROR") return eng::LogLevel::Error;
   return std::nullopt;
 }
-
-struct ExpectSyntax {
-  const char* word;
-  ExpectKind kind;
-  const char* usage;
-};
-
-constexpr ExpectSyntax kExpectations[] = {
-    {"page", ExpectKind::Page, "page NAME"},
-    {"scene", ExpectKind::Scene, "scene NAME"},
-    {"device", ExpectKind::Device, "device NAME"},
-    {"active", ExpectKind::Active, "active PATH"},
-    {"inactive", ExpectKind::Inactive, "inactive PATH"},
-    {"text", ExpectKind::Text, "text PATH \"TEXT\""},
-    {"text-contains", ExpectKind::TextContains, "text-contains PATH \"TEXT\""},
-    {"log", ExpectKind::Log, "log [INFO|WARN|ERROR] \"TEXT\""},
-    {"no-log", ExpectKind::NoLog, "no-log [INFO|WARN|ERROR] \"TEXT\""},
-    {"pref", ExpectKind::Pref, "pref KEY VALUE"},
-    {"no-pref", ExpectKind::NoPref, "no-pref KEY"},
-    {"file", ExpectKind::File, "file NAME"},
-    {"no-file", ExpectKind::NoFile, "no-file NAME"},
-    {"playing", ExpectKind::Playing, "playing SOUND"},
-    {"stopped", ExpectKind::Stopped, "stopped SOUND"},
-    {"played", ExpectKind::Played, "played SOUND"},
-    {"viewer", ExpectKind::Viewer, "viewer on|off"},
-    {"video", ExpectKind::Video, "video playing|paused"},
-    {"records", ExpectKind::Records, "records VERB COUNT"},
-    {"record", ExpectKind::Record, "record N PATH \"TEXT\""},
-    {"focus", ExpectKind::Focus, "focus PATH | focus none"},
-    {"scroll", ExpectKind::Scroll, "scroll PATH POSITION (1 the top, 0 the bottom)"},
-};
 
 // A statement's place in the history: from 1, or from the end when negative.
 long long Position(const Token& t) {
@@ -209,234 +184,239 @@ long long Position(const Token& t) {
   return v;
 }
 
-// Reads the expectation starting at tokens[first]; returns how many tokens it took.
-size_t ParseExpectation(const std::vector<Token>& tokens, size_t first, const char* lead,
-                        Expectation& x) {
-  if (first >= tokens.size()) Fail(std::string(lead) + " needs an expectation such as \"page NAME\"");
-  const Token& head = tokens[first];
+// The words after a command's or an expectation's own word, read in order;
+// the usage names what was meant when they do not fit.
+class Words {
+ public:
+  Words(const std::vector<Token>& tokens, size_t first, size_t end, std::string usage)
+      : tokens_(tokens), next_(first), end_(end), usage_(std::move(usage)) {}
+
+  size_t Left() const { return end_ - next_; }
+  size_t Place() const { return next_; }
+  const Token& Peek() const {
+    if (!Left()) FailUsage();
+    return tokens_[next_];
+  }
+  const Token& Next() {
+    const Token& t = Peek();
+    ++next_;
+    return t;
+  }
+  // At most `most` of the words left, read under another usage.
+  Words Rest(size_t most, std::string usage) const {
+    return Words(tokens_, next_, most < Left() ? next_ + most : end_, std::move(usage));
+  }
+  // Goes on after what `rest` read.
+  void CatchUp(const Words& rest) { next_ = rest.next_; }
+  // The words from `first` up to the next one unread, as the script wrote them.
+  std::string WrittenFrom(size_t first) const {
+    std::string out;
+    for (size_t k = first; k < next_; ++k) out += (k == first ? "" : " ") + tokens_[k].Written();
+    return out;
+  }
+  [[noreturn]] void FailUsage() const { Fail("usage: " + usage_); }
+  [[noreturn]] void FailTooMany() const { Fail("too many words; usage: " + usage_); }
+
+ private:
+  const std::vector<Token>& tokens_;
+  size_t next_;
+  size_t end_;
+  std::string usage_;
+};
+
+constexpr size_t kAny = static_cast<size_t>(-1);
+
+// One row of the language: its word, the fewest and the most words after it,
+// its usage line, and the check that reads them into the result.
+template <class Kind, class Result>
+struct Syntax {
+  const char* word;
+  Kind kind;
+  size_t least, most;
+  const char* usage;
+  void (*read)(Words& w, Result& r);
+};
+
+// Checks that more than one row shares.
+void ReadPath(Words& w, Expectation& x) { x.subject = Word(w.Next(), "the path"); }
+void ReadFileName(Words& w, Expectation& x) { x.subject = Word(w.Next(), "the file name"); }
+void ReadSound(Words& w, Expectation& x) { x.subject = Name(w.Next(), "sound", IsSound); }
+void ReadPathAndText(Words& w, Expectation& x) {
+  x.subject = Word(w.Next(), "the path");
+  x.value = Text(w.Next(), "the text");
+}
+void ReadLog(Words& w, Expectation& x) {
+  if (w.Left() >= 2 && LevelWord(w.Peek())) x.level = LevelWord(w.Next());
+  x.subject = Text(w.Next(), "the log text");
+}
+
+using ExpectSyntax = Syntax<ExpectKind, Expectation>;
+
+const ExpectSyntax kExpectations[] = {
+    {"page", ExpectKind::Page, 1, 1, "page NAME",
+     [](Words& w, Expectation& x) { x.subject = Name(w.Next(), "page", IsPage); }},
+    {"scene", ExpectKind::Scene, 1, 1, "scene NAME",
+     [](Words& w, Expectation& x) { x.subject = Name(w.Next(), "scene", IsScene); }},
+    {"device", ExpectKind::Device, 1, 1, "device NAME",
+     [](Words& w, Expectation& x) { x.subject = Name(w.Next(), "device", IsDevice); }},
+    {"active", ExpectKind::Active, 1, 1, "active PATH", ReadPath},
+    {"inactive", ExpectKind::Inactive, 1, 1, "inactive PATH", ReadPath},
+    {"text", ExpectKind::Text, 2, 2, "text PATH \"TEXT\"", ReadPathAndText},
+    {"text-contains", ExpectKind::TextContains, 2, 2, "text-contains PATH \"TEXT\"", ReadPathAndText},
+    {"log", ExpectKind::Log, 1, 2, "log [INFO|WARN|ERROR] \"TEXT\"", ReadLog},
+    {"no-log", ExpectKind::NoLog, 1, 2, "no-log [INFO|WARN|ERROR] \"TEXT\"", ReadLog},
+    {"pref", ExpectKind::Pref, 2, 2, "pref KEY VALUE",
+     [](Words& w, Expectation& x) {
+       x.subject = Word(w.Next(), "the key");
+       x.value = w.Next().text;
+     }},
+    {"no-pref", ExpectKind::NoPref, 1, 1, "no-pref KEY",
+     [](Words& w, Expectation& x) { x.subject = Word(w.Next(), "the key"); }},
+    {"file", ExpectKind::File, 1, 1, "file NAME", ReadFileName},
+    {"no-file", ExpectKind::NoFile, 1, 1, "no-file NAME", ReadFileName},
+    {"playing", ExpectKind::Playing, 1, 1, "playing SOUND", ReadSound},
+    {"stopped", ExpectKind::Stopped, 1, 1, "stopped SOUND", ReadSound},
+    {"played", ExpectKind::Played, 1, 1, "played SOUND", ReadSound},
+    {"viewer", ExpectKind::Viewer, 1, 1, "viewer on|off",
+     [](Words& w, Expectation& x) { x.subject = OnOff(w.Next(), "on", "off") ? "on" : "off"; }},
+    {"video", ExpectKind::Video, 1, 1, "video playing|paused",
+     [](Words& w, Expectation& x) { x.subject = OnOff(w.Next(), "playing", "paused") ? "playing" : "paused"; }},
+    {"records", ExpectKind::Records, 2, 2, "records VERB COUNT",
+     [](Words& w, Expectation& x) {
+       x.subject = Word(w.Next(), "the verb");
+       x.number = Count(w.Next(), "the count", 0);
+     }},
+    {"record", ExpectKind::Record, 3, 3, "record N PATH \"TEXT\"",
+     [](Words& w, Expectation& x) {
+       x.number = Position(w.Next());
+       x.subject = Word(w.Next(), "the member path");
+       x.value = Text(w.Next(), "the text");
+     }},
+    {"focus", ExpectKind::Focus, 1, 1, "focus PATH | focus none",
+     [](Words& w, Expectation& x) {
+       const Token& t = w.Next();
+       x.subject = IsWord(t, "none") ? "" : Word(t, "the path");
+     }},
+    {"scroll", ExpectKind::Scroll, 2, 2, "scroll PATH POSITION (1 the top, 0 the bottom)",
+     [](Words& w, Expectation& x) {
+       x.subject = Word(w.Next(), "the path");
+       x.position = NumberWithin(w.Next(), "the position", 0, 1, "from 0 (the bottom) to 1 (the top)");
+     }},
+};
+
+// Reads the expectation that follows `lead` ("expect" or "until").
+void ReadExpectation(Words& w, const char* lead, Expectation& x) {
+  if (!w.Left()) Fail(std::string(lead) + " needs an expectation such as \"page NAME\"");
+  const size_t first = w.Place();
+  const Token& head = w.Next();
   const ExpectSyntax* syntax = nullptr;
   for (const ExpectSyntax& s : kExpectations)
-    if (!head.quoted && head.text == s.word) syntax = &s;
+    if (IsWord(head, s.word)) syntax = &s;
   if (!syntax) Fail(std::string("unknown expectation \"") + head.text + "\"");
   x.kind = syntax->kind;
-  const size_t left = tokens.size() - first - 1;
-  auto need = [&](size_t n) {
-    if (left < n) Fail(std::string("usage: ") + lead + " " + syntax->usage);
-  };
-  auto arg = [&](size_t k) -> const Token& { return tokens[first + 1 + k]; };
-  size_t used = 1;
-  switch (x.kind) {
-    case ExpectKind::Page:
-      need(1);
-      x.subject = Name(arg(0), "page", [](const std::string& s) { return ParsePageT(s).has_value(); });
-      used += 1;
-      break;
-    case ExpectKind::Scene:
-      need(1);
-      x.subject = Name(arg(0), "scene", [](const std::string& s) { return ParseSceneT(s).has_value(); });
-      used += 1;
-      break;
-    case ExpectKind::Device:
-      need(1);
-      x.subject = Name(arg(0), "device", [](const std::string& s) { return ParseDeviceT(s).has_value(); });
-      used += 1;
-      break;
-    case ExpectKind::Playing:
-    case ExpectKind::Stopped:
-    case ExpectKind::Played:
-      need(1);
-      x.subject = Name(arg(0), "sound", [](const std::string& s) { return ParseSoundNameT(s).has_value(); });
-      used += 1;
-      break;
-    case ExpectKind::Viewer:
-      need(1);
-      x.subject = OnOff(arg(0), "on", "off") ? "on" : "off";
-      used += 1;
-      break;
-    case ExpectKind::Video:
-      need(1);
-      x.subject = OnOff(arg(0), "playing", "paused") ? "playing" : "paused";
-      used += 1;
-      break;
-    case ExpectKind::Focus:
-      need(1);
-      x.subject = (!arg(0).quoted && arg(0).text == "none") ? "" : Word(arg(0), "the path");
-      used += 1;
-      break;
-    case ExpectKind::Active:
-    case ExpectKind::Inactive:
-      need(1);
-      x.subject = Word(arg(0), "the path");
-      used += 1;
-      break;
-    case ExpectKind::File:
-    case ExpectKind::NoFile:
-      need(1);
-      x.subject = Word(arg(0), "the file name");
-      used += 1;
-      break;
-    case ExpectKind::NoPref:
-      need(1);
-      x.subject = Word(arg(0), "the key");
-      used += 1;
-      break;
-    case ExpectKind::Text:
-    case ExpectKind::TextContains:
-      need(2);
-      x.subject = Word(arg(0), "the path");
-      x.value = Text(arg(1), "the text");
-      used += 2;
-      break;
-    case ExpectKind::Pref:
-      need(2);
-      x.subject = Word(arg(0), "the key");
-      x.value = arg(1).text;
-      used += 2;
-      break;
-    case ExpectKind::Scroll:
-      need(2);
-      x.subject = Word(arg(0), "the path");
-      x.position = NumberWithin(arg(1), "the position", 0, 1, "from 0 (the bottom) to 1 (the top)");
-      used += 2;
-      break;
-    case ExpectKind::Records:
-      need(2);
-      x.subject = Word(arg(0), "the verb");
-      x.number = Count(arg(1), "the count", 0);
-      used += 2;
-      break;
-    case ExpectKind::Record:
-      need(3);
-      x.number = Position(arg(0));
-      x.subject = Word(arg(1), "the member path");
-      x.value = Text(arg(2), "the text");
-      used += 3;
-      break;
-    case ExpectKind::Log:
-    case ExpectKind::NoLog:
-      need(1);
-      if (left >= 2 && LevelWord(arg(0))) {
-        x.level = LevelWord(arg(0));
-        x.subject = Text(arg(1), "the log text");
-        used += 2;
-      } else {
-        x.subject = Text(arg(0), "the log text");
-        used += 1;
-      }
-      break;
-  }
-  for (size_t k = first; k < first + used; ++k)
-    x.written += (k == first ? "" : " ") + tokens[k].Written();
-  return used;
+  Words args = w.Rest(syntax->most, std::string(lead) + " " + syntax->usage);
+  if (args.Left() < syntax->least) args.FailUsage();
+  syntax->read(args, x);
+  w.CatchUp(args);
+  x.written = w.WrittenFrom(first);
 }
 
-void NoMoreThan(const std::vector<Token>& tokens, size_t n, const char* usage) {
-  if (tokens.size() > n) Fail(std::string("too many words; usage: ") + usage);
-}
+void ReadSeconds(Words& w, Command& c) { c.seconds = Seconds(w.Next(), "the seconds"); }
+void ReadPath(Words& w, Command& c) { c.path = Word(w.Next(), "the path"); }
 
-void AtLeast(const std::vector<Token>& tokens, size_t n, const char* usage) {
-  if (tokens.size() < n) Fail(std::string("usage: ") + usage);
-}
+using CommandSyntax = Syntax<CommandKind, Command>;
 
-Command ParseCommand(const std::vector<Token>& t) {
-  Command c;
-  const Token& head = t[0];
+// An expectation takes the words it needs and checks them itself.
+const CommandSyntax kCommands[] = {
+    {"run", CommandKind::Run, 1, 1, "run S", ReadSeconds},
+    {"frames", CommandKind::Frames, 1, 1, "frames N",
+     [](Words& w, Command& c) { c.count = Count(w.Next(), "the frame count", 0); }},
+    {"until", CommandKind::Until, 0, kAny, "until EXPECTATION [S]",
+     [](Words& w, Command& c) {
+       ReadExpectation(w, "until", c.expect);
+       c.seconds = kDefaultUntilSeconds;
+       if (!w.Left()) return;
+       if (w.Left() > 1) w.FailTooMany();
+       c.seconds = Seconds(w.Next(), "the time-out");
+       if (c.seconds <= 0) Fail("the time-out must be above 0");
+     }},
+    {"expect", CommandKind::Expect, 0, kAny, "expect EXPECTATION",
+     [](Words& w, Command& c) {
+       ReadExpectation(w, "expect", c.expect);
+       if (w.Left()) Fail("too many words after \"expect " + c.expect.written + "\"");
+     }},
+    {"load", CommandKind::Load, 1, 2, "load SCENE [DEVICE]",
+     [](Words& w, Command& c) {
+       c.scene = Name(w.Next(), "scene", IsScene);
+       c.device = w.Left() ? Name(w.Next(), "device", IsDevice) : ToString(DeviceT::none);
+     }},
+    {"tap", CommandKind::Tap, 1, 1, "tap PATH", ReadPath},
+    {"click", CommandKind::Click, 1, 1, "click PATH", ReadPath},
+    {"gaze", CommandKind::Gaze, 1, 2, "gaze PATH | gaze still PATH | gaze none",
+     [](Words& w, Command& c) {
+       const Token& first = w.Next();
+       c.flag = IsWord(first, "still");
+       if (c.flag) {
+         c.path = Word(w.Next(), "the path");
+         return;
+       }
+       if (w.Left()) w.FailTooMany();
+       c.path = IsWord(first, "none") ? "" : Word(first, "the path");
+     }},
+    {"swipe", CommandKind::Swipe, 2, 3, "swipe DX DY [FRAMES]",
+     [](Words& w, Command& c) {
+       c.dx = SwipeStep(w.Next(), "DX");
+       c.dy = SwipeStep(w.Next(), "DY");
+       c.count = w.Left() ? Count(w.Next(), "the frame count", 1) : 1;
+     }},
+    {"key", CommandKind::Key, 1, 1, "key NAME",
+     [](Words& w, Command& c) {
+       const Token& t = w.Next();
+       if (t.quoted || !eng::ParseKeyName(t.text))
+         Fail("unknown key \"" + t.text + "\" (" + std::string(eng::kKeyNames) + ")");
+       c.path = t.text;
+     }},
+    {"close-viewer", CommandKind::CloseViewer, 0, 0, "close-viewer", [](Words&, Command&) {}},
+    {"set", CommandKind::SetNetwork, 2, 2, "set network on|off | set free-mb N | set gyro yes|no",
+     [](Words& w, Command& c) {
+       const std::string& setting = w.Next().text;
+       const Token& value = w.Next();
+       if (setting == "network") {
+         c.kind = CommandKind::SetNetwork;
+         c.flag = OnOff(value, "on", "off");
+       } else if (setting == "gyro") {
+         c.kind = CommandKind::SetGyro;
+         c.flag = OnOff(value, "yes", "no");
+       } else if (setting == "free-mb") {
+         c.kind = CommandKind::SetFreeMb;
+         c.count = Count(value, "the megabytes", 0);
+       } else {
+         Fail("unknown setting \"" + setting + "\" (network, free-mb or gyro)");
+       }
+     }},
+    {"video-seek", CommandKind::VideoSeek, 1, 1, "video-seek S", ReadSeconds},
+    {"video-error", CommandKind::VideoError, 1, 1, "video-error \"MESSAGE\"",
+     [](Words& w, Command& c) { c.message = Text(w.Next(), "the message"); }},
+    {"dump", CommandKind::Dump, 0, 1, "dump [PATH]",
+     [](Words& w, Command& c) {
+       if (w.Left()) c.path = Word(w.Next(), "the path");
+     }},
+};
+
+Command ParseCommand(const std::vector<Token>& tokens) {
+  const Token& head = tokens[0];
   if (head.quoted) Fail("a line starts with a command, not a text");
-  const std::string& w = head.text;
-  if (w == "run") {
-    AtLeast(t, 2, "run S");
-    NoMoreThan(t, 2, "run S");
-    c.kind = CommandKind::Run;
-    c.seconds = Seconds(t[1], "the seconds");
-  } else if (w == "frames") {
-    AtLeast(t, 2, "frames N");
-    NoMoreThan(t, 2, "frames N");
-    c.kind = CommandKind::Frames;
-    c.count = Count(t[1], "the frame count", 0);
-  } else if (w == "until") {
-    c.kind = CommandKind::Until;
-    size_t used = ParseExpectation(t, 1, "until", c.expect);
-    c.seconds = kDefaultUntilSeconds;
-    if (t.size() > 1 + used) {
-      NoMoreThan(t, 2 + used, "until EXPECTATION [S]");
-      c.seconds = Seconds(t[1 + used], "the time-out");
-      if (c.seconds <= 0) Fail("the time-out must be above 0");
-    }
-  } else if (w == "expect") {
-    c.kind = CommandKind::Expect;
-    size_t used = ParseExpectation(t, 1, "expect", c.expect);
-    if (t.size() > 1 + used) Fail("too many words after \"expect " + c.expect.written + "\"");
-  } else if (w == "load") {
-    AtLeast(t, 2, "load SCENE [DEVICE]");
-    NoMoreThan(t, 3, "load SCENE [DEVICE]");
-    c.kind = CommandKind::Load;
-    c.scene = Name(t[1], "scene", [](const std::string& s) { return ParseSceneT(s).has_value(); });
-    c.device = t.size() > 2
-                   ? Name(t[2], "device", [](const std::string& s) { return ParseDeviceT(s).has_value(); })
-                   : ToString(DeviceT::none);
-  } else if (w == "tap" || w == "click") {
-    const char* usage = w == "tap" ? "tap PATH" : "click PATH";
-    AtLeast(t, 2, usage);
-    NoMoreThan(t, 2, usage);
-    c.kind = w == "tap" ? CommandKind::Tap : CommandKind::Click;
-    c.path = Word(t[1], "the path");
-  } else if (w == "gaze") {
-    constexpr const char* kUsage = "gaze PATH | gaze still PATH | gaze none";
-    AtLeast(t, 2, kUsage);
-    c.kind = CommandKind::Gaze;
-    c.flag = !t[1].quoted && t[1].text == "still";
-    NoMoreThan(t, c.flag ? 3 : 2, kUsage);
-    if (c.flag) AtLeast(t, 3, kUsage);
-    c.path = c.flag ? Word(t[2], "the path") : (!t[1].quoted && t[1].text == "none") ? "" : Word(t[1], "the path");
-  } else if (w == "swipe") {
-    AtLeast(t, 3, "swipe DX DY [FRAMES]");
-    NoMoreThan(t, 4, "swipe DX DY [FRAMES]");
-    c.kind = CommandKind::Swipe;
-    c.dx = SwipeStep(t[1], "DX");
-    c.dy = SwipeStep(t[2], "DY");
-    c.count = t.size() > 3 ? Count(t[3], "the frame count", 1) : 1;
-  } else if (w == "key") {
-    AtLeast(t, 2, "key NAME");
-    NoMoreThan(t, 2, "key NAME");
-    c.kind = CommandKind::Key;
-    if (t[1].quoted || !eng::ParseKeyName(t[1].text))
-      Fail("unknown key \"" + t[1].text + "\" (" + std::string(eng::kKeyNames) + ")");
-    c.path = t[1].text;
-  } else if (w == "close-viewer") {
-    NoMoreThan(t, 1, "close-viewer");
-    c.kind = CommandKind::CloseViewer;
-  } else if (w == "set") {
-    AtLeast(t, 3, "set network on|off | set free-mb N | set gyro yes|no");
-    NoMoreThan(t, 3, "set network on|off | set free-mb N | set gyro yes|no");
-    if (t[1].text == "network") {
-      c.kind = CommandKind::SetNetwork;
-      c.flag = OnOff(t[2], "on", "off");
-    } else if (t[1].text == "gyro") {
-      c.kind = CommandKind::SetGyro;
-      c.flag = OnOff(t[2], "yes", "no");
-    } else if (t[1].text == "free-mb") {
-      c.kind = CommandKind::SetFreeMb;
-      c.count = Count(t[2], "the megabytes", 0);
-    } else {
-      Fail("unknown setting \"" + t[1].text + "\" (network, free-mb or gyro)");
-    }
-  } else if (w == "video-seek") {
-    AtLeast(t, 2, "video-seek S");
-    NoMoreThan(t, 2, "video-seek S");
-    c.kind = CommandKind::VideoSeek;
-    c.seconds = Seconds(t[1], "the seconds");
-  } else if (w == "video-error") {
-    AtLeast(t, 2, "video-error \"MESSAGE\"");
-    NoMoreThan(t, 2, "video-error \"MESSAGE\"");
-    c.kind = CommandKind::VideoError;
-    c.message = Text(t[1], "the message");
-  } else if (w == "dump") {
-    NoMoreThan(t, 2, "dump [PATH]");
-    c.kind = CommandKind::Dump;
-    if (t.size() > 1) c.path = Word(t[1], "the path");
-  } else {
-    Fail("unknown command \"" + w + "\"");
-  }
+  const CommandSyntax* syntax = nullptr;
+  for (const CommandSyntax& s : kCommands)
+    if (head.text == s.word) syntax = &s;
+  if (!syntax) Fail("unknown command \"" + head.text + "\"");
+  Words w(tokens, 1, tokens.size(), syntax->usage);
+  if (w.Left() < syntax->least) w.FailUsage();
+  if (w.Left() > syntax->most) w.FailTooMany();
+  Command c;
+  c.kind = syntax->kind;
+  syntax->read(w, c);
+  if (w.Left()) w.FailTooMany();  // a check that stops short of its most
   return c;
 }
 

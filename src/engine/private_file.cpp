@@ -10,6 +10,11 @@ std::optional<std::string> ReadPrivateFile(const std::string& path, long long ma
   return CurrentStorage().ReadPrivateFile(path, maxBytes, why);
 }
 
+std::optional<std::string> RefusePrivateFile(std::string* why, const std::string& reason) {
+  if (why) *why = reason;
+  return std::nullopt;
+}
+
 std::string OpenToOthersProblem(const std::string& path, unsigned mode) {
   char octal[8];
   std::snprintf(octal, sizeof octal, "%04o", mode & 07777);

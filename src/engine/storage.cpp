@@ -32,6 +32,15 @@ bool StorageFailed(std::string* error, const std::string& what, int errorNumber)
   return false;
 }
 
+std::string LineToAppend(const std::string& line, char lastByte) {
+  std::string text;
+  text.reserve(line.size() + 2);
+  if (lastByte != '\n') text += '\n';
+  text += line;
+  text += '\n';
+  return text;
+}
+
 bool Storage::SyncFolder(const std::string& folder) {
   const bool synced = FlushFolder(folder);
   std::function<void(const std::string&)> observer;

@@ -125,6 +125,11 @@ class Storage {
 // one it replaced. The slot is the process's, not an engine's: files are read
 // before an engine exists and written from worker threads. Install before
 // other threads touch files.
+// What AppendLineDurable writes after a file whose last byte is `lastByte`
+// ('\n' for an empty one): the line and its newline, after a newline that
+// closes a torn last line.
+std::string LineToAppend(const std::string& line, char lastByte);
+
 // "<what>: <the error number's text>" into *error when given; returns false.
 bool StorageFailed(std::string* error, const std::string& what, int errorNumber);
 

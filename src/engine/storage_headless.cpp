@@ -136,6 +136,12 @@ bool HeadlessStorage::MakeParentFolder(const std::string& path, std::string* err
   return false;
 }
 
+bool HeadlessStorage::ReadyToWriteAtomically(const std::string& path, std::string* error) {
+  if (!path.empty()) return MakeParentFolder(path, error);
+  if (error) *error = "empty path";
+  return false;
+}
+
 bool HeadlessStorage::FlushFolder(const std::string&) { return false; }
 
 std::optional<std::string> HeadlessStorage::ReadTextFile(const std::string& path) const {
@@ -156,11 +162,7 @@ long long HeadlessStorage::FileSizeOf(const std::string& path) const {
 }
 
 bool HeadlessStorage::WriteTextFileAtomic(const std::string& path, const std::string& text, std::string* error) {
-  if (path.empty()) {
-    if (error) *error = "empty path";
-    return false;
-  }
-  if (!MakeParentFolder(path, error)) return false;
+  if (!ReadyToWriteAtomically(path, error)) return false;
   const std::string tmp = path + ".tmp";
   errno = 0;
   std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -195,11 +197,7 @@ bool HeadlessStorage::AppendLineDurable(const std::string& path, const std::stri
   errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::app);
   if (!out) return StorageFailed(error, "cannot open " + path, LastError());
-  std::string text;
-  text.reserve(line.size() + 2);
-  if (last != '\n') text += '\n';
-  text += line;
-  text += '\n';
+  const std::string text = LineToAppend(line, last);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.close();
   if (out.fail()) {
@@ -325,10 +323,7 @@ LockClaim HeadlessStorage::ClaimFile(const std::string& path) {
 
 std::optional<std::string> HeadlessStorage::ReadPrivateFile(const std::string& path, long long maxBytes,
                                                             std::string* why) {
-  auto fail = [&](const std::string& reason) -> std::optional<std::string> {
-    if (why) *why = reason;
-    return std::nullopt;
-  };
+  auto fail = [why](const std::string& reason) { return eng::RefusePrivateFile(why, reason); };
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
   if (ec || !fs::exists(st)) return fail(path + " cannot be opened (" + ec.message() + ")");

@@ -34,6 +34,8 @@ class HeadlessStorage : public Storage {
   bool FlushFolder(const std::string& folder) override;
   // The folder `path` is in, made when missing; false with *error when it cannot be.
   bool MakeParentFolder(const std::string& path, std::string* error);
+  // Before an atomic write: a path that is not empty, its folder made.
+  bool ReadyToWriteAtomically(const std::string& path, std::string* error);
 };
 
 }  // namespace eng

@@ -152,8 +152,9 @@ TEST_F(HeadlessStorageTest, APrivateFileIsReadOnlyWhenNoOneElseMayReadIt) {
 TEST(StorageSlotTest, AnEmptyInstallPutsTheHeadlessStorageBack) {
   std::unique_ptr<eng::Storage> previous = eng::InstallStorage(nullptr);
   ASSERT_TRUE(previous);
-  EXPECT_EQ(typeid(eng::CurrentStorage()), typeid(eng::HeadlessStorage));
-  EXPECT_EQ(eng::CurrentStorage().PlayableLocation("/data/v.mp4"), "/data/v.mp4");
+  const eng::Storage& installed = eng::CurrentStorage();
+  EXPECT_EQ(typeid(installed), typeid(eng::HeadlessStorage));
+  EXPECT_EQ(installed.PlayableLocation("/data/v.mp4"), "/data/v.mp4");
   eng::InstallStorage(std::move(previous));
 }
 

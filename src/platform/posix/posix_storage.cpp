@@ -135,11 +135,7 @@ bool PosixStorage::AppendLineDurable(const std::string& path, const std::string&
   const off_t size = ::lseek(fd, 0, SEEK_END);
   char last = '\n';
   if (size > 0 && ::pread(fd, &last, 1, size - 1) != 1) last = '\n';
-  std::string text;
-  text.reserve(line.size() + 2);
-  if (last != '\n') text += '\n';
-  text += line;
-  text += '\n';
+  const std::string text = eng::LineToAppend(line, last);
   bool ok = WriteAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
   int err = ok ? 0 : errno;
   if (!ok && size >= 0 && ::ftruncate(fd, size) == 0) ::fsync(fd);
@@ -150,11 +146,7 @@ bool PosixStorage::AppendLineDurable(const std::string& path, const std::string&
 }
 
 bool PosixStorage::WriteTextFileAtomic(const std::string& path, const std::string& text, std::string* error) {
-  if (path.empty()) {
-    if (error) *error = "empty path";
-    return false;
-  }
-  if (!MakeParentFolder(path, error)) return false;
+  if (!ReadyToWriteAtomically(path, error)) return false;
   const std::string tmp = path + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return eng::StorageFailed(error, "cannot create " + tmp, errno);
@@ -262,10 +254,7 @@ eng::LockClaim PosixStorage::ClaimFile(const std::string& path) {
 
 std::optional<std::string> PosixStorage::ReadPrivateFile(const std::string& path, long long maxBytes,
                                                          std::string* why) {
-  auto fail = [&](const std::string& reason) -> std::optional<std::string> {
-    if (why) *why = reason;
-    return std::nullopt;
-  };
+  auto fail = [why](const std::string& reason) { return eng::RefusePrivateFile(why, reason); };
   // The checks are made on the file opened, not on a name that could change in between.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return fail(path + " cannot be opened (" + std::strerror(errno) + ")");

@@ -326,7 +326,10 @@ std::optional<std::string> HeadlessStorage::ReadPrivateFile(const std::string& p
   auto fail = [why](const std::string& reason) { return eng::RefusePrivateFile(why, reason); };
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
-  if (ec || !fs::exists(st)) return fail(path + " cannot be opened (" + ec.message() + ")");
+  if (ec || !fs::exists(st)) {
+    const std::error_code cause = ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory);
+    return fail(path + " cannot be opened (" + cause.message() + ")");
+  }
   if (!fs::is_regular_file(st)) return fail(path + " is not a regular file");
   // Who owns the file the standard library cannot tell: only the permissions are checked.
   const auto others = fs::perms::group_all | fs::perms::others_all;

@@ -68,6 +68,7 @@ bool PartFile::OpenFile(bool truncate, std::string* error) {
   file_ = CurrentStorage().OpenForWriting(part_, truncate, &err);
   if (!file_) return Failed("cannot write " + part_, err, error);
   owned_ = true;
+  size_ = file_->Size();
   return true;
 }
 
@@ -84,7 +85,6 @@ bool PartFile::Open(std::string* error) {
 
 bool PartFile::OpenToResume(std::string* error) { return OpenFile(false, error); }
 
-long long PartFile::Size() const { return file_ ? file_->Size() : 0; }
 
 std::optional<PartValidator> PartFile::ReadMeta() const {
   const std::optional<std::string> text = ReadTextFile(meta_);
@@ -127,11 +127,14 @@ bool PartFile::WriteMeta(const PartValidator& v, std::string* error) {
 bool PartFile::Restart(std::string* error) {
   DeleteFile(meta_);
   const int err = file_ ? file_->Truncate() : EBADF;
-  return err == 0 || Failed("cannot write " + part_, err, error);
+  if (err != 0) return Failed("cannot write " + part_, err, error);
+  size_ = 0;
+  return true;
 }
 
 bool PartFile::Write(const char* data, size_t size, std::string* error) {
   const int err = file_ ? file_->Write(data, size) : EBADF;
+  if (file_) size_ = file_->Size();
   return err == 0 || Failed("cannot write " + part_, err, error);
 }
 

@@ -60,7 +60,7 @@ class PartFile {
   // holds; Size() tells how much that is (0 when there was none).
   bool OpenToResume(std::string* error);
   // Bytes in the ".part": where the next write goes.
-  long long Size() const;
+  long long Size() const { return size_; }
   // The validator stored beside the ".part"; nullopt when none is readable.
   std::optional<PartValidator> ReadMeta() const;
   // Stores the validator beside the ".part", atomically.
@@ -100,6 +100,7 @@ class PartFile {
   bool owned_ = false;  // the ".part" on disk is ours to remove
   bool flushed_ = false;
   int errorNumber_ = 0;
+  long long size_ = 0;
 };
 
 }  // namespace eng

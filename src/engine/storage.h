@@ -14,6 +14,7 @@ class StoredFileWriter {
   virtual ~StoredFileWriter() = default;
   // Bytes in the file: where the next write goes.
   virtual long long Size() const = 0;
+  // Appends; on failure Size() still counts what reached the file.
   virtual int Write(const char* data, size_t size) = 0;
   // Empties the file; the next write goes to its start.
   virtual int Truncate() = 0;

@@ -73,7 +73,13 @@ class HeadlessWriter : public StoredFileWriter {
   long long Size() const override { return size_; }
   int Write(const char* data, size_t size) override {
     errno = 0;
-    if (!out_.write(data, static_cast<std::streamsize>(size))) return LastError();
+    if (!out_.write(data, static_cast<std::streamsize>(size))) {
+      const int err = LastError();
+      std::error_code ec;
+      const std::uintmax_t there = fs::file_size(path_, ec);  // what reached the file
+      if (!ec) size_ = static_cast<long long>(there);
+      return err;
+    }
     size_ += static_cast<long long>(size);
     return 0;
   }

@@ -45,8 +45,16 @@ class PosixWriter : public eng::StoredFileWriter {
   long long Size() const override { return size_; }
 
   int Write(const char* data, size_t size) override {
-    if (!WriteAll(fd_, data, size)) return errno;
-    size_ += static_cast<long long>(size);
+    while (size > 0) {
+      const ssize_t n = ::write(fd_, data, size);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;  // what went before stays counted: it is in the file
+      }
+      data += n;
+      size -= static_cast<size_t>(n);
+      size_ += n;
+    }
     if (size_ - writeBackFrom_ >= kWriteBackBytes) WriteBack();
     return 0;
   }

@@ -155,6 +155,8 @@ int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& 
 }
 
 int Run(const Options& o) {
+  // Before any file is read: every run stores on this machine's files.
+  plat::InstallStorage();
   // The records need neither the configuration nor the window.
   if (o.exportRecords) return o.checkOnly ? 0 : ExportRecords(o.dataDir.value_or(""), *o.exportRecords);
   std::optional<AppConfig> config = Configuration(o);

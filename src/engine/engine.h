@@ -87,7 +87,8 @@ class Engine {
   // NoHttpClient, NoArchiveOpener, HeadlessXrSession); Install replaces it
   // (an empty pointer puts the headless one back). Install before the first
   // scene is built: objects keep what they found. Every slot outlives the
-  // engine's objects.
+  // engine's objects. Storage has the process's slot instead (engine/storage.h):
+  // files are read before an engine exists and written from worker threads.
   void Install(std::unique_ptr<PreferencesStore> prefs);
   void Install(std::unique_ptr<Device> device);
   void Install(std::unique_ptr<AudioOutput> audio);

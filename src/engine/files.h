@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-// File helpers on std::filesystem. None of them throws: failures come back as
-// false, an empty result or std::nullopt.
+// The installed storage's operations (engine/storage.h), as free functions.
+// None of them throws: failures come back as false, an empty result or
+// std::nullopt.
 namespace eng {
 
 bool FileExists(const std::string& path);       // a regular file (symlinks followed)

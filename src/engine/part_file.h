@@ -1,10 +1,13 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace eng {
+
+class StoredFileWriter;
 
 // What identifies the server's copy of a file being downloaded, so that a cut
 // download can be continued only against the same copy.
@@ -38,7 +41,7 @@ std::vector<std::string> RemoveStaleParts(const std::string& folder,
 //
 // Not thread-safe; one thread writes. Remove may be called by another thread
 // than the writer's when the caller serialises it with Open, WriteMeta and
-// Commit: it only removes the names, the descriptor stays the writer's.
+// Commit: it only removes the names, the open file stays the writer's.
 class PartFile {
  public:
   explicit PartFile(std::string target);
@@ -65,9 +68,8 @@ class PartFile {
   // Empties the ".part" and drops its validator: the download starts again.
   bool Restart(std::string* error);
 
-  // Appends. Every few MiB the new data is handed to the disk and the batch
-  // before it waited for, so that dirty pages never pile up and the final
-  // flush is short.
+  // Appends. A storage that can may hand the data to the disk as it comes,
+  // so that the final flush is short.
   bool Write(const char* data, size_t size, std::string* error);
 
   // Flushes the data to disk and closes the file; blocks until the disk has it.
@@ -79,29 +81,26 @@ class PartFile {
   // Closes and leaves the ".part" and its validator for a later resume.
   void Keep();
   // Removes the ".part" and its validator when they are ours; never touches
-  // the target. The descriptor is closed by the destructor, Keep or Flush.
+  // the target. The open file is closed by the destructor, Keep or Flush.
   void Remove();
-  // Closes the descriptor (leaving the names as they are).
+  // Closes the open file (leaving the names as they are).
   void Close();
   // The errno of the last failed Open, Write, Restart, Flush or Commit; 0 when none failed.
   int ErrorNumber() const { return errorNumber_; }
 
  private:
-  bool OpenFile(int flags, std::string* error);
+  bool OpenFile(bool truncate, std::string* error);
   // Keeps `err` and says `what` failed; returns false.
   bool Failed(const std::string& what, int err, std::string* error);
-  void WriteBack();
 
   std::string target_;
   std::string part_;
   std::string meta_;
-  int fd_ = -1;
+  std::unique_ptr<StoredFileWriter> file_;  // open from Open or OpenToResume until Flush or Close
   bool owned_ = false;  // the ".part" on disk is ours to remove
   bool flushed_ = false;
   int errorNumber_ = 0;
   long long size_ = 0;
-  long long writeBackFrom_ = 0;  // start of the batch not yet handed to the disk
-  long long waitFrom_ = -1;      // start of the batch handed over and not yet waited for
 };
 
 }  // namespace eng

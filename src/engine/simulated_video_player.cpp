@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/mp4_duration.h"
+#include "engine/storage.h"
 
 namespace eng {
 
@@ -21,7 +22,7 @@ void SimulatedVideoPlayer::LoadVideo(const std::string& path, bool play) {
     errorPending_ = true;
     return;
   }
-  Mp4Duration d = ReadMp4Duration(path);
+  Mp4Duration d = ReadMp4Duration(CurrentStorage().PlayableLocation(path));
   if (!d.ok) {
     pendingError_ = "cannot open video " + path + ": " + d.error;
     errorPending_ = true;

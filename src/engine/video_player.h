@@ -19,8 +19,9 @@ class VideoPlayer360 : public Component {
  public:
   static constexpr int kAudioTracks = 8;
 
-  // Opens a local path (or an address, where the back end can stream) and,
-  // with play, starts playing once it is open. Failure (also an empty path)
+  // Opens a stored file's path (or an address, where the back end can
+  // stream) and, with play, starts playing once it is open. Back ends open
+  // what the storage names as its PlayableLocation (engine/storage.h). Failure (also an empty path)
   // comes back through errorReceived.
   virtual void LoadVideo(const std::string& path, bool play) = 0;
   // A clip from an asset archive; a null clip is reported as an error.

@@ -1,11 +1,14 @@
 // aed360-content: the content authors' tool (serve, sample, pack, version, validate).
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "args.h"
+#include "engine/storage.h"
 #include "pack.h"
+#include "platform/posix/posix_storage.h"
 #include "sample.h"
 #include "serve.h"
 #include "validate.h"
@@ -67,6 +70,8 @@ int RunVersion(const tool::Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // What the tool writes is flushed to disk as the program's files are.
+  eng::InstallStorage(std::make_unique<plat::PosixStorage>());
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return 2;

@@ -6,11 +6,13 @@
 #include "engine/files.h"
 #include "engine/mesh_renderer.h"
 #include "engine/prefs.h"
+#include "engine/storage.h"
 #include "engine/video_player.h"
 #include "engine/xr_session.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/desktop/machine_devices.h"
 #include "platform/mpv/mpv_video_player.h"
+#include "platform/posix/posix_storage.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_xr_session.h"
 #include "platform/sdl_audio/sdl_audio.h"
@@ -56,6 +58,8 @@ Renderer::SphereSource VideoSphereSource(eng::Engine& engine, Renderer& renderer
 }
 
 }  // namespace
+
+void InstallStorage() { eng::InstallStorage(std::make_unique<PosixStorage>()); }
 
 void InstallHeadless(eng::Engine& engine, const BackEndSetup& setup) {
   InstallMachine(engine, setup);

@@ -27,6 +27,11 @@ struct BackEndSetup {
   std::function<std::optional<eng::ViewerProfile>()> rereadViewerProfile = {};
 };
 
+// The process's storage on this machine's files (POSIX): installed first,
+// before the data folder is claimed or any file is read, for a run with a
+// window or without.
+void InstallStorage();
+
 // Fills every engine slot for a run without a window: preferences in the
 // file, curl, zip, a headless device answering reachability for the server,
 // recorded sound, simulated video, the headless XR session.

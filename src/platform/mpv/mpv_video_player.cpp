@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/storage.h"
 
 namespace plat {
 
@@ -252,7 +253,8 @@ void MpvVideoPlayer::Open(double start, bool play) {
   if (start > 0) std::snprintf(startText, sizeof startText, "%.6f", start);
   const char* startValue = startText;
   mpv_set_property_async(mpv_, Reply(kReplyOther, generation_), "start", MPV_FORMAT_STRING, &startValue);
-  const char* cmd[] = {"loadfile", path_.c_str(), "replace", nullptr};
+  const std::string location = eng::CurrentStorage().PlayableLocation(path_);
+  const char* cmd[] = {"loadfile", location.c_str(), "replace", nullptr};
   mpv_command_async(mpv_, Reply(kReplyLoad, generation_), cmd);
 }
 

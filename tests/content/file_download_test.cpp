@@ -386,9 +386,11 @@ TEST_F(FileDownloadTest, AReadOnlyDataFolderShowsTheStoresPopUpNotTheConnections
     if (c.lock != Lock::DataFolder) fs::create_directories(Stored(""));
     // A folder where the bookmark file's ".part" goes: the video stores, the bookmark file cannot.
     if (c.lock == Lock::BookmarkInTheWay) fs::create_directories(Stored(entry().bookmarkname_url + ".part"));
-    std::optional<testsupport::ReadOnlyFolder> readOnly;
+    // Not std::optional: GCC 12 then warns of a member maybe used uninitialized.
+    std::unique_ptr<testsupport::ReadOnlyFolder> readOnly;
     if (c.lock != Lock::BookmarkInTheWay) {
-      readOnly.emplace(c.lock == Lock::DataFolder ? dataDir.path().string() : Stored(""));
+      readOnly = std::make_unique<testsupport::ReadOnlyFolder>(c.lock == Lock::DataFolder ? dataDir.path().string()
+                                                                                          : Stored(""));
       if (!readOnly->Ok()) GTEST_SKIP() << "cannot make a folder read-only here";
     }
     log.Clear();

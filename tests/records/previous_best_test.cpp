@@ -185,7 +185,9 @@ TEST(PreviousBest, ALongHistoryReadInSlicesGivesTheBestOfItsStatements) {
     int steps = 1;
     while (!scan.Step(slice)) ++steps;
     EXPECT_EQ(scan.Best(), 90);
-    if (slice < 4096) EXPECT_GT(steps, 16);
+    if (slice < 4096) {
+      EXPECT_GT(steps, 16);
+    }
   }
   EXPECT_EQ(PreviousBest(data.str(), kBase, ScenarioT::ExtraOspedaliero, DaeT::Zoll, Trainee("me"), "other"), 100);
 }

@@ -315,7 +315,7 @@ class WindowStereo : public ::testing::Test {
   }
 
   testsupport::TempDir tmp_{"stereo"};
-  const eng::ViewerProfile profile_;
+  const eng::ViewerProfile profile_{};
   const plat::StereoLayout layout_ = plat::MakeStereoLayout(profile_, kW, kH);
 };
 

@@ -208,7 +208,7 @@ const ValueOption* FindValueOption(const std::string& name) {
 // be ignored without a word. The first such option, or empty.
 std::string OptionBesideExport(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string name = args[i].substr(0, args[i].find('='));
+    std::string name = args[i].substr(0, args[i].find('='));
     if (name == "--export-records" || name == "--data-dir") {
       if (name == args[i]) ++i;  // its value follows
       continue;

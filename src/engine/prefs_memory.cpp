@@ -78,7 +78,8 @@ std::string MemoryPreferences::GetString(const std::string& key, const std::stri
 
 bool MemoryPreferences::PutInt(const std::string& key, int value) {
   if (!AcceptKey(key)) return false;
-  bool changed = EraseKey(floats_, key) | EraseKey(strings_, key);
+  bool changed = EraseKey(floats_, key);
+  changed |= EraseKey(strings_, key);
   auto [it, inserted] = ints_.try_emplace(key, value);
   if (!inserted && it->second != value) {
     it->second = value;
@@ -93,7 +94,8 @@ bool MemoryPreferences::PutFloat(const std::string& key, float value) {
     Log::Error("Preferences: value for \"" + key + "\" is not a finite number; not stored");
     return false;
   }
-  bool changed = EraseKey(ints_, key) | EraseKey(strings_, key);
+  bool changed = EraseKey(ints_, key);
+  changed |= EraseKey(strings_, key);
   auto [it, inserted] = floats_.try_emplace(key, value);
   // Bitwise, so that -0.0 replacing 0.0 counts as a change.
   if (!inserted && std::bit_cast<uint32_t>(it->second) != std::bit_cast<uint32_t>(value)) {
@@ -109,7 +111,8 @@ bool MemoryPreferences::PutString(const std::string& key, const std::string& val
     Log::Error("Preferences: text for \"" + key + "\" is not valid UTF-8; not stored");
     return false;
   }
-  bool changed = EraseKey(ints_, key) | EraseKey(floats_, key);
+  bool changed = EraseKey(ints_, key);
+  changed |= EraseKey(floats_, key);
   auto [it, inserted] = strings_.try_emplace(key, value);
   if (!inserted && it->second != value) {
     it->second = value;
@@ -119,7 +122,11 @@ bool MemoryPreferences::PutString(const std::string& key, const std::string& val
 }
 
 bool MemoryPreferences::Remove(const std::string& key) {
-  return EraseKey(ints_, key) | EraseKey(floats_, key) | EraseKey(strings_, key);
+  // Every map is erased from, whatever the first ones held.
+  bool removed = EraseKey(ints_, key);
+  removed |= EraseKey(floats_, key);
+  removed |= EraseKey(strings_, key);
+  return removed;
 }
 
 bool MemoryPreferences::Clear() {

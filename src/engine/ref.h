@@ -9,7 +9,8 @@ class Lived {
  public:
   Lived() : alive_(std::make_shared<bool>(true)) {}
   Lived(const Lived&) : alive_(std::make_shared<bool>(true)) {}
-  Lived& operator=(const Lived&) { return *this; }
+  // Keeps its own token: assigning, to itself too, changes nothing.
+  Lived& operator=(const Lived&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
   virtual ~Lived() { *alive_ = false; }
 
   const std::shared_ptr<bool>& LifeToken() const { return alive_; }

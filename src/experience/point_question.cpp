@@ -48,7 +48,7 @@ void PointQuestion::Point() {
   if (!main) main = camera.get();
   const eng::Vec3 aim = target->transform().position() + offset;
   const float screenX = main->WorldToScreenPoint(aim).x;
-  const bool leftHalf = screenX < float(engine().device().ScreenWidth() / 2);
+  const bool leftHalf = screenX < float(engine().device().ScreenWidth()) / 2;
   const bool behind = eng::Dot(target->transform().position() - transform().position(), transform().Forward()) < 0;
   if (behind) {
     SetImage(true);

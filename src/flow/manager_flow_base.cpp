@@ -61,7 +61,7 @@ IInteractive* Manager_Flow_Base::InteractiveI(PageT name) {
   return dynamic_cast<IInteractive*>(PageI(name));
 }
 
-IInteractive* Manager_Flow_Base::SwitchPage(PageT pageToOpen, std::function<void()> callback) {
+IInteractive* Manager_Flow_Base::SwitchPage(PageT pageToOpen, const std::function<void()>& callback) {
   if (areAllRootsDisabled) ActivateAllRoots();
   IInteractive* opening = InteractiveI(pageToOpen);
   if (!opening) {
@@ -69,7 +69,7 @@ IInteractive* Manager_Flow_Base::SwitchPage(PageT pageToOpen, std::function<void
     return nullptr;
   }
   if (_currentPage == PageT::none) {
-    OpenPage(opening, std::move(callback));
+    OpenPage(opening, callback);
     return opening;
   }
   IInteractive* closing = InteractiveI(_currentPage);
@@ -91,11 +91,11 @@ IInteractive* Manager_Flow_Base::SwitchPage(PageT pageToOpen, std::function<void
     return opening;
   }
   closing->Deactivate();
-  OpenPage(opening, std::move(callback));
+  OpenPage(opening, callback);
   return opening;
 }
 
-void Manager_Flow_Base::OpenPage(IInteractive* page, std::function<void()> callback) {
+void Manager_Flow_Base::OpenPage(IInteractive* page, const std::function<void()>& callback) {
   Page* fields = PageFields(page);
   SetBackgroundVisibility(fields);
   const bool fade = fields && fields->isFadedable;

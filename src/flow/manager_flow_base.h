@@ -48,7 +48,7 @@ class Manager_Flow_Base : public eng::Component, public DownloadFeedback {
   static IPage* PageI(PageT name);
   static IInteractive* InteractiveI(PageT name);
 
-  IInteractive* SwitchPage(PageT pageToOpen, std::function<void()> callback = nullptr);
+  IInteractive* SwitchPage(PageT pageToOpen, const std::function<void()>& callback = nullptr);
   void SwitchPageWithbackOverride(PageT pageToOpen);
   void CloseCurrentPage();
   PageT GetLastPage() const;
@@ -87,7 +87,7 @@ class Manager_Flow_Base : public eng::Component, public DownloadFeedback {
   void Start() override;
 
  protected:
-  void OpenPage(IInteractive* page, std::function<void()> callback);
+  void OpenPage(IInteractive* page, const std::function<void()>& callback);
   eng::UiGroup* CurrentRootGroup() const;
   eng::Routine WorldCanvasRoutine();
 

@@ -246,9 +246,10 @@ void RecordsSender::OnConflict(const std::string& answer) {
   }
   if (named.empty()) named.swap(rest);
   for (OutboxLine& line : named) toAsk_.push_back({std::move(line), alone});
-  if (!rest.empty()) toPost_.push_front(std::move(rest));
+  const bool others = !rest.empty();
+  if (others) toPost_.push_front(std::move(rest));
   eng::Log::Warn("Training records not sent (the store reports a conflict): asking the store about " +
-                 std::to_string(named.size()) + (rest.empty() ? "" : ", sending the others again"));
+                 std::to_string(named.size()) + (others ? ", sending the others again" : ""));
   Next();
 }
 

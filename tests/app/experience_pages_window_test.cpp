@@ -151,8 +151,8 @@ TEST(ExperiencePagesWindowChild, DISABLED_ShowsOnePage) {
   const std::string stem = "ExtraOspedaliero_Zoll_" + language;
   fs::copy_file(vidtest::WriteMp4(clips, "clip.mp4", 60), videos / (stem + ".mp4"),
                 fs::copy_options::overwrite_existing);
-  std::ofstream(videos / (stem + "_bookmarks.txt"));
-  std::ofstream(videos / (stem + "_poi.txt"));
+  std::ofstream(videos / (stem + "_bookmarks.txt")).close();
+  std::ofstream(videos / (stem + "_poi.txt")).close();
   RegisterScenes(engine, *config);
 
   eng::Object* holder = engine.CreateObject("Director");

@@ -5,7 +5,7 @@
 namespace aed {
 namespace {
 
-OptionsResult Parse(std::vector<std::string> args) { return ParseOptions(args); }
+OptionsResult Parse(const std::vector<std::string>& args) { return ParseOptions(args); }
 
 TEST(OptionsTest, DefaultsOpenTheWindow) {
   OptionsResult r = Parse({});

@@ -134,7 +134,7 @@ void ExpectTheWholePopUpInBothEyes(const Picture& p) {
   EXPECT_NEAR(eyes[0].right - eyes[0].left, eyes[1].right - eyes[1].left, 3);
   EXPECT_NEAR(eyes[0].bottom - eyes[0].top, eyes[1].bottom - eyes[1].top, 3);
   EXPECT_NEAR(eyes[0].top, eyes[1].top, 3);
-  EXPECT_NEAR(eyes[0].pixels, eyes[1].pixels, eyes[0].pixels / 10);
+  EXPECT_NEAR(eyes[0].pixels, eyes[1].pixels, eyes[0].pixels / 10.0);
   // Mirrored about the middle.
   EXPECT_NEAR(eyes[0].lens() + eyes[1].lens(), 2.0 * half, 2);
 }
@@ -149,7 +149,7 @@ class ViewerWindowTest : public ::testing::Test {
   // pop-ups to the start pop-up, then drags as asked, with further options
   // (the window's size: 1200x600 unless given) on a screen of `screen`; the
   // last picture.
-  std::unique_ptr<Picture> Enter(const std::string& name, std::vector<std::string> drags,
+  std::unique_ptr<Picture> Enter(const std::string& name, const std::vector<std::string>& drags,
                                  std::vector<std::string> more = {"--window-size", "1200x600"},
                                  const std::string& screen = "1280x720") {
     std::vector<std::string> args = {render_test::ApplicationPath(), "--data-dir", dir_.At("data"),

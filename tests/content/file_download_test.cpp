@@ -114,7 +114,7 @@ TEST_P(FileDownloadFailureTest, ShowsTheCodeAndNeverCompletes) {
 std::string Video() { return Pattern(kVideoBytes); }
 
 // The video answered as given, the two small files as they should be.
-std::function<void(ContentServer&)> WithVideo(ServedFile video) {
+std::function<void(ContentServer&)> WithVideo(const ServedFile& video) {
   return [video](ContentServer& s) {
     s.Put("/zoll_en.mp4", video);
     s.Put("/zoll_en_bookmarks.txt", {kBookmarks});

@@ -200,7 +200,7 @@ namespace {
 // A predicate that owns what it captures is refused at compile time: the
 // compiler this project builds with would free it twice inside co_await.
 auto owning = [p = std::make_shared<int>(0)] { return *p != 0; };
-auto borrowing = [](int* p) { return [p] { return *p != 0; }; }(nullptr);
+[[maybe_unused]] auto borrowing = [](int* p) { return [p] { return *p != 0; }; }(nullptr);
 static_assert(!AwaitablePredicate<decltype(owning)>);
 static_assert(AwaitablePredicate<decltype(borrowing)>);
 

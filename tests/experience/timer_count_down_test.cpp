@@ -17,7 +17,7 @@ namespace {
 class TimerCountDownTest : public ::testing::Test {
  protected:
   void SetUp() override { label = engine.CreateObject("timeText")->AddComponent<eng::RichTextLabel>(); }
-  void Setup(float seconds) {
+  void SetupTimer(float seconds) {
     timer.SetupTimer(
         seconds, [this] { heard.push_back("expired"); }, [this] { heard.push_back("stopped"); },
         [this] { heard.push_back("start"); }, [this](bool paused) { heard.push_back(paused ? "paused" : "resumed"); },
@@ -40,7 +40,7 @@ class TimerCountDownTest : public ::testing::Test {
 using Strings = std::vector<std::string>;
 
 TEST_F(TimerCountDownTest, SetupStartsNothing) {
-  Setup(15);
+  SetupTimer(15);
   EXPECT_EQ(timer.startTime, 15);
   EXPECT_EQ(timer.timeRemaining, 15);
   EXPECT_FALSE(timer.isPlay);
@@ -50,7 +50,7 @@ TEST_F(TimerCountDownTest, SetupStartsNothing) {
 }
 
 TEST_F(TimerCountDownTest, CountsDownFromFifteenSecondsToItsExpiryThatRepeatsUntilStopped) {
-  Setup(15);
+  SetupTimer(15);
   timer.StartCountDown();
   EXPECT_EQ(Take(), Strings{"start"});
   timer.UpdateTimer(0.5f);
@@ -70,7 +70,7 @@ TEST_F(TimerCountDownTest, CountsDownFromFifteenSecondsToItsExpiryThatRepeatsUnt
 }
 
 TEST_F(TimerCountDownTest, TheLastFrameOvershootsBelowZeroBeforeTheExpiry) {
-  Setup(0.4f);
+  SetupTimer(0.4f);
   timer.StartCountDown();
   timer.UpdateTimer(0.5f);
   EXPECT_EQ(label->text, "00:00");
@@ -79,7 +79,7 @@ TEST_F(TimerCountDownTest, TheLastFrameOvershootsBelowZeroBeforeTheExpiry) {
 }
 
 TEST_F(TimerCountDownTest, PausingTwiceNotifiesOnceAndHoldsTheTime) {
-  Setup(10);
+  SetupTimer(10);
   timer.StartCountDown();
   timer.PauseTimer(true);
   timer.PauseTimer(true);
@@ -91,7 +91,7 @@ TEST_F(TimerCountDownTest, PausingTwiceNotifiesOnceAndHoldsTheTime) {
 }
 
 TEST_F(TimerCountDownTest, AfterAStopPausingOnlyRecordsTheFlag) {
-  Setup(10);
+  SetupTimer(10);
   timer.StartCountDown();
   timer.StopTimer();
   timer.StartCountDown();
@@ -103,7 +103,7 @@ TEST_F(TimerCountDownTest, AfterAStopPausingOnlyRecordsTheFlag) {
 }
 
 TEST_F(TimerCountDownTest, ResetReportsTheOldTimeThenCountsFromTheStartTimeAgain) {
-  Setup(10);
+  SetupTimer(10);
   timer.StartCountDown();
   timer.UpdateTimer(3);
   timer.SetTime(20);
@@ -115,7 +115,7 @@ TEST_F(TimerCountDownTest, ResetReportsTheOldTimeThenCountsFromTheStartTimeAgain
 }
 
 TEST_F(TimerCountDownTest, AnOwnerUpdatingEveryFrameCountsTheEnginesFrames) {
-  Setup(2);
+  SetupTimer(2);
   timer.StartCountDown();
   for (int k = 0; k < 4; ++k) {
     engine.Tick(0.25);

@@ -203,12 +203,14 @@ TEST_F(SenderTest, AConflictAsksOnlyAboutTheStatementsTheStoreNamedOrWouldNotTak
   struct Case {
     bool named;
     std::vector<std::string> seen;
+    bool othersAgain;  // the warning says the rest of the batch goes again
   };
   const Case cases[] = {
-      {true, {"POST 409 5", "POST 409 4", "POST 200 3", "GET 200 " + IdOf(2), "GET 200 " + IdOf(4)}},
+      {true, {"POST 409 5", "POST 409 4", "POST 200 3", "GET 200 " + IdOf(2), "GET 200 " + IdOf(4)}, true},
       {false,
        {"POST 409 5", "POST 409 2", "POST 200 1", "POST 409 1", "POST 409 3", "POST 200 1", "POST 409 2", "POST 409 1",
-        "POST 200 1", "GET 200 " + IdOf(2), "GET 200 " + IdOf(4)}},
+        "POST 200 1", "GET 200 " + IdOf(2), "GET 200 " + IdOf(4)},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named ? "the answer names the id" : "the answer names none");
@@ -230,6 +232,8 @@ TEST_F(SenderTest, AConflictAsksOnlyAboutTheStatementsTheStoreNamedOrWouldNotTak
     EXPECT_EQ(Seen(store), c.seen);
     for (const auto& r : store.Requests()) EXPECT_EQ(r.Header("X-Experience-API-Version"), "1.0.3");
     EXPECT_EQ(log.Count("Training records sent: 1 (held by the store already)"), 2);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "asking the store about 1"));
+    EXPECT_EQ(log.Contains(eng::LogLevel::Warn, "asking the store about 1, sending the others again"), c.othersAgain);
     EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "refused"));
     EXPECT_EQ(sender->BackoffSeconds(), 0);
   }

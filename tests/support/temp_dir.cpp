@@ -27,7 +27,7 @@ TempDir::~TempDir() {
 std::string TempDir::At(std::string_view name) const { return (path_ / name).string(); }
 
 std::string TempDir::Put(std::string_view name, std::string_view bytes) const {
-  const std::string path = At(name);
+  std::string path = At(name);
   WriteFile(path, bytes);
   return path;
 }

@@ -74,7 +74,7 @@ inline Bytes Ftyp() { return Box("ftyp", Bytes{'i', 's', 'o', 'm', 0, 0, 2, 0});
 
 // A minimal file the simulated player accepts: ftyp, mdat, then moov/mvhd.
 inline std::string WriteMp4(const TempDir& dir, const std::string& name, double seconds) {
-  const std::string path = dir.At(name);
+  std::string path = dir.At(name);
   WriteBytes(path, Concat({Ftyp(), Box("mdat", Bytes(64, 0xAB)),
                            Box("moov", Box("mvhd", Mvhd(0, 1000, uint64_t(seconds * 1000 + 0.5))))}));
   return path;

@@ -251,7 +251,7 @@ void GazePageButtons(eng::Engine& e, eng::Object* root, eng::ScrollView& view) {
        {std::tuple{"scrollUp", "\u25B2", 120.0f, -kPage}, std::tuple{"scrollDown", "\u25BC", -160.0f, kPage}}) {
     eng::Object* button = Face(e, name, root, {{680, y}, {120, 120}}, kGreenFace, Control::gaze);
     Text(e, "sign", button, {{0, 0}, {120, 120}}, kWhite, 56)->text = sign;
-    button->GetComponent<VR_Button>()->Initialize(Action([target = eng::Ref<eng::ScrollView>(&view), pages] {
+    button->GetComponent<VR_Button>()->Initialize(Action([target = eng::Ref<eng::ScrollView>(&view), pages = pages] {
       if (eng::ScrollView* v = target.get()) eng::UiInput::ScrollPages(v->engine(), *v, pages);
     }));
   }

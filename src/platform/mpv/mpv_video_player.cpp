@@ -64,7 +64,7 @@ void SetOption(mpv_handle* mpv, const char* name, const char* value) {
 }  // namespace
 
 MpvVideoPlayer::MpvVideoPlayer(MpvOptions options) {
-  if (!Start(options)) eng::Log::Error("video: cannot start mpv: " + startError_);
+  if (!StartMpv(options)) eng::Log::Error("video: cannot start mpv: " + startError_);
 }
 
 MpvVideoPlayer::~MpvVideoPlayer() {
@@ -72,7 +72,7 @@ MpvVideoPlayer::~MpvVideoPlayer() {
   if (mpv_) mpv_terminate_destroy(mpv_);
 }
 
-bool MpvVideoPlayer::Start(const MpvOptions& options) {
+bool MpvVideoPlayer::StartMpv(const MpvOptions& options) {
   // libmpv refuses to start under a locale with another decimal separator.
   if (const char* numeric = std::setlocale(LC_NUMERIC, nullptr); !numeric || std::strcmp(numeric, "C") != 0)
     std::setlocale(LC_NUMERIC, "C");

@@ -85,7 +85,7 @@ class MpvVideoPlayer : public eng::VideoPlayer360 {
   // Ended: mpv has closed the file at its end; Play or a seek opens it again.
   enum class State { Idle, Loading, Loaded, Ended, Failed };
 
-  bool Start(const MpvOptions& options);
+  bool StartMpv(const MpvOptions& options);
   bool CreateRenderContext(const MpvOptions& options);
   bool EnsureTarget(int width, int height);
   bool EnsureFramebuffer();

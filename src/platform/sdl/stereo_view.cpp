@@ -181,7 +181,7 @@ void StereoView::DrawOverlay(QuadBatch& batch, bool closeMark) const {
   const float w = float(width_), h = float(height_);
   batch.Begin(glm::ortho(0.0f, w, 0.0f, h));
   const float line = std::max(2.0f, std::round(h / 360));
-  const float middle = float(width_ / 2);
+  const float middle = std::floor(w / 2);  // on a pixel's edge
   batch.Rect({middle - line / 2, 0, middle + line / 2, h}, kSeparator);
   // The rect is from the top left; the batch's y is up.
   const eng::UiRect mark = CloseMarkRect(width_, height_);

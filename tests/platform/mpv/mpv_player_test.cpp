@@ -67,8 +67,8 @@ class MpvPlayerTest : public ::testing::Test {
     }
     return bytes;
   }
-  std::string Damaged(const std::string& name, Bytes bytes) {
-    const std::string path = dir_->At(name);
+  std::string Damaged(const std::string& name, const Bytes& bytes) {
+    std::string path = dir_->At(name);
     WriteBytes(path, bytes);
     return path;
   }

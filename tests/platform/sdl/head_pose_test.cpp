@@ -91,7 +91,7 @@ TEST(HeadPose, TheDeviceAttitudeTurnsTheHeadAsThePhoneTurns) {
   ExpectSameRotation(plat::HeadOfAttitude(eng::kUprightAttitude), {}, "upright: straight ahead");
   // The phone turned about its own axes at a quarter turn a second for a second.
   const float w = kPi / 2;
-  auto turned = [w](float wx, float wy) {
+  auto turned = [](float wx, float wy) {
     eng::Attitude a = eng::kUprightAttitude;
     for (int i = 0; i < 100; ++i) a = plat::Integrate(a, wx, wy, 0, 0.01);
     return plat::HeadOfAttitude(a);

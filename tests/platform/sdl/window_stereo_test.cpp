@@ -315,7 +315,7 @@ class WindowStereo : public ::testing::Test {
   }
 
   testsupport::TempDir tmp_{"stereo"};
-  const eng::ViewerProfile profile_;
+  const eng::ViewerProfile profile_{};
   const plat::StereoLayout layout_ = plat::MakeStereoLayout(profile_, kW, kH);
 };
 
@@ -353,7 +353,7 @@ TEST_F(WindowStereo, TwoEyesThroughTheLensesWithSeparatorAndCloseMark) {
   EXPECT_NEAR(offsetL, expected, 2.0);
   EXPECT_NEAR(offsetR, -expected, 2.0);
   EXPECT_NEAR(markL.y, markR.y, 1.0);
-  EXPECT_NEAR(markL.pixels, markR.pixels, markL.pixels / 10);
+  EXPECT_NEAR(markL.pixels, markR.pixels, markL.pixels / 10.0);
 
   // The reticle where the gaze meets something 3 m away, up and to the
   // left, in each eye where that eye sees the point: its dot in the middle,
@@ -520,8 +520,8 @@ TEST_P(WindowStereoShape, EachEyeShowsTheWholePanelAboutItsLens) {
   EXPECT_GT(right[0].x - left[0].x, float(down[0].length()) * 0.2f);
   EXPECT_NEAR(left[0].y, left[1].y, 2.0);
   EXPECT_NEAR(right[0].y, right[1].y, 2.0);
-  EXPECT_NEAR(left[0].pixels, left[1].pixels, left[0].pixels / 8 + 2);
-  EXPECT_NEAR(right[0].pixels, right[1].pixels, right[0].pixels / 8 + 2);
+  EXPECT_NEAR(left[0].pixels, left[1].pixels, left[0].pixels / 8.0 + 2);
+  EXPECT_NEAR(right[0].pixels, right[1].pixels, right[0].pixels / 8.0 + 2);
   const float offsetL = (left[0].x + right[0].x) / 2 - lens[0].x, offsetR = (left[1].x + right[1].x) / 2 - lens[1].x;
   EXPECT_GT(offsetL, 0);
   EXPECT_NEAR(offsetL, -offsetR, 2.5);

@@ -291,12 +291,11 @@ TEST(ZipSmallDiskTest, AClipLargerThanTheFreeSpaceIsNotExtracted) {
   testsupport::TempDir dir{"zip-small"};
   testsupport::ProcessOptions options;
   options.env = {"AED360_SMALL_DISK=" + dir.str()};
+  const std::string script =
+      "mount -t tmpfs -o size=16m aed360-small \"$1\" || exit 77; exec \"$2\" "
+      "--gtest_filter=ZipSmallDiskChild.DISABLED_ExtractsWhatFits --gtest_also_run_disabled_tests";
   const testsupport::ProcessResult r = testsupport::RunProcess(
-      {"unshare", "-rm", "sh", "-c",
-       "mount -t tmpfs -o size=16m aed360-small \"$1\" || exit 77; exec \"$2\" "
-       "--gtest_filter=ZipSmallDiskChild.DISABLED_ExtractsWhatFits --gtest_also_run_disabled_tests",
-       "sh", dir.str(), fs::read_symlink("/proc/self/exe").string()},
-      options);
+      {"unshare", "-rm", "sh", "-c", script, "sh", dir.str(), fs::read_symlink("/proc/self/exe").string()}, options);
   if (r.status == 77) GTEST_SKIP() << "no tmpfs can be mounted here: " << r.err;
   // A namespace refused at this moment (the machine's limit reached) is no fault of ours.
   if (r.out.find("[ RUN      ] ZipSmallDiskChild.DISABLED_ExtractsWhatFits") == std::string::npos)

@@ -226,7 +226,7 @@ TEST_F(SampleTest, AnotherRunKeepsCompleteEntriesAndVersions) {
 
 TEST_F(SampleTest, TextsOfAnOlderSampleAreBroughtUpToDateWithANewVersion) {
   // An adult entry made before the questions changed: the old order and answers.
-  const fs::path dir = adultOut->path();
+  const fs::path& dir = adultOut->path();
   const std::string e = "ExtraOspedaliero_Zoll_en";
   const std::string today = Read(dir / (e + "_bookmarks.txt"));
   const std::string poi = Read(dir / (e + "_poi.txt"));

@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/xr_session.h"
-#include "experience/manager_flow_2.h"
+#include "experience/experience_flow.h"
 #include "flow/interfaces.h"
 #include "flow/manager_flow_base.h"
 
@@ -30,7 +30,7 @@ void VrModeController::Start() {
 void VrModeController::Update() {
   if (!_isVrModeEnabled()) return;
   eng::XrSession& xr = Xr();
-  if (xr.IsCloseButtonPressed()) OpenClosingPopuP();
+  if (xr.IsCloseButtonPressed()) OpenClosingPopUp();
   xr.UpdateScreenParams();
 }
 
@@ -75,11 +75,11 @@ void VrModeController::StopXR() {
   eng::Log::Info("XR deinitialized.");
 }
 
-void VrModeController::OpenClosingPopuP() { StartRoutine(ExitFlow()); }
+void VrModeController::OpenClosingPopUp() { StartRoutine(ExitFlow()); }
 
 void VrModeController::ViewerRefused() {
   Session* session = Session::Live();
-  if (!session || session->Device() != DeviceT::CardbBoard) return;
+  if (!session || session->Device() != DeviceT::Cardboard) return;
   // Not through SwitchDevice: there is no viewer to stop.
   session->SetDeviceMode(DeviceT::SmartPhone);
   Manager_Flow_Base::DeviceHasSwitched();
@@ -97,7 +97,7 @@ eng::Routine VrModeController::TellViewerRefused() {
   Manager_Flow_Base* flow = Manager_Flow_Base::i.get();
   if (!flow) co_return;
   std::function<void()> onOk;
-  if (Manager_Flow_2* run = Manager_Flow_2::i.get()) onOk = run->WaitForViewerNotice();
+  if (ExperienceFlow* run = ExperienceFlow::i.get()) onOk = run->WaitForViewerNotice();
   flow->OpenOneButtonPopUp(kNoViewerTitle, kNoViewerDescription, "", std::move(onOk), PageT::none, true,
                            ImageName::none);
 }
@@ -111,7 +111,7 @@ IPage* CurrentPage(const Manager_Flow_Base& flow) { return Manager_Flow_Base::Pa
 
 eng::Routine VrModeController::ExitFlow() {
   Session* session = Session::Live();
-  Manager_Flow_2* flow = Manager_Flow_2::i.get();
+  ExperienceFlow* flow = ExperienceFlow::i.get();
   // Outside the experience, and on the end page of a finished run, nothing
   // is paused or lost: the viewer is left for the phone, on the page that was
   // open (the end page keeps the rating and its two ways on).
@@ -122,10 +122,10 @@ eng::Routine VrModeController::ExitFlow() {
   if (session) session->SetDeviceMode(DeviceT::SmartPhone);
   Manager_Flow_Base::SwitchCanvasRoot(flow->CanvasRoots, true);
   if (IPage* page = CurrentPage(*flow)) page->Hide();
-  Manager_Flow_2::PauseFlow();
+  ExperienceFlow::PauseFlow();
   ExitVR();
   co_await eng::Seconds(kExitPopUpDelay);
-  flow = Manager_Flow_2::i.get();
+  flow = ExperienceFlow::i.get();
   if (!flow) co_return;  // the scene changed meanwhile
   eng::Ref<VrModeController> self(this);
   flow->OpenDoubleButtonPopUp(
@@ -137,10 +137,10 @@ eng::Routine VrModeController::ExitFlow() {
 }
 
 void VrModeController::StayInViewer() {
-  Manager_Flow_2::playFlow();
+  ExperienceFlow::playFlow();
   EnterVR();
-  if (Session* session = Session::Live()) session->SetDeviceMode(DeviceT::CardbBoard);
-  Manager_Flow_2* flow = Manager_Flow_2::i.get();
+  if (Session* session = Session::Live()) session->SetDeviceMode(DeviceT::Cardboard);
+  ExperienceFlow* flow = ExperienceFlow::i.get();
   if (!flow) return;
   Manager_Flow_Base::SwitchCanvasRoot(flow->CanvasRoots, false);
   if (IPage* page = CurrentPage(*flow)) page->Show();

@@ -26,7 +26,7 @@ class VrModeController : public eng::Component {
   void ExitVR();
   void StopXR();
   // The same as pressing the viewer's close mark.
-  void OpenClosingPopuP();
+  void OpenClosingPopUp();
 
   void Start() override;
   void Update() override;

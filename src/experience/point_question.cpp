@@ -24,7 +24,7 @@ void PointQuestion::Update() {
 }
 
 bool PointQuestion::ShouldAct() const {
-  if (CurrentDevice() != DeviceT::CardbBoard) return false;
+  if (CurrentDevice() != DeviceT::Cardboard) return false;
   if (!Manager_Flow_Base::i || Manager_Flow_Base::i->currentPage() != PageT::Question) return false;
   if (questionWaiting) return questionWaiting();
   for (auto& registered : Manager_Flow_Base::i->pages)

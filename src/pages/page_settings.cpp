@@ -29,12 +29,12 @@ void Page_Settings::Init() {
   deleteVideoElementBtn.Init(PageAction(this, &Page_Settings::AskDeleteVideos));
   SetUpGyroscope();
   disclaimerElementBtn.Init(Action([] { SwitchTo(PageT::Disclaimer); }));
-  for (SympleTextElement* text : {&title, &btnDeleteVideo, &BtnCredits, &toggleGyro, &btnDisclaimer})
-    text->RegistText(*this);
+  for (SimpleTextElement* text : {&title, &btnDeleteVideo, &BtnCredits, &toggleGyro, &btnDisclaimer})
+    text->RegisterText(*this);
 }
 
 std::string Page_Settings::VolumeLabel(const char* key, float volume) const {
-  const long shown = static_cast<long>(RoundHalfEven(volume * static_cast<float>(multyplier)));
+  const long shown = static_cast<long>(RoundHalfEven(volume * static_cast<float>(multiplier)));
   return LabelWithValue(CatalogManager::gs(key), std::to_string(shown));
 }
 
@@ -48,7 +48,7 @@ void Page_Settings::SetUpSfxVolume() {
 
 // The stepper sets the group's volume through the manager; its label reads
 // the volume back from there.
-void Page_Settings::SetUpVolume(SympleElement& control, const char* key, float (Session::*get)() const,
+void Page_Settings::SetUpVolume(SimpleElement& control, const char* key, float (Session::*get)() const,
                                 void (Session::*set)(float)) {
   control.Init(ActionFloat([set](float v) {
     if (Session* session = Session::Live()) (session->*set)(v);
@@ -63,10 +63,10 @@ void Page_Settings::SetUpVolume(SympleElement& control, const char* key, float (
 }
 
 void Page_Settings::SetUpLanguages() {
-  languagesElemntBtn.Init(ActionInt([self = eng::Ref<Page_Settings>(this)](int value) {
+  languagesElementBtn.Init(ActionInt([self = eng::Ref<Page_Settings>(this)](int value) {
     if (self) self->OnLanguage(value);
   }));
-  languagesElemntBtn.Init(ActionLabel([](eng::RichTextLabel& label) {
+  languagesElementBtn.Init(ActionLabel([](eng::RichTextLabel& label) {
                             label.text = LabelWithValue(CatalogManager::gs(kLanguageLabelKey),
                                                         LanguageName(CurrentLanguage()));
                           }),

@@ -14,7 +14,7 @@
 
 namespace aed {
 
-class Manager_Flow_2;
+class ExperienceFlow;
 
 // Keeps the training record of the experience scene's runs: one statement at
 // each moment of the flow, queued at once in the outbox of the data folder
@@ -25,7 +25,7 @@ class Manager_Flow_2;
 class TrainingRecorder : public eng::Component {
  public:
   RecordsConfig config;
-  eng::Ref<Manager_Flow_2> flow;
+  eng::Ref<ExperienceFlow> flow;
   // Where statement ids and times come from; tests fix them.
   std::function<std::string()> newId;
   std::function<std::string()> now;

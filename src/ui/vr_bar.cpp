@@ -26,7 +26,7 @@ void VR_Bar::OnClick() {
 }
 
 void VR_BarVolume::Start() {
-  Registr();
+  Register();
   DrawFill(CurrentVolume());
 }
 
@@ -41,7 +41,7 @@ void VR_BarVolume::SetUpText(const std::string& Address, const std::string&) {
   RefreshText();
 }
 
-void VR_BarVolume::Registr() { AddToRefreshable(eng::Ref<ITextUIElement>(this, LifeToken())); }
+void VR_BarVolume::Register() { AddToRefreshable(eng::Ref<ITextUIElement>(this, LifeToken())); }
 
 float VR_Bar_Music::CurrentVolume() const {
   const Session* session = Session::Live();

@@ -28,7 +28,7 @@ eng::PreferencesStore& Prefs() { return eng::Engine::Current().prefs(); }
 }  // namespace
 
 DeviceT MainManager::CurrentDevice() { return aed::CurrentDevice(); }
-LanguageT MainManager::CurrentLanguage() { return CurrentLanguage(); }
+LanguageT MainManager::CurrentLanguage() { return aed::CurrentLanguage(); }
 ScenarioT MainManager::currScenario() { return CurrentScenario(); }
 DaeT MainManager::currDAE() { return i ? i->experienceFilter.DAE : DaeT::none; }
 VideoFilter& MainManager::GetVideoFilter() { return CurrentSelection(); }

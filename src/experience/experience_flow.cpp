@@ -7,6 +7,7 @@
 #include "base/session.h"
 #include "content/download_feedback.h"
 #include "content/download_manager.h"
+#include "base/fixed_texts.h"
 #include "engine/asset_archive.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -83,17 +84,17 @@ eng::Routine ExperienceFlow::SetFirstPage() {
   switch (CurrentDevice()) {
     case DeviceT::SmartPhone:
       StartExperience();
-      eng::Log::Warn("BLACK SCREEN DEBUG: Start MOBILE EXPIRIENCE ");
+      eng::Log::Warn(fixed::kStartMobileLog);
       co_return;
     case DeviceT::Cardboard:
       if (restart) {
         StartSecondaryPopUp();
-        eng::Log::Warn("BLACK SCREEN DEBUG: Restart VR EXPIRIENCE");
+        eng::Log::Warn(fixed::kRestartViewerLog);
         co_return;
       }
       // The set-up pop-ups are read on the phone, before it goes into the viewer.
       if (session) session->SwitchDevice(DeviceT::SmartPhone);
-      eng::Log::Warn("BLACK SCREEN DEBUG: START VR EXPIRIENCE");
+      eng::Log::Warn(fixed::kStartViewerLog);
       co_await eng::EndOfFrame();
       SetPauseFrame();
       eng::Log::Warn("BLACK SCREEN DEBUG: PAUSE FRAME SETTED");
@@ -131,7 +132,7 @@ eng::Routine ExperienceFlow::SecondaryPopUpRoutine() {
   if (CurrentDevice() != DeviceT::Cardboard) co_return;
   SwitchCanvasRoot(CanvasRoots, false);
   OpenOneButtonPopUp(
-      "P_POPUP_STARTEXPIRIENCE_TITLE", "P_POPUP_STARTEXPIRIENCE_DESCRITPION", "",
+      fixed::kStartExperienceTitleKey, fixed::kStartExperienceDescriptionKey, "",
       [self = eng::Ref<ExperienceFlow>(this)] {
         if (self) self->StartExperience();
       },
@@ -206,7 +207,7 @@ void ExperienceFlow::OnArchiveDataReady() {
   eng::Ref<ExperienceFlow> self(this);
   if (videoPlayerCtrl)
     videoPlayerCtrl->RegisterOnEndEvent([self] {
-      eng::Log::Info("REGISTR");
+      eng::Log::Info(fixed::kRegisterEndEventLog);
       if (self) self->OpenEndPage();
     });
   StartRoutine(GetVideo([self](const eng::VideoClip* clip, bool play) {
@@ -318,7 +319,7 @@ void ExperienceFlow::FailStoredVideo(const std::string& error) {
 }
 
 void ExperienceFlow::OpenNoVideoPopUp() {
-  OpenOneButtonPopUp("P_POPUP_NOVIDEO_TITLE", "P_POPUP_NOVIDEO_DESCRITPION", "", ReturnToMenu, PageT::none, false,
+  OpenOneButtonPopUp("P_POPUP_NOVIDEO_TITLE", fixed::kNoVideoDescriptionKey, "", ReturnToMenu, PageT::none, false,
                      ImageName::none);
 }
 

@@ -1,4 +1,5 @@
 #include "flow/flow_types.h"
+#include "base/fixed_texts.h"
 
 #include <array>
 
@@ -7,7 +8,7 @@ namespace aed {
 namespace {
 constexpr std::array<const char*, 12> kPages{"none",     "SceneSelector",   "DaeSelector",        "Settings",
                                              "Credits",  "Question",        "EndGame",            "Popup_OneButton",
-                                             "Popup_DoubleBUtton", "Empty", "Device",             "Disclaimer"};
+                                             fixed::kTwoButtonPopUpPageText, "Empty", "Device",             "Disclaimer"};
 constexpr std::array<const char*, 3> kComponents{"none", "BottomBar", "TopBar"};
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "pages/page_device.h"
 
+#include "base/fixed_texts.h"
 #include "base/session.h"
 #include "engine/device.h"
 #include "engine/engine.h"
@@ -31,7 +32,7 @@ eng::Routine Page_Device::VRChosen() {
   // The mode and the scene stay; the pop-up lies over this page, where the
   // phone can be chosen instead.
   if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get())
-    flow->OpenOneButtonPopUp("P_POPUP_NOGYROSCOPE_TITLE", "P_POPUP_NOGYROSCOPE_DESCRITPION", "", nullptr, PageT::Device,
+    flow->OpenOneButtonPopUp("P_POPUP_NOGYROSCOPE_TITLE", fixed::kNoGyroscopeDescriptionKey, "", nullptr, PageT::Device,
                              true, ImageName::none);
   co_await eng::NextFrame();
 }

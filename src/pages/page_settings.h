@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "base/fixed_texts.h"
 #include "flow/basic_page.h"
 #include "ui/simple_element.h"
 #include "ui/simple_text_element.h"
@@ -22,7 +23,7 @@ class Page_Settings : public BasicPage {
   static constexpr const char* kSfxLabelKey = "P_SETTINGS_LABEL_SFXVOL";
   static constexpr const char* kLanguageLabelKey = "P_SETTINGS_LABEL_LANGUAGE";
   static constexpr const char* kDeleteTitleKey = "P_POPUP_DELETEVIDEO_TITLE";
-  static constexpr const char* kDeleteDescriptionKey = "P_POPUP_DELETEVIDEO_DESRIPTION";
+  static constexpr const char* kDeleteDescriptionKey = fixed::kDeleteVideoDescriptionKey;
 
   SimpleElement musicVolumeBtn;
   SimpleElement SfcVolumeElementBtn;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/fixed_texts.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/math.h"
@@ -36,7 +37,7 @@ void Fadables::Fade(std::function<void()> onComplete, float start, float end) {
 
 bool Fadables::IsFadable() {
   if (VR_CGroup) return true;
-  eng::Log::Error("Fadedables: " + name() + " has no VR_CGroup to fade");
+  eng::Log::Error(std::string(fixed::kNoFadeGroupLog) + name() + " has no VR_CGroup to fade");
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/simple_element.h"
 
+#include "base/fixed_texts.h"
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -15,7 +16,7 @@ void BindMember(eng::Object* member, const Bind& bind) {
   if (Control* control = member->GetComponent<Control>())
     bind(*control);
   else
-    eng::Log::Error("Missing IUIELEMNT SCRIPT! " + member->name());
+    eng::Log::Error(std::string(fixed::kMissingControlLog) + member->name());
 }
 
 void SetActiveIfPresent(eng::Object* member, bool active) {

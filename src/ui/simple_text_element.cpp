@@ -2,6 +2,7 @@
 
 #include "base/session.h"
 #include "catalog/catalog_manager.h"
+#include "base/fixed_texts.h"
 #include "engine/log.h"
 #include "ui/link_opener.h"
 #include "ui/make_link.h"
@@ -52,7 +53,7 @@ void SimpleTextElement::AddStringToText(const std::string& value) {
 
 void SimpleTextElement::RegisterText() {
   if (!ownerToken_) {
-    eng::Log::Error("RegistText without an owner: \"" + textAddress + "\" not registered");
+    eng::Log::Error(std::string(fixed::kUnownedTextLog) + textAddress + "\" not registered");
     return;
   }
   AddToRefreshable(eng::Ref<ITextUIElement>(this, ownerToken_));

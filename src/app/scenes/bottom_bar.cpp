@@ -1,6 +1,7 @@
 #include "app/scenes/bottom_bar.h"
 
 #include "app/scenes/scene_widgets.h"
+#include "base/fixed_texts.h"
 #include "engine/layout_group.h"
 #include "experience/bottom_bar.h"
 
@@ -49,7 +50,7 @@ constexpr ButtonLook kButtons[] = {
 // A strip along the bottom of the canvas; on the phone it lines its buttons
 // up in the middle, on the viewer each sits in its slot.
 eng::Object* Strip(eng::Engine& e, eng::Object* canvas, const BarLook& look, bool phone) {
-  eng::Object* bar = e.CreateObject("C_BottomBar", canvas);
+  eng::Object* bar = e.CreateObject(fixed::kBottomBarObject, canvas);
   eng::Transform& t = bar->transform();
   t.anchorMin = {0, 0};
   t.anchorMax = {1, 0};

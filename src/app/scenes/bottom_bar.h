@@ -4,7 +4,7 @@
 namespace aed::scenes {
 
 // The bar of application-wide buttons along the bottom of both canvases:
-// "Canvas_MO/C_BottomBar/Settings", ".../backpage", ".../goMenu", ... (one
+// "Canvas_MO/" + fixed::kBottomBarObject + "/Settings", ".../backpage", ... (one
 // child per button kind, named after it). Returns the phone bar.
 eng::Object* MakeBottomBar(eng::Engine& e, const CanvasPair& canvases);
 

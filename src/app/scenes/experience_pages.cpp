@@ -1,6 +1,7 @@
 #include "app/scenes/experience_pages.h"
 
 #include "app/scenes/scene_widgets.h"
+#include "base/fixed_texts.h"
 #include "experience/answer.h"
 #include "experience/page_end_game.h"
 #include "experience/page_question.h"
@@ -152,11 +153,11 @@ Page_EndGame* MakeExperiencePages(eng::Engine& e, const CanvasPair& canvases, en
     PairText(page->secondAnswertext, m.secondText, v.secondText);
   }
   {
-    eng::Object* mo = MakeFullRect(e, "Page_Endagame", canvases.mobile);
-    eng::Object* vr = MakeFullRect(e, "Page_Endagame", canvases.vr);
+    eng::Object* mo = MakeFullRect(e, fixed::kEndGamePageObject, canvases.mobile);
+    eng::Object* vr = MakeFullRect(e, fixed::kEndGamePageObject, canvases.vr);
     EndSide m = EndContent(e, mo, true);
     EndSide v = EndContent(e, vr, false);
-    auto* page = PageOn<Page_EndGame>(e, pageHolder, "Page_Endagame", PageT::EndGame, mo, vr);
+    auto* page = PageOn<Page_EndGame>(e, pageHolder, fixed::kEndGamePageObject, PageT::EndGame, mo, vr);
     page->isBottomBar = false;
     page->isTopBar = false;
     page->activeComponents.clear();

@@ -9,8 +9,8 @@ namespace aed::scenes {
 
 // The question page and the end page on both canvases:
 // "Canvas_MO/Page_Question/mainQuestiontext", ".../firstAnswerButton",
-// ".../timeSlider", "Canvas_MO/Page_Endagame/resultText", ".../goHomeBtn",
-// ".../previousBestText". Returns the end page.
+// ".../timeSlider"; the end page (object fixed::kEndGamePageObject) with
+// "resultText", "goHomeBtn", "previousBestText". Returns the end page.
 Page_EndGame* MakeExperiencePages(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder);
 
 }  // namespace aed::scenes

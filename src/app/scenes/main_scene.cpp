@@ -9,6 +9,7 @@
 #include "app/scenes/scene_builders.h"
 #include "app/scenes/scene_parts.h"
 #include "app/scenes/scene_widgets.h"
+#include "base/fixed_texts.h"
 #include "core/main_manager.h"
 #include "engine/mesh_renderer.h"
 #include "engine/video_player.h"
@@ -53,7 +54,7 @@ eng::Object* MakeArrowIndicator(eng::Engine& e, const CanvasPair& canvases) {
 
 void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   // The flow manager first: the pages register with it as they wake.
-  auto* flow = e.CreateObject("Manager_Flow_2")->AddComponent<ExperienceFlow>();
+  auto* flow = e.CreateObject(fixed::kExperienceFlowObject)->AddComponent<ExperienceFlow>();
   auto* recorder = flow->object().AddComponent<TrainingRecorder>();
   recorder->config = config.records;
   flow->goodRatingLevel = config.records.passThreshold;

@@ -6,6 +6,7 @@
 #include "app/scenes/scene_parts.h"
 #include "app/scenes/selection_pages.h"
 #include "app/scenes/settings_pages.h"
+#include "base/fixed_texts.h"
 #include "flow/basic_page.h"
 #include "flow/menu_flow.h"
 
@@ -13,7 +14,7 @@ namespace aed::scenes {
 
 void BuildMenuScene(eng::Engine& e, const AppConfig& config) {
   // The flow manager is made first: pages register with it as they wake.
-  eng::Object* flowObject = e.CreateObject("Manager_Flow_1");
+  eng::Object* flowObject = e.CreateObject(fixed::kMenuFlowObject);
   auto* flow = flowObject->AddComponent<MenuFlow>();
   eng::Object* camera = MakeCamera(e);
   MakeGaze(e, config);

@@ -2,6 +2,7 @@
 
 #include "app/scenes/scene_widgets.h"
 
+#include "base/fixed_texts.h"
 #include "pages/page_dae_selector.h"
 #include "pages/page_scene_selector.h"
 #include "ui/icons_collector.h"
@@ -45,7 +46,7 @@ ScenarioSide ScenarioContent(eng::Engine& e, eng::Object* root, bool phone) {
   const Box first = phone ? Box{{0, 180}, {860, 300}} : Box{{-380, kViewerUpperBandY}, {680, kViewerBandHeight}};
   const Box second = phone ? Box{{0, -220}, {860, 300}} : Box{{380, kViewerUpperBandY}, {680, kViewerBandHeight}};
   const Box caption{{0, 0}, {phone ? 800.0f : 620.0f, phone ? 260.0f : kViewerBandHeight - 20}};
-  s.hospital = Face(e, "outOspitalScenarioBtn", root, first, kGreenFace, CanvasControl(phone));
+  s.hospital = Face(e, fixed::kOutOfHospitalButtonObject, root, first, kGreenFace, CanvasControl(phone));
   s.hospitalText = Text(e, "btnHospital", s.hospital, caption, kWhite, 52);
   s.pediatric = Face(e, "pediatricScenarioBtn", root, second, kGreenFace, CanvasControl(phone));
   s.pediatricText = Text(e, "btnPediatric", s.pediatric, caption, kWhite, 52);

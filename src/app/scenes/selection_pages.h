@@ -4,7 +4,7 @@
 namespace aed::scenes {
 
 // The scenario page and the AED page with its download panel, on both
-// canvases: "Canvas_MO/Page_SceneSelector/outOspitalScenarioBtn",
+// canvases: "Canvas_MO/Page_SceneSelector/" + fixed::kOutOfHospitalButtonObject,
 // "Canvas_MO/Page_DaeSelector/daeZollBtn", ".../downloadPanel/AbortDownloadBtn".
 void MakeSelectionPages(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder);
 

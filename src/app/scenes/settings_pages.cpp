@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "app/scenes/scene_widgets.h"
+#include "base/fixed_texts.h"
 #include "engine/layout_group.h"
 #include "core/main_manager.h"
 #include "engine/scroll_view.h"
@@ -219,7 +220,7 @@ SettingsSide SettingsContent(eng::Engine& e, eng::Object* root, bool phone) {
     s.musicBar = VolumeBarRow(e, "musicVolumeBtn", root, row(0));
     s.sfxBar = VolumeBarRow(e, "SfcVolumeElementBtn", root, row(1));
   }
-  s.language = StepperRow(e, "languagesElemntBtn", root, row(2), "<", ">", phone);
+  s.language = StepperRow(e, fixed::kLanguagesStepperObject, root, row(2), "<", ">", phone);
   s.gyro = ToggleRow(e, root, row(3), phone);
   s.remove = CaptionButton(e, "deleteVideoElementBtn", "btnDeleteVideo", root, row(4), kWhiteFace, kInk, phone);
   s.credits = CaptionButton(e, "creditsElementBtn", "BtnCredits", root, row(5), kGreenFace, kWhite, phone);

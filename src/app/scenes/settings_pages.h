@@ -5,7 +5,7 @@ namespace aed::scenes {
 
 // The settings, credits and disclaimer pages on both canvases:
 // "Canvas_MO/Page_Settings/musicVolumeBtn/leftButton", ".../SfcVolumeElementBtn",
-// ".../languagesElemntBtn/rightButton", ".../gyroElementToggle",
+// ".../" + fixed::kLanguagesStepperObject + "/rightButton", ".../gyroElementToggle",
 // ".../deleteVideoElementBtn", ".../creditsElementBtn", ".../disclaimerElementBtn";
 // "Canvas_MO/Page_Credits/scrollRect" and "Canvas_MO/Page_Disclaimer/scrollRect"
 // holding their texts.

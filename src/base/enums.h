@@ -7,7 +7,8 @@
 namespace aed {
 
 // Enumerator names double as text: scene names, catalogue language names,
-// the selection's debug text and log lines.
+// the selection's debug text and log lines. Where a name was corrected
+// (Cardboard), the text stays as it was (core/fixed_texts.h).
 enum class SceneT : int32_t { none = 0, _1_Menu = 1, _2_MainScene = 2, _0_SplashScreen = 3 };
 enum class DeviceT : int32_t { none = 0, SmartPhone = 1, Cardboard = 2 };
 enum class LanguageT : int32_t { it = 0, en = 1 };

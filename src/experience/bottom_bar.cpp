@@ -123,9 +123,9 @@ void BottomBar::Activate() { Manager_Flow_Base::SwitchRoot(roots); }
 
 void BottomBar::Deactivate() { Component::Deactivate(); }
 
-void BottomBar::SwitchMode() { throw NotImplementedError("C_BottomBar::SwitchMode"); }
+void BottomBar::SwitchMode() { throw NotImplementedError("BottomBar::SwitchMode"); }
 
-eng::Object* BottomBar::GetObject() { throw NotImplementedError("C_BottomBar::GetObject"); }
+eng::Object* BottomBar::GetObject() { throw NotImplementedError("BottomBar::GetObject"); }
 
 void BottomBar::ActivateWithComponentElement(const std::vector<element>& wanted) {
   Manager_Flow_Base::SwitchRoot(roots);

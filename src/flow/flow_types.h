@@ -6,6 +6,8 @@
 
 namespace aed {
 
+// A page's text is its enumerator's name, except Popup_DoubleButton, whose
+// text kept its old spelling (core/fixed_texts.h).
 enum class PageT : int32_t {
   none = 0,
   SceneSelector = 1,

@@ -37,6 +37,8 @@ case_ comment_in_fixed 1 src/core/fixed_texts.h '// the Symple element
 inline constexpr const char* kKey = "P_POPUP_NOVIDEO_DESCRITPION";'
 case_ name_in_fixed 1 src/core/fixed_texts.h 'inline constexpr const char* kExpirience = "x";'
 case_ no_fixed_texts 1 src/core/fixed_texts.h DELETE
+case_ two_fixed_texts 1 src/base/fixed_texts.h ''
+case_ fixed_texts_moved 0 src/core/fixed_texts.h DELETE src/base/fixed_texts.h 'inline constexpr const char* k = "Page_Endagame";'
 case_ correct_words_pass 0 src/ui/d.cpp 'int hospital, links, popup, second, registered, clicks, element;'
 
 # The report names the file and line of the hit.

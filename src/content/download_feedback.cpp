@@ -1,6 +1,5 @@
 #include "content/download_feedback.h"
 
-#include "base/fixed_texts.h"
 #include "base/live_slot.h"
 #include "base/session.h"
 #include "content/download_manager.h"

@@ -1,3 +1,4 @@
+#include "base/fixed_texts.h"
 #include "base/session.h"
 #include "flow/manager_flow_base.h"
 
@@ -6,7 +7,7 @@ namespace aed {
 // The content client's news as pop-ups of this flow.
 
 void Manager_Flow_Base::ShowNoConnection(const std::string& extraText, std::function<void()> onClickOk) {
-  OpenOneButtonPopUp("P_POPUP_NOCONNECTION_TITLE", "P_POPUP_NOCONNECTION_DESRIPTION", extraText, std::move(onClickOk),
+  OpenOneButtonPopUp("P_POPUP_NOCONNECTION_TITLE", fixed::kNoConnectionDescriptionKey, extraText, std::move(onClickOk),
                      PageT::none, true, ImageName::none);
 }
 
@@ -22,7 +23,7 @@ void Manager_Flow_Base::ShowUnwritableStore(const std::string& extraText) {
 
 void Manager_Flow_Base::ShowNoVideo() {
   // Its text sends the trainee back to the menu: so does its OK.
-  OpenOneButtonPopUp("P_POPUP_NOVIDEO_TITLE", "P_POPUP_NOVIDEO_DESCRITPION", "", ReturnToMenu, PageT::none, true,
+  OpenOneButtonPopUp("P_POPUP_NOVIDEO_TITLE", fixed::kNoVideoDescriptionKey, "", ReturnToMenu, PageT::none, true,
                      ImageName::none);
 }
 

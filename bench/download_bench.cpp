@@ -149,7 +149,7 @@ class FrameTimes {
 };
 
 struct ClientRun {
-  double seconds = -1;  // until the file is stored, -1 when it was not
+  double seconds = -1;                              // until the file is stored, -1 when it was not
   double head = -1, firstByte = -1, lastByte = -1;  // since the start
   long long baselineKb = 0;
   long long peakKb = 0;

@@ -68,8 +68,12 @@ std::string History(int count) {
   int made = 0;
   for (int run = 0; made < count; ++run) {
     const char* model = run % 3 == 0 ? "Zoll" : run % 3 == 1 ? "Physio" : "Philips";
-    aed::RunRecord r{Trainee(), aed::NewUuid(), aed::RunActivityIri(kBase, "ExtraOspedaliero", model, "en"), "en",
-                     {"Emergenza extraospedaliera, " + std::string(model), "Out-of-hospital emergency, " + std::string(model)}};
+    aed::RunRecord r{
+        Trainee(),
+        aed::NewUuid(),
+        aed::RunActivityIri(kBase, "ExtraOspedaliero", model, "en"),
+        "en",
+        {"Emergenza extraospedaliera, " + std::string(model), "Out-of-hospital emergency, " + std::string(model)}};
     auto stamp = [] { return aed::StatementStamp{aed::NewUuid(), "2026-12-24T02:30:00.125Z"}; };
     auto add = [&](const eng::Json& s) {
       if (made++ < count) text += eng::WriteJson(s) + "\n";
@@ -110,7 +114,8 @@ Measured InChild(const std::function<int()>& work) {
   ::wait4(child, &status, 0, &usage);
   Measured m;
   m.wallMs = Ms(Clock::now() - start);
-  m.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  m.cpuMs =
+      (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
   m.peakKb = usage.ru_maxrss;
   m.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
   return m;

@@ -22,10 +22,10 @@
 #include "engine/instance_lock.h"
 #include "engine/log.h"
 #include "engine/xr_session.h"
-#include "records/history_completion.h"
 #include "platform/desktop/desktop.h"
 #include "platform/posix/start_environment.h"
 #include "platform/posix/xdg_paths.h"
+#include "records/history_completion.h"
 
 namespace aed {
 namespace {
@@ -135,8 +135,8 @@ void SetUpEngine(eng::Engine& engine, const Options& o, const AppConfig& config,
   engine.OverrideDevice(DeviceOptionsOf(o));
 }
 
-int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& o,
-                const AppConfig& config, const driver::ParsedScript& script) {
+int RunHeadless(eng::Engine& engine, const eng::LogCapture& log, const Options& o, const AppConfig& config,
+                const driver::ParsedScript& script) {
   auto xr = std::make_unique<eng::HeadlessXrSession>();
   xr->initializationSucceeds = o.xr.value_or(true);
   driver::HeadlessCloseMark closeMark(*xr);

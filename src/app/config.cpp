@@ -27,14 +27,12 @@ struct ConfigError {
   throw ConfigError{where.empty() ? what : where + ": " + what};
 }
 
-void RejectUnknownKeys(const json& object, const std::set<std::string>& known,
-                       const std::string& where) {
+void RejectUnknownKeys(const json& object, const std::set<std::string>& known, const std::string& where) {
   for (const auto& item : object.items())
     if (!known.count(item.key())) Fail(where, "unknown key \"" + item.key() + "\"");
 }
 
-void ReadString(const json& object, const char* key, const std::string& where,
-                std::string& out) {
+void ReadString(const json& object, const char* key, const std::string& where, std::string& out) {
   auto it = object.find(key);
   if (it == object.end()) return;
   if (!it->is_string()) Fail(where, std::string("\"") + key + "\" must be a text");
@@ -69,10 +67,12 @@ eng::ViewerProfile ReadViewerProfile(const json& item) {
   const std::string where = "viewerProfile";
   if (!item.is_object()) Fail(where, "must be an object");
   eng::ViewerProfile p;
-  const std::pair<const char*, float*> fields[] = {
-      {"fieldOfView", &p.fieldOfView}, {"lensSeparation", &p.lensSeparation},
-      {"screenToLens", &p.screenToLens}, {"k1", &p.k1}, {"k2", &p.k2},
-      {"interpupillaryDistance", &p.interpupillaryDistance}};
+  const std::pair<const char*, float*> fields[] = {{"fieldOfView", &p.fieldOfView},
+                                                   {"lensSeparation", &p.lensSeparation},
+                                                   {"screenToLens", &p.screenToLens},
+                                                   {"k1", &p.k1},
+                                                   {"k2", &p.k2},
+                                                   {"interpupillaryDistance", &p.interpupillaryDistance}};
   std::set<std::string> known;
   for (const auto& [key, out] : fields) known.insert(key);
   RejectUnknownKeys(item, known, where);
@@ -96,8 +96,7 @@ void ReadViewerProfileOrDefault(const json& root, AppConfig& c) {
 void ReadUrl(const json& object, const char* key, const std::string& where, std::string& out) {
   ReadString(object, key, where, out);
   if (!object.contains(key)) return;
-  if (std::string why = CheckRecordsUrl(out); !why.empty())
-    Fail(where, std::string("\"") + key + "\" " + why);
+  if (std::string why = CheckRecordsUrl(out); !why.empty()) Fail(where, std::string("\"") + key + "\" " + why);
   out = WithoutTrailingSlash(out);
 }
 
@@ -105,7 +104,7 @@ RecordsConfig ReadRecords(const json& item) {
   const std::string where = "records";
   if (!item.is_object()) Fail(where, "must be an object");
   static const std::set<std::string> kKeys = {"activityBase", "homePage", "learnerMbox", "passThreshold",
-                                              "endpoint", "username", "password", "credentialsFile"};
+                                              "endpoint",     "username", "password",    "credentialsFile"};
   RejectUnknownKeys(item, kKeys, where);
   RecordsConfig r;
   ReadUrl(item, "activityBase", where, r.activityBase);
@@ -133,16 +132,17 @@ RecordsConfig ReadRecords(const json& item) {
 void CheckFolderName(const std::string& name) {
   if (name.empty()) Fail("", "\"storagePathFolderName\" must not be empty");
   // A path ends at a NUL for the system: the folder used would not be the one checked.
-  if (name.find('\0') != std::string::npos)
-    Fail("", "\"storagePathFolderName\" must not contain a NUL character");
+  if (name.find('\0') != std::string::npos) Fail("", "\"storagePathFolderName\" must not contain a NUL character");
   if (name.front() == '/') Fail("", "\"storagePathFolderName\" must be a relative folder name");
   std::stringstream parts(name);
   for (std::string part; std::getline(parts, part, '/');)
     if (part == "..") Fail("", "\"storagePathFolderName\" must not contain \"..\"");
   const std::filesystem::path folder = std::filesystem::path(name).lexically_normal();
   if (folder.empty() || folder == ".")
-    Fail("", "\"storagePathFolderName\" must name a folder of its own inside the data folder, not the data folder "
-             "itself (\"" + name + "\")");
+    Fail("",
+         "\"storagePathFolderName\" must name a folder of its own inside the data folder, not the data folder "
+         "itself (\"" +
+             name + "\")");
   const std::string first = folder.begin()->string();
   for (const char* own : kApplicationsOwnNames)
     if (first == own)
@@ -171,19 +171,23 @@ void CheckLowQualityName(const json& item, const std::string& videoName, const s
 VideoEntryConfig ReadEntry(const json& item, size_t index) {
   const std::string where = "DBvideo[" + std::to_string(index) + "]";
   if (!item.is_object()) Fail(where, "must be an object");
-  static const std::set<std::string> kKeys = {
-      "videoName_url", "lowQualityVideoName_url", "bookmarkname_url", "bookPOIName_url",
-      "bundleName_url", "scenario", "dae", "language"};
+  static const std::set<std::string> kKeys = {"videoName_url",
+                                              "lowQualityVideoName_url",
+                                              "bookmarkname_url",
+                                              "bookPOIName_url",
+                                              "bundleName_url",
+                                              "scenario",
+                                              "dae",
+                                              "language"};
   RejectUnknownKeys(item, kKeys, where);
   VideoEntryConfig e;
-  const std::pair<const char*, std::string*> fields[] = {
-      {"videoName_url", &e.videoName_url},
-      {"bookmarkname_url", &e.bookmarkname_url},
-      {"bookPOIName_url", &e.bookPOIName_url},
-      {"bundleName_url", &e.bundleName_url},
-      {"scenario", &e.scenario},
-      {"dae", &e.dae},
-      {"language", &e.language}};
+  const std::pair<const char*, std::string*> fields[] = {{"videoName_url", &e.videoName_url},
+                                                         {"bookmarkname_url", &e.bookmarkname_url},
+                                                         {"bookPOIName_url", &e.bookPOIName_url},
+                                                         {"bundleName_url", &e.bundleName_url},
+                                                         {"scenario", &e.scenario},
+                                                         {"dae", &e.dae},
+                                                         {"language", &e.language}};
   for (const auto& [key, out] : fields) {
     if (!item.contains(key)) Fail(where, std::string("missing \"") + key + "\"");
     ReadString(item, key, where, *out);
@@ -193,8 +197,7 @@ VideoEntryConfig ReadEntry(const json& item, size_t index) {
   CheckLowQualityName(item, e.videoName_url, where);
   if (!ParseScenarioT(e.scenario) || *ParseScenarioT(e.scenario) == ScenarioT::none)
     Fail(where, "unknown scenario \"" + e.scenario + "\"");
-  if (!ParseDaeT(e.dae) || *ParseDaeT(e.dae) == DaeT::none)
-    Fail(where, "unknown AED model \"" + e.dae + "\"");
+  if (!ParseDaeT(e.dae) || *ParseDaeT(e.dae) == DaeT::none) Fail(where, "unknown AED model \"" + e.dae + "\"");
   if (!ParseLanguageT(e.language)) Fail(where, "unknown language \"" + e.language + "\"");
   return e;
 }
@@ -202,8 +205,8 @@ VideoEntryConfig ReadEntry(const json& item, size_t index) {
 AppConfig ReadConfig(const json& root) {
   if (!root.is_object()) Fail("", "the top level must be an object");
   static const std::set<std::string> kKeys = {
-      "serverUrl", "storagePathFolderName", "UseBundleSys", "isDebugOn", "poiGuide", "fadeTime",
-      "stayTime", "reticleWaitTime", "viewerProfile", "records", "DBvideo"};
+      "serverUrl", "storagePathFolderName", "UseBundleSys",  "isDebugOn", "poiGuide", "fadeTime",
+      "stayTime",  "reticleWaitTime",       "viewerProfile", "records",   "DBvideo"};
   RejectUnknownKeys(root, kKeys, "");
   AppConfig c;
   ReadString(root, "serverUrl", "", c.serverUrl);
@@ -237,19 +240,16 @@ std::string WithoutExceptionTag(const std::string& what) {
 std::string DefaultConfigPath() { return InstalledDataFolders().configFile; }
 
 std::string CheckServerUrl(const std::string& url) {
-  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
-    return "must start with http:// or https://";
+  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return "must start with http:// or https://";
   if (url.back() != '/') return "must end with \"/\" (file names are appended to it)";
   // They would be sent with every request and shown in every line naming the address.
   const size_t host = url.find("://") + 3;
   const size_t at = url.find('@', host);
-  if (at != std::string::npos && at < url.find_first_of("/?#", host))
-    return "must not hold a user name or password";
+  if (at != std::string::npos && at < url.find_first_of("/?#", host)) return "must not hold a user name or password";
   return {};
 }
 
-std::optional<AppConfig> ParseAppConfig(std::string_view text, const std::string& source,
-                                        std::string* error) {
+std::optional<AppConfig> ParseAppConfig(std::string_view text, const std::string& source, std::string* error) {
   try {
     AppConfig c = ReadConfig(json::parse(text.begin(), text.end()));
     if (!c.viewerProfileError.empty()) c.viewerProfileError = source + ": " + c.viewerProfileError;

@@ -51,8 +51,7 @@ std::string DefaultConfigPath();
 // Parses the JSON text. Keys left out keep their defaults; an unknown key, a
 // value of the wrong type or an invalid value is an error. On failure returns
 // nullopt and sets *error to one line naming `source` and the problem.
-std::optional<AppConfig> ParseAppConfig(std::string_view json, const std::string& source,
-                                        std::string* error);
+std::optional<AppConfig> ParseAppConfig(std::string_view json, const std::string& source, std::string* error);
 // Reads and parses the file; a missing or unreadable file is an error too.
 std::optional<AppConfig> LoadAppConfig(const std::string& path, std::string* error);
 

@@ -1,8 +1,8 @@
 #include "app/options.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 #include "app/config.h"
@@ -36,8 +36,7 @@ long long WholeNumber(const std::string& option, const std::string& value) {
 double FrameSeconds(const std::string& option, const std::string& value) {
   double s = 0;
   auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
-  if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(s) || s <= 0 ||
-      s > 1)
+  if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(s) || s <= 0 || s > 1)
     Fail(option + " takes seconds above 0 and at most 1, not \"" + value + "\"");
   return s;
 }
@@ -72,8 +71,8 @@ Options::Size WindowSize(const std::string& option, const std::string& value) {
   }
   ok = ok && size.width >= kMin && size.width <= kMax && size.height >= kMin && size.height <= kMax;
   if (!ok)
-    Fail(option + " takes WIDTHxHEIGHT in points, each from " + std::to_string(kMin) + " to " +
-         std::to_string(kMax) + " (such as 1280x720), not \"" + value + "\"");
+    Fail(option + " takes WIDTHxHEIGHT in points, each from " + std::to_string(kMin) + " to " + std::to_string(kMax) +
+         " (such as 1280x720), not \"" + value + "\"");
   return size;
 }
 
@@ -102,8 +101,7 @@ std::vector<std::string> KeyNames(const std::string& option, const std::string& 
     const size_t comma = value.find(',', start);
     std::string name = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     if (!eng::ParseKeyName(name))
-      Fail(option + " takes key names separated by commas (" + std::string(eng::kKeyNames) + "), not \"" + name +
-           "\"");
+      Fail(option + " takes key names separated by commas (" + std::string(eng::kKeyNames) + "), not \"" + name + "\"");
     names.push_back(std::move(name));
     if (comma == std::string::npos) return names;
     start = comma + 1;

@@ -48,7 +48,7 @@ struct Options {
   struct Drag {
     float dx = 0, dy = 0;  // window points, y down
   };
-  std::vector<Drag> drags;  // after the taps, in turn
+  std::vector<Drag> drags;        // after the taps, in turn
   std::vector<std::string> keys;  // key names pressed in turn after the taps, before the drags
   std::vector<Size> resizes;      // window sizes given in turn after the drags, as a user would
   // The scenario and AED model chosen before the start scene loads.

@@ -39,8 +39,7 @@ void WindowTaps::TapAtCentre(eng::Object& o) {
   const eng::Canvas& canvas = *eng::CanvasOf(o);
   const std::optional<eng::UiFrame> frame = eng::FrameOf(o, screen);
   if (!frame) return;
-  const eng::Vec2 centre =
-      eng::CanvasRectToPixels(eng::FitScreenCanvas(canvas, screen), screen, frame->rect).center();
+  const eng::Vec2 centre = eng::CanvasRectToPixels(eng::FitScreenCanvas(canvas, screen), screen, frame->rect).center();
   const float x = centre.x, y = centre.y;
   eng::Log::Info("tap: " + path);
   const eng::TapResult hit = eng::UiInput::TapAt(engine(), x, y);
@@ -50,8 +49,7 @@ void WindowTaps::TapAtCentre(eng::Object& o) {
 }
 
 void WindowTaps::Update() {
-  if (next_ >= paths.size() && nextKey_ >= keys.size() && nextDrag_ >= drags.size() &&
-      nextResize_ >= resizes.size())
+  if (next_ >= paths.size() && nextKey_ >= keys.size() && nextDrag_ >= drags.size() && nextResize_ >= resizes.size())
     return;
   engine().RequestFrame();  // it watches the controls every frame
   still_ = scene_ == engine().scenes().CurrentName() ? still_ + engine().deltaTime() : 0;

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/options.h"
 #include "app/driver/driver.h"
+#include "app/options.h"
 #include "app/window_start.h"
 #include "app/window_taps.h"
 #include "engine/engine.h"

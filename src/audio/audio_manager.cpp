@@ -14,9 +14,8 @@ eng::Ref<AudioManager> AudioManager::instance;
 
 namespace {
 
-constexpr const char* kSoundNames[] = {"TouchUiClick", "BackgroundMusic", "QuestionTimer",
-                                       "RightAnswer",  "WrongAnswer",     "FinalFeedback",
-                                       "OnVrButton",   "VrButtonClick"};
+constexpr const char* kSoundNames[] = {"TouchUiClick", "BackgroundMusic", "QuestionTimer", "RightAnswer",
+                                       "WrongAnswer",  "FinalFeedback",   "OnVrButton",    "VrButtonClick"};
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 #include "base/enums.h"
-#include "base/fixed_texts.h"
 
 #include <array>
 #include <utility>
+
+#include "base/fixed_texts.h"
 
 namespace aed {
 
@@ -23,15 +24,16 @@ std::optional<E> ValueOf(const std::array<std::pair<E, const char*>, N>& table, 
 }
 
 constexpr std::array<std::pair<SceneT, const char*>, 4> kScenes{{{SceneT::none, "none"},
-                                                                {SceneT::_1_Menu, "_1_Menu"},
-                                                                {SceneT::_2_MainScene, "_2_MainScene"},
-                                                                {SceneT::_0_SplashScreen, "_0_SplashScreen"}}};
+                                                                 {SceneT::_1_Menu, "_1_Menu"},
+                                                                 {SceneT::_2_MainScene, "_2_MainScene"},
+                                                                 {SceneT::_0_SplashScreen, "_0_SplashScreen"}}};
 constexpr std::array<std::pair<DeviceT, const char*>, 3> kDevices{
     {{DeviceT::none, "none"}, {DeviceT::SmartPhone, "SmartPhone"}, {DeviceT::Cardboard, fixed::kCardboardDeviceText}}};
 constexpr std::array<std::pair<LanguageT, const char*>, 2> kLanguages{{{LanguageT::it, "it"}, {LanguageT::en, "en"}}};
-constexpr std::array<std::pair<ScenarioT, const char*>, 3> kScenarios{{{ScenarioT::none, "none"},
-                                                                      {ScenarioT::ExtraOspedaliero, "ExtraOspedaliero"},
-                                                                      {ScenarioT::Pediatrico, "Pediatrico"}}};
+constexpr std::array<std::pair<ScenarioT, const char*>, 3> kScenarios{
+    {{ScenarioT::none, "none"},
+     {ScenarioT::ExtraOspedaliero, "ExtraOspedaliero"},
+     {ScenarioT::Pediatrico, "Pediatrico"}}};
 constexpr std::array<std::pair<DaeT, const char*>, 4> kDaes{
     {{DaeT::none, "none"}, {DaeT::Zoll, "Zoll"}, {DaeT::Physio, "Physio"}, {DaeT::Philips, "Philips"}}};
 

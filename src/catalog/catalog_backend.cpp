@@ -2,9 +2,7 @@
 
 namespace aed {
 
-std::optional<CatalogDictionary> ICatalogBackend::loadLanguage(const std::string&) {
-  return CatalogDictionary{};
-}
+std::optional<CatalogDictionary> ICatalogBackend::loadLanguage(const std::string&) { return CatalogDictionary{}; }
 
 bool ICatalogBackend::saveLanguage(const std::string&, const CatalogDictionary&) { return true; }
 

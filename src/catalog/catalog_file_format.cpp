@@ -140,24 +140,22 @@ bool IsWritableKey(const std::string& key) {
 std::optional<std::string> MarkerLine(const std::string& value, const CatalogFileMarks& marks) {
   std::optional<std::string> found;
   ForEachLine(value, [&](std::string_view line) {
-    if (!found && (line.starts_with(marks.comment) || line.starts_with(marks.startKey)))
-      found = std::string(line);
+    if (!found && (line.starts_with(marks.comment) || line.starts_with(marks.startKey))) found = std::string(line);
   });
   return found;
 }
 
 }  // namespace
 
-CatalogDictionary ReadCatalogText(std::string_view text, const CatalogFileMarks& marks,
-                                  std::string_view source) {
+CatalogDictionary ReadCatalogText(std::string_view text, const CatalogFileMarks& marks, std::string_view source) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   Reader reader(marks, source);
   ForEachLine(text, [&](std::string_view line) { reader.Line(line); });
   return reader.Finish();
 }
 
-std::optional<std::string> WriteCatalogText(const CatalogDictionary& dictionary,
-                                            const CatalogFileMarks& marks, std::string* error) {
+std::optional<std::string> WriteCatalogText(const CatalogDictionary& dictionary, const CatalogFileMarks& marks,
+                                            std::string* error) {
   std::vector<const CatalogKeyInfo*> entries;
   entries.reserve(dictionary.size());
   for (const auto& [key, entry] : dictionary) entries.push_back(&entry);

@@ -50,8 +50,7 @@ class CatalogManager : public eng::Component {
   bool haveCatalogs() const;
   // False when there is no back end or it could not write.
   bool createDefaultEmptyCatalog();
-  int32_t InsertOrModifyKEY(const std::string& _key, const std::string& _value,
-                            const std::string& _language);
+  int32_t InsertOrModifyKEY(const std::string& _key, const std::string& _value, const std::string& _language);
   int32_t AddKey(const std::string& _key, const std::string& _value);
   void LoadCatalogs();
   // False when a language could not be written (each failure is logged).

@@ -7,8 +7,7 @@
 namespace aed {
 namespace {
 
-const std::optional<std::string>* FieldValue(const std::vector<CatalogKeyField>& fields,
-                                             const std::string& name) {
+const std::optional<std::string>* FieldValue(const std::vector<CatalogKeyField>& fields, const std::string& name) {
   for (const CatalogKeyField& f : fields)
     if (f.name == name) return &f.value;
   return nullptr;

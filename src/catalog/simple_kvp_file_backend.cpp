@@ -56,8 +56,7 @@ std::vector<std::string> SimpleKVPFileBackend::getLanguagesFromDisk() const {
   return names;
 }
 
-std::optional<std::string> SimpleKVPFileBackend::loadCatalogFileFromTextResource(
-    const std::string& _language) const {
+std::optional<std::string> SimpleKVPFileBackend::loadCatalogFileFromTextResource(const std::string& _language) const {
   for (const TextResource& r : catalogFiles)
     if (r.name == _language) return r.text;
   return std::nullopt;

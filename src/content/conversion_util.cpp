@@ -11,17 +11,13 @@ double ConversionUtil::ConvertBytesToMegabytes(std::int64_t bytes) {
   return static_cast<double>(megabytes);
 }
 
-std::string ConversionUtil::ToSize(std::int64_t value, SizeUnits unit,
-                                   const NumberCulture& culture) {
-  const double quotient =
-      static_cast<double>(value) / std::ldexp(1.0, 10 * static_cast<int>(unit));
+std::string ConversionUtil::ToSize(std::int64_t value, SizeUnits unit, const NumberCulture& culture) {
+  const double quotient = static_cast<double>(value) / std::ldexp(1.0, 10 * static_cast<int>(unit));
   char buffer[64];
-  const auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, quotient, std::chars_format::fixed, 2);
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, quotient, std::chars_format::fixed, 2);
   std::string text = ec == std::errc{} ? std::string(buffer, end) : std::string("0.00");
   // A tiny negative size reads as zero, not as "-0.00".
-  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
-    text.erase(0, 1);
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
   const std::size_t point = text.find('.');
   if (point != std::string::npos) text[point] = culture.decimalSeparator;
   return text;

@@ -12,8 +12,7 @@ namespace aed {
 // Byte counts to megabytes and to short texts; a megabyte is 1,048,576 bytes.
 class ConversionUtil {
  public:
-  static constexpr std::array<std::string_view, 6> suffixes{" B",  " KB", " MB",
-                                                            " GB", " TB", " PB"};
+  static constexpr std::array<std::string_view, 6> suffixes{" B", " KB", " MB", " GB", " TB", " PB"};
 
   // Computed in single precision, like the sizes the downloads keep.
   static double ConvertBytesToMegabytes(std::int64_t bytes);

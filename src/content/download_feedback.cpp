@@ -12,7 +12,8 @@ void DownloadFeedback::SetLive(eng::Ref<DownloadFeedback> feedback) {
 }
 
 void OpenNoConnectionPopUp(const std::string& extraText, std::function<void()> onClickOk) {
-  if (DownloadFeedback* feedback = DownloadFeedback::Live()) feedback->ShowNoConnection(extraText, std::move(onClickOk));
+  if (DownloadFeedback* feedback = DownloadFeedback::Live())
+    feedback->ShowNoConnection(extraText, std::move(onClickOk));
 }
 
 void OpenNoSpacePopUp(const std::string& extraText) {

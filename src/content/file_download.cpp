@@ -24,12 +24,9 @@ const char* Tag(int file) {
 
 std::shared_ptr<eng::HttpRequest>& DownloadManager::RequestOf(StoredFile file) {
   switch (file) {
-    case StoredFile::Video:
-      return videoWebRequest;
-    case StoredFile::Mark:
-      return bookmarkWebRequest;
-    case StoredFile::Poi:
-      break;
+    case StoredFile::Video: return videoWebRequest;
+    case StoredFile::Mark: return bookmarkWebRequest;
+    case StoredFile::Poi: break;
   }
   return poiBookWebRequest;
 }
@@ -130,7 +127,7 @@ void DownloadManager::MarkArrived(StoredFile file, FileDownloadState& arrived,
   if (file == StoredFile::Poi) arrived.poi = true;
   if (bundleInDownload) {
     const VideoDataToSelect& v = *bundleInDownload;
-    RememberStored(file == StoredFile::Video ? v.videoName_url
+    RememberStored(file == StoredFile::Video  ? v.videoName_url
                    : file == StoredFile::Mark ? v.bookmarkname_url
                                               : v.bookPOIName_url);
   }

@@ -29,8 +29,7 @@ NumberCulture NumberCulture::FromLocale(const std::locale& locale) {
   const std::string grouping = punct.grouping();
   const bool groups = !grouping.empty() && grouping[0] > 0;
   const char group = punct.thousands_sep();
-  if (groups && UsableSeparator(group) && group != culture.decimalSeparator)
-    culture.groupSeparator = group;
+  if (groups && UsableSeparator(group) && group != culture.decimalSeparator) culture.groupSeparator = group;
   return culture;
 }
 
@@ -39,8 +38,6 @@ NumberCulture NumberCulture::Current() {
   return FromLocale(std::locale());
 }
 
-void NumberCulture::SetCurrent(std::optional<NumberCulture> culture) {
-  CurrentOverride() = culture;
-}
+void NumberCulture::SetCurrent(std::optional<NumberCulture> culture) { CurrentOverride() = culture; }
 
 }  // namespace aed

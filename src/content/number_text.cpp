@@ -88,8 +88,7 @@ std::optional<PlainNumber> ToPlain(std::string_view text, const NumberCulture& c
     order = static_cast<long long>(whole.size() - lead);
   } else {
     const std::size_t fracLead = fraction.find_first_not_of('0');
-    order = fracLead == std::string::npos ? -1'000'000'000'000LL
-                                          : -static_cast<long long>(fracLead);
+    order = fracLead == std::string::npos ? -1'000'000'000'000LL : -static_cast<long long>(fracLead);
   }
   plain.atLeastOne = order + exponent > 0;
 

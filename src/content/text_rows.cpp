@@ -18,8 +18,7 @@ std::vector<TextLine> SplitLines(std::string_view text) {
   return lines;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line, char separator,
-                                          std::size_t maxFields) {
+std::vector<std::string_view> SplitFields(std::string_view line, char separator, std::size_t maxFields) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
   while (fields.size() <= maxFields) {

@@ -15,7 +15,6 @@ std::vector<TextLine> SplitLines(std::string_view text);
 
 // Splits at every separator, trimming nothing; gives at most maxFields + 1
 // fields, enough to tell that a row has too many.
-std::vector<std::string_view> SplitFields(std::string_view line, char separator,
-                                          std::size_t maxFields);
+std::vector<std::string_view> SplitFields(std::string_view line, char separator, std::size_t maxFields);
 
 }  // namespace aed

@@ -19,7 +19,7 @@ ParseResult<Versioning> Versioning::Create(std::optional<std::string_view> versi
     const std::optional<std::int32_t> version = ParseInt32(pieces[1]);
     if (!version)
       return ParseResult<Versioning>::Fail("version file line " + std::to_string(line.number) + ": \"" +
-                                           std::string(pieces[1]) + "\" is not a version number",
+                                               std::string(pieces[1]) + "\" is not a version number",
                                            line.number);
     result.filesVersion.push_back({std::string(pieces[0]), *version, false});
   }

@@ -27,10 +27,9 @@ std::string Quoted(std::string_view field) {
   return out + "\"";
 }
 
-std::string NotANumber(std::string_view file, const TextLine& line, std::size_t column,
-                       std::string_view field) {
-  return std::string(file) + " line " + std::to_string(line.number) + ": " + Quoted(field) +
-         " in column " + std::to_string(column + 1) + " is not a number";
+std::string NotANumber(std::string_view file, const TextLine& line, std::size_t column, std::string_view field) {
+  return std::string(file) + " line " + std::to_string(line.number) + ": " + Quoted(field) + " in column " +
+         std::to_string(column + 1) + " is not a number";
 }
 
 constexpr std::string_view kBookmarkFile = "bookmark file";
@@ -40,17 +39,13 @@ constexpr std::string_view kPoiFile = "point-of-interest file";
 
 std::optional<std::string> WhyNotARecord(const std::vector<std::string_view>& fields) {
   if (fields.size() > kColumns) return "more than " + std::to_string(kColumns) + " fields";
-  if (fields.size() < kColumns)
-    return std::to_string(fields.size()) + " fields, not " + std::to_string(kColumns);
-  const auto empty = std::find_if(fields.begin(), fields.end(),
-                                  [](std::string_view f) { return f.empty(); });
-  if (empty != fields.end())
-    return "field " + std::to_string(empty - fields.begin() + 1) + " is empty";
+  if (fields.size() < kColumns) return std::to_string(fields.size()) + " fields, not " + std::to_string(kColumns);
+  const auto empty = std::find_if(fields.begin(), fields.end(), [](std::string_view f) { return f.empty(); });
+  if (empty != fields.end()) return "field " + std::to_string(empty - fields.begin() + 1) + " is empty";
   return std::nullopt;
 }
 
-ParseResult<std::vector<Bookmark>> VideoData::CreateBookMarks(
-    std::optional<std::string_view> bookmarksFile) {
+ParseResult<std::vector<Bookmark>> VideoData::CreateBookMarks(std::optional<std::string_view> bookmarksFile) {
   using Result = ParseResult<std::vector<Bookmark>>;
   if (!bookmarksFile) return Result::Fail(std::string(kBookmarkFile) + " is missing");
   const NumberCulture invariant = NumberCulture::Invariant();
@@ -78,8 +73,8 @@ ParseResult<std::vector<Bookmark>> VideoData::CreateBookMarks(
   return Result::Ok(std::move(list));
 }
 
-ParseResult<std::vector<PointOfInterest>> VideoData::CreatePoisBook(
-    std::optional<std::string_view> poisBookFile, const NumberCulture& culture) {
+ParseResult<std::vector<PointOfInterest>> VideoData::CreatePoisBook(std::optional<std::string_view> poisBookFile,
+                                                                    const NumberCulture& culture) {
   using Result = ParseResult<std::vector<PointOfInterest>>;
   if (!poisBookFile) return Result::Fail(std::string(kPoiFile) + " is missing");
   std::vector<PointOfInterest> list;
@@ -97,15 +92,12 @@ ParseResult<std::vector<PointOfInterest>> VideoData::CreatePoisBook(
     list.push_back(std::move(p));
   }
   std::stable_sort(list.begin(), list.end(),
-                   [](const PointOfInterest& a, const PointOfInterest& b) {
-                     return a.startingTime < b.startingTime;
-                   });
+                   [](const PointOfInterest& a, const PointOfInterest& b) { return a.startingTime < b.startingTime; });
   return Result::Ok(std::move(list));
 }
 
 ParseResult<VideoData> VideoData::Create(std::optional<std::string> bookmarksFile,
-                                         std::optional<std::string> poiBookFile,
-                                         const NumberCulture& culture) {
+                                         std::optional<std::string> poiBookFile, const NumberCulture& culture) {
   auto bookmarks = CreateBookMarks(bookmarksFile);
   if (!bookmarks) return ParseResult<VideoData>::Fail(std::move(bookmarks.error), bookmarks.line);
   auto pois = CreatePoisBook(poiBookFile, culture);

@@ -23,20 +23,17 @@ class VideoData {
 
   // Bookmarks first, then points of interest; a missing text or a number that
   // does not read fails the whole, with the first error met.
-  static ParseResult<VideoData> Create(std::optional<std::string> bookmarksFile,
-                                       std::optional<std::string> poiBookFile,
+  static ParseResult<VideoData> Create(std::optional<std::string> bookmarksFile, std::optional<std::string> poiBookFile,
                                        const NumberCulture& culture = NumberCulture::Current());
 
   // Rows "name,time,question,answer1,answer2,right"; times in the invariant
   // format. Ordered by TimePosition + TimeOffset, equal times in file order.
-  static ParseResult<std::vector<Bookmark>> CreateBookMarks(
-      std::optional<std::string_view> bookmarksFile);
+  static ParseResult<std::vector<Bookmark>> CreateBookMarks(std::optional<std::string_view> bookmarksFile);
 
   // Rows "label_start_end_x_y_z"; numbers in the given culture. Ordered by
   // startingTime, equal times in file order.
   static ParseResult<std::vector<PointOfInterest>> CreatePoisBook(
-      std::optional<std::string_view> poisBookFile,
-      const NumberCulture& culture = NumberCulture::Current());
+      std::optional<std::string_view> poisBookFile, const NumberCulture& culture = NumberCulture::Current());
 
   const std::vector<Bookmark>& getBookMarks() const { return bookmarks; }
   const std::vector<PointOfInterest>& getpois() const { return pois; }

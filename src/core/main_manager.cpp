@@ -238,7 +238,8 @@ void MainManager::Awake() {
   // language shortly after, whoever loaded the scene.
   eng::Ref<MainManager> self(this);
   engine().scenes().sceneLoaded.AddListener([self](const std::string&) {
-    if (self) self->Invoke(kRefreshAfterLoadSeconds, [self] {
+    if (self)
+      self->Invoke(kRefreshAfterLoadSeconds, [self] {
         if (self) self->RefreshAllText();
       });
   });

@@ -10,7 +10,8 @@ namespace aed {
 
 void SplashScreenManager::Start() {
   eng::PreferencesStore& prefs = engine().prefs();
-  if (!prefs.HasKey(MainManager::kLanguageKey)) prefs.SetInt(MainManager::kLanguageKey, static_cast<int>(LanguageT::en));
+  if (!prefs.HasKey(MainManager::kLanguageKey))
+    prefs.SetInt(MainManager::kLanguageKey, static_cast<int>(LanguageT::en));
   auto lang = static_cast<LanguageT>(prefs.GetInt(MainManager::kLanguageKey, static_cast<int>(LanguageT::en)));
   chosen = lang;
   if (CatalogManager* catalog = CatalogManager::Instance()) {
@@ -23,13 +24,16 @@ void SplashScreenManager::Start() {
   HideLogosOff();
   StartSequence();
   eng::Ref<SplashScreenManager> self(this);
-  if (italianButton) italianButton->onClick.AddListener([self] {
+  if (italianButton)
+    italianButton->onClick.AddListener([self] {
       if (self) self->SetLanguages(LanguageT::it);
     });
-  if (englishButton) englishButton->onClick.AddListener([self] {
+  if (englishButton)
+    englishButton->onClick.AddListener([self] {
       if (self) self->SetLanguages(LanguageT::en);
     });
-  if (StartButton) StartButton->onClick.AddListener([self] {
+  if (StartButton)
+    StartButton->onClick.AddListener([self] {
       if (self) self->OpenNextScene();
     });
   RefreshStartText();

@@ -84,8 +84,8 @@ void SwipeCamera::Swipe(eng::Vec2 delta) {
     rotationY = std::clamp(rotationY - sensitivityY * delta.y / height, minimumY, maximumY);
     // Setting the pitch resets the yaw to this object's: the swipe's own turn
     // is kept in rotationX and put back on top, so it adds up across frames.
-    t.localRotation = eng::Quat::Euler(-rotationY, WorldYaw(transform().localRotation), 0) *
-                      eng::Quat::AngleAxis(rotationX, kUp);
+    t.localRotation =
+        eng::Quat::Euler(-rotationY, WorldYaw(transform().localRotation), 0) * eng::Quat::AngleAxis(rotationX, kUp);
   }
   if (horizontal) {
     const float turn = -sensitivityX * delta.x / width;

@@ -84,8 +84,7 @@ VoiceId NullAudio::Play(const VoiceSettings& s) {
   // Finished voices are forgotten so that a long run does not grow the list.
   std::erase_if(voices_, [&](const Voice& v) { return !Running(v); });
   voices_.push_back({nextId_, s.clip, now, end, false});
-  played_.push_back({s.clip->name, s.group ? s.group->name : std::string(), s.volume, s.pitch,
-                     s.loop, now});
+  played_.push_back({s.clip->name, s.group ? s.group->name : std::string(), s.volume, s.pitch, s.loop, now});
   return nextId_++;
 }
 

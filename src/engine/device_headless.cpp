@@ -17,9 +17,7 @@ std::string HeadlessDevice::SystemLanguage() const {
   return systemLanguage ? *systemLanguage : LanguageFromEnvironment();
 }
 
-Attitude HeadlessDevice::GyroscopeAttitude() const {
-  return GyroscopeEnabled() ? attitude : Attitude{};
-}
+Attitude HeadlessDevice::GyroscopeAttitude() const { return GyroscopeEnabled() ? attitude : Attitude{}; }
 
 long long HeadlessDevice::FreeMegabytes(const std::string& path) const {
   if (freeMegabytes) return *freeMegabytes;

@@ -69,7 +69,9 @@ void Fill(std::unique_ptr<Slot>& slot, std::unique_ptr<Slot> service) {
 }
 }  // namespace
 
-void Engine::Install(std::unique_ptr<PreferencesStore> prefs) { Fill<PreferencesStore, MemoryPreferences>(prefs_, std::move(prefs)); }
+void Engine::Install(std::unique_ptr<PreferencesStore> prefs) {
+  Fill<PreferencesStore, MemoryPreferences>(prefs_, std::move(prefs));
+}
 void Engine::Install(std::unique_ptr<AudioOutput> audio) { Fill<AudioOutput, NullAudio>(audio_, std::move(audio)); }
 void Engine::Install(std::unique_ptr<HttpClient> http) { Fill<HttpClient, NoHttpClient>(http_, std::move(http)); }
 void Engine::Install(std::unique_ptr<XrSession> xr) { Fill<XrSession, HeadlessXrSession>(xr_, std::move(xr)); }

@@ -9,7 +9,7 @@
 // std::nullopt.
 namespace eng {
 
-bool FileExists(const std::string& path);       // a regular file (symlinks followed)
+bool FileExists(const std::string& path);  // a regular file (symlinks followed)
 bool DirectoryExists(const std::string& path);
 // True when the folder exists afterwards (also when it already did). Each
 // folder made is flushed into its parent's entries, so a power cut keeps it.
@@ -32,8 +32,7 @@ long long FileSizeOf(const std::string& path);
 // over path, so readers see the old contents or the new, never a torn file.
 // Creates the parent folder when missing. On failure the target is untouched,
 // the temporary is removed and *error (when given) says why.
-bool WriteTextFileAtomic(const std::string& path, const std::string& text,
-                         std::string* error = nullptr);
+bool WriteTextFileAtomic(const std::string& path, const std::string& text, std::string* error = nullptr);
 
 // Appends `line` and a newline to the file (made, with its folder, when
 // missing) and flushes it to disk before returning. A file whose last line

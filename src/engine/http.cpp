@@ -12,9 +12,7 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-void HttpHeaders::Add(std::string name, std::string value) {
-  items_.emplace_back(std::move(name), std::move(value));
-}
+void HttpHeaders::Add(std::string name, std::string value) { items_.emplace_back(std::move(name), std::move(value)); }
 
 std::optional<std::string> HttpHeaders::Get(std::string_view name) const {
   for (const auto& [n, v] : items_)
@@ -78,8 +76,7 @@ class UnsentRequest : public HttpRequest {
 
 }  // namespace
 
-std::shared_ptr<HttpRequest> NoHttpClient::Send(HttpMethod method, const std::string& url,
-                                                const HttpOptions& options) {
+std::shared_ptr<HttpRequest> NoHttpClient::Send(HttpMethod method, const std::string& url, const HttpOptions& options) {
   return std::make_shared<UnsentRequest>(method, url, options);
 }
 

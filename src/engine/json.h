@@ -27,7 +27,9 @@ class Json {
   // Counts past the largest long long are kept as doubles.
   Json(unsigned long n) : Json(static_cast<unsigned long long>(n)) {}
   Json(unsigned long long n)
-      : type_(Type::Number), integral_(n <= 9223372036854775807ull), integer_(integral_ ? (long long)n : 0),
+      : type_(Type::Number),
+        integral_(n <= 9223372036854775807ull),
+        integer_(integral_ ? (long long)n : 0),
         number_(double(n)) {}
   Json(double d) : type_(Type::Number), number_(d) {}
   Json(const char* s) : type_(Type::String), string_(s) {}

@@ -59,8 +59,7 @@ std::optional<BoxHeader> ReadBox(std::ifstream& in, uint64_t at, uint64_t limit)
 }
 
 // The first child of type `type` among the boxes in [from, to).
-std::optional<BoxHeader> FindBox(std::ifstream& in, uint64_t from, uint64_t to, uint32_t type,
-                                 bool* damaged) {
+std::optional<BoxHeader> FindBox(std::ifstream& in, uint64_t from, uint64_t to, uint32_t type, bool* damaged) {
   uint64_t at = from;
   for (int n = 0; at < to && n < kMaxBoxes; ++n) {
     auto box = ReadBox(in, at, to);
@@ -84,8 +83,7 @@ Mp4Duration ParseMovieHeader(std::ifstream& in, const BoxHeader& mvhd) {
   if (version != 0 && version != 1) return Fail("unsupported movie header version " + std::to_string(version));
   const size_t timeBytes = version == 1 ? 8 : 4;
   const size_t need = 4 + 2 * timeBytes + 4 + timeBytes;
-  if (mvhd.end - mvhd.payload < need || !ReadBytes(in, mvhd.payload, b, need))
-    return Fail("movie header too short");
+  if (mvhd.end - mvhd.payload < need || !ReadBytes(in, mvhd.payload, b, need)) return Fail("movie header too short");
   const unsigned char* p = b + 4 + 2 * timeBytes;
   const uint64_t timescale = BigEndian(p, 4);
   const uint64_t duration = BigEndian(p + 4, timeBytes);

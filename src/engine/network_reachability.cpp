@@ -43,9 +43,8 @@ bool IsLoopbackHost(const std::string& host) {
 
 bool NetworkReachable(const std::string& serverUrl, const std::vector<NetworkInterface>& interfaces) {
   if (IsLoopbackHost(UrlHost(serverUrl))) return true;
-  return std::any_of(interfaces.begin(), interfaces.end(), [](const NetworkInterface& n) {
-    return n.up && !n.loopback && n.hasAddress;
-  });
+  return std::any_of(interfaces.begin(), interfaces.end(),
+                     [](const NetworkInterface& n) { return n.up && !n.loopback && n.hasAddress; });
 }
 
 }  // namespace eng

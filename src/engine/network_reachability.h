@@ -7,7 +7,7 @@ namespace eng {
 // What reachability needs to know of one network interface.
 struct NetworkInterface {
   std::string name;
-  bool up = false;          // administratively up and running
+  bool up = false;  // administratively up and running
   bool loopback = false;
   bool hasAddress = false;  // an IPv4 address or a routable IPv6 one
 };

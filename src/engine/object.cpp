@@ -86,8 +86,6 @@ Object* Object::Find(std::string_view path) const {
   return const_cast<Object*>(cur);
 }
 
-std::string Object::Path() const {
-  return parent_ ? parent_->Path() + "/" + name_ : name_;
-}
+std::string Object::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
 }  // namespace eng

@@ -19,8 +19,7 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
 }  // namespace
 
 bool IsOpenableUrl(const std::string& url) {
-  if (!StartsWithNoCase(url, "https://") && !StartsWithNoCase(url, "http://") &&
-      !StartsWithNoCase(url, "mailto:"))
+  if (!StartsWithNoCase(url, "https://") && !StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "mailto:"))
     return false;
   for (unsigned char c : url)
     if (c < 0x20 || c == 0x7F) return false;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <string_view>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include "engine/files.h"
@@ -84,7 +84,6 @@ bool PartFile::Open(std::string* error) {
 }
 
 bool PartFile::OpenToResume(std::string* error) { return OpenFile(false, error); }
-
 
 std::optional<PartValidator> PartFile::ReadMeta() const {
   const std::optional<std::string> text = ReadTextFile(meta_);

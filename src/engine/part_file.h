@@ -97,7 +97,7 @@ class PartFile {
   std::string part_;
   std::string meta_;
   std::unique_ptr<StoredFileWriter> file_;  // open from Open or OpenToResume until Flush or Close
-  bool owned_ = false;  // the ".part" on disk is ours to remove
+  bool owned_ = false;                      // the ".part" on disk is ours to remove
   bool flushed_ = false;
   int errorNumber_ = 0;
   long long size_ = 0;

@@ -71,8 +71,7 @@ std::optional<std::string> ReadDocument(const std::string& text, MemoryPreferenc
   if (!doc.is_object()) return std::string("the top level is not an object");
   for (const char* section : {"int", "float", "string"}) {
     auto it = doc.find(section);
-    if (it != doc.end() && !it->is_object())
-      return std::string("\"") + section + "\" is not an object";
+    if (it != doc.end() && !it->is_object()) return std::string("\"") + section + "\" is not an object";
   }
   MemoryPreferences values;
   auto claim = [&values](const std::string& key) -> std::optional<std::string> {
@@ -143,8 +142,7 @@ void JsonFilePreferences::SetAside(const std::string& reason) {
     if (!existed) break;
   }
   writable_ = false;
-  Log::Error("Preferences file " + path_ + " is damaged (" + reason +
-             ") and could not be kept aside (" + error +
+  Log::Error("Preferences file " + path_ + " is damaged (" + reason + ") and could not be kept aside (" + error +
              "); starting with empty settings, changes will not be saved");
 }
 
@@ -160,9 +158,7 @@ std::string JsonFilePreferences::GetString(const std::string& key, const std::st
   return values_.GetString(key, defaultValue);
 }
 
-void JsonFilePreferences::SetInt(const std::string& key, int value) {
-  WriteIfChanged(values_.PutInt(key, value));
-}
+void JsonFilePreferences::SetInt(const std::string& key, int value) { WriteIfChanged(values_.PutInt(key, value)); }
 
 void JsonFilePreferences::SetFloat(const std::string& key, float value) {
   WriteIfChanged(values_.PutFloat(key, value));

@@ -47,16 +47,11 @@ std::optional<Color> ParseHexColor(std::string_view hex) {
     return float(v) / 255.0f;
   };
   switch (hex.size()) {
-    case 3:
-      return Color{channel(0, 1), channel(1, 1), channel(2, 1), 1};
-    case 4:
-      return Color{channel(0, 1), channel(1, 1), channel(2, 1), channel(3, 1)};
-    case 6:
-      return Color{channel(0, 2), channel(2, 2), channel(4, 2), 1};
-    case 8:
-      return Color{channel(0, 2), channel(2, 2), channel(4, 2), channel(6, 2)};
-    default:
-      return std::nullopt;
+    case 3: return Color{channel(0, 1), channel(1, 1), channel(2, 1), 1};
+    case 4: return Color{channel(0, 1), channel(1, 1), channel(2, 1), channel(3, 1)};
+    case 6: return Color{channel(0, 2), channel(2, 2), channel(4, 2), 1};
+    case 8: return Color{channel(0, 2), channel(2, 2), channel(4, 2), channel(6, 2)};
+    default: return std::nullopt;
   }
 }
 

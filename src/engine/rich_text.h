@@ -87,7 +87,7 @@ struct TextLine {
 struct TextLayout {
   std::vector<TextPiece> pieces;
   std::vector<TextLine> lines;
-  float width = 0;   // boxWidth, or the widest line without one
+  float width = 0;  // boxWidth, or the widest line without one
   float height = 0;
 
   std::string_view PieceText(const RichText& text, const TextPiece& piece) const {

@@ -18,9 +18,9 @@ class Routine {
  public:
   struct promise_type {
     WaitKind wait = WaitKind::None;
-    double resumeAt = 0;            // Seconds: engine time to resume at
-    uint64_t resumeFrame = 0;       // first frame the wait may end in
-    std::function<bool()> until;    // Until: resumes once it holds
+    double resumeAt = 0;                               // Seconds: engine time to resume at
+    uint64_t resumeFrame = 0;                          // first frame the wait may end in
+    std::function<bool()> until;                       // Until: resumes once it holds
     std::coroutine_handle<promise_type> continuation;  // parent awaiting this one
     std::coroutine_handle<promise_type> child;         // child this one awaits
     uint64_t id = 0;

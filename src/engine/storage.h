@@ -110,8 +110,7 @@ class Storage {
   virtual LockClaim ClaimFile(const std::string& path) = 0;
   // The text of a file holding a secret, read only when no one but its owner
   // may read or change it (see engine/private_file.h).
-  virtual std::optional<std::string> ReadPrivateFile(const std::string& path, long long maxBytes,
-                                                     std::string* why) = 0;
+  virtual std::optional<std::string> ReadPrivateFile(const std::string& path, long long maxBytes, std::string* why) = 0;
   // What a video player opens to play the stored file `path`; on a file
   // system the path itself. An address that is no stored file comes back as it is.
   virtual std::string PlayableLocation(const std::string& path) const { return path; }

@@ -23,12 +23,10 @@ class HeadlessStorage : public Storage {
   std::vector<std::string> ListFiles(const std::string& dir) const override;
   std::vector<StoredFileAge> ListFilesBelow(const std::string& folder) const override;
   std::optional<long long> FreeMegabytes(const std::string& path) const override;
-  std::unique_ptr<StoredFileWriter> OpenForWriting(const std::string& path, bool truncate,
-                                                   int* errorNumber) override;
+  std::unique_ptr<StoredFileWriter> OpenForWriting(const std::string& path, bool truncate, int* errorNumber) override;
   std::unique_ptr<HeldLock> LockFile(const std::string& path, std::string* error) override;
   LockClaim ClaimFile(const std::string& path) override;
-  std::optional<std::string> ReadPrivateFile(const std::string& path, long long maxBytes,
-                                             std::string* why) override;
+  std::optional<std::string> ReadPrivateFile(const std::string& path, long long maxBytes, std::string* why) override;
 
  protected:
   bool FlushFolder(const std::string& folder) override;

@@ -224,9 +224,9 @@ void TweenEngine::Update(double dt, uint64_t frame) {
     }
     t->Advance(t->createdFrame_ == frame ? 0.0 : dt);
   }
-  active_.erase(std::remove_if(active_.begin(), active_.end(),
-                               [](const TweenPtr& t) { return t->nested_ || t->killed_; }),
-                active_.end());
+  active_.erase(
+      std::remove_if(active_.begin(), active_.end(), [](const TweenPtr& t) { return t->nested_ || t->killed_; }),
+      active_.end());
 }
 
 void TweenEngine::KillAll() {

@@ -20,14 +20,32 @@ class Tween : public std::enable_shared_from_this<Tween> {
  public:
   virtual ~Tween() = default;
 
-  Tween& SetEase(Ease e) { ease_ = e; return *this; }
+  Tween& SetEase(Ease e) {
+    ease_ = e;
+    return *this;
+  }
   // Restart loops; -1 repeats until killed.
-  Tween& SetLoops(int loops) { loops_ = loops; return *this; }
-  Tween& SetDelay(double seconds) { delay_ = seconds; return *this; }
-  Tween& OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
-  Tween& OnUpdate(std::function<void()> fn) { onUpdate_ = std::move(fn); return *this; }
+  Tween& SetLoops(int loops) {
+    loops_ = loops;
+    return *this;
+  }
+  Tween& SetDelay(double seconds) {
+    delay_ = seconds;
+    return *this;
+  }
+  Tween& OnComplete(std::function<void()> fn) {
+    onComplete_ = std::move(fn);
+    return *this;
+  }
+  Tween& OnUpdate(std::function<void()> fn) {
+    onUpdate_ = std::move(fn);
+    return *this;
+  }
   // The tween dies with whatever owns this token.
-  Tween& SetTarget(std::shared_ptr<bool> token) { target_ = std::move(token); return *this; }
+  Tween& SetTarget(std::shared_ptr<bool> token) {
+    target_ = std::move(token);
+    return *this;
+  }
 
   void Kill(bool complete = false);
   void Complete();

@@ -271,22 +271,13 @@ void PressKey(const Engine& engine, KeyChord chord) {
         UiFocus::Next(engine);
       break;
     case Key::Enter:
-    case Key::Space:
-      UiFocus::PressFocused(engine);
-      break;
-    case Key::Escape:
-      UiFocus::PressEscapeButton(engine);
-      break;
+    case Key::Space: UiFocus::PressFocused(engine); break;
+    case Key::Escape: UiFocus::PressEscapeButton(engine); break;
     case Key::UpArrow:
-    case Key::PageUp:
-      ScrollShown(engine, -kScrollPages);
-      break;
+    case Key::PageUp: ScrollShown(engine, -kScrollPages); break;
     case Key::DownArrow:
-    case Key::PageDown:
-      ScrollShown(engine, kScrollPages);
-      break;
-    default:
-      break;
+    case Key::PageDown: ScrollShown(engine, kScrollPages); break;
+    default: break;
   }
 }
 

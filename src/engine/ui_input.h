@@ -14,8 +14,30 @@ class ScrollView;
 // Keys the system reacts to besides the pointer: developer shortcuts, the
 // keyboard's way through the controls, answers, and turning the view.
 enum class Key {
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Tab, Enter, Space, Escape, Alpha1, Alpha2, LeftArrow, RightArrow, UpArrow, DownArrow, PageUp, PageDown,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Tab,
+  Enter,
+  Space,
+  Escape,
+  Alpha1,
+  Alpha2,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow,
+  PageUp,
+  PageDown,
   Count
 };
 
@@ -73,7 +95,7 @@ class PointerClickHandler {
 PointerClickHandler* LiveClickHandlerOn(const Object& o, Component** component);
 
 struct TapResult {
-  Object* target = nullptr;    // the topmost raycast target under the point
+  Object* target = nullptr;      // the topmost raycast target under the point
   Component* control = nullptr;  // the button, toggle or handler that took the tap
   explicit operator bool() const { return control != nullptr; }
 };

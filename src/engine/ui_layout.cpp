@@ -27,8 +27,8 @@ class LabelSizeCache {
   // x: the unwrapped width; y: the height when wrapped at `width`.
   Vec2 Size(const RichTextLabel& label, float width, const TextMeasurer& measurer) {
     Entry& e = entries_[&label];
-    if (e.life != label.LifeToken() || e.measurer != &measurer || e.fontSize != label.fontSize ||
-        e.width != width || e.wrap != label.wrap || e.text != label.text) {
+    if (e.life != label.LifeToken() || e.measurer != &measurer || e.fontSize != label.fontSize || e.width != width ||
+        e.wrap != label.wrap || e.text != label.text) {
       e.life = label.LifeToken();
       e.measurer = &measurer;
       e.fontSize = label.fontSize;

@@ -53,7 +53,7 @@ class VideoPlayer360 : public Component {
   bool autoPlay = false;
   Ref<Object> videoSphere;  // the object on whose inside the video is drawn
 
-  KeyedEvent<VideoPlayer360*> endReached;                        // once per playthrough
+  KeyedEvent<VideoPlayer360*> endReached;                         // once per playthrough
   KeyedEvent<VideoPlayer360*, const std::string&> errorReceived;  // the message says why
 
  protected:

@@ -40,8 +40,8 @@ void ConfirmExit(Manager_Flow_Base& flow, PageT resume) {
   ExperienceFlow::PauseFlow();
   flow.CloseCurrentPage();
   flow.OpenDoubleButtonPopUp(
-      "P_POPUP_EXITVIDEO_TITLE", "P_POPUP_EXITVIDEO_DESCRIPTION",
-      ReturnToMenu, [] { ExperienceFlow::playFlow(); }, resume, "");
+      "P_POPUP_EXITVIDEO_TITLE", "P_POPUP_EXITVIDEO_DESCRIPTION", ReturnToMenu, [] { ExperienceFlow::playFlow(); },
+      resume, "");
 }
 
 void GoMenu() {
@@ -62,24 +62,15 @@ void GoMenu2() {
 
 Action MakeAction(element kind) {
   switch (kind) {
-    case element::switchMobile:
-      return [] { SwitchDeviceTo(DeviceT::SmartPhone); };
-    case element::switchVR:
-      return [] { SwitchDeviceTo(DeviceT::Cardboard); };
-    case element::Settings:
-      return OpenSettings;
-    case element::backpage:
-      return GoBack;
-    case element::goMenu:
-      return GoMenu;
-    case element::goMenu2:
-      return GoMenu2;
-    case element::ItaLang:
-      return [] { SetLanguage(LanguageT::it); };
-    case element::engLang:
-      return [] { SetLanguage(LanguageT::en); };
-    case element::none:
-      break;
+    case element::switchMobile: return [] { SwitchDeviceTo(DeviceT::SmartPhone); };
+    case element::switchVR: return [] { SwitchDeviceTo(DeviceT::Cardboard); };
+    case element::Settings: return OpenSettings;
+    case element::backpage: return GoBack;
+    case element::goMenu: return GoMenu;
+    case element::goMenu2: return GoMenu2;
+    case element::ItaLang: return [] { SetLanguage(LanguageT::it); };
+    case element::engLang: return [] { SetLanguage(LanguageT::en); };
+    case element::none: break;
   }
   return nullptr;
 }

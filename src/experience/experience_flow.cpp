@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "audio/audio_manager.h"
+#include "base/fixed_texts.h"
 #include "base/session.h"
 #include "content/download_feedback.h"
 #include "content/download_manager.h"
-#include "base/fixed_texts.h"
 #include "engine/asset_archive.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -68,7 +68,8 @@ void ExperienceFlow::Start() {
   StartRoutine(SetFirstPage());
   ShowArrowIndicator(false);
   // The video's sound follows the music volume of the moment the run starts.
-  if (Session* session = Session::Live(); videoPlayerCtrl && session) videoPlayerCtrl->SetAudioVolume(session->MusicVolume());
+  if (Session* session = Session::Live(); videoPlayerCtrl && session)
+    videoPlayerCtrl->SetAudioVolume(session->MusicVolume());
 }
 
 eng::Routine ExperienceFlow::SetFirstPage() {
@@ -105,8 +106,7 @@ eng::Routine ExperienceFlow::SetFirstPage() {
           },
           PageT::none, false, ImageName::VrIcon);
       co_return;
-    default:
-      co_return;
+    default: co_return;
   }
 }
 
@@ -142,14 +142,9 @@ eng::Routine ExperienceFlow::SecondaryPopUpRoutine() {
 void ExperienceFlow::SetPauseFrame() {
   if (!renderer || !renderer->material) return;
   switch (CurrentScenario()) {
-    case ScenarioT::Pediatrico:
-      renderer->material->mainTexture = pediatrico;
-      break;
-    case ScenarioT::ExtraOspedaliero:
-      renderer->material->mainTexture = extraOspedaliero;
-      break;
-    default:
-      break;
+    case ScenarioT::Pediatrico: renderer->material->mainTexture = pediatrico; break;
+    case ScenarioT::ExtraOspedaliero: renderer->material->mainTexture = extraOspedaliero; break;
+    default: break;
   }
   SetSaturation(0);
 }
@@ -529,8 +524,7 @@ void ExperienceFlow::OpenEndPage() {
 }
 
 EndGameTexts ExperienceFlow::InitFinal() const {
-  return Rating(CurrentScenario(), correctAnswer, videoData ? videoData->getBookMarks().size() : 0,
-                goodRatingLevel);
+  return Rating(CurrentScenario(), correctAnswer, videoData ? videoData->getBookMarks().size() : 0, goodRatingLevel);
 }
 
 float RightAnswerShare(int32_t correctAnswers, size_t bookmarks) {
@@ -561,8 +555,7 @@ EndGameTexts Rating(ScenarioT scenario, int32_t correctAnswers, size_t bookmarks
                   : bad ? "PERFORMANCE_SCUOLA_BAD_TEXT"
                         : "PERFORMANCE_SCUOLA_MEDIUM_TEXT";
       break;
-    default:
-      break;
+    default: break;
   }
   return rating;
 }

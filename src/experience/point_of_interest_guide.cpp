@@ -35,8 +35,7 @@ const std::array<const char*, 8> PointOfInterestGuide::kArrowPictures = {
 
 GuideDecision DecideGuide(eng::Vec3 screen, int width, int height, float margin) {
   if (width <= 0 || height <= 0) return {};
-  if (InsideMargin(screen, width, height, margin))
-    return {GuideDecision::Kind::Marker, {screen.x, screen.y}, 0};
+  if (InsideMargin(screen, width, height, margin)) return {GuideDecision::Kind::Marker, {screen.x, screen.y}, 0};
   const eng::Vec2 centre{float(width) / 2, float(height) / 2};
   eng::Vec2 dir{screen.x - centre.x, screen.y - centre.y};
   if (screen.z <= 0) {
@@ -51,7 +50,8 @@ GuideDecision DecideGuide(eng::Vec3 screen, int width, int height, float margin)
   const float sx = dir.x != 0 ? halfW / std::fabs(dir.x) : INFINITY;
   const float sy = dir.y != 0 ? halfH / std::fabs(dir.y) : INFINITY;
   const float s = std::min(sx, sy);
-  return {GuideDecision::Kind::EdgeArrow, {centre.x + dir.x * s, centre.y + dir.y * s},
+  return {GuideDecision::Kind::EdgeArrow,
+          {centre.x + dir.x * s, centre.y + dir.y * s},
           std::atan2(dir.y, dir.x) * 180.0f / kPi};
 }
 

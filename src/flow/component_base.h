@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/component.h"
-#include "ui/double_object.h"
 #include "flow/flow_types.h"
+#include "ui/double_object.h"
 
 namespace aed {
 

@@ -1,14 +1,16 @@
 #include "flow/flow_types.h"
-#include "base/fixed_texts.h"
 
 #include <array>
+
+#include "base/fixed_texts.h"
 
 namespace aed {
 
 namespace {
-constexpr std::array<const char*, 12> kPages{"none",     "SceneSelector",   "DaeSelector",        "Settings",
-                                             "Credits",  "Question",        "EndGame",            "Popup_OneButton",
-                                             fixed::kTwoButtonPopUpPageText, "Empty", "Device",             "Disclaimer"};
+constexpr std::array<const char*, 12> kPages{"none",     "SceneSelector",   "DaeSelector",
+                                             "Settings", "Credits",         "Question",
+                                             "EndGame",  "Popup_OneButton", fixed::kTwoButtonPopUpPageText,
+                                             "Empty",    "Device",          "Disclaimer"};
 constexpr std::array<const char*, 3> kComponents{"none", "BottomBar", "TopBar"};
 }  // namespace
 

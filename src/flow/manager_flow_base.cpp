@@ -57,9 +57,7 @@ IPage* Manager_Flow_Base::PageI(PageT name) {
   return nullptr;
 }
 
-IInteractive* Manager_Flow_Base::InteractiveI(PageT name) {
-  return dynamic_cast<IInteractive*>(PageI(name));
-}
+IInteractive* Manager_Flow_Base::InteractiveI(PageT name) { return dynamic_cast<IInteractive*>(PageI(name)); }
 
 IInteractive* Manager_Flow_Base::SwitchPage(PageT pageToOpen, const std::function<void()>& callback) {
   if (areAllRootsDisabled) ActivateAllRoots();
@@ -126,9 +124,7 @@ void Manager_Flow_Base::CloseCurrentPage() {
   if (IInteractive* page = InteractiveI(_currentPage)) page->Deactivate();
 }
 
-PageT Manager_Flow_Base::GetLastPage() const {
-  return pageHistory.empty() ? PageT::none : pageHistory.back();
-}
+PageT Manager_Flow_Base::GetLastPage() const { return pageHistory.empty() ? PageT::none : pageHistory.back(); }
 
 eng::UiGroup* Manager_Flow_Base::CurrentRootGroup() const {
   eng::Object* root = CanvasRoots.GetObjectByMode();

@@ -3,9 +3,9 @@
 
 #include "engine/component.h"
 #include "engine/ui.h"
-#include "ui/double_object.h"
 #include "flow/flow_types.h"
 #include "flow/interfaces.h"
+#include "ui/double_object.h"
 #include "ui/element_types.h"
 
 namespace aed {

@@ -146,8 +146,8 @@ void Page_DaeSelector::ShowStoredHint() {
   bool any = false;
   for (const SimpleElement* button : {&daeZollBtn, &daePhysioBtn, &daePhilipsBtn})
     ForEachIconSet(*button, [&any](IconsCollector& icons) {
-      const eng::Object* stored = kIconStored < static_cast<int>(icons.icons.size()) ? icons.icons[kIconStored].get()
-                                                                                      : nullptr;
+      const eng::Object* stored =
+          kIconStored < static_cast<int>(icons.icons.size()) ? icons.icons[kIconStored].get() : nullptr;
       any = any || (stored && stored->activeSelf());
     });
   for (eng::Object* label : storedHint.GetObjects()) label->SetActive(any);

@@ -67,10 +67,10 @@ void Page_Settings::SetUpLanguages() {
     if (self) self->OnLanguage(value);
   }));
   languagesElementBtn.Init(ActionLabel([](eng::RichTextLabel& label) {
-                            label.text = LabelWithValue(CatalogManager::gs(kLanguageLabelKey),
-                                                        LanguageName(CurrentLanguage()));
-                          }),
-                          0.5f);
+                             label.text =
+                                 LabelWithValue(CatalogManager::gs(kLanguageLabelKey), LanguageName(CurrentLanguage()));
+                           }),
+                           0.5f);
 }
 
 void Page_Settings::OnLanguage(int value) {
@@ -93,10 +93,12 @@ void Page_Settings::SetUpGyroscope() {
 
 void Page_Settings::AskDeleteVideos() {
   if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get())
-    flow->OpenDoubleButtonPopUp(kDeleteTitleKey, kDeleteDescriptionKey, [] {
-                                  if (DownloadManager* downloads = DownloadManager::i.get()) downloads->DeleteAllVideoFile();
-                                },
-                                nullptr, PageT::Settings, "");
+    flow->OpenDoubleButtonPopUp(
+        kDeleteTitleKey, kDeleteDescriptionKey,
+        [] {
+          if (DownloadManager* downloads = DownloadManager::i.get()) downloads->DeleteAllVideoFile();
+        },
+        nullptr, PageT::Settings, "");
 }
 
 }  // namespace aed

@@ -48,8 +48,7 @@ class Page_Settings : public BasicPage {
  private:
   void SetUpMusicVolume();
   void SetUpSfxVolume();
-  void SetUpVolume(SimpleElement& control, const char* key, float (Session::*get)() const,
-                   void (Session::*set)(float));
+  void SetUpVolume(SimpleElement& control, const char* key, float (Session::*get)() const, void (Session::*set)(float));
   void SetUpLanguages();
   void SetUpGyroscope();
   void OnLanguage(int value);

@@ -13,8 +13,6 @@ std::string RunActivityIri(const std::string& base, const std::string& scenario,
   return ScenarioModelPrefix(base, scenario, dae) + language;
 }
 
-std::string QuestionActivityIri(const std::string& runIri, int n) {
-  return runIri + "/question/" + std::to_string(n);
-}
+std::string QuestionActivityIri(const std::string& runIri, int n) { return runIri + "/question/" + std::to_string(n); }
 
 }  // namespace aed

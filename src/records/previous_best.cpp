@@ -48,8 +48,7 @@ bool IsEarlierRunOf(const eng::Json& statement, const BestQuery& query) {
   const eng::Json* who = statement.Find("actor");
   if (!who || !(*who == query.actor)) return false;
   const eng::Json* registration = statement.Get({"context", "registration"});
-  return query.excludeRegistration.empty() || !registration ||
-         registration->AsString() != query.excludeRegistration;
+  return query.excludeRegistration.empty() || !registration || registration->AsString() != query.excludeRegistration;
 }
 
 // The statement's score when it is one of the query's runs.

@@ -10,9 +10,12 @@ namespace aed {
 
 std::string CheckRecordsUrl(const std::string& url) {
   std::string rest;
-  if (url.rfind("http://", 0) == 0) rest = url.substr(7);
-  else if (url.rfind("https://", 0) == 0) rest = url.substr(8);
-  else return "must start with http:// or https://";
+  if (url.rfind("http://", 0) == 0)
+    rest = url.substr(7);
+  else if (url.rfind("https://", 0) == 0)
+    rest = url.substr(8);
+  else
+    return "must start with http:// or https://";
   const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
   if (authority.empty()) return "must name a host";
   if (authority.find('@') != std::string::npos)
@@ -46,8 +49,8 @@ bool ReadCredentialsFile(RecordsConfig& config) {
   const eng::Json* user = json && json->IsObject() ? json->Find("username") : nullptr;
   const eng::Json* password = json && json->IsObject() ? json->Find("password") : nullptr;
   if (!user || !user->IsString() || !password || !password->IsString()) {
-    config.credentialsError = "the credentials file " + path +
-                              " must be a JSON object with the texts \"username\" and \"password\"";
+    config.credentialsError =
+        "the credentials file " + path + " must be a JSON object with the texts \"username\" and \"password\"";
     return false;
   }
   config.username = user->AsString();
@@ -77,8 +80,10 @@ std::string CredentialsInTheClearWarning(const RecordsConfig& config) {
   std::string host = config.endpoint.substr(7);
   host = host.substr(0, host.find('/'));
   if (host.empty()) return {};
-  if (host.front() == '[') host = host.substr(0, host.find(']') + 1);
-  else host = host.substr(0, host.find(':'));
+  if (host.front() == '[')
+    host = host.substr(0, host.find(']') + 1);
+  else
+    host = host.substr(0, host.find(':'));
   if (host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0) return {};
   return "Training records: the store's credentials go unencrypted over http to " + host +
          "; an https address keeps them private";

@@ -205,8 +205,8 @@ void RecordsSender::Post(Batch batch) {
 void RecordsSender::Ask(Question question) {
   phase_ = Phase::Checking;
   asked_ = std::move(question);
-  request_ = engine().http().Get(config_.endpoint + "/statements?statementId=" + QueryValue(asked_.line.id),
-                                 Options(false));
+  request_ =
+      engine().http().Get(config_.endpoint + "/statements?statementId=" + QueryValue(asked_.line.id), Options(false));
 }
 
 void RecordsSender::OnPosted(const eng::HttpRequest& answer) {

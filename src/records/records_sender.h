@@ -34,7 +34,7 @@ class RecordsSender : public eng::Component {
 
   // What an answer of the store may cost.
   struct Limits {
-    double timeoutSeconds = 30;          // without a byte arriving
+    double timeoutSeconds = 30;  // without a byte arriving
     // A store trickling its answer: below this floor over lowSpeedSeconds,
     // or past the deadline, the request fails as a timed-out one does.
     long long minBytesPerSecond = 64;
@@ -92,10 +92,10 @@ class RecordsSender : public eng::Component {
   std::string authorization_;  // never logged
   std::shared_ptr<eng::HttpRequest> request_;
   Phase phase_ = Phase::Posting;
-  Batch posted_;                 // the statements of the POST in flight, in order
-  Question asked_;               // the statement the GET in flight asks about
-  std::deque<Batch> toPost_;     // what is left of the round, in file order
-  std::deque<Question> toAsk_;   // asked about once the posts are done
+  Batch posted_;                             // the statements of the POST in flight, in order
+  Question asked_;                           // the statement the GET in flight asks about
+  std::deque<Batch> toPost_;                 // what is left of the round, in file order
+  std::deque<Question> toAsk_;               // asked about once the posts are done
   std::unordered_set<std::string> refused_;  // ids passed over until the next start
   double backoff_ = 0;
   bool waiting_ = false;      // a back-off runs

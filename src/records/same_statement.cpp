@@ -18,9 +18,8 @@ bool SameIgnoringCase(const Json* a, const Json* b) {
   if (!a->IsString() || !b->IsString()) return *a == *b;
   const std::string& x = a->AsString();
   const std::string& y = b->AsString();
-  return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](unsigned char p, unsigned char q) {
-    return std::tolower(p) == std::tolower(q);
-  });
+  return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                    [](unsigned char p, unsigned char q) { return std::tolower(p) == std::tolower(q); });
 }
 
 // Equal, a number to the single precision a store need keep.
@@ -163,8 +162,7 @@ bool SameContext(const Json* a, const Json* b) {
          SameOptionalAgent(a->Find("team"), b->Find("team")) &&
          SameContextActivities(a->Find("contextActivities"), b->Find("contextActivities")) &&
          (refA && refB ? SameStatementRef(*refA, *refB) : refA == refB) &&
-         SameOtherMembers(*a, *b,
-                          {"registration", "language", "instructor", "team", "contextActivities", "statement"});
+         SameOtherMembers(*a, *b, {"registration", "language", "instructor", "team", "contextActivities", "statement"});
 }
 
 bool SameVerb(const Json* a, const Json* b) {

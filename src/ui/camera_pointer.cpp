@@ -10,8 +10,8 @@ namespace aed {
 void CameraPointer::Update() {
   const eng::Vec3 origin = transform().position();
   const eng::Vec3 forward = transform().Forward();
-  eng::Object* hit = raycast ? raycast(origin, forward, _maxDistance)
-                             : WorldCanvasRaycast(engine(), origin, forward, _maxDistance);
+  eng::Object* hit =
+      raycast ? raycast(origin, forward, _maxDistance) : WorldCanvasRaycast(engine(), origin, forward, _maxDistance);
   if (!hit) {
     Send("OnPointerExit");
     _gazedAtObject.reset();

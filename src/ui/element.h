@@ -7,8 +7,8 @@ namespace aed {
 // asks for it, and the sides it is meant to have.
 class Element : public SimpleElement, public IElement {
  public:
-  using SimpleElement::SimpleElement;
   using SimpleElement::Init;
+  using SimpleElement::SimpleElement;
 
   element name = element::none;
   bool isActive = true;

@@ -10,7 +10,7 @@
 namespace aed {
 
 eng::Routine Fadables::FadeUiGroup(eng::Ref<eng::UiGroup> group, std::function<void()> onComplete, float start,
-                                     float end, float lerpTime) {
+                                   float end, float lerpTime) {
   const double startTime = eng::Engine::Current().time();
   for (;;) {
     eng::UiGroup* g = group.get();

@@ -33,10 +33,8 @@ bool InTail(unsigned char c) {
     case '-':
     case '_':
     case '.':
-    case '/':
-      return true;
-    default:
-      return false;
+    case '/': return true;
+    default: return false;
   }
 }
 

@@ -51,9 +51,7 @@ void SimpleElement::Init(ActionBool callback, bool startValue) {
   BindBoth<IUIElement_Toggle>([&](IUIElement_Toggle& c) { c.Initialize(callback, startValue); });
 }
 
-void SimpleElement::Activate() {
-  SetActiveIfPresent(GetObjectByMode(), true);
-}
+void SimpleElement::Activate() { SetActiveIfPresent(GetObjectByMode(), true); }
 
 void SimpleElement::Deactivate() {
   SetActiveIfPresent(GetVRElement(), false);
@@ -69,9 +67,18 @@ void SimpleElement::SwitchMode() {
 
 void SimpleElement::SetSidesByType(elementType type) {
   switch (type) {
-    case elementType::both: isVr = true; isMobile = true; return;
-    case elementType::vr: isVr = true; isMobile = false; return;
-    case elementType::mobile: isVr = false; isMobile = true; return;
+    case elementType::both:
+      isVr = true;
+      isMobile = true;
+      return;
+    case elementType::vr:
+      isVr = true;
+      isMobile = false;
+      return;
+    case elementType::mobile:
+      isVr = false;
+      isMobile = true;
+      return;
   }
   eng::Log::Error("NOT implemented name " + ToString(type));
 }

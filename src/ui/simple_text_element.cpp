@@ -1,8 +1,8 @@
 #include "ui/simple_text_element.h"
 
+#include "base/fixed_texts.h"
 #include "base/session.h"
 #include "catalog/catalog_manager.h"
-#include "base/fixed_texts.h"
 #include "engine/log.h"
 #include "ui/link_opener.h"
 #include "ui/make_link.h"

@@ -86,7 +86,8 @@ std::string DecodeAsUtf32(std::string_view bytes) {
   size_t i = 0;
   for (; i + 4 <= bytes.size(); i += 4)
     AppendUtf8(out, static_cast<char32_t>(Byte(bytes, i)) | static_cast<char32_t>(Byte(bytes, i + 1)) << 8 |
-                        static_cast<char32_t>(Byte(bytes, i + 2)) << 16 | static_cast<char32_t>(Byte(bytes, i + 3)) << 24);
+                        static_cast<char32_t>(Byte(bytes, i + 2)) << 16 |
+                        static_cast<char32_t>(Byte(bytes, i + 3)) << 24);
   if (i < bytes.size()) AppendUtf8(out, kReplacement);
   return out;
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "catalog/catalog_manager.h"
 #include "base/fixed_texts.h"
+#include "catalog/catalog_manager.h"
 #include "engine/log.h"
 #include "ui/text_encodings.h"
 
@@ -24,8 +24,8 @@ void TextEncodingsCheck::Awake() {
   };
   // Fewer labels than lines: fill those there are and say so.
   if (texts.size() < static_cast<size_t>(kLabelsNeeded))
-    eng::Log::Error(std::string(fixed::kEncodingsCheckLog) + name() + " needs " + std::to_string(kLabelsNeeded) + " labels, has " +
-                    std::to_string(texts.size()));
+    eng::Log::Error(std::string(fixed::kEncodingsCheckLog) + name() + " needs " + std::to_string(kLabelsNeeded) +
+                    " labels, has " + std::to_string(texts.size()));
   for (size_t k = 0; k < texts.size() && k < static_cast<size_t>(kLabelsNeeded); ++k)
     if (eng::RichTextLabel* label = texts[k].get()) label->text = lines[k];
 }

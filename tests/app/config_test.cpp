@@ -53,16 +53,14 @@ TEST_P(BadConfigTest, IsAnErrorNamingFileAndProblem) {
   EXPECT_NE(error.find(GetParam().problem), std::string::npos) << error;
 }
 
-#define ENTRY_BUT(field)                                                                   \
-  R"({"DBvideo":[{"videoName_url":"a.mp4",)"                                               \
-  R"("bookmarkname_url":"a_b.txt","bookPOIName_url":"a_p.txt","bundleName_url":"a.zip",)" \
-  field "}]}"
+#define ENTRY_BUT(field)                     \
+  R"({"DBvideo":[{"videoName_url":"a.mp4",)" \
+  R"("bookmarkname_url":"a_b.txt","bookPOIName_url":"a_p.txt","bundleName_url":"a.zip",)" field "}]}"
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadConfigTest,
     testing::Values(
-        BadConfig{"{\"serverUrl\": ", "not valid JSON"},
-        BadConfig{"", "not valid JSON"},
+        BadConfig{"{\"serverUrl\": ", "not valid JSON"}, BadConfig{"", "not valid JSON"},
         BadConfig{"[1]", "top level must be an object"},
         BadConfig{R"({"serverurl": "http://x/"})", "unknown key \"serverurl\""},
         BadConfig{R"({"serverUrl": 5})", "\"serverUrl\" must be a text"},
@@ -85,22 +83,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{R"({"storagePathFolderName": "./records"})", "must not be \"records\""},
         BadConfig{R"({"storagePathFolderName": "records/videos"})", "must not be \"records\""},
         BadConfig{R"({"storagePathFolderName": "prefs.json"})", "must not be \"prefs.json\""},
-        BadConfig{R"({"DBvideo":[{"videoName_url":"a.mp4","bookmarkname_url":"./version.txt","bookPOIName_url":"a_p.txt",)"
-                  R"("bundleName_url":"a.zip","scenario":"Pediatrico","dae":"Zoll","language":"en"}]})",
-                  "\"bookmarkname_url\" must not be \"version.txt\""},
+        BadConfig{
+            R"({"DBvideo":[{"videoName_url":"a.mp4","bookmarkname_url":"./version.txt","bookPOIName_url":"a_p.txt",)"
+            R"("bundleName_url":"a.zip","scenario":"Pediatrico","dae":"Zoll","language":"en"}]})",
+            "\"bookmarkname_url\" must not be \"version.txt\""},
         BadConfig{R"({"DBvideo":[{"videoName_url":"../a.mp4","bookmarkname_url":"a_b.txt","bookPOIName_url":"a_p.txt",)"
                   R"("bundleName_url":"a.zip","scenario":"Pediatrico","dae":"Zoll","language":"en"}]})",
                   "\"videoName_url\" must be a relative name inside the storage folder"},
         BadConfig{R"({"DBvideo": {}})", "\"DBvideo\" must be a list"},
         BadConfig{R"({"DBvideo": [{"videoName_url": "a.mp4"}]})", "DBvideo[0]: missing \"bookmarkname_url\""},
-        BadConfig{ENTRY_BUT(R"("lowQualityVideoName_url":"a-low.mp4","scenario":"Pediatrico","dae":"Zoll","language":"it")"),
-                  "DBvideo[0]: \"lowQualityVideoName_url\" must be \"a_low.mp4\", the name formed from \"videoName_url\""},
+        BadConfig{
+            ENTRY_BUT(R"("lowQualityVideoName_url":"a-low.mp4","scenario":"Pediatrico","dae":"Zoll","language":"it")"),
+            "DBvideo[0]: \"lowQualityVideoName_url\" must be \"a_low.mp4\", the name formed from \"videoName_url\""},
         BadConfig{ENTRY_BUT(R"("scenario":"Nope","dae":"Zoll","language":"it")"),
                   "DBvideo[0]: unknown scenario \"Nope\""},
-        BadConfig{ENTRY_BUT(R"("scenario":"Pediatrico","dae":"none","language":"it")"),
-                  "unknown AED model \"none\""},
-        BadConfig{ENTRY_BUT(R"("scenario":"Pediatrico","dae":"Zoll","language":"de")"),
-                  "unknown language \"de\""},
+        BadConfig{ENTRY_BUT(R"("scenario":"Pediatrico","dae":"none","language":"it")"), "unknown AED model \"none\""},
+        BadConfig{ENTRY_BUT(R"("scenario":"Pediatrico","dae":"Zoll","language":"de")"), "unknown language \"de\""},
         BadConfig{R"({"records": []})", "records: must be an object"},
         BadConfig{R"({"records": {"endPoint": "http://x/"}})", "records: unknown key \"endPoint\""},
         BadConfig{R"({"records": {"endpoint": "ftp://lrs/xapi"}})", "\"endpoint\" must start with http"},
@@ -108,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{R"({"records": {"endpoint": "http://u:secret@lrs/xapi"}})", "must not hold a user name or password"},
         BadConfig{R"({"records": {"activityBase": "http://"}})", "\"activityBase\" must name a host"},
         // Paths are appended to the store's address, and a key in a query would be logged.
-        BadConfig{R"({"records": {"endpoint": "https://lrs/xapi?key=secret"}})", "must not hold a query (?) or a fragment (#)"},
+        BadConfig{R"({"records": {"endpoint": "https://lrs/xapi?key=secret"}})",
+                  "must not hold a query (?) or a fragment (#)"},
         BadConfig{R"({"records": {"activityBase": "http://a/b#c"}})", "must not hold a query (?) or a fragment (#)"},
         BadConfig{R"({"records": {"homePage": "http://a b/"}})", "\"homePage\" must not contain spaces"},
         BadConfig{R"({"records": {"learnerMbox": "trainee@example.org"}})", "\"learnerMbox\" must be \"mailto:\""},
@@ -138,8 +137,9 @@ TEST(AppConfigTest, RecordsKeysLeftOutKeepDefaultsAndAddressesLoseTheirTrailingS
 // Files written before the low-quality name was formed from the video's still load.
 TEST(AppConfigTest, AnEntryMayStillSpellOutTheFormedLowQualityName) {
   std::string error;
-  auto c = ParseAppConfig(ENTRY_BUT(R"("lowQualityVideoName_url":"a_low.mp4","scenario":"Pediatrico","dae":"Zoll","language":"it")"),
-                          "x.json", &error);
+  auto c = ParseAppConfig(
+      ENTRY_BUT(R"("lowQualityVideoName_url":"a_low.mp4","scenario":"Pediatrico","dae":"Zoll","language":"it")"),
+      "x.json", &error);
   ASSERT_TRUE(c) << error;
   EXPECT_EQ(c->DBvideo.at(0).videoName_url, "a.mp4");
 }
@@ -158,7 +158,8 @@ TEST(AppConfigTest, ViewerProfileLeftOutIsTheDefaultAndKeysLeftOutKeepItsValues)
   EXPECT_EQ(none->viewerProfileError, "");
 
   auto some = ParseAppConfig(R"({"viewerProfile": {"fieldOfView": 80, "k1": 0.2, "k2": 0.1,
-      "interpupillaryDistance": 0.06}})", "x.json", &error);
+      "interpupillaryDistance": 0.06}})",
+                             "x.json", &error);
   ASSERT_TRUE(some) << error;
   EXPECT_EQ(some->viewerProfileError, "");
   EXPECT_FLOAT_EQ(some->viewerProfile.fieldOfView, 80);

@@ -30,8 +30,13 @@ testsupport::ProcessOptions Quick() {
 class DataFolderLockTest : public ::testing::Test {
  protected:
   std::vector<std::string> Run(const std::string& script) {
-    return {render_test::ApplicationPath(), "--headless", "--script", tmp.Put(script + ".script", scripts.at(script)),
-            "--data-dir", data.string(), "--real-time"};
+    return {render_test::ApplicationPath(),
+            "--headless",
+            "--script",
+            tmp.Put(script + ".script", scripts.at(script)),
+            "--data-dir",
+            data.string(),
+            "--real-time"};
   }
   // Until the first instance has written its process id into the lock.
   bool Claimed(pid_t pid) {

@@ -162,10 +162,10 @@ TEST(ExperiencePagesWindowChild, DISABLED_ShowsOnePage) {
   const SceneT scene = page == "popup" || page == "bar" ? SceneT::_1_Menu : SceneT::_2_MainScene;
   const DeviceT mode = std::getenv("AED360_PAGE_SHOT_VIEWER") ? DeviceT::Cardboard : DeviceT::SmartPhone;
   director->steps.push_back({0.1, [scene, mode] {
-    MainManager::SelectScenario(ScenarioT::ExtraOspedaliero);
-    MainManager::SelectDAE(DaeT::Zoll);
-    MainManager::i->LoadScene(scene, mode);
-  }});
+                               MainManager::SelectScenario(ScenarioT::ExtraOspedaliero);
+                               MainManager::SelectDAE(DaeT::Zoll);
+                               MainManager::i->LoadScene(scene, mode);
+                             }});
   if (page == "question") director->steps.push_back({1.0, OpenQuestion});
   if (page == "end") director->steps.push_back({1.0, OpenEndPage});
   if (page == "bar") director->steps.push_back({0.5, CheckBottomBar});
@@ -263,7 +263,8 @@ TEST_F(ExperiencePagesWindow, BottomBarsHaveRoomForEveryCaption) {
 
 TEST_F(ExperiencePagesWindow, OneButtonPopUpHasRoomForEveryDescription) {
   std::vector<LayoutEntry> layout = Show("popup");
-  EXPECT_TRUE(render_test::FindEntry(layout, "Canvas_MO/Page_PopUpOneButton/panel")) << "the connection pop-up is not drawn";
+  EXPECT_TRUE(render_test::FindEntry(layout, "Canvas_MO/Page_PopUpOneButton/panel"))
+      << "the connection pop-up is not drawn";
 }
 
 }  // namespace

@@ -135,14 +135,13 @@ TEST_P(GazeRefusalTest, SaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GazeRefusalTest,
-    testing::Values(RefusalCase{"GazeOnPlain", "gaze Canvas_VR/plain", "(\"Canvas_VR/plain\" has no gaze target)"},
-                    RefusalCase{"ClickOnPlain", "click Canvas_VR/plain", "(\"Canvas_VR/plain\" has no gaze target)"},
-                    RefusalCase{"ClickHidden", "click Canvas_VR/hiddenBtn", "(\"Canvas_VR/hiddenBtn\" is inactive)"},
-                    RefusalCase{"GazeHidden", "gaze Canvas_VR/hiddenBtn", "(\"Canvas_VR/hiddenBtn\" is inactive)"},
-                    RefusalCase{"StillOnHidden", "gaze still Canvas_VR/hiddenBtn",
-                                "(\"Canvas_VR/hiddenBtn\" is inactive)"},
-                    RefusalCase{"NotInteractable", "click Canvas_VR/okBtn",
-                                "(\"Canvas_VR/okBtn\" is not interactable)"}),
+    testing::Values(
+        RefusalCase{"GazeOnPlain", "gaze Canvas_VR/plain", "(\"Canvas_VR/plain\" has no gaze target)"},
+        RefusalCase{"ClickOnPlain", "click Canvas_VR/plain", "(\"Canvas_VR/plain\" has no gaze target)"},
+        RefusalCase{"ClickHidden", "click Canvas_VR/hiddenBtn", "(\"Canvas_VR/hiddenBtn\" is inactive)"},
+        RefusalCase{"GazeHidden", "gaze Canvas_VR/hiddenBtn", "(\"Canvas_VR/hiddenBtn\" is inactive)"},
+        RefusalCase{"StillOnHidden", "gaze still Canvas_VR/hiddenBtn", "(\"Canvas_VR/hiddenBtn\" is inactive)"},
+        RefusalCase{"NotInteractable", "click Canvas_VR/okBtn", "(\"Canvas_VR/okBtn\" is not interactable)"}),
     [](const testing::TestParamInfo<RefusalCase>& i) { return std::string(i.param.name); });
 
 TEST_F(GazeHookTest, WithoutACasterThereIsNoGazeButTargetsStillClick) {

@@ -4,14 +4,13 @@
 // the control as a click does.
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 #include "support/video_test_files.h"
@@ -34,8 +33,8 @@ class KeyboardWindowTest : public ::testing::Test {
   // Runs the menu with the keys; its picture, layout and tree are kept.
   // Each key waits for the page to settle: a long walk needs more seconds.
   std::vector<LayoutEntry> Run(const std::string& keys, const std::string& size = "1280x720",
-                               const std::string& seconds = "9", const std::vector<std::string>& start = {
-                                                                     "--start-scene", "_1_Menu"}) {
+                               const std::string& seconds = "9",
+                               const std::vector<std::string>& start = {"--start-scene", "_1_Menu"}) {
     std::vector<std::string> args = {render_test::ApplicationPath(),
                                      "--data-dir",
                                      dir.At("data"),
@@ -147,7 +146,8 @@ TEST_F(KeyboardWindowTest, TheRingOfALinkShowsInsideItsScrollView) {
   for (const int side : {-1, 1}) {
     const int edge = int(side < 0 ? view->left : view->right) - side;
     bool bright = false;
-    for (int k = 0; k < kReach && !bright; ++k) bright = Picture::Near(picture.At(edge - side * k, midY), kRingBright, 40);
+    for (int k = 0; k < kReach && !bright; ++k)
+      bright = Picture::Near(picture.At(edge - side * k, midY), kRingBright, 40);
     EXPECT_TRUE(bright) << "no ring inside the " << (side < 0 ? "left" : "right") << " side of the text";
   }
 }
@@ -217,11 +217,10 @@ TEST_P(VideoPopUpWindow, DimsTheVideoAndRingsNoFirst) {
   EXPECT_GT(spread, 6) << "one flat colour hides the video (mean " << mean << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, VideoPopUpWindow, ::testing::Values("516x918", "1280x720"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::replace(name.begin(), name.end(), 'x', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, VideoPopUpWindow, ::testing::Values("516x918", "1280x720"), [](const auto& info) {
+  std::string name = info.param;
+  std::replace(name.begin(), name.end(), 'x', '_');
+  return name;
+});
 
 }  // namespace

@@ -19,10 +19,11 @@ TEST(OptionsTest, DefaultsOpenTheWindow) {
 }
 
 TEST(OptionsTest, EveryHeadlessOption) {
-  OptionsResult r = Parse({"--headless", "--script", "s.txt", "--data-dir", "/tmp/d", "--config", "c.json",
-                           "--server", "http://h:1/", "--log", "l.txt", "--frame-dt", "0.02",
-                           "--system-language", "it", "--gyro", "yes", "--free-mb", "120",
-                           "--network", "off", "--debug", "on", "--bundle=on", "--xr", "fail"});
+  OptionsResult r =
+      Parse({"--headless", "--script",    "s.txt",       "--data-dir", "/tmp/d",     "--config",  "c.json",
+             "--server",   "http://h:1/", "--log",       "l.txt",      "--frame-dt", "0.02",      "--system-language",
+             "it",         "--gyro",      "yes",         "--free-mb",  "120",        "--network", "off",
+             "--debug",    "on",          "--bundle=on", "--xr",       "fail"});
   ASSERT_EQ(r.error, "");
   const Options& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -42,9 +43,9 @@ TEST(OptionsTest, EveryHeadlessOption) {
 }
 
 TEST(OptionsTest, EveryWindowOption) {
-  OptionsResult r = Parse({"--screenshot", "s.png", "--quit-after", "2.5", "--quit-after-frames=660",
-                           "--window-size", "1280x720", "--frame-times", "f.txt", "--frame-times-skip", "60",
-                           "--start-scene", "_1_Menu", "--selection", "Pediatrico/Philips"});
+  OptionsResult r = Parse({"--screenshot", "s.png", "--quit-after", "2.5", "--quit-after-frames=660", "--window-size",
+                           "1280x720", "--frame-times", "f.txt", "--frame-times-skip", "60", "--start-scene", "_1_Menu",
+                           "--selection", "Pediatrico/Philips"});
   ASSERT_EQ(r.error, "");
   const Options& o = r.options;
   EXPECT_FALSE(o.headless);
@@ -93,11 +94,36 @@ TEST(OptionsTest, HelpWinsOverEverythingElse) {
 
 TEST(OptionsTest, HelpListsEveryOption) {
   const std::string usage = UsageText();
-  for (const char* o : {"--help", "--window", "--headless", "--script", "--data-dir", "--config",
-                        "--server", "--log", "--frame-dt", "--system-language", "--gyro",
-                        "--free-mb", "--network", "--debug", "--bundle", "--xr", "--play", "--start-scene",
-                        "--selection", "--window-size", "--quit-after", "--quit-after-frames", "--screenshot",
-                        "--frame-times", "--frame-times-skip", "--tap", "--drag", "--resize", "--keys", "--export-records"})
+  for (const char* o : {"--help",
+                        "--window",
+                        "--headless",
+                        "--script",
+                        "--data-dir",
+                        "--config",
+                        "--server",
+                        "--log",
+                        "--frame-dt",
+                        "--system-language",
+                        "--gyro",
+                        "--free-mb",
+                        "--network",
+                        "--debug",
+                        "--bundle",
+                        "--xr",
+                        "--play",
+                        "--start-scene",
+                        "--selection",
+                        "--window-size",
+                        "--quit-after",
+                        "--quit-after-frames",
+                        "--screenshot",
+                        "--frame-times",
+                        "--frame-times-skip",
+                        "--tap",
+                        "--drag",
+                        "--resize",
+                        "--keys",
+                        "--export-records"})
     EXPECT_NE(usage.find(o), std::string::npos) << o;
 }
 
@@ -118,8 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadLine{{"--frobnicate"}, "unknown option \"--frobnicate\""},
         BadLine{{"--headless", "--script"}, "--script needs a value"},
-        BadLine{{"stray"}, "unexpected argument \"stray\""},
-        BadLine{{"--headless"}, "--headless needs --script FILE"},
+        BadLine{{"stray"}, "unexpected argument \"stray\""}, BadLine{{"--headless"}, "--headless needs --script FILE"},
         BadLine{{"--script", "s"}, "--script runs only with --headless"},
         BadLine{{"--headless", "--window", "--script", "s"}, "exclude each other"},
         BadLine{{"--gyro", "maybe"}, "--gyro takes yes, no or mouse"},
@@ -145,8 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--window-size", "0x720"}, "--window-size takes WIDTHxHEIGHT"},
         BadLine{{"--window-size", "99999x720"}, "--window-size takes WIDTHxHEIGHT"},
         BadLine{{"--frame-times-skip", "-1"}, "--frame-times-skip takes a whole number"},
-        BadLine{{"--drag", "200"}, "--drag takes DX,DY"},
-        BadLine{{"--drag", "1.5,2"}, "--drag takes DX,DY"},
+        BadLine{{"--drag", "200"}, "--drag takes DX,DY"}, BadLine{{"--drag", "1.5,2"}, "--drag takes DX,DY"},
         BadLine{{"--drag", "20000,0"}, "--drag takes DX,DY"},
         BadLine{{"--headless", "--script", "s", "--drag", "1,1"}, "--drag runs only in the window"},
         BadLine{{"--resize", "600"}, "--resize takes WIDTHxHEIGHT"},
@@ -156,8 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--headless", "--script", "s", "--keys", "Tab"}, "--keys runs only in the window"},
         BadLine{{"--start-scene", "_3_Nowhere"}, "--start-scene takes _0_SplashScreen, _1_Menu or _2_MainScene"},
         BadLine{{"--start-scene", "none"}, "--start-scene takes"},
-        BadLine{{"--screenshot="}, "--screenshot needs a value"},
-        BadLine{{"--play", ""}, "--play needs a value"},
+        BadLine{{"--screenshot="}, "--screenshot needs a value"}, BadLine{{"--play", ""}, "--play needs a value"},
         BadLine{{"--headless", "--script", "s", "--screenshot", "x.png"}, "--screenshot runs only in the window"},
         BadLine{{"--headless", "--script", "s", "--play", "v.mp4"}, "--play runs only in the window"},
         BadLine{{"--headless", "--script", "s", "--stereo-view"}, "--stereo-view runs only in the window"},

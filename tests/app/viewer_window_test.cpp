@@ -30,8 +30,8 @@ constexpr const char* kSetUpOk = "Canvas_MO/Page_PopUpOneButton/okButton";
 void StoreZoll(const testsupport::TempDir& dir) {
   const fs::path videos = fs::path(dir.At("data")) / "videos";
   fs::create_directories(videos);
-  for (const char* file : {"ExtraOspedaliero_Zoll_en.mp4", "ExtraOspedaliero_Zoll_en_bookmarks.txt",
-                           "ExtraOspedaliero_Zoll_en_poi.txt"})
+  for (const char* file :
+       {"ExtraOspedaliero_Zoll_en.mp4", "ExtraOspedaliero_Zoll_en_bookmarks.txt", "ExtraOspedaliero_Zoll_en_poi.txt"})
     std::ofstream(videos / file) << "stored";
 }
 
@@ -48,10 +48,25 @@ TEST_P(GyroMouseWindowTest, TheDevicePageOffersTheViewerOnlyWithAGyroscope) {
   if (!render_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   testsupport::TempDir dir{"gyro-mouse"};
   StoreZoll(dir);
-  std::vector<std::string> args = {render_test::ApplicationPath(), "--data-dir", dir.At("data"),
-                                   "--system-language", "en", "--server", "http://127.0.0.1:9/",
-                                   "--start-scene", "_1_Menu", "--tap", kScenario, "--tap", kModel,
-                                   "--tap", kViewer, "--log", dir.At("window.log"), "--quit-after", "8"};
+  std::vector<std::string> args = {render_test::ApplicationPath(),
+                                   "--data-dir",
+                                   dir.At("data"),
+                                   "--system-language",
+                                   "en",
+                                   "--server",
+                                   "http://127.0.0.1:9/",
+                                   "--start-scene",
+                                   "_1_Menu",
+                                   "--tap",
+                                   kScenario,
+                                   "--tap",
+                                   kModel,
+                                   "--tap",
+                                   kViewer,
+                                   "--log",
+                                   dir.At("window.log"),
+                                   "--quit-after",
+                                   "8"};
   args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
   ASSERT_EQ(render_test::RunUnderXvfb(args, {}), 0) << "aed360 did not run in the virtual display";
   const std::string log = dir.Read("window.log");
@@ -62,8 +77,9 @@ TEST_P(GyroMouseWindowTest, TheDevicePageOffersTheViewerOnlyWithAGyroscope) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gyroscope, GyroMouseWindowTest,
-    ::testing::Values(GyroCase{"mouse", {"--gyro", "mouse"}, "Switched! device to>: CardbBoard", "GIROSCOPIO NON TROVATO"},
-                      GyroCase{"none", {}, "GIROSCOPIO NON TROVATO", "Switched! device to>: CardbBoard"}),
+    ::testing::Values(
+        GyroCase{"mouse", {"--gyro", "mouse"}, "Switched! device to>: CardbBoard", "GIROSCOPIO NON TROVATO"},
+        GyroCase{"none", {}, "GIROSCOPIO NON TROVATO", "Switched! device to>: CardbBoard"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The green of the start pop-up's title and button: where it lies in one eye.
@@ -152,12 +168,33 @@ class ViewerWindowTest : public ::testing::Test {
   std::unique_ptr<Picture> Enter(const std::string& name, const std::vector<std::string>& drags,
                                  std::vector<std::string> more = {"--window-size", "1200x600"},
                                  const std::string& screen = "1280x720") {
-    std::vector<std::string> args = {render_test::ApplicationPath(), "--data-dir", dir_.At("data"),
-                                     "--system-language", "en", "--server", "http://127.0.0.1:9/", "--gyro", "mouse",
-                                     "--start-scene", "_1_Menu", "--tap", kScenario,
-                                     "--tap", kModel, "--tap", kViewer, "--tap", kSetUpOk, "--tap", kSetUpOk,
-                                     "--log", dir_.At(name + ".log"), "--screenshot", dir_.At(name + ".png"),
-                                     "--quit-after", "16"};
+    std::vector<std::string> args = {render_test::ApplicationPath(),
+                                     "--data-dir",
+                                     dir_.At("data"),
+                                     "--system-language",
+                                     "en",
+                                     "--server",
+                                     "http://127.0.0.1:9/",
+                                     "--gyro",
+                                     "mouse",
+                                     "--start-scene",
+                                     "_1_Menu",
+                                     "--tap",
+                                     kScenario,
+                                     "--tap",
+                                     kModel,
+                                     "--tap",
+                                     kViewer,
+                                     "--tap",
+                                     kSetUpOk,
+                                     "--tap",
+                                     kSetUpOk,
+                                     "--log",
+                                     dir_.At(name + ".log"),
+                                     "--screenshot",
+                                     dir_.At(name + ".png"),
+                                     "--quit-after",
+                                     "16"};
     for (const std::string& d : drags) args.insert(args.end(), {"--drag", d});
     args.insert(args.end(), more.begin(), more.end());
     if (render_test::RunUnderXvfb(args, {}, 120, screen) != 0) return nullptr;
@@ -212,8 +249,7 @@ TEST_F(ViewerWindowTest, TheDefaultPortraitWindowTurnsLandscapeForTheViewerAndBa
   std::unique_ptr<Picture> closed = Enter("closed", {}, {"--keys", "Escape"}, "1920x1080");
   ASSERT_TRUE(closed && closed->valid());
   EXPECT_NE(log_.find("INFO: key: Escape"), std::string::npos) << log_;
-  EXPECT_EQ(log_.rfind("INFO: window: back to 516x918 after the viewer"),
-            log_.rfind("INFO: window: ")) << log_;
+  EXPECT_EQ(log_.rfind("INFO: window: back to 516x918 after the viewer"), log_.rfind("INFO: window: ")) << log_;
   EXPECT_EQ(closed->width(), 516);
   EXPECT_EQ(closed->height(), 918);
 }

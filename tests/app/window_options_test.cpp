@@ -67,15 +67,24 @@ TEST_P(WindowOptionsTest, TheWindowShowsTheHeadlessPopUp) {
                                      "load _1_Menu SmartPhone\n"
                                      "until active Canvas_MO/Page_SceneSelector 5\n"
                                      "run 0.5\n"
-                                     "tap " + std::string(kScenario) + "\n"
-                                     "until active Canvas_MO/Page_DaeSelector 5\n"
-                                     "run 0.5\n"
-                                     "tap " + std::string(kModel) + "\n"
-                                     "until active Canvas_MO/Page_PopUpOneButton 10\n"
-                                     "run 0.5\n"
-                                     "dump Canvas_MO/Page_PopUpOneButton\n");
-  std::vector<std::string> headless = {render_test::ApplicationPath(), "--headless", "--script", script,
-                                       "--data-dir", dir.At("headless"), "--real-time"};
+                                     "tap " +
+                                         std::string(kScenario) +
+                                         "\n"
+                                         "until active Canvas_MO/Page_DaeSelector 5\n"
+                                         "run 0.5\n"
+                                         "tap " +
+                                         std::string(kModel) +
+                                         "\n"
+                                         "until active Canvas_MO/Page_PopUpOneButton 10\n"
+                                         "run 0.5\n"
+                                         "dump Canvas_MO/Page_PopUpOneButton\n");
+  std::vector<std::string> headless = {render_test::ApplicationPath(),
+                                       "--headless",
+                                       "--script",
+                                       script,
+                                       "--data-dir",
+                                       dir.At("headless"),
+                                       "--real-time"};
   headless.insert(headless.end(), common.begin(), common.end());
   const testsupport::ProcessResult run = testsupport::RunProcess(headless);
   ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -84,9 +93,21 @@ TEST_P(WindowOptionsTest, TheWindowShowsTheHeadlessPopUp) {
   EXPECT_NE(Joined(expected).find(GetParam().title), std::string::npos) << Joined(expected);
 
   const std::string shot = dir.At("window.png");
-  std::vector<std::string> window = {render_test::ApplicationPath(), "--data-dir", dir.At("window"),
-                                     "--start-scene", "_1_Menu", "--tap", kScenario, "--tap", kModel,
-                                     "--log", dir.At("window.log"), "--screenshot", shot, "--quit-after", "12"};
+  std::vector<std::string> window = {render_test::ApplicationPath(),
+                                     "--data-dir",
+                                     dir.At("window"),
+                                     "--start-scene",
+                                     "_1_Menu",
+                                     "--tap",
+                                     kScenario,
+                                     "--tap",
+                                     kModel,
+                                     "--log",
+                                     dir.At("window.log"),
+                                     "--screenshot",
+                                     shot,
+                                     "--quit-after",
+                                     "12"};
   window.insert(window.end(), common.begin(), common.end());
   ASSERT_EQ(render_test::RunUnderXvfb(window, {}), 0) << "aed360 did not run in the virtual display";
   const std::string log = dir.Read("window.log");

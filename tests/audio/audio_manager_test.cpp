@@ -76,15 +76,14 @@ TEST_P(AudioVolumeTest, SetAppliesDecibelLineAndStores) {
   EXPECT_EQ(Db(other), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Line, AudioVolumeTest,
-    ::testing::Values(VolumeCase{SoundTypeGroupT::VolumeMusic, 0.5f, 0.5f, -30.0f},
-                      VolumeCase{SoundTypeGroupT::VolumeSFX, 0.0f, 0.0f, -80.0f},
-                      VolumeCase{SoundTypeGroupT::VolumeSFX, 1.0f, 1.0f, 20.0f},
-                      VolumeCase{SoundTypeGroupT::VolumeMusic, 0.8f, 0.8f, 0.0f},
-                      // Out of range is held to the ends of the line.
-                      VolumeCase{SoundTypeGroupT::VolumeSFX, 1.5f, 1.0f, 20.0f},
-                      VolumeCase{SoundTypeGroupT::VolumeMusic, -2.0f, 0.0f, -80.0f}));
+INSTANTIATE_TEST_SUITE_P(Line, AudioVolumeTest,
+                         ::testing::Values(VolumeCase{SoundTypeGroupT::VolumeMusic, 0.5f, 0.5f, -30.0f},
+                                           VolumeCase{SoundTypeGroupT::VolumeSFX, 0.0f, 0.0f, -80.0f},
+                                           VolumeCase{SoundTypeGroupT::VolumeSFX, 1.0f, 1.0f, 20.0f},
+                                           VolumeCase{SoundTypeGroupT::VolumeMusic, 0.8f, 0.8f, 0.0f},
+                                           // Out of range is held to the ends of the line.
+                                           VolumeCase{SoundTypeGroupT::VolumeSFX, 1.5f, 1.0f, 20.0f},
+                                           VolumeCase{SoundTypeGroupT::VolumeMusic, -2.0f, 0.0f, -80.0f}));
 
 TEST_F(AudioManagerTest, StoredVolumeIsAppliedWhenRead) {
   engine.prefs().SetFloat("AudioSettings_VolumeSFX", 0.3f);
@@ -182,8 +181,7 @@ TEST_F(AudioManagerTest, PlayRestartsAPlayingSound) {
 TEST_F(AudioManagerTest, SecondManagerRemovesOnlyItselfAndFirstKeepsPlaying) {
   AudioManager* first = CreateDefault();
   engine.scenes().Register("next", [&](eng::Engine&) {
-    Create({MakeSound(SoundNameT::TouchUiClick, SoundTypeGroupT::VolumeSFX, "click")},
-           "AudioManager2");
+    Create({MakeSound(SoundNameT::TouchUiClick, SoundTypeGroupT::VolumeSFX, "click")}, "AudioManager2");
   });
   AudioManager::PlayAudioClip(SoundNameT::BackgroundMusic);
   engine.scenes().Load("next");

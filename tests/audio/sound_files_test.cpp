@@ -39,9 +39,9 @@ TEST(SoundFiles, EverySoundIsAValidWavOfASensibleLength) {
     const char* name;
     double minSeconds, maxSeconds;
   } sounds[] = {
-      {"touch_click", 0.01, 0.2},     {"vr_button_click", 0.01, 0.2}, {"vr_button_hover", 0.02, 0.3},
-      {"question_timer", 1.0, 2.0},   {"right_answer", 0.2, 1.5},     {"wrong_answer", 0.2, 1.5},
-      {"final_feedback", 0.3, 2.5},   {"background_music", 16.0, 24.0},
+      {"touch_click", 0.01, 0.2},   {"vr_button_click", 0.01, 0.2},   {"vr_button_hover", 0.02, 0.3},
+      {"question_timer", 1.0, 2.0}, {"right_answer", 0.2, 1.5},       {"wrong_answer", 0.2, 1.5},
+      {"final_feedback", 0.3, 2.5}, {"background_music", 16.0, 24.0},
   };
   for (const Expected& e : sounds) {
     const auto seconds = eng::WavDurationSeconds((kSounds / (std::string(e.name) + ".wav")).string());

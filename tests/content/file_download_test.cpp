@@ -243,8 +243,7 @@ TEST_F(FileDownloadTest, ACutVideoIsContinuedByTheNextDownload) {
   EXPECT_EQ(completed, 1);
   EXPECT_TRUE(MainManager::IsVideoLocal(filter));
   EXPECT_EQ(ReadFile(Stored(entry().videoName_url)), Pattern(kVideoBytes));
-  EXPECT_EQ(StoreContents(),
-            (std::vector<std::string>{"zoll_en.mp4", "zoll_en_bookmarks.txt", "zoll_en_poi.txt"}));
+  EXPECT_EQ(StoreContents(), (std::vector<std::string>{"zoll_en.mp4", "zoll_en_bookmarks.txt", "zoll_en_poi.txt"}));
 }
 
 // A size query without a usable size ends the download before the video,
@@ -392,7 +391,7 @@ TEST_F(FileDownloadTest, AReadOnlyDataFolderShowsTheStoresPopUpNotTheConnections
     std::unique_ptr<testsupport::ReadOnlyFolder> readOnly;
     if (c.lock != Lock::BookmarkInTheWay) {
       readOnly = std::make_unique<testsupport::ReadOnlyFolder>(c.lock == Lock::DataFolder ? dataDir.path().string()
-                                                                                           : Stored(""));
+                                                                                          : Stored(""));
       if (!readOnly->Ok()) GTEST_SKIP() << "cannot make a folder read-only here";
     }
     log.Clear();

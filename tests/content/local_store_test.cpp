@@ -47,7 +47,8 @@ TEST_F(LocalStoreTest, UnfinishedDownloadsAreNotStoredAndStaleOnesGoAtStart) {
   EXPECT_FALSE(Exists("retired/old_en.mp4.part"));
   EXPECT_FALSE(Exists("retired/old_en.mp4.part.meta"));
   EXPECT_TRUE(Exists("notes.part.txt"));
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "Removed an unfinished download: " + Stored("retired/old_en.mp4.part")));
+  EXPECT_TRUE(
+      log.Contains(eng::LogLevel::Info, "Removed an unfinished download: " + Stored("retired/old_en.mp4.part")));
 }
 
 TEST_F(LocalStoreTest, AWholeSetIsKeptAndTheArchiveIsCheckedAlone) {

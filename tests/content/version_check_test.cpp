@@ -96,9 +96,10 @@ TEST_F(VersionCheckTest, DeletesOnlyTheDatabasesFilesHoweverALineSpellsItsName) 
   for (const std::string& name : own) WriteFile(dataDir.At(name), "kept");
   WriteFile(dataDir.At(entry().videoName_url), "old video");
   WriteFile(dataDir.At(entry().bookmarkname_url), "marks");
-  WriteFile(dataDir.At("version.txt"), "records/history.jsonl,1\nrecords/outbox.jsonl,1\nprefs.json,1\n"
-                                      "./version.txt,1\n.//version.txt,1\nversion.txt,1\n./zoll_en.mp4,1\n"
-                                      "zoll_en_bookmarks.txt,1\n");
+  WriteFile(dataDir.At("version.txt"),
+            "records/history.jsonl,1\nrecords/outbox.jsonl,1\nprefs.json,1\n"
+            "./version.txt,1\n.//version.txt,1\nversion.txt,1\n./zoll_en.mp4,1\n"
+            "zoll_en_bookmarks.txt,1\n");
   const std::string published = "zoll_en.mp4,2\nzoll_en_bookmarks.txt,1\n";
   Serve("version.txt", {published});
   ASSERT_TRUE(RunCheck());
@@ -319,8 +320,9 @@ TEST_P(VersionCheckRaceTest, ALateAnswerKeepsWhatADownloadOfThisRunStored) {
   Frames(2);
   EXPECT_EQ(ToString(flow->currentPage()), "Device");
   const std::vector<std::string> seen = Seen();
-  EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& r) { return r.rfind("GET /zoll", 0) == 0 ||
-                                                                                      r.rfind("GET /android", 0) == 0; }),
+  EXPECT_EQ(std::count_if(
+                seen.begin(), seen.end(),
+                [](const std::string& r) { return r.rfind("GET /zoll", 0) == 0 || r.rfind("GET /android", 0) == 0; }),
             static_cast<long>(EntryFiles().size()));
 }
 

@@ -24,8 +24,9 @@ std::vector<std::string> Types(const std::vector<PointOfInterest>& list) {
 }
 
 TEST(BookmarkFile, ReadsEveryColumnOfARow) {
-  auto r = VideoData::CreateBookMarks("Q1,65.5,Q1_TEXT,Q1_A1,Q1_A2,2\n"
-                                      "Q2, 7.25e1 , spaced text , a1 ,a2 , -3 \n");
+  auto r = VideoData::CreateBookMarks(
+      "Q1,65.5,Q1_TEXT,Q1_A1,Q1_A2,2\n"
+      "Q2, 7.25e1 , spaced text , a1 ,a2 , -3 \n");
   ASSERT_TRUE(r) << r.error;
   ASSERT_EQ(r.value->size(), 2u);
   const Bookmark& q1 = (*r.value)[0];
@@ -66,11 +67,11 @@ TEST(BookmarkFile, RowsThatAreNotSixFilledColumnsAreSkipped) {
   const char* rows[] = {
       "",
       "   ",
-      "X,1,t,a,b",                 // five fields
-      "X,1,t,a,b,1,extra",         // seven
+      "X,1,t,a,b",          // five fields
+      "X,1,t,a,b,1,extra",  // seven
       "X,1,question, with comma,a,b,1",
-      "X,12,5,t,a,b,1",            // decimal comma: seven fields
-      "X,1,,a,b,1",                // empty field
+      "X,12,5,t,a,b,1",  // decimal comma: seven fields
+      "X,1,,a,b,1",      // empty field
       ",1,t,a,b,1",
       "X,1,t,a,b,",
       "X;1;t;a;b;1",
@@ -129,7 +130,9 @@ TEST(BookmarkFile, ErrorMessageIsShortAndPrintable) {
 // either (0x9b starts a control sequence on some terminals; a cut UTF-8
 // sequence is no text).
 TEST(BookmarkFile, ErrorMessageMasksBytesAboveAscii) {
-  auto r = VideoData::CreateBookMarks("Q,\x9b" "31m\xc3,t,a,b,1");
+  auto r = VideoData::CreateBookMarks(
+      "Q,\x9b"
+      "31m\xc3,t,a,b,1");
   ASSERT_FALSE(r.value.has_value());
   for (const char c : r.error) EXPECT_LT(static_cast<unsigned char>(c), 0x7f) << r.error;
 }
@@ -145,8 +148,7 @@ TEST(BookmarkFile, OrderedByDueTimeWithTiesInFileOrder) {
       "late,30,t,a,b,1\nfirst,10,t,a,b,1\nmid,20,t,a,b,7\n"
       "tieA,20,t,a,b,1\ntieB,2e1,t,a,b,1\nneg,-1,t,a,b,1\n");
   ASSERT_TRUE(r) << r.error;
-  EXPECT_EQ(Names(*r.value),
-            (std::vector<std::string>{"neg", "first", "mid", "tieA", "tieB", "late"}));
+  EXPECT_EQ(Names(*r.value), (std::vector<std::string>{"neg", "first", "mid", "tieA", "tieB", "late"}));
   EXPECT_EQ((*r.value)[2].Answer, 7);  // kept even though no answer matches it
 }
 
@@ -167,8 +169,8 @@ TEST(PoiFile, LineEndsBlankLinesAndSkippedRows) {
       "a_1_2_0_0_0\r\nb_3_4_0_0_0\r\n",
       "a_1_2_0_0_0\rb_3_4_0_0_0",
       "\r\n\na_1_2_0_0_0\n\n\nb_3_4_0_0_0\r\r",
-      "a_1_2_0_0_0\nfront_door_5_6_0_0_0\nb_3_4_0_0_0\n",  // label with underscore
-      "a_1_2_0_0_0\nc_5__0_0_0\nb_3_4_0_0_0\nd_1_2_3_4\n",   // empty field, five fields
+      "a_1_2_0_0_0\nfront_door_5_6_0_0_0\nb_3_4_0_0_0\n",   // label with underscore
+      "a_1_2_0_0_0\nc_5__0_0_0\nb_3_4_0_0_0\nd_1_2_3_4\n",  // empty field, five fields
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);
@@ -179,8 +181,7 @@ TEST(PoiFile, LineEndsBlankLinesAndSkippedRows) {
 }
 
 TEST(PoiFile, OrderedByStartWithTiesInFileOrderAndEmptyWindowsKept) {
-  auto r = VideoData::CreatePoisBook(
-      "late_30_40_0_0_0\nearly_10_5_0_0_0\ntieA_20_25_0_0_0\ntieB_20_21_0_0_0\n", kDot);
+  auto r = VideoData::CreatePoisBook("late_30_40_0_0_0\nearly_10_5_0_0_0\ntieA_20_25_0_0_0\ntieB_20_21_0_0_0\n", kDot);
   ASSERT_TRUE(r) << r.error;
   EXPECT_EQ(Types(*r.value), (std::vector<std::string>{"early", "tieA", "tieB", "late"}));
 }
@@ -243,12 +244,10 @@ TEST(VideoDataCreate, KeepsTextsAndBothLists) {
 }
 
 TEST(VideoDataCreate, FailsWithTheFirstErrorMet) {
-  EXPECT_EQ(VideoData::Create(std::nullopt, std::nullopt, kDot).error,
-            "bookmark file is missing");
+  EXPECT_EQ(VideoData::Create(std::nullopt, std::nullopt, kDot).error, "bookmark file is missing");
   EXPECT_EQ(VideoData::Create("Q,x,t,a,b,1", std::nullopt, kDot).error,
             "bookmark file line 1: \"x\" in column 2 is not a number");
-  EXPECT_EQ(VideoData::Create("Q,1,t,a,b,1", std::nullopt, kDot).error,
-            "point-of-interest file is missing");
+  EXPECT_EQ(VideoData::Create("Q,1,t,a,b,1", std::nullopt, kDot).error, "point-of-interest file is missing");
   EXPECT_FALSE(VideoData::Create("Q,1,t,a,b,1", "p_1_2_3_4_?", kDot).value.has_value());
 }
 

@@ -93,8 +93,8 @@ struct SwipeCase {
   RotationAxes axes;
   eng::Vec2 perFrame;
   int frames;
-  float rotationY;   // after the swipe
-  float sphereYaw;   // the sphere's turn from this object's heading (40)
+  float rotationY;  // after the swipe
+  float sphereYaw;  // the sphere's turn from this object's heading (40)
   float spherePitch;
 };
 

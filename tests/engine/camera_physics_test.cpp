@@ -37,16 +37,16 @@ TEST_P(ProjectionTable, MatchesThePerspectiveOfTheWindow) {
   EXPECT_NEAR(p.z, c.screen.z, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProjectionTable,
-    ::testing::Values(ProjectionCase{"Ahead", {5, 0, 0}, {800, 450, 5}},
-                      // At the top edge: tan(30) of the distance up.
-                      ProjectionCase{"TopEdge", {5, 5 * kTanHalf, 0}, {800, 900, 5}},
-                      ProjectionCase{"RightEdge", {5, 0, -5 * kTanHalf * kW / kH}, {1600, 450, 5}},
-                      ProjectionCase{"HalfwayLeft", {2, 0, 1 * kTanHalf * kW / kH}, {400, 450, 2}},
-                      // Behind and to the right comes out mirrored, on the left.
-                      ProjectionCase{"BehindRight", {-5, 0, -5 * kTanHalf * kW / kH / 2}, {400, 450, -5}}),
-    [](const ::testing::TestParamInfo<ProjectionCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ProjectionTable,
+                         ::testing::Values(ProjectionCase{"Ahead", {5, 0, 0}, {800, 450, 5}},
+                                           // At the top edge: tan(30) of the distance up.
+                                           ProjectionCase{"TopEdge", {5, 5 * kTanHalf, 0}, {800, 900, 5}},
+                                           ProjectionCase{"RightEdge", {5, 0, -5 * kTanHalf* kW / kH}, {1600, 450, 5}},
+                                           ProjectionCase{"HalfwayLeft", {2, 0, 1 * kTanHalf* kW / kH}, {400, 450, 2}},
+                                           // Behind and to the right comes out mirrored, on the left.
+                                           ProjectionCase{
+                                               "BehindRight", {-5, 0, -5 * kTanHalf* kW / kH / 2}, {400, 450, -5}}),
+                         [](const ::testing::TestParamInfo<ProjectionCase>& i) { return std::string(i.param.name); });
 
 TEST(CameraTest, ViewportRaysLeaveThroughTheMatchingScreenPoints) {
   Engine engine;

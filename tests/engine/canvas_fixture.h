@@ -48,8 +48,7 @@ struct CanvasFixture {
     return o;
   }
 
-  eng::UiButton* Button(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 size,
-                        int* presses) {
+  eng::UiButton* Button(eng::Object* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 size, int* presses) {
     eng::Object* o = Rect(parent, name, anchor, size);
     o->AddComponent<eng::UiImage>();
     auto* b = o->AddComponent<eng::UiButton>();

@@ -1,3 +1,5 @@
+#include "engine/device.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -10,7 +12,6 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/device.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "support/scoped_env.h"
@@ -69,8 +70,8 @@ TEST(HeadlessDeviceTest, FreeMegabytesUsesTheOverrideOrTheDisk) {
   eng::HeadlessDevice d;
   const std::string here = fs::temp_directory_path().string();
   EXPECT_GE(d.FreeMegabytes(here), 0);
-  EXPECT_NEAR(static_cast<double>(d.FreeMegabytes(here)),
-              static_cast<double>(eng::FreeMegabytes(here).value_or(-1)), 64.0);
+  EXPECT_NEAR(static_cast<double>(d.FreeMegabytes(here)), static_cast<double>(eng::FreeMegabytes(here).value_or(-1)),
+              64.0);
   d.freeMegabytes = 12;
   EXPECT_EQ(d.FreeMegabytes(here), 12);
 }
@@ -83,8 +84,7 @@ TEST(HeadlessDeviceTest, OpenUrlRecordsWebLinksAndRefusesOthers) {
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "file:///etc/passwd"));
   d.openUrlSucceeds = false;
   EXPECT_FALSE(d.OpenUrl("mailto:someone@example.org"));
-  EXPECT_EQ(d.openedUrls,
-            (std::vector<std::string>{"https://example.org/a?b=1", "mailto:someone@example.org"}));
+  EXPECT_EQ(d.openedUrls, (std::vector<std::string>{"https://example.org/a?b=1", "mailto:someone@example.org"}));
 }
 
 TEST(UrlTest, OnlyWebAndMailLinksAreOpenable) {
@@ -92,10 +92,17 @@ TEST(UrlTest, OnlyWebAndMailLinksAreOpenable) {
     const char* url;
     bool openable;
   } cases[] = {
-      {"https://example.org", true},  {"HTTP://example.org", true},  {"mailto:a@b.c", true},
-      {"", false},                    {"-h", false},                 {"--help https://x", false},
-      {"file:///etc/passwd", false},  {"/usr/bin/xterm", false},     {"javascript:alert(1)", false},
-      {"https://x/\nfile:///", false}, {"example.org", false},
+      {"https://example.org", true},
+      {"HTTP://example.org", true},
+      {"mailto:a@b.c", true},
+      {"", false},
+      {"-h", false},
+      {"--help https://x", false},
+      {"file:///etc/passwd", false},
+      {"/usr/bin/xterm", false},
+      {"javascript:alert(1)", false},
+      {"https://x/\nfile:///", false},
+      {"example.org", false},
   };
   for (const Case& c : cases) EXPECT_EQ(eng::IsOpenableUrl(c.url), c.openable) << c.url;
 }
@@ -105,9 +112,9 @@ TEST(LanguageTest, LocaleNamesGiveTheLanguageCode) {
     const char* locale;
     const char* language;
   } cases[] = {
-      {"it_IT.UTF-8", "it"}, {"en_US", "en"}, {"de_DE@euro", "de"}, {"FR_fr", "fr"},
-      {"it", "it"},          {"fil_PH", "fil"}, {"C", "en"},        {"C.UTF-8", "en"},
-      {"POSIX", "en"},       {"", "en"},        {"1x_YY", "en"},    {"../../x", "en"},
+      {"it_IT.UTF-8", "it"}, {"en_US", "en"},   {"de_DE@euro", "de"}, {"FR_fr", "fr"},
+      {"it", "it"},          {"fil_PH", "fil"}, {"C", "en"},          {"C.UTF-8", "en"},
+      {"POSIX", "en"},       {"", "en"},        {"1x_YY", "en"},      {"../../x", "en"},
   };
   for (const Case& c : cases) EXPECT_EQ(eng::LanguageFromLocale(c.locale), c.language) << c.locale;
 }
@@ -119,10 +126,8 @@ TEST(LanguageTest, EnvironmentOrderIsLcAllThenLcMessagesThenLang) {
     const char* lang;
     const char* language;
   } cases[] = {
-      {"it_IT.UTF-8", "de_DE", "fr_FR", "it"},
-      {"", "de_DE", "fr_FR", "de"},  // empty counts as unset
-      {nullptr, nullptr, "fr_FR", "fr"},
-      {nullptr, nullptr, nullptr, "en"},
+      {"it_IT.UTF-8", "de_DE", "fr_FR", "it"}, {"", "de_DE", "fr_FR", "de"},  // empty counts as unset
+      {nullptr, nullptr, "fr_FR", "fr"},       {nullptr, nullptr, nullptr, "en"},
       {"C", "de_DE", "fr_FR", "en"},  // the first set one decides, even "C"
   };
   for (const Case& c : cases) {
@@ -131,8 +136,7 @@ TEST(LanguageTest, EnvironmentOrderIsLcAllThenLcMessagesThenLang) {
     env.Set("LC_MESSAGES", c.lcMessages);
     env.Set("LANG", c.lang);
     EXPECT_EQ(eng::LanguageFromEnvironment(), c.language)
-        << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
-        << (c.lang ? c.lang : "-");
+        << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
   }
 }
 

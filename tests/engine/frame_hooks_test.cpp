@@ -75,9 +75,9 @@ TEST_F(FrameHooksTest, EachHookRunsInCreationOrderIncludingInheritedOverrides) {
   o->AddComponent<Recorder>("c");
   o->AddComponent<Updater>("d");
   o->AddComponent<Fixed>("e");
-  EXPECT_EQ(TickAndTake(0.02), (std::vector<std::string>{"a.Start", "b.Start", "c.Start", "d.Start", "e.Start",
-                                                          "e.FixedUpdate", "b.Update", "d.Update", "a.LateUpdate",
-                                                          "a.OnGUI"}));
+  EXPECT_EQ(TickAndTake(0.02),
+            (std::vector<std::string>{"a.Start", "b.Start", "c.Start", "d.Start", "e.Start", "e.FixedUpdate",
+                                      "b.Update", "d.Update", "a.LateUpdate", "a.OnGUI"}));
   EXPECT_EQ(TickAndTake(0.01), (std::vector<std::string>{"b.Update", "d.Update", "a.LateUpdate", "a.OnGUI"}));
 }
 

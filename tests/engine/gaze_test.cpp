@@ -205,7 +205,7 @@ TEST_P(CasterHoldTest, AControlThatAppearsUnderAStillGazeWaitsForTheGazeToLeaveI
   Turn(3);  // off it
   engine.Tick(0.02);
   EXPECT_TRUE(events.empty());  // it never had the gaze
-  Turn(0);  // and back: now it is looked at
+  Turn(0);                      // and back: now it is looked at
   engine.Tick(0.02);
   EXPECT_EQ(events, (std::vector<std::string>{"over"}));
   EXPECT_FALSE(caster->IsHeld());
@@ -213,41 +213,42 @@ TEST_P(CasterHoldTest, AControlThatAppearsUnderAStillGazeWaitsForTheGazeToLeaveI
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CasterHoldTest,
-    testing::Values(
-        HoldCase{"AtTheStart", [](CasterTest&) {}, [](CasterTest&) {}},
-        HoldCase{"Shown",
-                 [](CasterTest& t) {
-                   t.LookOn();
-                   t.button->SetActive(false);
-                 },
-                 [](CasterTest& t) { t.button->SetActive(true); }},
-        HoldCase{"PopUpClosed",  // a panel over it goes: the button under the gaze
-                 [](CasterTest& t) {
-                   t.LookOn();
-                   t.Rect("panel", t.canvas, {0, 0}, {800, 400});
-                 },
-                 [](CasterTest& t) { t.engine.Destroy(t.engine.Find("Canvas_VR/panel")); }},
-        HoldCase{"MadeInteractable",
-                 [](CasterTest& t) {
-                   t.LookOn();
-                   t.canvas->AddComponent<UiGroup>()->interactable = false;
-                 },
-                 [](CasterTest& t) { t.canvas->GetComponent<UiGroup>()->interactable = true; }},
-        HoldCase{"MovedUnderTheReticle",
-                 [](CasterTest& t) {
-                   t.LookOn();
-                   t.button->transform().anchoredPosition = {400, 0};
-                 },
-                 [](CasterTest& t) { t.button->transform().anchoredPosition = {0, 0}; }},
-        HoldCase{"ShownUnderATremblingHead",
-                 [](CasterTest& t) {
-                   t.LookOn();
-                   t.button->SetActive(false);
-                 },
-                 [](CasterTest& t) {
-                   t.button->SetActive(true);
-                   t.Turn(0.3f);  // a head is never quite still
-                 }}),
+    testing::Values(HoldCase{"AtTheStart", [](CasterTest&) {}, [](CasterTest&) {}},
+                    HoldCase{"Shown",
+                             [](CasterTest& t) {
+                               t.LookOn();
+                               t.button->SetActive(false);
+                             },
+                             [](CasterTest& t) { t.button->SetActive(true); }},
+                    HoldCase{"PopUpClosed",  // a panel over it goes: the button under the gaze
+                             [](CasterTest& t) {
+                               t.LookOn();
+                               t.Rect("panel", t.canvas, {0, 0}, {800, 400});
+                             },
+                             [](CasterTest& t) { t.engine.Destroy(t.engine.Find("Canvas_VR/panel")); }},
+                    HoldCase{"MadeInteractable",
+                             [](CasterTest& t) {
+                               t.LookOn();
+                               t.canvas->AddComponent<UiGroup>()->interactable = false;
+                             },
+                             [](CasterTest& t) { t.canvas->GetComponent<UiGroup>()->interactable = true; }},
+                    HoldCase{"MovedUnderTheReticle",
+                             [](CasterTest& t) {
+                               t.LookOn();
+                               t.button->transform().anchoredPosition = {400, 0};
+                             },
+                             [](CasterTest& t) {
+                               t.button->transform().anchoredPosition = {0, 0};
+                             }},
+                    HoldCase{"ShownUnderATremblingHead",
+                             [](CasterTest& t) {
+                               t.LookOn();
+                               t.button->SetActive(false);
+                             },
+                             [](CasterTest& t) {
+                               t.button->SetActive(true);
+                               t.Turn(0.3f);  // a head is never quite still
+                             }}),
     [](const testing::TestParamInfo<HoldCase>& i) { return std::string(i.param.name); });
 
 TEST_F(CasterTest, TheTriggerClicksEvenAHeldControl) {
@@ -399,8 +400,7 @@ TEST(GazeBarTest, MeasuresFromItsStartOverItsWidth) {
   end->transform().anchoredPosition = {-200, 0};
   end->transform().sizeDelta = {0, 0};
   bar->startPoint = end;
-  for (const float at : {0.0f, 0.25f, 0.5f, 1.0f})
-    EXPECT_NEAR(bar->FractionAt({-1 + 4 * at, 0, 0}), at, 1e-4) << at;
+  for (const float at : {0.0f, 0.25f, 0.5f, 1.0f}) EXPECT_NEAR(bar->FractionAt({-1 + 4 * at, 0, 0}), at, 1e-4) << at;
   o->transform().sizeDelta = {0, 50};  // no length at all
   EXPECT_FLOAT_EQ(bar->FractionAt({2.5f, 0, 0}), 0);
 }

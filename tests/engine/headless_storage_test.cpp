@@ -1,7 +1,5 @@
 // engine/storage_headless.cpp through the engine's file layer (files,
 // part_file, file_lock, instance_lock, private_file) with it installed.
-#include "engine/storage_headless.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,6 +15,7 @@
 #include "engine/instance_lock.h"
 #include "engine/part_file.h"
 #include "engine/private_file.h"
+#include "engine/storage_headless.h"
 #include "support/folder_syncs.h"
 #include "support/temp_dir.h"
 

@@ -57,8 +57,12 @@ TEST(JsonTest, RefusesMalformedAndTooDeepDocumentsSayingWhy) {
 }
 
 TEST(JsonTest, InvalidUtf8InATextIsReplacedNotThrown) {
-  eng::Json doc = std::string("a\xff" "b");
-  EXPECT_EQ(eng::WriteJson(doc), "\"a\xEF\xBF\xBD" "b\"");
+  eng::Json doc = std::string(
+      "a\xff"
+      "b");
+  EXPECT_EQ(eng::WriteJson(doc),
+            "\"a\xEF\xBF\xBD"
+            "b\"");
   EXPECT_EQ(eng::WriteJson(eng::Json(1.0 / 0.0)), "null");
 }
 

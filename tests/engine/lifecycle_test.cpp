@@ -136,7 +136,7 @@ TEST_F(LifecycleTest, SceneLoadReplacesObjectsButKeepsSurvivors) {
   EXPECT_EQ(engine.scenes().CurrentName(), "second");
   // Old objects end before the new ones wake, and the new ones wake in creation order.
   std::vector<std::string> expected{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy",
-                                    "b1.Awake", "b1.OnEnable",   "b2.Awake",    "b2.OnEnable"};
+                                    "b1.Awake", "b1.OnEnable",  "b2.Awake",    "b2.OnEnable"};
   EXPECT_EQ(calls, expected);
   EXPECT_NE(engine.Find("Keep"), nullptr);
   EXPECT_EQ(engine.Find("A"), nullptr);

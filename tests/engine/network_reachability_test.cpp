@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/network_reachability.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

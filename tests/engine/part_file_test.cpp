@@ -104,10 +104,10 @@ TEST_F(PartFileTest, DamagedOrForeignMetaIsNotTrusted) {
   fs::create_directories(fs::path(target).parent_path());
   const char* const texts[] = {
       "",
-      "aed360 part 1\n",                                // no validator
-      "aed360 part 1\nurl http://x/v\n",                // url alone
+      "aed360 part 1\n",                               // no validator
+      "aed360 part 1\nurl http://x/v\n",               // url alone
       "something else\nurl http://x/v\netag \"1\"\n",  // not ours
-      "aed360 part 1\nurl http://x/v\nsize 12\n",       // unknown line
+      "aed360 part 1\nurl http://x/v\nsize 12\n",      // unknown line
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);

@@ -42,30 +42,22 @@ TEST_P(ParseTable, SpansAndStyles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Markup, ParseTable,
-    ::testing::Values(
-        ParseCase{"plain", {"plain|"}},
-        ParseCase{"a<color=#FF0000>red</color>b", {"a|", "red|C", "b|"}},
-        ParseCase{"<u>under</u> <b>bold</b> <i>it</i>", {"under|u", " |", "bold|b", " |", "it|i"}},
-        ParseCase{"<U>caps</U>", {"caps|u"}},
-        // Unquoted link identifiers are what the address markup produces.
-        ParseCase{"see <link=https://a.org/x?y=1><color=#12AD69>a.org/x?y=1</color></link>.",
-                  {"see |", "a.org/x?y=1|CL0", ".|"}},
-        ParseCase{"<link=\"id\">x</link><link='two'>y</link>", {"x|L0", "y|L1"}},
-        // Not tags: kept as written.
-        ParseCase{"3 < 4 > 2", {"3 < 4 > 2|"}},
-        ParseCase{"<color=nonsense>x", {"<color=nonsense>x|"}},
-        ParseCase{"<blink>x</blink>", {"<blink>x</blink>|"}},
-        ParseCase{"a<", {"a<|"}},
-        ParseCase{"<<b>x", {"<|", "x|b"}},
-        ParseCase{"< b >x</ b ></b >", {"x</ b >|b"}},
-        ParseCase{"<b x>y", {"<b x>y|"}},
-        ParseCase{"<color=<b>x", {"<color=|", "x|b"}},
-        ParseCase{"<color = \"red\" >r", {"r|C"}},
-        ParseCase{"<link=a<b>x</link>", {"x|L0"}},
-        ParseCase{"<color>x<b=1>", {"<color>x<b=1>|"}},
-        // Closing tags without an opening one disappear.
-        ParseCase{"a</color></u></link>b", {"ab|"}},
-        ParseCase{"one<br>two", {"one\ntwo|"}}));
+    ::testing::Values(ParseCase{"plain", {"plain|"}}, ParseCase{"a<color=#FF0000>red</color>b", {"a|", "red|C", "b|"}},
+                      ParseCase{"<u>under</u> <b>bold</b> <i>it</i>", {"under|u", " |", "bold|b", " |", "it|i"}},
+                      ParseCase{"<U>caps</U>", {"caps|u"}},
+                      // Unquoted link identifiers are what the address markup produces.
+                      ParseCase{"see <link=https://a.org/x?y=1><color=#12AD69>a.org/x?y=1</color></link>.",
+                                {"see |", "a.org/x?y=1|CL0", ".|"}},
+                      ParseCase{"<link=\"id\">x</link><link='two'>y</link>", {"x|L0", "y|L1"}},
+                      // Not tags: kept as written.
+                      ParseCase{"3 < 4 > 2", {"3 < 4 > 2|"}}, ParseCase{"<color=nonsense>x", {"<color=nonsense>x|"}},
+                      ParseCase{"<blink>x</blink>", {"<blink>x</blink>|"}}, ParseCase{"a<", {"a<|"}},
+                      ParseCase{"<<b>x", {"<|", "x|b"}}, ParseCase{"< b >x</ b ></b >", {"x</ b >|b"}},
+                      ParseCase{"<b x>y", {"<b x>y|"}}, ParseCase{"<color=<b>x", {"<color=|", "x|b"}},
+                      ParseCase{"<color = \"red\" >r", {"r|C"}}, ParseCase{"<link=a<b>x</link>", {"x|L0"}},
+                      ParseCase{"<color>x<b=1>", {"<color>x<b=1>|"}},
+                      // Closing tags without an opening one disappear.
+                      ParseCase{"a</color></u></link>b", {"ab|"}}, ParseCase{"one<br>two", {"one\ntwo|"}}));
 
 TEST(RichTextParse, ColoursNestAndRestore) {
   RichText t = eng::ParseRichText("<color=#00FF00>g<color=#0000FF80>b</color>g</color>k", kBase);

@@ -83,32 +83,28 @@ TEST_P(FocusSkips, AControlThatTakesNoTapIsPassedOverAndLosesTheFocus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spoiled, FocusSkips,
-    ::testing::Values(SkipCase{"Hidden", [](eng::UiButton& b, eng::Engine&) { b.object().SetActive(false); }},
-                      SkipCase{"ParentHidden",
-                               [](eng::UiButton& b, eng::Engine& e) {
-                                 eng::Object* holder = e.CreateObject("holder", b.object().parent());
-                                 b.object().SetParent(holder);
-                                 holder->SetActive(false);
-                               }},
-                      SkipCase{"ButtonDisabled", [](eng::UiButton& b, eng::Engine&) { b.SetEnabled(false); }},
-                      SkipCase{"NotInteractable", [](eng::UiButton& b, eng::Engine&) { b.interactable = false; }},
-                      SkipCase{"GroupNotInteractable",
-                               [](eng::UiButton& b, eng::Engine&) {
-                                 b.object().AddComponent<eng::UiGroup>()->interactable = false;
-                               }},
-                      SkipCase{"GroupFadedOut",
-                               [](eng::UiButton& b, eng::Engine&) {
-                                 b.object().AddComponent<eng::UiGroup>()->alpha = 0;
-                               }},
-                      SkipCase{"GroupBlocksNoRaycasts",
-                               [](eng::UiButton& b, eng::Engine&) {
-                                 b.object().AddComponent<eng::UiGroup>()->blocksRaycasts = false;
-                               }},
-                      SkipCase{"Destroyed",
-                               [](eng::UiButton& b, eng::Engine& e) {
-                                 e.Destroy(&b.object());
-                                 e.Tick(0.01);
-                               }}),
+    ::testing::Values(
+        SkipCase{"Hidden", [](eng::UiButton& b, eng::Engine&) { b.object().SetActive(false); }},
+        SkipCase{"ParentHidden",
+                 [](eng::UiButton& b, eng::Engine& e) {
+                   eng::Object* holder = e.CreateObject("holder", b.object().parent());
+                   b.object().SetParent(holder);
+                   holder->SetActive(false);
+                 }},
+        SkipCase{"ButtonDisabled", [](eng::UiButton& b, eng::Engine&) { b.SetEnabled(false); }},
+        SkipCase{"NotInteractable", [](eng::UiButton& b, eng::Engine&) { b.interactable = false; }},
+        SkipCase{"GroupNotInteractable",
+                 [](eng::UiButton& b, eng::Engine&) { b.object().AddComponent<eng::UiGroup>()->interactable = false; }},
+        SkipCase{"GroupFadedOut",
+                 [](eng::UiButton& b, eng::Engine&) { b.object().AddComponent<eng::UiGroup>()->alpha = 0; }},
+        SkipCase{
+            "GroupBlocksNoRaycasts",
+            [](eng::UiButton& b, eng::Engine&) { b.object().AddComponent<eng::UiGroup>()->blocksRaycasts = false; }},
+        SkipCase{"Destroyed",
+                 [](eng::UiButton& b, eng::Engine& e) {
+                   e.Destroy(&b.object());
+                   e.Tick(0.01);
+                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiFocusTest, FocusLostOnceStaysLostWhenTheControlComesBack) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "canvas_fixture.h"
 #include "engine/layout_group.h"
 #include "engine/scroll_view.h"
 #include "engine/ui_focus.h"
-#include "canvas_fixture.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ struct TapFixture : CanvasFixture {
 
 TEST(Tap, ReachesTheTopmostControlUnderThePoint) {
   TapFixture f;
-  EXPECT_TRUE(f.Tap(100, 900));  // both: the upper one
-  EXPECT_TRUE(f.Tap(300, 700));  // only the lower one
+  EXPECT_TRUE(f.Tap(100, 900));   // both: the upper one
+  EXPECT_TRUE(f.Tap(300, 700));   // only the lower one
   EXPECT_FALSE(f.Tap(700, 300));  // nothing there
   EXPECT_EQ(f.upper, 1);
   EXPECT_EQ(f.lower, 1);

@@ -5,15 +5,15 @@
 #include <map>
 #include <string>
 
+#include "canvas_fixture.h"
 #include "engine/layout_group.h"
 #include "engine/scroll_view.h"
-#include "canvas_fixture.h"
 
 namespace {
 
+using canvas_test::CanvasFixture;
 using eng::UiRect;
 using eng::Vec2;
-using canvas_test::CanvasFixture;
 
 void ExpectRect(const UiRect& r, float xMin, float yMin, float xMax, float yMax) {
   EXPECT_NEAR(r.xMin, xMin, 1e-3);
@@ -165,19 +165,34 @@ TEST_P(LayoutGroupTable, PlacesActiveChildrenInOrder) {
 // Rects below as (left, top, right, bottom) measured from the group's top left.
 INSTANTIATE_TEST_SUITE_P(
     Groups, LayoutGroupTable,
-    ::testing::Values(
-        GroupCase{"vertical top-left", true, {0, 0}, false,
-                  {{"a", {10, 30, 110, 80}}, {"b", {10, 85, 70, 105}}, {"c", {10, 110, 90, 140}}}},
-        // Inner width 370: centred children; inner height 230, children 110.
-        GroupCase{"vertical centred", true, {0.5f, 0.5f}, false,
-                  {{"a", {145, 90, 245, 140}}, {"b", {165, 145, 225, 165}}, {"c", {155, 170, 235, 200}}}},
-        GroupCase{"vertical expanded", true, {0, 0}, true,
-                  {{"a", {10, 30, 380, 80}}, {"b", {10, 85, 380, 105}}, {"c", {10, 110, 380, 140}}}},
-        GroupCase{"horizontal top-left", false, {0, 0}, false,
-                  {{"a", {10, 30, 110, 80}}, {"b", {115, 30, 175, 50}}, {"c", {180, 30, 260, 60}}}},
-        // Children 240 + 10 spacing in 370: start at 10 + 120.
-        GroupCase{"horizontal right-bottom", false, {1, 1}, false,
-                  {{"a", {130, 210, 230, 260}}, {"b", {235, 240, 295, 260}}, {"c", {300, 230, 380, 260}}}}),
+    ::testing::Values(GroupCase{"vertical top-left",
+                                true,
+                                {0, 0},
+                                false,
+                                {{"a", {10, 30, 110, 80}}, {"b", {10, 85, 70, 105}}, {"c", {10, 110, 90, 140}}}},
+                      // Inner width 370: centred children; inner height 230, children 110.
+                      GroupCase{"vertical centred",
+                                true,
+                                {0.5f, 0.5f},
+                                false,
+                                {{"a", {145, 90, 245, 140}}, {"b", {165, 145, 225, 165}}, {"c", {155, 170, 235, 200}}}},
+                      GroupCase{"vertical expanded",
+                                true,
+                                {0, 0},
+                                true,
+                                {{"a", {10, 30, 380, 80}}, {"b", {10, 85, 380, 105}}, {"c", {10, 110, 380, 140}}}},
+                      GroupCase{"horizontal top-left",
+                                false,
+                                {0, 0},
+                                false,
+                                {{"a", {10, 30, 110, 80}}, {"b", {115, 30, 175, 50}}, {"c", {180, 30, 260, 60}}}},
+                      // Children 240 + 10 spacing in 370: start at 10 + 120.
+                      GroupCase{
+                          "horizontal right-bottom",
+                          false,
+                          {1, 1},
+                          false,
+                          {{"a", {130, 210, 230, 260}}, {"b", {235, 240, 295, 260}}, {"c", {300, 230, 380, 260}}}}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n)
@@ -265,7 +280,7 @@ TEST(ScrollViewLayout, ContentMovesWithThePositionAndIsClipped) {
   eng::Object* item = f.Rect(content, "item", {0, 1}, {100, 50});
 
   ExpectRect(RectOf(f, content), 0, -300, 300, 200);  // top aligned: position 1
-  sv->verticalNormalizedPosition = 0;                  // bottom: moved up by 500 - 200
+  sv->verticalNormalizedPosition = 0;                 // bottom: moved up by 500 - 200
   ExpectRect(RectOf(f, content), 0, 0, 300, 500);
   sv->verticalNormalizedPosition = 0.5f;
   ExpectRect(RectOf(f, item), 0, 300, 100, 350);

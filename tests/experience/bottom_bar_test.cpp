@@ -25,7 +25,7 @@ const char* kItalian =
     "#!!P_BAR_BACK 0\nIndietro\n"
     "#!!P_BAR_SETTINGS 0\nImpostazioni\n";
 
-constexpr element kAll[] = {element::backpage, element::goMenu,  element::goMenu2,  element::switchMobile,
+constexpr element kAll[] = {element::backpage, element::goMenu,  element::goMenu2, element::switchMobile,
                             element::switchVR, element::ItaLang, element::engLang, element::Settings};
 
 // The bar and the pop-ups as the scenes build them, over a flow manager in

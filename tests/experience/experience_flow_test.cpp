@@ -4,8 +4,8 @@
 
 #include "engine/gaze_target.h"
 #include "experience/point_of_interest_manager.h"
-#include "flow/page_popup_double_button.h"
 #include "experience_fixture.h"
+#include "flow/page_popup_double_button.h"
 #include "support/allocation_count.h"
 
 namespace aed::exptest {
@@ -402,8 +402,9 @@ TEST_P(UnreadableArchiveTextTest, TellsNoVideoAndTheMenuOffersTheDownloadAgain) 
   Enter(ScenarioT::ExtraOspedaliero, DeviceT::SmartPhone, true);
   ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }, 2));
   EXPECT_EQ(PopUpTitle(), "Video not available");
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "*** VIDEO FAIL Problem With video: the bookmark or "
-                                                 "point-of-interest file cannot be read"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error,
+                           "*** VIDEO FAIL Problem With video: the bookmark or "
+                           "point-of-interest file cannot be read"));
   EXPECT_FALSE(fs::exists(Stored("ExtraOspedaliero_Zoll_en.zip")));
   EXPECT_FALSE(MainManager::IsVideoLocal(MainManager::GetVideoFilter()));
   EXPECT_FALSE(Playing());

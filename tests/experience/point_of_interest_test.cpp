@@ -46,9 +46,7 @@ class PointsFixture : public ::testing::Test {
     o->AddComponent<eng::BoxCollider>()->size = size;
     return o;
   }
-  void Look(float yaw, float pitchDown) {
-    camera->transform().localRotation = eng::Quat::Euler(pitchDown, yaw, 0);
-  }
+  void Look(float yaw, float pitchDown) { camera->transform().localRotation = eng::Quat::Euler(pitchDown, yaw, 0); }
   void Frame() { engine.Tick(1.0 / 60); }
 
   eng::Engine engine;
@@ -76,16 +74,18 @@ class PointQuestionTest : public PointsFixture {
     pointer->questionWaiting = [this] { return timerRuns; };
     image = engine.CreateObject("indicator")->AddComponent<eng::UiImage>();
     pointer->img = image;
-    for (auto [field, name] : {std::pair{&pointer->arrow_Right, "right"}, {&pointer->arrow_Left, "left"},
-                               {&pointer->arrowTop, "top"}, {&pointer->arrowBottom, "bottom"}})
+    for (auto [field, name] : {std::pair{&pointer->arrow_Right, "right"},
+                               {&pointer->arrow_Left, "left"},
+                               {&pointer->arrowTop, "top"},
+                               {&pointer->arrowBottom, "bottom"}})
       *field = engine.CreateObject(name);
     camera->SetActive(true);
   }
   // The one arrow shown ("" for none; "several" when more than one).
   std::string Shown() const {
     std::string shown;
-    for (eng::Object* a : {pointer->arrow_Right.get(), pointer->arrow_Left.get(), pointer->arrowTop.get(),
-                           pointer->arrowBottom.get()})
+    for (eng::Object* a :
+         {pointer->arrow_Right.get(), pointer->arrow_Left.get(), pointer->arrowTop.get(), pointer->arrowBottom.get()})
       if (a->activeSelf()) shown = shown.empty() ? a->name() : "several";
     return shown;
   }
@@ -123,19 +123,18 @@ TEST_P(ArrowTable, PointsTowardsTheQuestion) {
   EXPECT_EQ(image->enabled(), c.image);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ArrowTable,
-    ::testing::Values(
-        // Behind and a little to the right: projected left of the centre.
-        ArrowCase{"BehindOnTheRight", 0, 0, {0.5f, 0, -5}, "right back ", "right", true},
-        ArrowCase{"BehindOnTheLeft", 0, 0, {-0.5f, 0, -5}, "left back ", "left", true},
-        ArrowCase{"LookingAtTheQuestion", 0, 0, {0, 0, 5}, "Question", "", false},
-        ArrowCase{"LookingAtTheSky", 0, -60, {0, 0, 5}, "Sky front ", "bottom", true},
-        ArrowCase{"LookingAtTheFloor", 0, 60, {0, 0, 5}, "floor front ", "top", true},
-        // Nothing met: the labels name the side, the arrow the way to turn.
-        ArrowCase{"AheadOnTheRight", 40, 0, {6, 0, 3}, "left front ", "right", true},
-        ArrowCase{"AheadOnTheLeft", -40, 0, {-6, 0, 3}, "right front ", "left", true}),
-    [](const ::testing::TestParamInfo<ArrowCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ArrowTable,
+                         ::testing::Values(
+                             // Behind and a little to the right: projected left of the centre.
+                             ArrowCase{"BehindOnTheRight", 0, 0, {0.5f, 0, -5}, "right back ", "right", true},
+                             ArrowCase{"BehindOnTheLeft", 0, 0, {-0.5f, 0, -5}, "left back ", "left", true},
+                             ArrowCase{"LookingAtTheQuestion", 0, 0, {0, 0, 5}, "Question", "", false},
+                             ArrowCase{"LookingAtTheSky", 0, -60, {0, 0, 5}, "Sky front ", "bottom", true},
+                             ArrowCase{"LookingAtTheFloor", 0, 60, {0, 0, 5}, "floor front ", "top", true},
+                             // Nothing met: the labels name the side, the arrow the way to turn.
+                             ArrowCase{"AheadOnTheRight", 40, 0, {6, 0, 3}, "left front ", "right", true},
+                             ArrowCase{"AheadOnTheLeft", -40, 0, {-6, 0, 3}, "right front ", "left", true}),
+                         [](const ::testing::TestParamInfo<ArrowCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PointQuestionTest, AnUntaggedObjectInTheGazeLeavesTheArrowsAsTheyWere) {
   target->transform().localPosition = {6, 0, 3};
@@ -261,14 +260,25 @@ INSTANTIATE_TEST_SUITE_P(
                       GuideCase{"BelowLeft", {-500, -700, 4}, GuideDecision::Kind::EdgeArrow, {250, 50}, -135},
                       // Behind: mirrored through the centre, and the arrow on a side edge.
                       GuideCase{"BehindProjectedLeft", {400, 300, -4}, GuideDecision::Kind::EdgeArrow, {950, 300}, 0},
-                      GuideCase{"BehindProjectedRightLow", {700, 100, -4}, GuideDecision::Kind::EdgeArrow,
-                                {50, 300 + 200 * 450.f / 1000}, 180 - std::atan2(200.f, 1000.f) * 57.29578f},
+                      GuideCase{"BehindProjectedRightLow",
+                                {700, 100, -4},
+                                GuideDecision::Kind::EdgeArrow,
+                                {50, 300 + 200 * 450.f / 1000},
+                                180 - std::atan2(200.f, 1000.f) * 57.29578f},
                       GuideCase{"StraightBehind", {500, 300, -4}, GuideDecision::Kind::EdgeArrow, {950, 300}, 0}),
     [](const ::testing::TestParamInfo<GuideCase>& i) { return std::string(i.param.name); });
 
 TEST(GuidePictures, TheNearestOfEightDirections) {
-  for (auto [angle, index] : {std::pair{0.f, 0}, {22.f, 0}, {23.f, 1}, {90.f, 2}, {180.f, 4}, {-180.f, 4},
-                              {-90.f, 6}, {-135.f, 5}, {-22.f, 0}, {-23.f, 7}})
+  for (auto [angle, index] : {std::pair{0.f, 0},
+                              {22.f, 0},
+                              {23.f, 1},
+                              {90.f, 2},
+                              {180.f, 4},
+                              {-180.f, 4},
+                              {-90.f, 6},
+                              {-135.f, 5},
+                              {-22.f, 0},
+                              {-23.f, 7}})
     EXPECT_EQ(ArrowPictureIndex(angle), index) << angle;
 }
 

@@ -103,8 +103,9 @@ TEST_F(SceneGuidanceTest, CheatEndsTheVideoWithTheChosenScore) {
   EXPECT_NEAR(VideoTime(), 25, 0.1);
   ASSERT_TRUE(RunUntil([&] { return flow->currentPage() == PageT::EndGame; }, 7));
   EXPECT_FALSE(log.Contains("Q_"));
-  EXPECT_EQ(Label("Canvas_MO/Page_Endagame/resultText").substr(Label("Canvas_MO/Page_Endagame/resultText").rfind('\n') + 1),
-            "75%");
+  EXPECT_EQ(
+      Label("Canvas_MO/Page_Endagame/resultText").substr(Label("Canvas_MO/Page_Endagame/resultText").rfind('\n') + 1),
+      "75%");
 }
 
 TEST_F(SceneGuidanceTest, TheQuestionShortcutAnswersRightAndAutoCheatRunsOnlyWhenAsked) {

@@ -3,7 +3,6 @@
 #include <sys/resource.h>
 
 #include <csignal>
-
 #include <nlohmann/json.hpp>
 
 #include "catalog/catalog_manager.h"
@@ -278,10 +277,10 @@ TEST_F(TrainingRecordsTest, AStatementTheOutboxCannotTakeWaitsAndIsQueuedBeforeT
   // Statements an earlier run left unsent make the outbox the larger file.
   std::string earlier;
   for (int n = 0; n < 30; ++n)
-    earlier += nlohmann::json(testsupport::MinimalStatement("e0000000-0000-4000-8000-0000000000" +
-                                                            std::to_string(10 + n)))
-                   .dump() +
-               "\n";
+    earlier +=
+        nlohmann::json(testsupport::MinimalStatement("e0000000-0000-4000-8000-0000000000" + std::to_string(10 + n)))
+            .dump() +
+        "\n";
   ASSERT_TRUE(eng::WriteTextFileAtomic(OutboxPath(Data()), earlier));
   StoreVideo(ScenarioT::ExtraOspedaliero, kThreeStops, "", 5);
   Enter();

@@ -19,8 +19,7 @@ namespace {
 class VrVideoCtrlEditTest : public ::testing::Test {
  protected:
   // The scene object that carries the player, then the adapter.
-  VrVideoCtrlEdit* MakeAdapter(const std::string& name, bool autoPlay = false,
-                               std::vector<std::string> playlist = {}) {
+  VrVideoCtrlEdit* MakeAdapter(const std::string& name, bool autoPlay = false, std::vector<std::string> playlist = {}) {
     Object* o = engine.CreateObject(name);
     auto* player = o->AddComponent<SimulatedVideoPlayer>();
     player->autoPlay = autoPlay;

@@ -43,8 +43,8 @@ constexpr const char* kModels[] = {"daeZollBtn", "daePhysioBtn", "daePhilipsBtn"
 
 TEST_F(PagesTest, IconsShowWhatIsStoredForTheScenarioModelAndLanguage) {
   Store({ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en});
-  Store({ScenarioT::ExtraOspedaliero, DaeT::Physio, LanguageT::it});     // other language
-  Store({ScenarioT::Pediatrico, DaeT::Philips, LanguageT::en});          // other scenario
+  Store({ScenarioT::ExtraOspedaliero, DaeT::Physio, LanguageT::it});          // other language
+  Store({ScenarioT::Pediatrico, DaeT::Philips, LanguageT::en});               // other scenario
   Store({ScenarioT::ExtraOspedaliero, DaeT::Philips, LanguageT::en}, false);  // video only
   ChooseScenario();
   EXPECT_EQ(ModelIcon("daeZollBtn"), "stored");
@@ -266,8 +266,12 @@ TEST_F(PagesTest, InViewerModeThePanelShowsOnTheWorldCanvas) {
 }
 
 TEST(ProgressText, WholePercentOnlyWithinTheRange) {
-  const std::pair<float, const char*> cases[] = {{0, "0%"},     {37, "37%"},    {37.9f, "37%"}, {100, "100%"},
-                                                 {150, "100%"}, {-3, "0%"},
+  const std::pair<float, const char*> cases[] = {{0, "0%"},
+                                                 {37, "37%"},
+                                                 {37.9f, "37%"},
+                                                 {100, "100%"},
+                                                 {150, "100%"},
+                                                 {-3, "0%"},
                                                  {std::numeric_limits<float>::quiet_NaN(), "0%"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(Page_DaeSelector::ProgressText(value), text) << value;
 }

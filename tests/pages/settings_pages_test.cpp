@@ -33,8 +33,8 @@ TEST_F(SettingsPageTest, VolumeLabelsRoundHalfToEven) {
   struct Case {
     float volume;
     const char* shown;
-  } cases[] = {{0.7f, "Music: 7"}, {0.0f, "Music: 0"}, {1.0f, "Music: 10"}, {0.25f, "Music: 2"}, {0.35f, "Music: 4"},
-               {0.44f, "Music: 4"}, {0.46f, "Music: 5"}};
+  } cases[] = {{0.7f, "Music: 7"},  {0.0f, "Music: 0"},  {1.0f, "Music: 10"}, {0.25f, "Music: 2"},
+               {0.35f, "Music: 4"}, {0.44f, "Music: 4"}, {0.46f, "Music: 5"}};
   for (const Case& c : cases) EXPECT_EQ(settings->VolumeLabel(Page_Settings::kMusicLabelKey, c.volume), c.shown);
 }
 

@@ -179,8 +179,10 @@ INSTANTIATE_TEST_SUITE_P(Controls, ViewerControlsTest,
                                             ::testing::Values(Way::Tap, Way::Trigger, Way::Rest)),
                          [](const ::testing::TestParamInfo<std::tuple<int, Way>>& info) {
                            const Way way = std::get<1>(info.param);
-                           return std::string(kCases[std::get<0>(info.param)].name) +
-                                  (way == Way::Tap ? "_Tap" : way == Way::Trigger ? "_Trigger" : "_Rest");
+                           return std::string(kCases[std::get<0>(info.param)].name) + (way == Way::Tap ? "_Tap"
+                                                                                       : way == Way::Trigger
+                                                                                           ? "_Trigger"
+                                                                                           : "_Rest");
                          });
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "records/records_config.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -49,8 +48,9 @@ TEST(RecordsConfigTest, ACredentialsFileIsReadOnlyWhenItIsTheOwnersAlone) {
   const Case cases[] = {
       {"owner only", good, 0600, ""},
       {"read-only for the owner", good, 0400, ""},
-      {"readable by all", good, 0644, "may be read or changed by other users (permissions 0644); make it the owner's "
-                                      "only: chmod 600 "},
+      {"readable by all", good, 0644,
+       "may be read or changed by other users (permissions 0644); make it the owner's "
+       "only: chmod 600 "},
       {"readable by the group", good, 0640, "permissions 0640"},
       {"writable by others", good, 0602, "permissions 0602"},
       {"not JSON", "trainer:s3cret-from-file", 0600, "must be a JSON object with the texts \"username\" and"},

@@ -189,8 +189,9 @@ TEST_F(SenderTest, AStatementAppendedWhileARequestIsInFlightIsKept) {
 std::vector<std::string> Seen(const LrsServer& store) {
   std::vector<std::string> seen;
   for (const auto& r : store.Requests())
-    seen.push_back(r.method + " " + std::to_string(r.status) + " " +
-                   (r.method == "GET" ? r.query.substr(r.query.find('=') + 1) : std::to_string(json::parse(r.body).size())));
+    seen.push_back(
+        r.method + " " + std::to_string(r.status) + " " +
+        (r.method == "GET" ? r.query.substr(r.query.find('=') + 1) : std::to_string(json::parse(r.body).size())));
   return seen;
 }
 

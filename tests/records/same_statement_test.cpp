@@ -44,13 +44,19 @@ TEST(SameStatement, LeavesOutWhatAStoreSetsOrWritesDifferently) {
       {"the id in upper case", [](json& s) { s["id"] = "5F0C8A1E-3B2D-4C6E-9A7B-1D2E3F405162"; }, true},
       {"the registration in upper case",
        [](json& s) { s["context"]["registration"] = "0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3"; }, true},
-      {"the timestamp in another zone and form",
-       [](json& s) { s["timestamp"] = "2026-12-24T03:30:00.125000+01:00"; }, true},
+      {"the timestamp in another zone and form", [](json& s) { s["timestamp"] = "2026-12-24T03:30:00.125000+01:00"; },
+       true},
       {"the timestamp past the millisecond", [](json& s) { s["timestamp"] = "2026-12-24T02:30:00.1259Z"; }, true},
-      {"the verb's display", [](json& s) { s["verb"]["display"] = {{"it", "ha risposto"}}; }, true},
+      {"the verb's display",
+       [](json& s) {
+         s["verb"]["display"] = {{"it", "ha risposto"}};
+       },
+       true},
       {"the activity's definition", [](json& s) { s["object"].erase("definition"); }, true},
       {"an implicit object type", [](json& s) { s["object"].erase("objectType"); }, true},
-      {"a single parent activity", [](json& s) { s["context"]["contextActivities"]["parent"] = s["context"]["contextActivities"]["parent"][0]; }, true},
+      {"a single parent activity",
+       [](json& s) { s["context"]["contextActivities"]["parent"] = s["context"]["contextActivities"]["parent"][0]; },
+       true},
       {"the language tag's case", [](json& s) { s["context"]["language"] = "EN"; }, true},
       {"the score at single precision", [](json& s) { s["result"]["score"]["scaled"] = 0.33333334; }, true},
       {"another moment", [](json& s) { s["timestamp"] = "2026-12-24T02:30:00.126Z"; }, false},
@@ -59,9 +65,11 @@ TEST(SameStatement, LeavesOutWhatAStoreSetsOrWritesDifferently) {
       {"another response", [](json& s) { s["result"]["response"] = "2"; }, false},
       {"the duration written otherwise", [](json& s) { s["result"]["duration"] = "PT2.50S"; }, false},
       {"another trainee", [](json& s) { s["actor"]["account"]["name"] = "C0FFEE"; }, false},
-      {"another registration", [](json& s) { s["context"]["registration"] = "0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d4"; }, false},
+      {"another registration", [](json& s) { s["context"]["registration"] = "0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d4"; },
+       false},
       {"another activity", [](json& s) { s["object"]["id"] = "http://aed360.example/activities/x"; }, false},
-      {"another parent", [](json& s) { s["context"]["contextActivities"]["parent"][0]["id"] = "http://x.example"; }, false},
+      {"another parent", [](json& s) { s["context"]["contextActivities"]["parent"][0]["id"] = "http://x.example"; },
+       false},
       {"a result fewer", [](json& s) { s.erase("result"); }, false},
       {"a member more", [](json& s) { s["context"]["revision"] = "2"; }, false},
       {"no timestamp", [](json& s) { s.erase("timestamp"); }, false},
@@ -93,23 +101,18 @@ TEST(SameStatement, AGroupIsItsMembersInAnyOrderAndAnMboxHasNoCaseInItsDomain) {
 TEST(UtcMilliseconds, ReadsTheFormsOfAMoment) {
   const long long base = 1798079400125;  // 2026-12-24T02:30:00.125Z
   const std::pair<const char*, std::optional<long long>> cases[] = {
-      {"2026-12-24T02:30:00.125Z", base},
-      {"2026-12-24T03:30:00.125+01:00", base},
-      {"2026-12-24T01:00:00.125-0130", base},
-      {"2026-12-24T04:30:00.125+02", base},
-      {"2026-12-24T02:30:00.1251234Z", base},
-      {"2026-12-24T02:30:00.1Z", base - 25},
-      {"2026-12-24T02:30:00Z", base - 125},
-      {"1970-01-01T00:00:00Z", 0},
-      {"2026-12-24T02:30:00", std::nullopt},
-      {"2026-02-30T02:30:00Z", std::nullopt},
-      {"2026-12-24 02:30:00Z", std::nullopt},
-      {"2026-12-24T02:30:00.Z", std::nullopt},
-      {"2026-12-24T02:30:00Zx", std::nullopt},
-      {"2026-12-24", std::nullopt},
+      {"2026-12-24T02:30:00.125Z", base},      {"2026-12-24T03:30:00.125+01:00", base},
+      {"2026-12-24T01:00:00.125-0130", base},  {"2026-12-24T04:30:00.125+02", base},
+      {"2026-12-24T02:30:00.1251234Z", base},  {"2026-12-24T02:30:00.1Z", base - 25},
+      {"2026-12-24T02:30:00Z", base - 125},    {"1970-01-01T00:00:00Z", 0},
+      {"2026-12-24T02:30:00", std::nullopt},   {"2026-02-30T02:30:00Z", std::nullopt},
+      {"2026-12-24 02:30:00Z", std::nullopt},  {"2026-12-24T02:30:00.Z", std::nullopt},
+      {"2026-12-24T02:30:00Zx", std::nullopt}, {"2026-12-24", std::nullopt},
   };
   for (const auto& [text, ms] : cases) EXPECT_EQ(aed::UtcMilliseconds(text), ms) << text;
-  EXPECT_EQ(aed::UtcMilliseconds(aed::UtcTimestamp(std::chrono::system_clock::time_point(std::chrono::milliseconds(base)))), base);
+  EXPECT_EQ(
+      aed::UtcMilliseconds(aed::UtcTimestamp(std::chrono::system_clock::time_point(std::chrono::milliseconds(base)))),
+      base);
 }
 
 }  // namespace

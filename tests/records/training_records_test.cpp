@@ -103,8 +103,9 @@ class TrainingRecordsTest : public ::testing::Test {
   static void SetUpTestSuite() {
     sample = new Sample;
     Sample& s = *sample;
-    auto made = testsupport::RunProcess(
-        {AED360_CONTENT_TOOL, "sample", s.Content(), "--only", kStem, "--duration", "4"}, {.timeoutSeconds = 240, .env = {}});
+    auto made =
+        testsupport::RunProcess({AED360_CONTENT_TOOL, "sample", s.Content(), "--only", kStem, "--duration", "4"},
+                                {.timeoutSeconds = 240, .env = {}});
     if (made.status != 0) {
       s.error = "the sample was not made: " + made.out + made.err;
       return;
@@ -483,12 +484,9 @@ INSTANTIATE_TEST_SUITE_P(Store, TrainingRecordsKilledTest,
                          ::testing::Values(Kept::None, Kept::AnswersOk, Kept::AnswersConflict),
                          [](const ::testing::TestParamInfo<Kept>& info) {
                            switch (info.param) {
-                             case Kept::None:
-                               return "NothingKept";
-                             case Kept::AnswersOk:
-                               return "OneKeptResendAnswers200";
-                             case Kept::AnswersConflict:
-                               return "OneKeptResendAnswers409";
+                             case Kept::None: return "NothingKept";
+                             case Kept::AnswersOk: return "OneKeptResendAnswers200";
+                             case Kept::AnswersConflict: return "OneKeptResendAnswers409";
                            }
                            return "";
                          });
@@ -525,14 +523,14 @@ TEST_P(TrainingRecordsConflictTest, AStatementHeldDifferentlyStaysInTheOutboxAnd
   ASSERT_EQ(got.size(), 1 + 3 + sample->questions.size() + 3) << work.Read("conflict.log");
   EXPECT_EQ(got[0], theirs);
   std::vector<json> made = Lines(history());
-  EXPECT_EQ(std::vector<json>(got.begin() + 1, got.begin() + 4),
-            (std::vector<json>{made[0], made[2], made[3]}));
+  EXPECT_EQ(std::vector<json>(got.begin() + 1, got.begin() + 4), (std::vector<json>{made[0], made[2], made[3]}));
   ExpectOneRun({got.begin() + 4, got.end()});
   EXPECT_EQ(ReadFile(outbox()), conflicting);
   const std::string why = mayRead ? "HTTP 409, the store holds another statement with this id"
                                   : "HTTP 409, and the store does not let it be checked (HTTP 403)";
-  EXPECT_NE(work.Read("conflict.log").find("ERROR: Training record refused by the store (" + why + "): statement " +
-                                           heldId + " stays in the outbox"),
+  EXPECT_NE(work.Read("conflict.log")
+                .find("ERROR: Training record refused by the store (" + why + "): statement " + heldId +
+                      " stays in the outbox"),
             std::string::npos)
       << work.Read("conflict.log");
   EXPECT_EQ(work.Read("conflict.log").find("held by the store already"), std::string::npos);

@@ -1,10 +1,10 @@
 #include "support/loopback_server.h"
 
-#include "byte_range.h"
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
+
+#include "byte_range.h"
 
 namespace testsupport {
 
@@ -58,9 +58,8 @@ std::string Pattern(size_t size) {
 ContentServer::ContentServer()
     : server_([this](httplib::Server& s, LoopbackServer&) {
         // HEAD is answered from the GET handler, without the body.
-        s.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-          Answer(request, response);
-        });
+        s.Get(".*",
+              [this](const httplib::Request& request, httplib::Response& response) { Answer(request, response); });
       }) {}
 
 void ContentServer::Put(const std::string& path, ServedFile file) {
@@ -110,8 +109,8 @@ void ContentServer::Answer(const httplib::Request& request, httplib::Response& r
     return true;
   };
   if (file->announceLength) {
-    response.set_content_provider(file->body.size(), type,
-                                  [send](size_t offset, size_t, httplib::DataSink& sink) { return send(offset, sink); });
+    response.set_content_provider(
+        file->body.size(), type, [send](size_t offset, size_t, httplib::DataSink& sink) { return send(offset, sink); });
   } else {
     response.set_content_provider(type, [send, end](size_t offset, httplib::DataSink& sink) {
       if (offset >= end) {
@@ -124,9 +123,9 @@ void ContentServer::Answer(const httplib::Request& request, httplib::Response& r
 }
 
 bool ContentServer::ServeRange(const httplib::Request& request, httplib::Response& response, ServedFile& file) {
-  const tool::RangeAnswer answer = tool::AnswerRange(request.get_header_value("Range"),
-                                                     request.get_header_value("If-Range"), file.body.size(), file.etag,
-                                                     file.lastModified);
+  const tool::RangeAnswer answer =
+      tool::AnswerRange(request.get_header_value("Range"), request.get_header_value("If-Range"), file.body.size(),
+                        file.etag, file.lastModified);
   response.status = answer.status;
   if (answer.status == 200) return true;
   if (answer.status == 416) {

@@ -111,8 +111,10 @@ json LrsServer::Returned(size_t index) const {
     held["timestamp"] = storedAt_[index];
   held["stored"] = storedAt_[index];
   held["version"] = "1.0.0";
-  held["authority"] = {{"objectType", "Agent"},
-                       {"account", {{"homePage", "http://127.0.0.1/"}, {"name", options_.username.empty() ? "anonymous" : options_.username}}}};
+  held["authority"] = {
+      {"objectType", "Agent"},
+      {"account",
+       {{"homePage", "http://127.0.0.1/"}, {"name", options_.username.empty() ? "anonymous" : options_.username}}}};
   return held;
 }
 
@@ -225,8 +227,7 @@ void LrsServer::Post(const httplib::Request& request, httplib::Response& respons
     if (!held) {
       fresh.push_back(s);
     } else if (Comparable(*held) != Comparable(s)) {
-      return Answer(response, 409,
-                    {{"error", nameConflicts_ ? "a different statement has id " + id : "conflict"}});
+      return Answer(response, 409, {{"error", nameConflicts_ ? "a different statement has id " + id : "conflict"}});
     } else if (conflictOnDuplicate_) {
       return Answer(response, 409, {{"error", nameConflicts_ ? "statement " + id + " is stored already" : "conflict"}});
     }

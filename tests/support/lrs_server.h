@@ -38,7 +38,7 @@ class LrsServer {
     std::string prefix = "/xapi";
     std::string username;  // empty: no credentials asked for
     std::string password;
-    int port = 0;  // 0: a free one
+    int port = 0;         // 0: a free one
     bool mayRead = true;  // false: write-only credentials, a GET answers 403
   };
 
@@ -95,8 +95,8 @@ class LrsServer {
   std::atomic<double> delay_{0};
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
-  std::vector<nlohmann::json> stored_;   // as they were sent
-  std::vector<std::string> storedAt_;    // when, beside each
+  std::vector<nlohmann::json> stored_;  // as they were sent
+  std::vector<std::string> storedAt_;   // when, beside each
   std::vector<LrsRequest> requests_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;

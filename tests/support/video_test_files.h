@@ -125,9 +125,26 @@ inline std::string MakeClip(const TempDir& dir, const std::string& name,
 // A silent 1920x960 30 fps clip `seconds` long: the moving test picture with the
 // ffmpeg filter chain `filters` over it. False when ffmpeg is missing or fails.
 inline bool MakeSphereClip(const std::string& path, double seconds, const std::string& filters) {
-  return RunProgram({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                     "testsrc2=size=1920x960:rate=30", "-t", std::to_string(seconds), "-vf", filters, "-c:v", "libx264",
-                     "-preset", "ultrafast", "-pix_fmt", "yuv420p", path},
+  return RunProgram({"ffmpeg",
+                     "-nostdin",
+                     "-y",
+                     "-loglevel",
+                     "error",
+                     "-f",
+                     "lavfi",
+                     "-i",
+                     "testsrc2=size=1920x960:rate=30",
+                     "-t",
+                     std::to_string(seconds),
+                     "-vf",
+                     filters,
+                     "-c:v",
+                     "libx264",
+                     "-preset",
+                     "ultrafast",
+                     "-pix_fmt",
+                     "yuv420p",
+                     path},
                     60);
 }
 

@@ -1,10 +1,11 @@
+#include "ui/camera_pointer.h"
+
 #include <string>
 #include <vector>
 
 #include "behaviours_fixture.h"
 #include "engine/ui.h"
 #include "engine/ui_input.h"
-#include "ui/camera_pointer.h"
 #include "ui/pointer_messages.h"
 #include "ui/world_canvas_raycast.h"
 
@@ -122,9 +123,9 @@ TEST_F(WorldRayTest, HitsTheTopmostTargetUnderTheRay) {
   EXPECT_EQ(Cast({0, 1.6f, 0}, {0, 0, 1}), button);
   EXPECT_EQ(Cast({0.9f, 2.0f, 0}, {0, 0, 1}), button);  // inside: 90 x 40 units off centre
   EXPECT_EQ(Cast({1.2f, 1.6f, 0}, {0, 0, 1}), nullptr);
-  EXPECT_EQ(Cast({0, 1.6f, 0}, {0, 0, -1}), nullptr);  // behind
+  EXPECT_EQ(Cast({0, 1.6f, 0}, {0, 0, -1}), nullptr);    // behind
   EXPECT_EQ(Cast({0, 1.6f, 0}, {0, 0, 1}, 4), nullptr);  // too far
-  EXPECT_EQ(Cast({0, 1.6f, 0}, {1, 0, 0}), nullptr);  // along the plane
+  EXPECT_EQ(Cast({0, 1.6f, 0}, {1, 0, 0}), nullptr);     // along the plane
 
   canvas->transform().localRotation = eng::Quat::Euler(0, 90, 0);
   canvas->transform().localPosition = {5, 1.6f, 0};

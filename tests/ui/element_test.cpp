@@ -1,7 +1,8 @@
+#include "ui/element.h"
+
 #include <gtest/gtest.h>
 
 #include "ui/double_text.h"
-#include "ui/element.h"
 #include "ui/mobile_button_base.h"
 #include "ui/simple_image_element.h"
 #include "ui_fixture.h"

@@ -123,7 +123,8 @@ TEST_F(FadeTest, NothingFadesWithoutTheFlagOrTheGroup) {
 
 TEST_F(FadeTest, AnyComponentCanRunTheFadeAndItStopsWithItsGroup) {
   int done = 0;
-  fader->StartRoutine(Fadables::FadeUiGroup(group, [&] { ++done; }, 1, 0, 1));
+  fader->StartRoutine(Fadables::FadeUiGroup(
+      group, [&] { ++done; }, 1, 0, 1));
   Frames(25);
   EXPECT_GT(group->alpha, 0.4f);
   EXPECT_LT(group->alpha, 0.6f);
@@ -133,7 +134,8 @@ TEST_F(FadeTest, AnyComponentCanRunTheFadeAndItStopsWithItsGroup) {
 
   // No duration: straight to the end value.
   auto* other = engine.CreateObject("other")->AddComponent<eng::UiGroup>();
-  fader->StartRoutine(Fadables::FadeUiGroup(other, [&] { ++done; }, 1, 0.25f, 0));
+  fader->StartRoutine(Fadables::FadeUiGroup(
+      other, [&] { ++done; }, 1, 0.25f, 0));
   EXPECT_FLOAT_EQ(other->alpha, 0.25f);
   EXPECT_EQ(done, 1);
 }
@@ -148,7 +150,8 @@ TEST(LanguagesAnimTest, SlidesTheLayoutSpacingOnceWithTheDefaultEase) {
   o->AddComponent<LanguagesAnim>();
   o->SetActive(true);
   for (int k = 0; k < 50; ++k) engine.Tick(0.02);
-  EXPECT_NEAR(layout->spacing, eng::Lerp(20, LanguagesAnim::kEndSpacing, eng::EaseValue(eng::kDefaultEase, 0.5f)), 1.0f);
+  EXPECT_NEAR(layout->spacing, eng::Lerp(20, LanguagesAnim::kEndSpacing, eng::EaseValue(eng::kDefaultEase, 0.5f)),
+              1.0f);
   for (int k = 0; k < 60; ++k) engine.Tick(0.02);
   EXPECT_FLOAT_EQ(layout->spacing, -988.07f);
 

@@ -84,9 +84,12 @@ TEST(EulerAnglesTest, ReadsBackTheAnglesARotationWasBuiltFrom) {
 TEST_F(BehaviourTest, TheSpinnerTurnsAHundredDegreesASecondAboutTheVerticalAxis) {
   eng::Object* parent = engine.CreateObject("panel");
   parent->transform().localRotation = eng::Quat::Euler(0, 90, 0);
-  Rotate* spinner = Make<Rotate>("spinner", [](Rotate& r) {
-    r.transform().localRotation = eng::Quat::Euler(10, -60, 0);  // world: 10, 30, 0
-  }, parent);
+  Rotate* spinner = Make<Rotate>(
+      "spinner",
+      [](Rotate& r) {
+        r.transform().localRotation = eng::Quat::Euler(10, -60, 0);  // world: 10, 30, 0
+      },
+      parent);
   Frames(1);  // Start reads the angles; the first Update turns by one frame
   Frames(49);
   EXPECT_NEAR(spinner->angle.x, 10, 0.05f);

@@ -11,9 +11,7 @@ std::optional<std::string> Args::Option(const std::string& name) const {
   return it->second;
 }
 
-bool Args::Flag(const std::string& name) const {
-  return std::find(flags.begin(), flags.end(), name) != flags.end();
-}
+bool Args::Flag(const std::string& name) const { return std::find(flags.begin(), flags.end(), name) != flags.end(); }
 
 bool ParseArgs(const std::vector<std::string>& words, const std::set<std::string>& valued,
                const std::set<std::string>& flagNames, Args* out, std::string* error) {

@@ -19,8 +19,8 @@ RangeAnswer Whole(std::uint64_t size) { return {200, 0, size, {}}; }
 
 }  // namespace
 
-RangeAnswer AnswerRange(std::string_view range, std::string_view ifRange, std::uint64_t size,
-                        std::string_view etag, std::string_view lastModified) {
+RangeAnswer AnswerRange(std::string_view range, std::string_view ifRange, std::uint64_t size, std::string_view etag,
+                        std::string_view lastModified) {
   if (range.empty()) return Whole(size);
   // If-Range takes a strong comparison: only the same copy is served in part.
   if (!ifRange.empty() && ifRange != etag && ifRange != lastModified) return Whole(size);

@@ -16,8 +16,8 @@ struct RangeAnswer {
   std::string contentRange;  // the Content-Range header; empty for 200
 };
 
-RangeAnswer AnswerRange(std::string_view range, std::string_view ifRange, std::uint64_t size,
-                        std::string_view etag, std::string_view lastModified);
+RangeAnswer AnswerRange(std::string_view range, std::string_view ifRange, std::uint64_t size, std::string_view etag,
+                        std::string_view lastModified);
 
 // A strong entity tag from a file's size and modification time (nanoseconds).
 std::string EntityTag(std::uint64_t size, std::int64_t modifiedNs);

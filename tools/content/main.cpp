@@ -40,7 +40,8 @@ int RunPack(const tool::Args& args) {
   }
   const std::string& dir = args.positional[0];
   const std::string& stem = args.positional[1];
-  const std::string out = args.Option("out").value_or((std::filesystem::path(dir) / "android" / (stem + ".zip")).string());
+  const std::string out =
+      args.Option("out").value_or((std::filesystem::path(dir) / "android" / (stem + ".zip")).string());
   std::string error, note;
   if (!tool::PackEntry(dir, stem, out, &error, &note)) {
     std::fprintf(stderr, "pack: %s\n", error.c_str());

@@ -31,8 +31,8 @@ Paths PathsOf(const fs::path& out, const SampleEntry& e) {
 }
 
 bool Complete(const Paths& p) {
-  return eng::FileExists(p.video) && eng::FileExists(p.low) && eng::FileExists(p.bookmarks) &&
-         eng::FileExists(p.poi) && eng::FileExists(p.archive);
+  return eng::FileExists(p.video) && eng::FileExists(p.low) && eng::FileExists(p.bookmarks) && eng::FileExists(p.poi) &&
+         eng::FileExists(p.archive);
 }
 
 std::string Part(const fs::path& p) { return p.string() + ".part"; }
@@ -107,8 +107,9 @@ int DefaultJobs(size_t entries) {
 
 int RunSample(const Args& args) {
   if (args.positional.size() != 1) {
-    std::fprintf(stderr,
-                 "usage: aed360-content sample OUT [--duration S] [--only STEM[,STEM...]] [--jobs N] [--force] [--list]\n");
+    std::fprintf(
+        stderr,
+        "usage: aed360-content sample OUT [--duration S] [--only STEM[,STEM...]] [--jobs N] [--force] [--list]\n");
     return 2;
   }
   const fs::path out = args.positional[0];
@@ -180,8 +181,8 @@ int RunSample(const Args& args) {
       continue;
     }
     const Paths p = PathsOf(out, e);
-    commands.push_back({SampleVideoCommand(e, duration.value_or(DefaultDuration(e)), Part(p.video), Part(p.low)),
-                        e.Stem()});
+    commands.push_back(
+        {SampleVideoCommand(e, duration.value_or(DefaultDuration(e)), Part(p.video), Part(p.low)), e.Stem()});
     todo.push_back(e);
   }
   const int parallel = jobs.value_or(DefaultJobs(todo.size()));

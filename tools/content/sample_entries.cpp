@@ -6,8 +6,7 @@ std::vector<SampleEntry> AllSampleEntries() {
   std::vector<SampleEntry> all;
   for (const char* scenario : {"ExtraOspedaliero", "Pediatrico"})
     for (const char* dae : {"Zoll", "Physio", "Philips"})
-      for (const char* language : {"it", "en"})
-        all.push_back({scenario, dae, language, static_cast<int>(all.size())});
+      for (const char* language : {"it", "en"}) all.push_back({scenario, dae, language, static_cast<int>(all.size())});
   return all;
 }
 

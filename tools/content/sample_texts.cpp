@@ -41,8 +41,15 @@ std::vector<SampleQuestion> SampleQuestions(const SampleEntry& entry) {
       {"ResumeCpr", "Q_RESUME_CPR", "A_RESUME_CPR_1", "A_RESUME_CPR_2", 1, "victim", 0, -1.4f, 5},
   };
   if (entry.Paediatric()) {
-    q[3] = {"CompressionsChild", "Q_COMPRESSIONS_CHILD", "A_COMPRESSIONS_CHILD_1", "A_COMPRESSIONS_CHILD_2", 1,
-            "victim", 0, -1.4f, 5};
+    q[3] = {"CompressionsChild",
+            "Q_COMPRESSIONS_CHILD",
+            "A_COMPRESSIONS_CHILD_1",
+            "A_COMPRESSIONS_CHILD_2",
+            1,
+            "victim",
+            0,
+            -1.4f,
+            5};
     q[5] = {"PadsChild", "Q_PADS_CHILD", "A_PADS_CHILD_1", "A_PADS_CHILD_2", 2, "chest", 0, -1.4f, 5};
   }
   return q;

@@ -9,9 +9,9 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 960;
 
 std::string Text(const std::string& text, int x, int y, int size, const std::string& colour, bool box) {
-  std::string f = "drawtext=fontfile=" + std::string(kSampleFont) + ":text='" + text + "':fontsize=" +
-                  std::to_string(size) + ":fontcolor=" + colour + ":x=" + std::to_string(x) + "-text_w/2:y=" +
-                  std::to_string(y);
+  std::string f = "drawtext=fontfile=" + std::string(kSampleFont) + ":text='" + text +
+                  "':fontsize=" + std::to_string(size) + ":fontcolor=" + colour + ":x=" + std::to_string(x) +
+                  "-text_w/2:y=" + std::to_string(y);
   if (box) f += ":box=1:boxcolor=black@0.6:boxborderw=10";
   return f;
 }
@@ -45,8 +45,8 @@ std::vector<std::string> SampleVideoCommand(const SampleEntry& entry, double dur
   still += "," + Text("AED", YawX(-90), 515, 44, "orange", true);
   still += ",loop=loop=-1:size=1:start=0,setpts=N/30/TB,trim=duration=" + d + "[still]";
 
-  std::string graph = still + ";testsrc2=s=384x216:r=30:d=" + d + "[motion];[still][motion]overlay=x=" +
-                      std::to_string(YawX(0) - 192) + ":y=730:shortest=1";
+  std::string graph = still + ";testsrc2=s=384x216:r=30:d=" + d +
+                      "[motion];[still][motion]overlay=x=" + std::to_string(YawX(0) - 192) + ":y=730:shortest=1";
   graph += "," + Text("%{pts\\:hms}", YawX(0), 630, 72, "yellow", true);
   for (int yaw : {90, 180, -180, -90}) graph += "," + Text("%{pts\\:hms}", YawX(yaw), 620, 40, "yellow", true);
   graph += ",split=2[hi][lo0];[lo0]scale=" + std::to_string(kWidth / 2) + ":" + std::to_string(kHeight / 2) + "[lo]";
@@ -55,10 +55,11 @@ std::vector<std::string> SampleVideoCommand(const SampleEntry& entry, double dur
   std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-hide_banner", "-v", "error", "-y", "-filter_complex", graph};
   auto output = [&](const std::string& video, const std::string& audio, const std::string& crf,
                     const std::string& bitrate, const std::string& out) {
-    const std::vector<std::string> o = {"-map", video, "-map", audio, "-c:v", "libx264", "-preset", "veryfast",
-                                        "-crf", crf, "-pix_fmt", "yuv420p", "-g", "60", "-c:a", "aac", "-b:a",
-                                        bitrate, "-t", d, "-metadata", "title=" + title, "-movflags", "+faststart",
-                                        "-f", "mp4", out};
+    const std::vector<std::string> o = {
+        "-map",           video,       "-map",       audio,      "-c:v",    "libx264", "-preset",
+        "veryfast",       "-crf",      crf,          "-pix_fmt", "yuv420p", "-g",      "60",
+        "-c:a",           "aac",       "-b:a",       bitrate,    "-t",      d,         "-metadata",
+        "title=" + title, "-movflags", "+faststart", "-f",       "mp4",     out};
     argv.insert(argv.end(), o.begin(), o.end());
   };
   output("[hi]", "[ahi]", "30", "96k", videoOut);

@@ -68,9 +68,9 @@ void ServeFile(const fs::path& file, const httplib::Request& req, httplib::Respo
         if (bytesPerSecond > 0) {
           // Sent no faster than the rate: small pieces, each when it is due.
           want = std::min<size_t>(want, static_cast<size_t>(std::max(1LL, bytesPerSecond / 20)));
-          std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                    std::chrono::duration<double>(static_cast<double>(offset) /
-                                                                                  static_cast<double>(bytesPerSecond))));
+          std::this_thread::sleep_until(
+              start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(
+                          static_cast<double>(offset) / static_cast<double>(bytesPerSecond))));
         }
         in->clear();
         in->seekg(static_cast<std::streamoff>(first + offset));

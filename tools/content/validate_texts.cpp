@@ -35,8 +35,7 @@ std::string Seconds(Number value) {
 // Rows the readers pass over; true when the whole file reads (else the
 // reader's error is reported at its line).
 template <typename Parse>
-bool CheckRows(const std::string& path, std::string_view text, char separator, Parse parse,
-               Problems* problems) {
+bool CheckRows(const std::string& path, std::string_view text, char separator, Parse parse, Problems* problems) {
   for (const aed::TextLine& line : aed::SplitLines(text))
     if (auto why = aed::WhyNotARecord(aed::SplitFields(line.text, separator, kColumns)))
       problems->push_back({path, line.number, "row skipped by the application: " + *why});
@@ -50,7 +49,8 @@ void CheckKeys(const std::string& path, int line, const aed::Bookmark& b, const 
   for (const std::string* key : {&b.Text, &b.Answer1, &b.Answer2})
     for (const Catalogue& c : catalogues)
       if (!c.keys.contains(*key))
-        problems->push_back({path, line, "key " + *key + " is missing from the " + c.language + " catalogue " + c.path});
+        problems->push_back(
+            {path, line, "key " + *key + " is missing from the " + c.language + " catalogue " + c.path});
 }
 
 struct Window {
@@ -117,9 +117,9 @@ void CheckPoiFile(const std::string& path, std::optional<double> videoSeconds, P
       continue;
     }
     if (p.startingTime < 0 || (videoSeconds && p.endTime > *videoSeconds))
-      problems->push_back({path, line.number,
-                           "window " + span + " lies outside the video (0 to " +
-                               (videoSeconds ? Seconds(*videoSeconds) : "?") + ")"});
+      problems->push_back(
+          {path, line.number,
+           "window " + span + " lies outside the video (0 to " + (videoSeconds ? Seconds(*videoSeconds) : "?") + ")"});
     windows.push_back({p.startingTime, p.endTime, line.number});
   }
   CheckOverlaps(path, std::move(windows), problems);

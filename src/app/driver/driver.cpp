@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
-
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <ostream>
+#include <thread>
 
 #include "base/enums.h"
 #include "core/main_manager.h"
@@ -22,8 +21,8 @@
 
 namespace aed::driver {
 
-Driver::Driver(eng::Engine& engine, const eng::LogCapture& log, DriverSettings settings,
-               std::ostream& out, std::ostream& err)
+Driver::Driver(eng::Engine& engine, const eng::LogCapture& log, DriverSettings settings, std::ostream& out,
+               std::ostream& err)
     : engine_(engine), log_(log), settings_(std::move(settings)), out_(out), err_(err) {}
 
 int Driver::Run(const std::vector<Command>& commands) {
@@ -35,8 +34,8 @@ int Driver::Run(const std::vector<Command>& commands) {
       failure = std::string("the step raised an error: ") + e.what();
     }
     if (failure.empty()) continue;
-    err_ << "aed360: " << settings_.scriptName << ":" << c.line << ": failed: " << c.written << " ("
-         << failure << ")\n";
+    err_ << "aed360: " << settings_.scriptName << ":" << c.line << ": failed: " << c.written << " (" << failure
+         << ")\n";
     return 1;
   }
   return 0;
@@ -75,14 +74,13 @@ void Driver::Frame() {
     // Requests run on the wall clock, beside the frames: while one is in
     // flight a frame takes its real time, so that a script's time limits hold
     // for the network too.
-    if (engine_.http().ActiveCount() > 0)
-      std::this_thread::sleep_for(std::chrono::duration<double>(settings_.frameDt));
+    if (engine_.http().ActiveCount() > 0) std::this_thread::sleep_for(std::chrono::duration<double>(settings_.frameDt));
     return;
   }
   if (!paceStart_) paceStart_ = std::chrono::steady_clock::now();
   framesPaced_ += 1;
   std::this_thread::sleep_until(*paceStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                   std::chrono::duration<double>(framesPaced_ * settings_.frameDt)));
+                                                  std::chrono::duration<double>(framesPaced_ * settings_.frameDt)));
 }
 
 // The frames are counted in a double first: seconds that no frame count can
@@ -208,8 +206,7 @@ std::string Driver::Click(const std::string& path) {
   std::string why;
   eng::Object* o = Resolve(path, true, &why);
   if (!o) return why;
-  return AskTargets([o](DriverTarget& t) { return t.Click(*o); },
-                    "no gaze target to click in the scene");
+  return AskTargets([o](DriverTarget& t) { return t.Click(*o); }, "no gaze target to click in the scene");
 }
 
 // Without a hook that takes it, the touch goes where the window's mouse drag
@@ -256,8 +253,9 @@ std::string Driver::Key(const std::string& name) {
   const bool viewerRuns = viewer && viewer->SubsystemsRunning();
   if (chord.key == eng::Key::Escape && viewerRuns) return CloseViewer();
   if (IsArrow(chord.key) && viewerRuns)
-    return "key " + name + ": in the viewer the arrows turn the head, which a script does not hold; rest the gaze "
-                           "with \"gaze PATH\" instead";
+    return "key " + name +
+           ": in the viewer the arrows turn the head, which a script does not hold; rest the gaze "
+           "with \"gaze PATH\" instead";
   eng::PressKey(engine_, chord);
   Frame();
   eng::Input::ReleaseKey(chord.key);

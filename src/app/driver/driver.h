@@ -1,7 +1,7 @@
 #pragma once
 #include <chrono>
-#include <optional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,7 @@ namespace aed::driver {
 
 struct DriverSettings {
   double frameDt = 1.0 / 60.0;
-  bool realTime = false;  // each frame waits until the wall clock has caught up
+  bool realTime = false;          // each frame waits until the wall clock has caught up
   std::string storageFolderName;  // expect file looks in <persistentDataPath>/<this>
   std::string scriptName;         // prefix of the failure messages
 };
@@ -26,8 +26,8 @@ struct DriverSettings {
 // Runs parsed script commands against a running engine on its virtual clock.
 class Driver {
  public:
-  Driver(eng::Engine& engine, const eng::LogCapture& log, DriverSettings settings,
-         std::ostream& out, std::ostream& err);
+  Driver(eng::Engine& engine, const eng::LogCapture& log, DriverSettings settings, std::ostream& out,
+         std::ostream& err);
 
   // Asked after the targets found in the scenes.
   void AddTarget(DriverTarget* target) { targets_.push_back(target); }

@@ -237,8 +237,7 @@ bool Driver::Check(const Expectation& x, std::string* found) const {
         return false;
       }
       *found = Quoted(label->text);
-      return x.kind == ExpectKind::Text ? label->text == x.value
-                                        : label->text.find(x.value) != std::string::npos;
+      return x.kind == ExpectKind::Text ? label->text == x.value : label->text.find(x.value) != std::string::npos;
     }
     case ExpectKind::Log:
     case ExpectKind::NoLog: return LogHolds(log_, x, found);
@@ -250,8 +249,8 @@ bool Driver::Check(const Expectation& x, std::string* found) const {
     }
     case ExpectKind::File:
     case ExpectKind::NoFile: {
-      const std::string path = eng::JoinPath(
-          eng::JoinPath(engine_.persistentDataPath, settings_.storageFolderName), x.subject);
+      const std::string path =
+          eng::JoinPath(eng::JoinPath(engine_.persistentDataPath, settings_.storageFolderName), x.subject);
       const bool exists = eng::FileExists(path);
       *found = (exists ? "a file at " : "no file at ") + path;
       return exists == (x.kind == ExpectKind::File);

@@ -82,8 +82,7 @@ std::vector<Token> Tokenize(std::string_view line, std::string* written) {
       if (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#')
         Fail("a text in double quotes must be followed by a blank");
     } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
-             line[i] != '#') {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#') {
         if (line[i] == '"') Fail("a double quote inside a word; put the whole text in quotes");
         t.text += line[i++];
       }
@@ -91,8 +90,7 @@ std::vector<Token> Tokenize(std::string_view line, std::string* written) {
     tokens.push_back(std::move(t));
   }
   std::string_view kept = line.substr(0, end);
-  while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t' || kept.back() == '\r'))
-    kept.remove_suffix(1);
+  while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t' || kept.back() == '\r')) kept.remove_suffix(1);
   while (!kept.empty() && (kept.front() == ' ' || kept.front() == '\t')) kept.remove_prefix(1);
   *written = std::string(kept);
   return tokens;
@@ -132,8 +130,7 @@ long long Count(const Token& t, const char* what, long long min) {
   const char* e = b + t.text.size();
   auto [p, ec] = std::from_chars(b, e, v);
   if (t.quoted || ec != std::errc() || p != e || v < min)
-    Fail(std::string(what) + " must be a whole number of " + std::to_string(min) +
-         " or more, not \"" + t.text + "\"");
+    Fail(std::string(what) + " must be a whole number of " + std::to_string(min) + " or more, not \"" + t.text + "\"");
   return v;
 }
 

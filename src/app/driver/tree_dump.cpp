@@ -26,8 +26,7 @@ void DumpObject(const eng::Object& o, int depth, std::ostream& out) {
   if (auto* b = o.GetComponent<eng::UiButton>())
     out << (b->IsInteractable() ? " [button]" : " [button, not interactable]");
   if (auto* t = o.GetComponent<eng::UiToggle>())
-    out << " [toggle " << (t->isOn() ? "on" : "off") << (t->IsInteractable() ? "" : ", not interactable")
-        << "]";
+    out << " [toggle " << (t->isOn() ? "on" : "off") << (t->IsInteractable() ? "" : ", not interactable") << "]";
   if (auto* g = o.GetComponent<eng::UiGroup>(); g && g->alpha < 1) out << " [alpha " << g->alpha << "]";
   if (auto* l = o.GetComponent<eng::RichTextLabel>()) out << " \"" << Escaped(l->text) << "\"";
   out << "\n";

@@ -52,9 +52,10 @@ void MakeGuide(eng::Engine& e, eng::Object* mobileCanvas, const AppConfig& confi
   auto* guide = holder->AddComponent<PointOfInterestGuide>();
   guide->enabledByConfig = config.poiGuide;
   guide->marker = MakePicture(e, "marker", holder, "Images/poi_marker.png", PointOfInterestGuide::kMarkerSize);
-  guide->arrow = MakePicture(e, "arrow", holder, PointOfInterestGuide::kArrowPictures[0],
-                             PointOfInterestGuide::kArrowSize);
-  guide->debugDot = MakePicture(e, "debugTarget", holder, "Images/poi_debug_target.png", PointOfInterestGuide::kDebugDotSize);
+  guide->arrow =
+      MakePicture(e, "arrow", holder, PointOfInterestGuide::kArrowPictures[0], PointOfInterestGuide::kArrowSize);
+  guide->debugDot =
+      MakePicture(e, "debugTarget", holder, "Images/poi_debug_target.png", PointOfInterestGuide::kDebugDotSize);
 }
 
 // Head-locked arrows for the viewer: a small world canvas in front of the eyes.

@@ -13,7 +13,7 @@ struct ExperienceLookParts {
   eng::Object* camera = nullptr;  // "VrCamera"
   eng::Object* video = nullptr;   // the object with the player and its adapter
   CanvasPair canvases;
-  eng::Object* flow = nullptr;    // the experience flow's object
+  eng::Object* flow = nullptr;  // the experience flow's object
 };
 
 // The look control, the point-of-interest target and guide, the viewer's

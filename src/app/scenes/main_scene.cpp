@@ -86,8 +86,8 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   // The history is read over frames by a reader of the scene.
   PreviousBestReader* bestReader = recorder->object().AddComponent<PreviousBestReader>();
   end->previousBest = [&e, records = config.records, run = eng::Ref<TrainingRecorder>(recorder),
-                       reader = eng::Ref<PreviousBestReader>(bestReader)](
-                          std::function<void(std::optional<int>)> answer) {
+                       reader =
+                           eng::Ref<PreviousBestReader>(bestReader)](std::function<void(std::optional<int>)> answer) {
     if (!reader) return;
     const RunRecord* current = run && run->run() ? &*run->run() : nullptr;
     eng::Json actor = current ? current->actor : LearnerActor(records, e.prefs());

@@ -5,8 +5,8 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
-#include "ui/double_object.h"
 #include "flow/flow_types.h"
+#include "ui/double_object.h"
 #include "ui/element_types.h"
 #include "ui/simple_text_element.h"
 
@@ -54,8 +54,8 @@ void PairText(SimpleTextElement& text, eng::RichTextLabel* mobile, eng::RichText
 // A page behaviour under `holder` whose roots are the two objects given; it
 // asks for the bottom bar with `bar` and for the top bar.
 template <class PageClass>
-PageClass* PageOn(eng::Engine& e, eng::Object* holder, const char* name, PageT id, eng::Object* mobile,
-                  eng::Object* vr, std::vector<element> bar = {}) {
+PageClass* PageOn(eng::Engine& e, eng::Object* holder, const char* name, PageT id, eng::Object* mobile, eng::Object* vr,
+                  std::vector<element> bar = {}) {
   auto* page = e.CreateObject(name, holder)->AddComponent<PageClass>();
   page->pageName = id;
   page->roots = DoubleObject(mobile, vr);

@@ -1,7 +1,6 @@
 #include "app/scenes/selection_pages.h"
 
 #include "app/scenes/scene_widgets.h"
-
 #include "base/fixed_texts.h"
 #include "pages/page_dae_selector.h"
 #include "pages/page_scene_selector.h"
@@ -42,7 +41,8 @@ struct ScenarioSide {
 // the upper band, clear of the models that follow in the lower one.
 ScenarioSide ScenarioContent(eng::Engine& e, eng::Object* root, bool phone) {
   ScenarioSide s{};
-  s.title = Text(e, "title", root, phone ? Box{{0, 640}, {960, 180}} : Box{{0, 320}, {1400, 120}}, kInk, phone ? 64 : 56);
+  s.title =
+      Text(e, "title", root, phone ? Box{{0, 640}, {960, 180}} : Box{{0, 320}, {1400, 120}}, kInk, phone ? 64 : 56);
   const Box first = phone ? Box{{0, 180}, {860, 300}} : Box{{-380, kViewerUpperBandY}, {680, kViewerBandHeight}};
   const Box second = phone ? Box{{0, -220}, {860, 300}} : Box{{380, kViewerUpperBandY}, {680, kViewerBandHeight}};
   const Box caption{{0, 0}, {phone ? 800.0f : 620.0f, phone ? 260.0f : kViewerBandHeight - 20}};
@@ -90,18 +90,20 @@ void PanelContent(eng::Engine& e, eng::Object* root, bool phone, DaeSide& s) {
   box->AddComponent<eng::UiImage>()->color = kWhite;
   s.downloadText = Text(e, "downloadText", box, {{0, phone ? 220.0f : 180.0f}, {820, 240}}, kInk, 44);
   IconsCollector* icons = Icons(e, box, {{0, phone ? -10.0f : -20.0f}, {120, 120}});
-  eng::RichTextLabel* progress = Text(e, "progress", icons->object().parent(), {{0, phone ? -120.0f : -110.0f}, {400, 80}},
-                                      kInk, 48);
+  eng::RichTextLabel* progress =
+      Text(e, "progress", icons->object().parent(), {{0, phone ? -120.0f : -110.0f}, {400, 80}}, kInk, 48);
   progress->text = "0%";
   icons->texts.push_back(progress);
-  s.abort = Face(e, "AbortDownloadBtn", s.panel, {{0, phone ? -280.0f : -230.0f}, {500, 120}}, kWhiteFace, CanvasControl(phone));
+  s.abort = Face(e, "AbortDownloadBtn", s.panel, {{0, phone ? -280.0f : -230.0f}, {500, 120}}, kWhiteFace,
+                 CanvasControl(phone));
   s.abortText = Text(e, "btnAbortDownload", s.abort, {{0, 0}, {480, 110}}, kInk, 44);
 }
 
 DaeSide DaeContent(eng::Engine& e, eng::Object* root, bool phone) {
   DaeSide s{};
   // On the viewer the title sits just above the models, where the scenario was chosen.
-  s.title = Text(e, "title", root, phone ? Box{{0, 700}, {960, 180}} : Box{{0, 60}, {1400, 120}}, kInk, phone ? 64 : 56);
+  s.title =
+      Text(e, "title", root, phone ? Box{{0, 700}, {960, 180}} : Box{{0, 60}, {1400, 120}}, kInk, phone ? 64 : 56);
   const char* names[3] = {"daeZollBtn", "daePhysioBtn", "daePhilipsBtn"};
   const char* captions[3] = {"btnZoll", "btnPhysio", "btnPhilips"};
   for (int k = 0; k < 3; ++k) {

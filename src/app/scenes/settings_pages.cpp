@@ -4,8 +4,8 @@
 
 #include "app/scenes/scene_widgets.h"
 #include "base/fixed_texts.h"
-#include "engine/layout_group.h"
 #include "core/main_manager.h"
+#include "engine/layout_group.h"
 #include "engine/scroll_view.h"
 #include "engine/ui_input.h"
 #include "pages/page_credits.h"
@@ -15,8 +15,8 @@
 #include "ui/mobile_toggle.h"
 #include "ui/mobile_volume_double_button.h"
 #include "ui/vr_bar.h"
-#include "ui/vr_language_double_button.h"
 #include "ui/vr_button.h"
+#include "ui/vr_language_double_button.h"
 #include "ui/vr_toggle.h"
 
 namespace aed::scenes {
@@ -147,8 +147,9 @@ ToggleSide ToggleRow(eng::Engine& e, eng::Object* parent, Box box, bool phone) {
 // other mode never shows a stale state.
 void MirrorToggles(const ToggleSide& a, const ToggleSide& b) {
   for (const auto& [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
-    from->toggle->onValueChanged.AddListener([own = eng::Ref<eng::Object>(from->mark), twin = eng::Ref<eng::UiToggle>(
-                                                  to->toggle), twinMark = eng::Ref<eng::Object>(to->mark)](bool on) {
+    from->toggle->onValueChanged.AddListener([own = eng::Ref<eng::Object>(from->mark),
+                                              twin = eng::Ref<eng::UiToggle>(to->toggle),
+                                              twinMark = eng::Ref<eng::Object>(to->mark)](bool on) {
       if (eng::Object* m = own.get()) m->SetActive(on);
       if (eng::UiToggle* t = twin.get()) t->SetIsOnWithoutNotify(on);
       if (eng::Object* m = twinMark.get()) m->SetActive(on);
@@ -206,8 +207,8 @@ struct SettingsSide {
 // volumes as gaze bars, all above the viewer's bottom bar.
 SettingsSide SettingsContent(eng::Engine& e, eng::Object* root, bool phone) {
   SettingsSide s{};
-  s.title = Text(e, "title", root, phone ? Box{{0, 720}, {960, 160}} : Box{{0, 340}, {1400, 110}}, kInk,
-                 phone ? 64 : 56);
+  s.title =
+      Text(e, "title", root, phone ? Box{{0, 720}, {960, 160}} : Box{{0, 340}, {1400, 110}}, kInk, phone ? 64 : 56);
   auto row = [&](int k) {
     if (phone) return Box{{0, 520.0f - 165.0f * k}, {880, 140}};
     const float x = k < 4 ? -370.0f : 370.0f;
@@ -262,8 +263,8 @@ void GazePageButtons(eng::Engine& e, eng::Object* root, eng::ScrollView& view) {
 // long text and, when asked, a closing line.
 TextSide ScrolledText(eng::Engine& e, eng::Object* root, bool phone, bool withBottom) {
   TextSide s{};
-  s.title = Text(e, "title", root, phone ? Box{{0, 720}, {960, 160}} : Box{{0, 340}, {1400, 110}}, kInk,
-                 phone ? 64 : 56);
+  s.title =
+      Text(e, "title", root, phone ? Box{{0, 720}, {960, 160}} : Box{{0, 340}, {1400, 110}}, kInk, phone ? 64 : 56);
   // The viewer's stays above its bottom bar, its page buttons beside it.
   const Box viewport = phone ? Box{{0, -20}, {940, 1280}} : Box{{-50, -20}, {1240, 520}};
   eng::Object* view = Place(e, "scrollRect", root, viewport);

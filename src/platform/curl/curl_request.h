@@ -13,8 +13,8 @@ class CurlHttpClient;
 // the client's Poll copies in what the worker published, or by Abort.
 class CurlRequest : public eng::HttpRequest {
  public:
-  CurlRequest(CurlHttpClient* client, std::shared_ptr<CurlTransfer> transfer, eng::HttpMethod method,
-              std::string url, eng::HttpOptions options);
+  CurlRequest(CurlHttpClient* client, std::shared_ptr<CurlTransfer> transfer, eng::HttpMethod method, std::string url,
+              eng::HttpOptions options);
   ~CurlRequest() override;
 
   // Takes in the worker's progress, headers and outcome; never waits for it.

@@ -189,9 +189,9 @@ void CurlTransfer::SetPace() {
 
 bool CurlTransfer::IsHttps() const {
   constexpr std::string_view kScheme = "https:";
-  return url_.size() >= kScheme.size() &&
-         std::equal(kScheme.begin(), kScheme.end(), url_.begin(),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+  return url_.size() >= kScheme.size() && std::equal(kScheme.begin(), kScheme.end(), url_.begin(), [](char a, char b) {
+           return a == std::tolower(static_cast<unsigned char>(b));
+         });
 }
 
 void CurlTransfer::RequestRangeFrom(const eng::PartValidator& validator) {

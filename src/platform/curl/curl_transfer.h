@@ -120,7 +120,7 @@ class CurlTransfer {
   std::unique_ptr<eng::PartFile> file_;
   long long resumeFrom_ = 0;  // bytes asked for with a range; 0 without
   eng::PartValidator resumeValidator_;
-  bool restart_ = false;      // the answer did not fit the ".part": start again from zero
+  bool restart_ = false;  // the answer did not fit the ".part": start again from zero
   int restarts_ = 0;
   bool validatorStored_ = false;
   long code_ = 0;

@@ -278,8 +278,7 @@ void MpvVideoPlayer::Play() {
       }
       break;
     case State::Idle:
-    case State::Failed:
-      break;
+    case State::Failed: break;
   }
 }
 
@@ -359,21 +358,13 @@ bool MpvVideoPlayer::NeedsFrames() const {
 
 void MpvVideoPlayer::Handle(const mpv_event& e) {
   switch (e.event_id) {
-    case MPV_EVENT_COMMAND_REPLY:
-      OnCommandReply(e);
-      break;
-    case MPV_EVENT_PROPERTY_CHANGE:
-      OnProperty(e);
-      break;
-    case MPV_EVENT_START_FILE:
-      startedEntry_ = static_cast<mpv_event_start_file*>(e.data)->playlist_entry_id;
-      break;
+    case MPV_EVENT_COMMAND_REPLY: OnCommandReply(e); break;
+    case MPV_EVENT_PROPERTY_CHANGE: OnProperty(e); break;
+    case MPV_EVENT_START_FILE: startedEntry_ = static_cast<mpv_event_start_file*>(e.data)->playlist_entry_id; break;
     case MPV_EVENT_FILE_LOADED:
       if (state_ == State::Loading && startedEntry_ == expectedEntry_) fileOpen_ = true;
       break;
-    case MPV_EVENT_END_FILE:
-      OnEndFile(e);
-      break;
+    case MPV_EVENT_END_FILE: OnEndFile(e); break;
     case MPV_EVENT_PLAYBACK_RESTART:
       // After a load this is the moment playback can advance; the length is
       // known by then.
@@ -389,8 +380,7 @@ void MpvVideoPlayer::Handle(const mpv_event& e) {
           lastLogError_.pop_back();
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -435,14 +425,9 @@ void MpvVideoPlayer::OnProperty(const mpv_event& e) {
       if ((state_ == State::Loading || state_ == State::Loaded) && p.format == MPV_FORMAT_DOUBLE)
         duration_ = AsDouble(p, 0);
       break;
-    case kWidth:
-      width_ = AsInt(p);
-      break;
-    case kHeight:
-      height_ = AsInt(p);
-      break;
-    default:
-      break;
+    case kWidth: width_ = AsInt(p); break;
+    case kHeight: height_ = AsInt(p); break;
+    default: break;
   }
 }
 

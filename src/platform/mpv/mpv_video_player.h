@@ -117,13 +117,13 @@ class MpvVideoPlayer : public eng::VideoPlayer360 {
   bool fileOpen_ = false;       // mpv has opened the file of the current load
   bool wantPlay_ = false;
   bool playing_ = false;
-  bool seeking_ = false;        // time-pos is stale until the seek lands
+  bool seeking_ = false;  // time-pos is stale until the seek lands
   bool endRaised_ = false;
-  bool endDue_ = false;         // the end is raised on the next Update
-  bool eofWhilePaused_ = false; // ended while held: its end is raised on Play
+  bool endDue_ = false;          // the end is raised on the next Update
+  bool eofWhilePaused_ = false;  // ended while held: its end is raised on Play
   bool errorPending_ = false;
   std::string pendingError_;
-  std::string lastLogError_;    // mpv's own last error line for the current load
+  std::string lastLogError_;  // mpv's own last error line for the current load
 
   int pictureFrames_ = 0;
 

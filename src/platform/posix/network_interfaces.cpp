@@ -22,8 +22,8 @@ bool IsUsableAddress(const sockaddr* addr) {
 }
 
 void Merge(std::vector<eng::NetworkInterface>& list, const ifaddrs* ifa) {
-  auto it = std::find_if(list.begin(), list.end(),
-                         [&](const eng::NetworkInterface& n) { return n.name == ifa->ifa_name; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [&](const eng::NetworkInterface& n) { return n.name == ifa->ifa_name; });
   if (it == list.end()) {
     list.push_back({ifa->ifa_name, false, false, false});
     it = list.end() - 1;
@@ -45,8 +45,6 @@ std::vector<eng::NetworkInterface> ListNetworkInterfaces() {
   return list;
 }
 
-bool ServerReachable(const std::string& serverUrl) {
-  return eng::NetworkReachable(serverUrl, ListNetworkInterfaces());
-}
+bool ServerReachable(const std::string& serverUrl) { return eng::NetworkReachable(serverUrl, ListNetworkInterfaces()); }
 
 }  // namespace plat

@@ -20,8 +20,7 @@ class PosixStorage : public eng::HeadlessStorage {
                                                         int* errorNumber) override;
   std::unique_ptr<eng::HeldLock> LockFile(const std::string& path, std::string* error) override;
   eng::LockClaim ClaimFile(const std::string& path) override;
-  std::optional<std::string> ReadPrivateFile(const std::string& path, long long maxBytes,
-                                             std::string* why) override;
+  std::optional<std::string> ReadPrivateFile(const std::string& path, long long maxBytes, std::string* why) override;
 
  protected:
   bool FlushFolder(const std::string& folder) override;

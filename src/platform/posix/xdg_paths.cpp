@@ -33,8 +33,7 @@ eng::Paths ResolvePaths(const std::optional<std::string>& dataDir, const std::st
   eng::Paths paths;
   paths.readOnlyDataPath = assetsDir;
   paths.persistentDataPath = eng::JoinPath(XdgFolder("XDG_DATA_HOME", ".local/share"), kAppFolder);
-  paths.prefsFile =
-      eng::JoinPath(eng::JoinPath(XdgFolder("XDG_CONFIG_HOME", ".config"), kAppFolder), "prefs.json");
+  paths.prefsFile = eng::JoinPath(eng::JoinPath(XdgFolder("XDG_CONFIG_HOME", ".config"), kAppFolder), "prefs.json");
   return paths;
 }
 

@@ -116,7 +116,8 @@ void CanvasRenderer::DrawFocusRing(const eng::UiNode& node) {
     float width;
     eng::Color color;
   };
-  const Band bands[] = {{Ring::kDarkBand, Ring::kDark}, {Ring::kBrightBand, Ring::kBright}, {Ring::kDarkBand, Ring::kDark}};
+  const Band bands[] = {
+      {Ring::kDarkBand, Ring::kDark}, {Ring::kBrightBand, Ring::kBright}, {Ring::kDarkBand, Ring::kDark}};
   eng::UiRect r = Ring::Outer(node.frame.rect);
   // A control taller than its scroll view (a long text's links) has its ring
   // drawn inside the view, where it can be seen.

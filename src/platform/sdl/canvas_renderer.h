@@ -19,8 +19,8 @@ class CanvasRenderer : public eng::UiVisitor {
   // transform: canvas units to clip space; pixelsPerUnit: how finely texts
   // are drawn; snapText: put texts on whole pixels (screen canvases);
   // focused: the control the focus ring goes round, over everything else.
-  void Draw(const eng::Object& canvasObject, eng::ScreenSize screen, const glm::mat4& transform,
-            float pixelsPerUnit, bool snapText, const eng::Object* focused = nullptr);
+  void Draw(const eng::Object& canvasObject, eng::ScreenSize screen, const glm::mat4& transform, float pixelsPerUnit,
+            bool snapText, const eng::Object* focused = nullptr);
 
   bool Enter(const eng::UiNode& node) override;
   void Leave(const eng::UiNode& node) override;

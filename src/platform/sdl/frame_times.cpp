@@ -20,8 +20,7 @@ FrameTimes::Summary FrameTimes::Summarize(double targetFps, size_t skipFirst) co
   return s;
 }
 
-bool FrameTimes::Append(const std::string& path, const std::string& prefix, double targetFps,
-                        size_t skipFirst) const {
+bool FrameTimes::Append(const std::string& path, const std::string& prefix, double targetFps, size_t skipFirst) const {
   Summary s = Summarize(targetFps, skipFirst);
   std::ofstream out(path, std::ios::app);
   out << prefix << "frames " << s.frames << "\n"

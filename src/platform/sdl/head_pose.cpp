@@ -46,9 +46,7 @@ eng::Quat HeadingOf(eng::Quat rotation) {
   return eng::Quat::AngleAxis(std::atan2(level.x, level.z) * kDegreesPerRadian, {0, 1, 0});
 }
 
-eng::Quat HeadOfAttitude(eng::Attitude a) {
-  return kUprightHeading.Inverse() * SceneOfDevice({a.x, a.y, a.z, a.w});
-}
+eng::Quat HeadOfAttitude(eng::Attitude a) { return kUprightHeading.Inverse() * SceneOfDevice({a.x, a.y, a.z, a.w}); }
 
 eng::Attitude AttitudeOfHead(eng::Quat head) {
   const eng::Quat q = eng::Quat::AngleAxis(90, {1, 0, 0}).Inverse() * (kUprightHeading * head) *

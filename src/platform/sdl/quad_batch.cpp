@@ -1,8 +1,7 @@
 #include "platform/sdl/quad_batch.h"
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include <cmath>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/sdl/gl_program.h"
 

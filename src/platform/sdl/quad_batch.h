@@ -24,8 +24,8 @@ class QuadBatch {
   // (u1, v1), v = 0 at the top row. radialFill < 1 keeps only that share of a
   // full turn, clockwise from the top. turnRadians turns the quad about its
   // centre, counterclockwise with y up.
-  void Quad(GLuint texture, const eng::UiRect& rect, const eng::UiRect& uv, eng::Color color,
-            float radialFill = 1, float turnRadians = 0);
+  void Quad(GLuint texture, const eng::UiRect& rect, const eng::UiRect& uv, eng::Color color, float radialFill = 1,
+            float turnRadians = 0);
   void Rect(const eng::UiRect& rect, eng::Color color) { Quad(white_, rect, {0, 0, 1, 1}, color); }
   // A rect whose colour runs from `top` at its top edge to `bottom` at its bottom.
   void GradientRect(const eng::UiRect& rect, eng::Color top, eng::Color bottom);

@@ -1,10 +1,9 @@
 #include "platform/sdl/renderer.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/debug_label.h"
 #include "engine/ui_focus.h"

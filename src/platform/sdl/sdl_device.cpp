@@ -85,5 +85,4 @@ eng::DeviceKind SdlDevice::Kind() const {
 
 long long SdlDevice::FreeMegabytes(const std::string& path) const { return eng::FreeMegabytes(path).value_or(-1); }
 
-
 }  // namespace plat

@@ -19,12 +19,12 @@ namespace plat {
 // whole picture stays inside its half: the rest is black, never a cut picture.
 struct StereoLayout {
   int width = 0, height = 0, eyeWidth = 0;
-  float pictureAspect = 1;                 // an eye's picture, width / height
+  float pictureAspect = 1;                  // an eye's picture, width / height
   int pictureWidth = 1, pictureHeight = 1;  // its texels (one per pixel at the lens centre)
-  float tanPerPixel = 0;                   // tangent units per screen pixel (undistorted side)
-  float pictureTanX = 0, pictureTanY = 0;  // half extents of an eye's picture, tangent units
-  float lensCentreX[2] = {0, 0};           // pixels from the screen's left edge, per eye (0 left)
-  float lensCentreY = 0;                   // pixels from the bottom
+  float tanPerPixel = 0;                    // tangent units per screen pixel (undistorted side)
+  float pictureTanX = 0, pictureTanY = 0;   // half extents of an eye's picture, tangent units
+  float lensCentreX[2] = {0, 0};            // pixels from the screen's left edge, per eye (0 left)
+  float lensCentreY = 0;                    // pixels from the bottom
 };
 
 StereoLayout MakeStereoLayout(const eng::ViewerProfile& profile, int width, int height);

@@ -1,9 +1,8 @@
 #include "platform/sdl/video_sphere.h"
 
 #include <cmath>
-#include <vector>
-
 #include <glm/gtc/type_ptr.hpp>
+#include <vector>
 
 #include "platform/sdl/gl_program.h"
 #include "platform/sdl/scene_camera.h"

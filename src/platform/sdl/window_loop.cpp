@@ -170,10 +170,12 @@ bool PumpEvents(eng::Engine& engine, SDL_Window* window, eng::PointerTracker& po
     switch (e.type) {
       case SDL_QUIT: return false;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) pointer.Down(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
+        if (e.button.button == SDL_BUTTON_LEFT)
+          pointer.Down(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) pointer.Up(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
+        if (e.button.button == SDL_BUTTON_LEFT)
+          pointer.Up(engine, float(e.button.x) * ratio, float(e.button.y) * ratio);
         break;
       case SDL_MOUSEMOTION: pointer.Move(engine, float(e.motion.x) * ratio, float(e.motion.y) * ratio); break;
       case SDL_MOUSEWHEEL: {
@@ -242,14 +244,14 @@ void PushMouseDrag(float dx, float dy) {
   for (int i = 1; i <= kSteps; ++i) {
     const int toX = int(std::lround(dx * float(i) / kSteps)), toY = int(std::lround(dy * float(i) / kSteps));
     e = {};
-    e.motion = {SDL_MOUSEMOTION, 0, SDL_GetWindowID(window), 0, SDL_BUTTON_LMASK, x + toX, y + toY,
-                toX - movedX, toY - movedY};
+    e.motion = {SDL_MOUSEMOTION, 0,           SDL_GetWindowID(window), 0, SDL_BUTTON_LMASK, x + toX, y + toY,
+                toX - movedX,    toY - movedY};
     SDL_PushEvent(&e);
     movedX = toX, movedY = toY;
   }
   e = {};
-  e.button = {SDL_MOUSEBUTTONUP, 0, SDL_GetWindowID(window), 0, SDL_BUTTON_LEFT, SDL_RELEASED, 1, 0, x + movedX,
-              y + movedY};
+  e.button = {SDL_MOUSEBUTTONUP, 0,         SDL_GetWindowID(window), 0, SDL_BUTTON_LEFT, SDL_RELEASED, 1, 0,
+              x + movedX,        y + movedY};
   SDL_PushEvent(&e);
 }
 

@@ -24,7 +24,8 @@ void QuietAlsaWithoutDevices() {
   if (!driver || std::strcmp(driver, "alsa") != 0 || SDL_GetNumAudioDevices(0) > 0) return;
   void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
   if (!alsa) return;
-  if (auto set = reinterpret_cast<SetAlsaErrorHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(&DropAlsaMessage);
+  if (auto set = reinterpret_cast<SetAlsaErrorHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+    set(&DropAlsaMessage);
   ::dlclose(alsa);  // only the reference taken above
 }
 

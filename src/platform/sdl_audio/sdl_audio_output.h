@@ -30,7 +30,7 @@ class SdlAudioOutput : public eng::AudioOutput {
 
   // What a playing voice sounds like on its channel; -1 / 0 when it is not playing.
   int VoiceChannelVolume(eng::VoiceId voice) const;  // 0..128
-  double VoiceSeconds(eng::VoiceId voice) const;      // one pass at its pitch
+  double VoiceSeconds(eng::VoiceId voice) const;     // one pass at its pitch
 
   static constexpr int kFirstChannels = 16;
   static constexpr int kMostChannels = 256;

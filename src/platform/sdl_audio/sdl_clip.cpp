@@ -29,9 +29,7 @@ bool OnSomeChannel(const Mix_Chunk* chunk) {
 void SdlClip::ChunkFree::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
 
 SdlClip::SdlClip(std::string name, Mix_Chunk* chunk, int rate, int channels)
-    : eng::AudioClip(std::move(name), Seconds(chunk, rate, channels)),
-      original_(chunk),
-      channels_(channels) {}
+    : eng::AudioClip(std::move(name), Seconds(chunk, rate, channels)), original_(chunk), channels_(channels) {}
 
 SdlClip::~SdlClip() = default;
 

@@ -147,7 +147,9 @@ void LoadClip(const LoadJob& job) {
 }  // namespace
 
 ZipAssetArchive::ZipAssetArchive(std::string path, zip_t* zip)
-    : path_(std::move(path)), clipFolder_(path_ + ".clips"), zip_(zip),
+    : path_(std::move(path)),
+      clipFolder_(path_ + ".clips"),
+      zip_(zip),
       cancel_(std::make_shared<std::atomic<bool>>(false)) {}
 
 ZipAssetArchive::~ZipAssetArchive() { Close(); }

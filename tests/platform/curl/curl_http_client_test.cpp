@@ -1,3 +1,5 @@
+#include "platform/curl/curl_http_client.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,7 +14,6 @@
 
 #include "engine/engine.h"
 #include "engine/http.h"
-#include "platform/curl/curl_http_client.h"
 #include "poll_until_done.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
@@ -114,9 +115,8 @@ TEST_F(CurlHttpTest, TheTransferRunsWithoutPollsAndTheRequestChangesOnlyInPoll) 
 
 TEST_F(CurlHttpTest, WithoutAFileTheBodyStaysInMemory) {
   LoopbackServer server([](httplib::Server& s, LoopbackServer&) {
-    s.Get("/version.txt", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("a.mp4,1\nb.mp4,2\n", "text/plain");
-    });
+    s.Get("/version.txt",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content("a.mp4,1\nb.mp4,2\n", "text/plain"); });
   });
   auto r = client.Get(server.Url("/version.txt"), {5});
   ASSERT_TRUE(PollUntilDone(*r));
@@ -408,9 +408,8 @@ eng::Routine FetchVersion(eng::HttpClient& http, std::string url, std::string& r
 
 TEST_F(CurlHttpTest, RoutinesAwaitRequestsAcrossFrames) {
   LoopbackServer server([](httplib::Server& s, LoopbackServer&) {
-    s.Get("/version.txt", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("x.mp4,3\n", "text/plain");
-    });
+    s.Get("/version.txt",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content("x.mp4,3\n", "text/plain"); });
   });
   eng::Engine engine;
   auto* host = engine.CreateObject("MainManager")->AddComponent<Downloader>();

@@ -76,8 +76,8 @@ class Nginx {
                                       << "  types { video/mp4 mp4; text/plain txt; application/zip zip; }\n"
                                       << "  default_type application/octet-stream;\n"
                                       << "  server {\n    listen 127.0.0.1:" << port << ";\n    root " << root.string()
-                                      << ";\n" << (rateLimit.empty() ? "" : "    limit_rate " + rateLimit + ";\n")
-                                      << "  }\n}\n";
+                                      << ";\n"
+                                      << (rateLimit.empty() ? "" : "    limit_rate " + rateLimit + ";\n") << "  }\n}\n";
     process_ = std::make_unique<testsupport::BackgroundProcess>(
         std::vector<std::string>{binary, "-p", d, "-c", d + "/nginx.conf", "-e", d + "/error.log"});
     for (int i = 0; i < 500 && !up_; ++i) {
@@ -98,8 +98,8 @@ class CurlNginxTest : public ::testing::Test {
   static void SetUpTestSuite() {
     if (FindNginx().empty()) return;
     content_ = new testsupport::TempDir("nginx-content");
-    auto made = testsupport::RunProcess(
-        {AED360_CONTENT_TOOL, "sample", content_->str(), "--only", kStem, "--duration", "3"});
+    auto made =
+        testsupport::RunProcess({AED360_CONTENT_TOOL, "sample", content_->str(), "--only", kStem, "--duration", "3"});
     ASSERT_EQ(made.status, 0) << made.err;
   }
   static void TearDownTestSuite() {
@@ -121,9 +121,7 @@ class CurlNginxTest : public ::testing::Test {
     ASSERT_TRUE(server_->up()) << ReadFile(dir.At("nginx/error.log"));
   }
 
-  std::string Url(const std::string& name) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/" + name;
-  }
+  std::string Url(const std::string& name) const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + name; }
   std::string Served(const std::string& name) const { return ReadFile(content_->path() / name); }
 
   bool PollUntilDone(eng::HttpRequest& r) {
@@ -144,9 +142,9 @@ class CurlNginxTest : public ::testing::Test {
 };
 
 TEST_F(CurlNginxTest, HeadGivesTheSizesOfTheSampleFiles) {
-  for (const std::string& name : {std::string(kStem) + ".mp4", std::string(kStem) + "_bookmarks.txt",
-                                 std::string(kStem) + "_poi.txt", "android/" + std::string(kStem) + ".zip",
-                                 std::string("version.txt")}) {
+  for (const std::string& name :
+       {std::string(kStem) + ".mp4", std::string(kStem) + "_bookmarks.txt", std::string(kStem) + "_poi.txt",
+        "android/" + std::string(kStem) + ".zip", std::string("version.txt")}) {
     SCOPED_TRACE(name);
     auto r = client.Head(Url(name), {10});
     ASSERT_TRUE(PollUntilDone(*r));

@@ -32,8 +32,9 @@ class OffscreenGl {
     EGLConfig config;
     EGLint count = 0;
     if (!eglChooseConfig(display_, configAttrs, &config, 1, &count) || count < 1) return;
-    const EGLint contextAttrs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                   EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint contextAttrs[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttrs);
     if (context_ != EGL_NO_CONTEXT) ready_ = eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
   }
@@ -84,7 +85,8 @@ void DrawsTopRowFirst(const std::string& clip, plat::MpvPicturePath path) {
   int drawn = 0;
   const auto start = std::chrono::steady_clock::now();
   auto last = start;
-  while (player->time() < 0.5 && errors.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+  while (player->time() < 0.5 && errors.empty() &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const auto now = std::chrono::steady_clock::now();
     engine.Tick(std::chrono::duration<double>(now - last).count());
@@ -127,8 +129,8 @@ void DrawsTopRowFirst(const std::string& clip, plat::MpvPicturePath path) {
 TEST(MpvRender, DrawsFramesIntoItsTextureTopRowFirst) {
   TempDir dir;
   // Red over blue, so that the texture's orientation shows.
-  const std::string clip = MakeClip(dir, "halves.mp4",
-                                    "color=c=red:s=320x80:r=30[a];color=c=blue:s=320x80:r=30[b];[a][b]vstack");
+  const std::string clip =
+      MakeClip(dir, "halves.mp4", "color=c=red:s=320x80:r=30[a];color=c=blue:s=320x80:r=30[b];[a][b]vstack");
   if (clip.empty()) GTEST_SKIP() << "ffmpeg could not make the test clip";
   OffscreenGl gl;
   if (!gl.ready()) GTEST_SKIP() << "no offscreen OpenGL on this machine";

@@ -32,8 +32,8 @@ TEST(HeadPose, PointerAndKeysTurnTheHead) {
   struct Case {
     const char* what;
     HeadAngles from;
-    float dx, dy;               // pointer pixels, y down
-    plat::ArrowKeys keys;       // held for `seconds`
+    float dx, dy;          // pointer pixels, y down
+    plat::ArrowKeys keys;  // held for `seconds`
     double seconds;
     HeadAngles to;
   };

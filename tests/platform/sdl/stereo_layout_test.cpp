@@ -46,10 +46,14 @@ struct ShapeCase {
 // and the picture as large as that allows (it touches an edge of the half).
 TEST(StereoLayout, EachEyeShowsItsWholePictureAboutItsLensInAnyWindowShape) {
   const ShapeCase cases[] = {
-      {"landscape", {}, 1280, 720},       {"default portrait window", {}, 516, 918},
-      {"turned", {}, 1632, 918},          {"portrait", {}, 600, 1000},
-      {"odd", {}, 301, 917},              {"wide strip", {}, 2400, 300},
-      {"close lenses", CloseLenses(), 1280, 720, false}, {"pincushion", Pincushion(), 516, 918, false},
+      {"landscape", {}, 1280, 720},
+      {"default portrait window", {}, 516, 918},
+      {"turned", {}, 1632, 918},
+      {"portrait", {}, 600, 1000},
+      {"odd", {}, 301, 917},
+      {"wide strip", {}, 2400, 300},
+      {"close lenses", CloseLenses(), 1280, 720, false},
+      {"pincushion", Pincushion(), 516, 918, false},
   };
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -74,7 +74,7 @@ struct Viewer : eng::Component {
   eng::Object* camera = nullptr;
   int drag = 0;
   SDL_Point opened{0, 0}, inViewer{0, 0};
-  double viewerSince = -1;  // the engine's time when the stereo view came on
+  double viewerSince = -1;      // the engine's time when the stereo view came on
   SDL_Rect usable{0, 0, 0, 0};  // the display's
   bool userShape = false;
   int frame = 0;
@@ -290,11 +290,10 @@ std::unique_ptr<Picture> DrawViewer(const testsupport::TempDir& tmp, const std::
                                     const std::string& size = "", const std::string& screen = "1280x720") {
   const std::string dir = tmp.At("drag" + drag + "-" + size);
   fs::create_directories(dir);
-  int rc =
-      render_test::RunUnderXvfb({render_test::SelfPath(), "--gtest_filter=WindowStereoChild.DISABLED_DrawsTheViewer",
-                                 "--gtest_also_run_disabled_tests"},
-                                {"AED360_STEREO_OUT=" + dir, "AED360_STEREO_DRAG=" + drag, "AED360_STEREO_SIZE=" + size},
-                                120, screen);
+  int rc = render_test::RunUnderXvfb(
+      {render_test::SelfPath(), "--gtest_filter=WindowStereoChild.DISABLED_DrawsTheViewer",
+       "--gtest_also_run_disabled_tests"},
+      {"AED360_STEREO_OUT=" + dir, "AED360_STEREO_DRAG=" + drag, "AED360_STEREO_SIZE=" + size}, 120, screen);
   if (rc != 0) return nullptr;
   return std::make_unique<Picture>(dir + "/stereo.png");
 }
@@ -527,14 +526,13 @@ TEST_P(WindowStereoShape, EachEyeShowsTheWholePanelAboutItsLens) {
   EXPECT_NEAR(offsetL, -offsetR, 2.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, WindowStereoShape,
-    ::testing::Values(
-        // The default window on a 1920x1080 screen, given back its portrait shape in the viewer.
-        ShapeCase{"default_portrait", "516x918user", "1920x1080", 516, 918},
-        ShapeCase{"portrait", "600x1000user", "1920x1080", 600, 1000},
-        // The same window as the viewer turns it.
-        ShapeCase{"turned", "516x918", "1920x1080", 1633, 918}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, WindowStereoShape,
+                         ::testing::Values(
+                             // The default window on a 1920x1080 screen, given back its portrait shape in the viewer.
+                             ShapeCase{"default_portrait", "516x918user", "1920x1080", 516, 918},
+                             ShapeCase{"portrait", "600x1000user", "1920x1080", 600, 1000},
+                             // The same window as the viewer turns it.
+                             ShapeCase{"turned", "516x918", "1920x1080", 1633, 918}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The window's XR session on SDL's dummy video driver: a real SDL window
 // without a display, the session's routine on the engine's frames, and the
 // window's events as SDL hands them over.
-#include "platform/sdl/sdl_xr_session.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/desktop/machine_devices.h"
+#include "platform/sdl/sdl_xr_session.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -171,7 +170,7 @@ TEST_F(XrSessionTest, TheMouseAndKeysTurnTheHeadFromTheRecentredHeading) {
   look_->SetAngles({60, 0});  // turned before the viewer starts
   std::string trace;
   host_->StartRoutine(EnterViewer(xr_, trace));
-  xr_.Recenter();  // as entering does, before the subsystems run
+  xr_.Recenter();                                       // as entering does, before the subsystems run
   EXPECT_NEAR(Forward(xr_.HeadRotation()).z, 1, 1e-5);  // not running: straight ahead
   Frame();
   Frame();
@@ -183,7 +182,7 @@ TEST_F(XrSessionTest, TheMouseAndKeysTurnTheHeadFromTheRecentredHeading) {
   EXPECT_TRUE(xr_.Turning());
   EXPECT_TRUE(xr_.HandleEvent(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 750, 200), kRatio));
   EXPECT_FALSE(xr_.Turning());
-  EXPECT_NEAR(Forward(xr_.HeadRotation()).x, 1, 1e-4);  // 90 degrees to the right
+  EXPECT_NEAR(Forward(xr_.HeadRotation()).x, 1, 1e-4);    // 90 degrees to the right
   EXPECT_FALSE(xr_.HandleEvent(Motion(450, 0), kRatio));  // no button held: the pointer's
   EXPECT_NEAR(Forward(xr_.HeadRotation()).x, 1, 1e-4);
 
@@ -227,9 +226,9 @@ TEST_F(XrSessionTest, TheViewerTurnsAPortraitWindowLandscapeUntilItStops) {
   };
   SDL_Rect usable{};
   ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
-  for (const Case& c : {Case{"portrait", 360, 640, SDL_WINDOW_RESIZABLE, true},
-                        Case{"landscape", 640, 360, SDL_WINDOW_RESIZABLE, false},
-                        Case{"fixed size", 360, 640, 0, false}}) {
+  for (const Case& c :
+       {Case{"portrait", 360, 640, SDL_WINDOW_RESIZABLE, true},
+        Case{"landscape", 640, 360, SDL_WINDOW_RESIZABLE, false}, Case{"fixed size", 360, 640, 0, false}}) {
     SCOPED_TRACE(c.name);
     SDL_Window* window = SDL_CreateWindow("shape", 30, 40, c.w, c.h, SDL_WINDOW_HIDDEN | c.flags);
     ASSERT_NE(window, nullptr) << SDL_GetError();
@@ -246,8 +245,8 @@ TEST_F(XrSessionTest, TheViewerTurnsAPortraitWindowLandscapeUntilItStops) {
       EXPECT_EQ(w, landscape.x);
       EXPECT_EQ(h, landscape.y);
       EXPECT_GT(w, h);
-      EXPECT_TRUE(log_.Contains(eng::LogLevel::Info, "window: landscape for the viewer, " + std::to_string(w) + "x" +
-                                std::to_string(h)));
+      EXPECT_TRUE(log_.Contains(eng::LogLevel::Info,
+                                "window: landscape for the viewer, " + std::to_string(w) + "x" + std::to_string(h)));
     } else {
       EXPECT_EQ(w, c.w);
       EXPECT_EQ(h, c.h);

@@ -25,8 +25,7 @@ TEST(PcmResample, InterpolatesBetweenFramesAndScalesTheLength) {
 TEST(PcmResample, KeepsChannelsApart) {
   // Left rises, right falls; at pitch 0.5 each gets its own midpoints.
   const Samples stereo = {0, 1000, 100, 900, 200, 800};
-  EXPECT_EQ(ResamplePcm16(stereo, 2, 0.5),
-            (Samples{0, 1000, 50, 950, 100, 900, 150, 850, 200, 800, 200, 800}));
+  EXPECT_EQ(ResamplePcm16(stereo, 2, 0.5), (Samples{0, 1000, 50, 950, 100, 900, 150, 850, 200, 800, 200, 800}));
 }
 
 TEST(PcmResample, FullScaleStaysInRange) {

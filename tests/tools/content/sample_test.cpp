@@ -342,9 +342,13 @@ TEST(SampleJobsTest, EachEntryIsReportedAsItIsDoneAndSideBySideMakesTheSameFiles
 TEST(SampleArgsTest, RefusesAnUnknownEntryOrDuration) {
   testsupport::TempDir dir("args");
   const std::string tmp = dir.str();
-  for (const std::vector<std::string>& extra : std::vector<std::vector<std::string>>{
-           {"--only", "Pediatrico_Zoll_de"}, {"--only", "Pediatrico_Zoll_en,Pediatrico_Zoll_de"}, {"--only", ","},
-           {"--duration", "0"}, {"--duration", "3,5"}, {"--jobs", "none"}}) {
+  for (const std::vector<std::string>& extra :
+       std::vector<std::vector<std::string>>{{"--only", "Pediatrico_Zoll_de"},
+                                             {"--only", "Pediatrico_Zoll_en,Pediatrico_Zoll_de"},
+                                             {"--only", ","},
+                                             {"--duration", "0"},
+                                             {"--duration", "3,5"},
+                                             {"--jobs", "none"}}) {
     std::vector<std::string> argv = {tooltest::ToolPath(), "sample", tmp + "/out"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     auto r = testsupport::RunProcess(argv);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <stdlib.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -256,15 +256,16 @@ TEST_F(ServeTest, StopsCleanlyOnSigterm) { EXPECT_EQ(server->Stop(), 0); }
 TEST(ServeArgsTest, RefusesBadInvocations) {
   testsupport::TempDir dir("args");
   const std::string tmp = dir.str();
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"serve"},
-                                                                                    {"serve", "/no/such/folder"},
-                                                                                    {"serve", tmp, "--port", "70000"},
-                                                                                    {"serve", tmp, "--port"},
-                                                                                    {"serve", tmp, "--colour", "red"},
-                                                                                    {"serve", tmp, "--rate-limit", "-1"},
-                                                                                    {"serve", tmp, "--workers", "0"},
-                                                                                    {"serve", tmp, "--client-timeout", "0"},
-                                                                                    {"frobnicate"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"serve"},
+                                             {"serve", "/no/such/folder"},
+                                             {"serve", tmp, "--port", "70000"},
+                                             {"serve", tmp, "--port"},
+                                             {"serve", tmp, "--colour", "red"},
+                                             {"serve", tmp, "--rate-limit", "-1"},
+                                             {"serve", tmp, "--workers", "0"},
+                                             {"serve", tmp, "--client-timeout", "0"},
+                                             {"frobnicate"}}) {
     std::vector<std::string> argv = {tooltest::ToolPath()};
     argv.insert(argv.end(), args.begin(), args.end());
     auto r = testsupport::RunProcess(argv);

@@ -32,8 +32,8 @@ class ValidateTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     sample = new testsupport::TempDir("validate-sample");
-    made = new testsupport::ProcessResult(testsupport::RunProcess(
-        {tooltest::ToolPath(), "sample", sample->str(), "--only", kStem, "--duration", "3"}));
+    made = new testsupport::ProcessResult(
+        testsupport::RunProcess({tooltest::ToolPath(), "sample", sample->str(), "--only", kStem, "--duration", "3"}));
     configs = new testsupport::TempDir("validate-config");
     configs->Put("config.json", "{\"DBvideo\": [" + Entry(kStem, "Pediatrico", "Physio", "it") + "]}");
   }
@@ -95,9 +95,9 @@ TEST_F(ValidateTest, ReportsEveryMistakeOnceWithItsFileAndLine) {
   tmp.Put("version.txt",
           "Clip4.mp4,1\nClip4_low.mp4,1\nClip4_bookmarks.txt,1\nClip4_poi.txt,1\nClip4.zip,1\n"
           "Broken_en.mp4,1\nBroken_en_bookmarks.txt,1\nGone.mp4,1\njust words\n");
-  const std::string config = tmp.Put(
-      "config/aed.json", "{\"DBvideo\": [" + Entry("Clip4", "Pediatrico", "Zoll", "en") + ", " +
-                             Entry("Broken_en", "ExtraOspedaliero", "Zoll", "en") + "]}");
+  const std::string config =
+      tmp.Put("config/aed.json", "{\"DBvideo\": [" + Entry("Clip4", "Pediatrico", "Zoll", "en") + ", " +
+                                     Entry("Broken_en", "ExtraOspedaliero", "Zoll", "en") + "]}");
   const std::string d = tmp.str() + "/";
 
   struct Case {
@@ -132,7 +132,8 @@ TEST_F(ValidateTest, ReportsEveryMistakeOnceWithItsFileAndLine) {
   const std::vector<std::string> lines = Lines(r.out);
   for (const Case& c : cases)
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(c.line); }), 1)
-        << c.mistake << ": expected a line starting " << c.line << "\n" << r.out;
+        << c.mistake << ": expected a line starting " << c.line << "\n"
+        << r.out;
   EXPECT_EQ(lines.size(), std::size(cases)) << r.out;
 }
 

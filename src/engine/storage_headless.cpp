@@ -342,7 +342,7 @@ std::optional<std::string> HeadlessStorage::ReadPrivateFile(const std::string& p
   if ((st.permissions() & others) != fs::perms::none)
     return fail(OpenToOthersProblem(path, static_cast<unsigned>(st.permissions())));
   if (FileSizeOf(path) > maxBytes) return fail(TooLongProblem(path, maxBytes));
-  const std::optional<std::string> text = ReadTextFile(path);
+  std::optional<std::string> text = ReadTextFile(path);
   if (!text) return fail(path + " cannot be read");
   if (static_cast<long long>(text->size()) > maxBytes) return fail(TooLongProblem(path, maxBytes));
   return text;

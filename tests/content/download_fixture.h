@@ -65,7 +65,7 @@ class DownloadFixture : public ServedContent, public testsupport::AppFixture {
 
     AddFlow();
     AddPages();
-    scenes::MakePopups(engine, {mobileRoot, vrRoot}, engine.CreateObject("Pages"));
+    scenes::MakePopups(engine, Run(), {mobileRoot, vrRoot}, engine.CreateObject("Pages"));
     engine.Tick(1.0 / 60);
     flow->SwitchPage(PageT::SceneSelector);
     popup = dynamic_cast<Page_PopUpOneButton*>(Manager_Flow_Base::PageI(PageT::Popup_OneButton));

@@ -66,7 +66,7 @@ class ExperiencePagesTest : public testsupport::AppFixture {
     flow->vrCamera = engine.CreateObject("VrCamera");
     eng::Object* pages = engine.CreateObject("ExperiencePages");
     pages->SetActive(false);
-    scenes::MakeExperiencePages(engine, canvases, pages);
+    scenes::MakeExperiencePages(engine, Run(), canvases, pages);
     // A page to go to between visits, as the experience's empty page.
     eng::Object* empty = engine.CreateObject("Page_Empty", pages);
     auto* emptyPage = empty->AddComponent<BasicPage>();

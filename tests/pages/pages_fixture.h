@@ -123,10 +123,10 @@ class PagesTest : public testsupport::AppFixture {
     // Pages wake once their fields are set, as in a scene build.
     pages = engine.CreateObject("Pages");
     pages->SetActive(false);
-    scenes::MakeSelectionPages(engine, canvases, pages);
-    scenes::MakeDevicePage(engine, canvases, pages);
-    scenes::MakeSettingsPages(engine, canvases, pages);
-    scenes::MakePopups(engine, canvases, pages);
+    scenes::MakeSelectionPages(engine, Run(), canvases, pages);
+    scenes::MakeDevicePage(engine, Run(), canvases, pages);
+    scenes::MakeSettingsPages(engine, Run(), canvases, pages);
+    scenes::MakePopups(engine, Run(), canvases, pages);
     pages->SetActive(true);
     engine.Tick(1.0 / 60);
     flow->SwitchPage(PageT::SceneSelector);

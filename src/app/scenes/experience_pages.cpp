@@ -134,14 +134,14 @@ EndSide EndContent(eng::Engine& e, eng::Object* root, bool phone) {
 
 }  // namespace
 
-Page_Endagame* MakeExperiencePages(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder) {
+Page_Endagame* MakeExperiencePages(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, eng::Object* pageHolder) {
   {
     eng::Object* mo = MakeFullRect(e, "Page_Question", canvases.mobile);
     eng::Object* vr = MakeFullRect(e, "Page_Question", canvases.vr);
     QuestionSide m = QuestionContent(e, mo, true);
     QuestionSide v = QuestionContent(e, vr, false);
     // The bar's menu choice pauses the flow, and with it the answer time.
-    auto* page = PageOn<Page_Question>(e, pageHolder, "Page_Question", PageT::Question, mo, vr, {element::goMenu});
+    auto* page = PageOn<Page_Question>(e, run, pageHolder, "Page_Question", PageT::Question, mo, vr, {element::goMenu});
     page->haveBackground_MO = false;
     page->haveBackground_VR = false;
     page->firstAnswerButton = SympleElement(m.first, v.first);
@@ -156,7 +156,7 @@ Page_Endagame* MakeExperiencePages(eng::Engine& e, const CanvasPair& canvases, e
     eng::Object* vr = MakeFullRect(e, "Page_Endagame", canvases.vr);
     EndSide m = EndContent(e, mo, true);
     EndSide v = EndContent(e, vr, false);
-    auto* page = PageOn<Page_Endagame>(e, pageHolder, "Page_Endagame", PageT::EndGame, mo, vr);
+    auto* page = PageOn<Page_Endagame>(e, run, pageHolder, "Page_Endagame", PageT::EndGame, mo, vr);
     page->isBottomBar = false;
     page->isTopBar = false;
     page->activeComponentes.clear();

@@ -286,7 +286,7 @@ TextSide ScrolledText(eng::Engine& e, eng::Object* root, bool phone, bool withBo
   return s;
 }
 
-void MakeSettings(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder) {
+void MakeSettings(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, eng::Object* pageHolder) {
   eng::Object* mo = MakeFullRect(e, "Page_Settings", canvases.mobile);
   eng::Object* vr = MakeFullRect(e, "Page_Settings", canvases.vr);
   SettingsSide m = SettingsContent(e, mo, true);
@@ -299,7 +299,7 @@ void MakeSettings(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageH
   ViewerLanguageSelector(v.language);
   ViewerToggle(v.gyro);
   MirrorToggles(m.gyro, v.gyro);
-  auto* page = PageOn<Page_Settings>(e, pageHolder, "Page_Settings", PageT::Settings, mo, vr, {element::backpage});
+  auto* page = PageOn<Page_Settings>(e, run, pageHolder, "Page_Settings", PageT::Settings, mo, vr, {element::backpage});
   page->onBackOpenPage = PageT::SceneSelector;
   page->musicVolumeBtn = SympleElement(m.music.root, v.musicBar.bar);
   page->SfcVolumeElementBtn = SympleElement(m.sfx.root, v.sfxBar.bar);
@@ -316,13 +316,13 @@ void MakeSettings(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageH
 }
 
 template <class PageClass>
-PageClass* TextPage(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder, const char* name, PageT id,
+PageClass* TextPage(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, eng::Object* pageHolder, const char* name, PageT id,
                     bool withBottom, TextSide& m, TextSide& v) {
   eng::Object* mo = MakeFullRect(e, name, canvases.mobile);
   eng::Object* vr = MakeFullRect(e, name, canvases.vr);
   m = ScrolledText(e, mo, true, withBottom);
   v = ScrolledText(e, vr, false, withBottom);
-  auto* page = PageOn<PageClass>(e, pageHolder, name, id, mo, vr, {element::backpage});
+  auto* page = PageOn<PageClass>(e, run, pageHolder, name, id, mo, vr, {element::backpage});
   page->onBackOpenPage = PageT::Settings;
   page->scrollRect = m.scroll;
   page->scrollRectVR = v.scroll;
@@ -331,15 +331,15 @@ PageClass* TextPage(eng::Engine& e, const CanvasPair& canvases, eng::Object* pag
 
 }  // namespace
 
-void MakeSettingsPages(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder) {
-  MakeSettings(e, canvases, pageHolder);
+void MakeSettingsPages(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, eng::Object* pageHolder) {
+  MakeSettings(e, run, canvases, pageHolder);
   TextSide m{}, v{};
-  auto* credits = TextPage<Page_Credits>(e, canvases, pageHolder, "Page_Credits", PageT::Credits, true, m, v);
+  auto* credits = TextPage<Page_Credits>(e, run, canvases, pageHolder, "Page_Credits", PageT::Credits, true, m, v);
   PairText(credits->title, m.title, v.title, "P_CREDITS_TITLE");
   PairText(credits->description, m.description, v.description, "P_CREDITS_TEXT");
   PairText(credits->descriptionbottom, m.bottom, v.bottom, "P_CREDITS_BOTTOM");
   auto* disclaimer =
-      TextPage<Page_Disclaimer>(e, canvases, pageHolder, "Page_Disclaimer", PageT::Disclaimer, false, m, v);
+      TextPage<Page_Disclaimer>(e, run, canvases, pageHolder, "Page_Disclaimer", PageT::Disclaimer, false, m, v);
   PairText(disclaimer->title, m.title, v.title, "P_DISCLAIMER_TITLE");
   PairText(disclaimer->description, m.description, v.description, "P_DISCLAIMER_TEXT");
   disclaimer->description.isHyperLInks = true;

@@ -23,9 +23,6 @@ eng::Ref<Manager_Flow_2> Manager_Flow_2::i;
 
 namespace {
 
-bool InViewer() { return CurrentDevice() == DeviceT::CardbBoard; }
-bool ArchiveMode() { return Session::Live() && Session::Live()->ArchiveMode(); }
-
 std::optional<std::string> TextOf(const eng::AssetRequest& request) {
   if (request.Kind() != eng::AssetKind::Text) return std::nullopt;
   return request.Text();
@@ -61,13 +58,17 @@ void Manager_Flow_2::Singleton() {
   i = this;
 }
 
+bool Manager_Flow_2::InViewer() const { return wiring.Device() == DeviceT::CardbBoard; }
+
+bool Manager_Flow_2::ArchiveMode() const { return wiring.session && wiring.session->ArchiveMode(); }
+
 void Manager_Flow_2::Start() {
   DisableAllPages();
   DisableAllRoot();
   StartRoutine(SetFirstPage());
   ShowArrowIndicator(false);
   // The video's sound follows the music volume of the moment the run starts.
-  if (Session* session = Session::Live(); videoPlayerCtrl && session) videoPlayerCtrl->SetAudioVolume(session->MusicVolume());
+  if (Session* session = wiring.session.get(); videoPlayerCtrl && session) videoPlayerCtrl->SetAudioVolume(session->MusicVolume());
 }
 
 eng::Routine Manager_Flow_2::SetFirstPage() {
@@ -78,9 +79,9 @@ eng::Routine Manager_Flow_2::SetFirstPage() {
   co_await eng::EndOfFrame();
   // The restart flag speaks for this start alone: however the run is left, a
   // later start in the viewer is a fresh one with its set-up.
-  Session* session = Session::Live();
+  Session* session = wiring.session.get();
   const bool restart = session && session->TakeViewerRestart();
-  switch (CurrentDevice()) {
+  switch (wiring.Device()) {
     case DeviceT::SmartPhone:
       StartExpirience();
       eng::Log::Warn("BLACK SCREEN DEBUG: Start MOBILE EXPIRIENCE ");
@@ -123,12 +124,12 @@ void Manager_Flow_2::OpenSetCardboardPopUp() {
 void Manager_Flow_2::StartSecondaryPopUp() { StartRoutine(StartSecoPop()); }
 
 eng::Routine Manager_Flow_2::StartSecoPop() {
-  if (Session* session = Session::Live()) session->SwitchDevice(DeviceT::CardbBoard);
+  if (Session* session = wiring.session.get()) session->SwitchDevice(DeviceT::CardbBoard);
   co_await eng::EndOfFrame();
   SetCurrentPageOpen(PageT::Empty);
   co_await eng::EndOfFrame();
   // The viewer refused meanwhile: its notice stands, and leads on.
-  if (CurrentDevice() != DeviceT::CardbBoard) co_return;
+  if (wiring.Device() != DeviceT::CardbBoard) co_return;
   SwitchCanvasRoot(CanvasRoots, false);
   OpenOneButtonPopUp(
       "P_POPUP_STARTEXPIRIENCE_TITLE", "P_POPUP_STARTEXPIRIENCE_DESCRITPION", "",
@@ -140,7 +141,7 @@ eng::Routine Manager_Flow_2::StartSecoPop() {
 
 void Manager_Flow_2::SetPauseFrame() {
   if (!renderer || !renderer->material) return;
-  switch (CurrentScenario()) {
+  switch (wiring.Scenario()) {
     case ScenarioT::Pediatrico:
       renderer->material->mainTexture = pediatrico;
       break;
@@ -167,11 +168,11 @@ void Manager_Flow_2::StartExpirience() {
 // ---- loading the video ----------------------------------------------------
 
 void Manager_Flow_2::StartVideo() {
-  currentVideo = DownloadManager::i && Session::Live() ? DownloadManager::i->GetVideo(CurrentSelection()) : nullptr;
+  currentVideo = wiring.content && wiring.session ? wiring.content->GetVideo(wiring.Selection()) : nullptr;
   if (!currentVideo) {
     // The menu enters only for a stored video; a selection the database
     // cannot serve is told as a video that cannot play.
-    eng::Log::Error("VIDEO DB NOT FOUND BASE ON FILTER  = " + CurrentSelection().Debug());
+    eng::Log::Error("VIDEO DB NOT FOUND BASE ON FILTER  = " + wiring.Selection().Debug());
     OpenNoVideoPopUp();
     return;
   }
@@ -311,7 +312,7 @@ void Manager_Flow_2::FailStoredVideo(const std::string& error) {
   OpenNoVideoPopUp();
   eng::Log::Error("*** VIDEO FAIL Problem With video: " + error + " ***");
   if (!currentVideo) return;
-  if (DownloadManager* downloads = DownloadManager::i.get()) {
+  if (DownloadManager* downloads = wiring.content.get()) {
     eng::Log::Warn("Stored files of " + currentVideo->videoName_url + " removed: the video cannot be played");
     downloads->Deletevideo(*currentVideo);
   }
@@ -528,7 +529,7 @@ void Manager_Flow_2::OpenEndPage() {
 }
 
 DoubleString Manager_Flow_2::InitFinal() const {
-  return Rating(CurrentScenario(), correctAnswer, videoData ? videoData->getBookMarks().size() : 0,
+  return Rating(wiring.Scenario(), correctAnswer, videoData ? videoData->getBookMarks().size() : 0,
                 goodRatingLevel);
 }
 

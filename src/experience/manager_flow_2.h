@@ -47,6 +47,8 @@ class Manager_Flow_2 : public Manager_Flow_Base {
   eng::Ref<eng::MeshRenderer> renderer;
   std::string extraOspedaliero;  // still picture of each scenario
   std::string pediatrico;
+  // The run's session and content client, and this flow as the navigation.
+  Wiring wiring;
 
   // State of the run.
   const VideoDataToSelect* currentVideo = nullptr;
@@ -131,6 +133,9 @@ class Manager_Flow_2 : public Manager_Flow_Base {
   void SetSaturation(float value);
   void ShowArrowIndicator(bool value);
   eng::VideoPlayer360* Player() const;
+  bool InViewer() const;
+  // Videos come as archives.
+  bool ArchiveMode() const;
 
   // Counts the pauses of the flow, so that a hold that was paused, even
   // briefly, does not open its question over a video that plays again.

@@ -56,6 +56,7 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   // The flow manager first: the pages register with it as they wake.
   auto* flow = e.CreateObject("Manager_Flow_2")->AddComponent<Manager_Flow_2>();
   const Wiring run = RunWiring(flow);
+  flow->wiring = run;
   auto* recorder = flow->object().AddComponent<TrainingRecorder>();
   recorder->config = config.records;
   flow->goodRatingLevel = config.records.passThreshold;

@@ -102,7 +102,7 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   // Over the pages, under the pop-ups.
   flow->bottomBar = MakeBottomBar(e, canvases);
   MakePopups(e, run, canvases, pages, false);
-  MakeExperienceLook(e, {camera, video, canvases, &flow->object()}, config);
+  MakeExperienceLook(e, run, {camera, video, canvases, &flow->object()}, config);
 }
 
 }  // namespace aed::scenes

@@ -61,6 +61,7 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   recorder->config = config.records;
   flow->goodRatingLevel = config.records.passThreshold;
   recorder->flow = flow;
+  recorder->session = run.session;
   eng::Object* camera = MakeCamera(e);
   MakeGaze(e, config);
   CanvasPair canvases = MakeCanvases(e);

@@ -104,6 +104,7 @@ class PagesTest : public testsupport::AppFixture {
     AddMainManager(holder);
     downloads = holder->AddComponent<DownloadManager>();
     viewer = holder->AddComponent<VrModeController>();
+    viewer->session = main;
     downloads->serverUrl = "http://content.test/";
     downloads->storagePathFolderName = "videos";
     for (ScenarioT s : {ScenarioT::ExtraOspedaliero, ScenarioT::Pediatrico})
@@ -113,6 +114,7 @@ class PagesTest : public testsupport::AppFixture {
     Make<AudioManager>("AudioManager", [](AudioManager& audio) { scenes::ConfigureAudio(audio); });
 
     AddFlow("Manager_Flow");
+    viewer->sceneFlow = flow;
     const scenes::CanvasPair canvases{mobileRoot, vrRoot};
     Make<TestBar>("C_BottomBar", [&](TestBar& bar) {
       bar.componentName = ComponentT::BottomBar;

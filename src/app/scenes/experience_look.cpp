@@ -84,6 +84,7 @@ void MakeExperienceLook(eng::Engine& e, const Wiring& run, const ExperienceLookP
 
   auto* look = parts.video->AddComponent<SwipeCamera>();
   look->videoPlayerCtrl = parts.video->GetComponent<VrVideoCtrlEdit>();
+  look->session = run.session;
 
   // The target lives in the video's space: it turns with the swiped sphere.
   eng::VideoPlayer360* player = parts.video->GetComponent<eng::VideoPlayer360>();

@@ -57,6 +57,7 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   auto* flow = e.CreateObject("Manager_Flow_2")->AddComponent<Manager_Flow_2>();
   const Wiring run = RunWiring(flow);
   flow->wiring = run;
+  HandSceneToViewer(run);
   auto* recorder = flow->object().AddComponent<TrainingRecorder>();
   recorder->config = config.records;
   flow->goodRatingLevel = config.records.passThreshold;

@@ -17,6 +17,7 @@ void BuildMenuScene(eng::Engine& e, const AppConfig& config) {
   eng::Object* flowObject = e.CreateObject("Manager_Flow_1");
   auto* flow = flowObject->AddComponent<Manager_Flow_1>();
   const Wiring run = RunWiring(flow);
+  HandSceneToViewer(run);
   eng::Object* camera = MakeCamera(e);
   MakeGaze(e, config);
   CanvasPair canvases = MakeCanvases(e);

@@ -3,6 +3,7 @@
 #include "base/debug_manager.h"
 #include "content/download_manager.h"
 #include "core/main_manager.h"
+#include "device/vr_mode_controller.h"
 #include "flow/manager_flow_base.h"
 
 namespace aed::scenes {
@@ -16,6 +17,11 @@ Wiring RunWiring(Manager_Flow_Base* navigation) {
   run.debug = DebugManager::i;
   run.navigation = navigation;
   return run;
+}
+
+void HandSceneToViewer(const Wiring& run) {
+  MainManager* main = MainManager::i.get();
+  if (auto* viewer = main ? main->GetComponent<VrModeController>() : nullptr) viewer->sceneFlow = run.navigation;
 }
 
 }  // namespace aed::scenes

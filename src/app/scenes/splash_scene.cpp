@@ -20,9 +20,10 @@ namespace {
 
 void MakeLongLivedManagers(eng::Engine& e, const AppConfig& config) {
   eng::Object* main = e.CreateObject("MainManager");
-  main->AddComponent<MainManager>()->UseBundleSys = config.UseBundleSys;
+  auto* manager = main->AddComponent<MainManager>();
+  manager->UseBundleSys = config.UseBundleSys;
   ApplyContentConfig(*main->AddComponent<DownloadManager>(), config);
-  main->AddComponent<VrModeController>();
+  main->AddComponent<VrModeController>()->session = manager;
   main->AddComponent<RecordsSender>(config.records);
   // Debugging only: the English out-of-hospital Zoll video, for starting the
   // experience scene directly.

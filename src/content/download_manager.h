@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/session.h"
 #include "base/video_filter.h"
 #include "content/versioning.h"
 #include "content/video_data_to_select.h"
@@ -46,6 +47,8 @@ class DownloadManager : public eng::Component {
   };
 
   std::string serverUrl;
+  // The run's session: archive mode and the download-in-progress flag.
+  eng::Ref<Session> session;
   std::string storagePathFolderName;
   std::function<void()> OnFailCallBack;
   std::vector<VideoDataToSelect> DBvideo;
@@ -89,6 +92,9 @@ class DownloadManager : public eng::Component {
   eng::Routine VersioningCheck(std::function<void()> onChecked = {});
 
  private:
+  // The session's download flag cleared; with it the running download stopped.
+  void ClearIsDownloading();
+  void AbortCurrentDownload();
   enum class StoredFile { Video, Mark, Poi };
   // Working state of one file download.
   struct FileDownloadState {

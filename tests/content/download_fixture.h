@@ -53,6 +53,7 @@ class DownloadFixture : public ServedContent, public testsupport::AppFixture {
     eng::Object* holder = engine.CreateObject("MainManager");
     AddMainManager(holder);
     downloads = holder->AddComponent<DownloadManager>();
+    downloads->session = main;
     downloads->serverUrl = server.BaseUrl();
     downloads->storagePathFolderName = "videos";
     VideoDataToSelect v;

@@ -103,6 +103,7 @@ class PagesTest : public testsupport::AppFixture {
     eng::Object* holder = engine.CreateObject("MainManager");
     AddMainManager(holder);
     downloads = holder->AddComponent<DownloadManager>();
+    downloads->session = main;
     viewer = holder->AddComponent<VrModeController>();
     viewer->session = main;
     downloads->serverUrl = "http://content.test/";

@@ -22,7 +22,9 @@ void MakeLongLivedManagers(eng::Engine& e, const AppConfig& config) {
   eng::Object* main = e.CreateObject("MainManager");
   auto* manager = main->AddComponent<MainManager>();
   manager->UseBundleSys = config.UseBundleSys;
-  ApplyContentConfig(*main->AddComponent<DownloadManager>(), config);
+  auto* downloads = main->AddComponent<DownloadManager>();
+  downloads->session = manager;
+  ApplyContentConfig(*downloads, config);
   main->AddComponent<VrModeController>()->session = manager;
   main->AddComponent<RecordsSender>(config.records);
   // Debugging only: the English out-of-hospital Zoll video, for starting the

@@ -46,8 +46,8 @@ void MainManager::SelectDAE(DaeT d) {
 void MainManager::AddToRefreshable(eng::Ref<ITextUIElement> text) { aed::AddToRefreshable(std::move(text)); }
 
 const VideoDataToSelect* MainManager::GetVideoData() {
-  DownloadManager* dm = DownloadManager::i.get();
-  return i && dm ? dm->GetVideo(i->expirienceFilter) : nullptr;
+  DownloadManager* dm = i ? i->downloads.get() : nullptr;
+  return dm ? dm->GetVideo(i->expirienceFilter) : nullptr;
 }
 
 void MainManager::StartDownload(const VideoFilter& filter, std::function<void(float)> onDownLoadingUpdate,
@@ -57,7 +57,7 @@ void MainManager::StartDownload(const VideoFilter& filter, std::function<void(fl
 
 void MainManager::BeginDownload(const VideoFilter& filter, std::function<void(float)> onProgress,
                                 std::function<void()> onComplete, std::function<void()> onFail) {
-  DownloadManager* dm = DownloadManager::i.get();
+  DownloadManager* dm = downloads.get();
   if (!dm) return;
   IsDownloading = true;
   eng::Ref<MainManager> ref(this);
@@ -70,18 +70,22 @@ void MainManager::BeginDownload(const VideoFilter& filter, std::function<void(fl
       std::move(onFail));
 }
 
-void MainManager::AbortCurrentDownload() { aed::AbortCurrentDownload(); }
+void MainManager::AbortCurrentDownload() {
+  if (!i) return;
+  i->SetDownloading(false);
+  if (DownloadManager* dm = i->downloads.get()) dm->AbortDownload();
+}
 
 bool MainManager::IsVideoLocal(const VideoFilter& filter) { return i && i->HasVideoLocally(filter); }
 
 bool MainManager::HasVideoLocally(const VideoFilter& filter) {
-  DownloadManager* dm = DownloadManager::i.get();
+  DownloadManager* dm = downloads.get();
   if (!dm) return false;
   return UseBundleSys ? dm->IsBundleInLocal(filter) : dm->IsVideoExistInLocal(filter);
 }
 
 void MainManager::DeleteAllVideoSaved() {
-  if (DownloadManager* dm = DownloadManager::i.get()) dm->DeleteAllVideoFile();
+  if (DownloadManager* dm = i ? i->downloads.get() : nullptr) dm->DeleteAllVideoFile();
 }
 
 bool MainManager::TakeViewerRestart() {

@@ -13,6 +13,8 @@
 
 namespace aed {
 
+class DownloadManager;
+
 // The one object that lives for the whole run: device mode, the current
 // selection, the persisted settings, scene loading, the text refresh registry
 // and the single entry to the content client.
@@ -29,6 +31,8 @@ class MainManager : public eng::Component, public Session {
   bool isVRExpirienceRestart = false;
   bool catalogIsLoade = false;
   bool UseBundleSys = false;
+  // The content client on this object, handed by the splash builder.
+  eng::Ref<DownloadManager> downloads;
   bool isGyro = false;
   bool IsDownloading = false;
   float versionigHourCheckOffset = 0.5f;

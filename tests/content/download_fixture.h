@@ -54,6 +54,7 @@ class DownloadFixture : public ServedContent, public testsupport::AppFixture {
     AddMainManager(holder);
     downloads = holder->AddComponent<DownloadManager>();
     downloads->session = main;
+    main->downloads = downloads;
     downloads->serverUrl = server.BaseUrl();
     downloads->storagePathFolderName = "videos";
     VideoDataToSelect v;

@@ -104,6 +104,7 @@ class PagesTest : public testsupport::AppFixture {
     AddMainManager(holder);
     downloads = holder->AddComponent<DownloadManager>();
     downloads->session = main;
+    main->downloads = downloads;
     viewer = holder->AddComponent<VrModeController>();
     viewer->session = main;
     downloads->serverUrl = "http://content.test/";

@@ -24,6 +24,7 @@ void MakeLongLivedManagers(eng::Engine& e, const AppConfig& config) {
   manager->UseBundleSys = config.UseBundleSys;
   auto* downloads = main->AddComponent<DownloadManager>();
   downloads->session = manager;
+  manager->downloads = downloads;
   ApplyContentConfig(*downloads, config);
   main->AddComponent<VrModeController>()->session = manager;
   main->AddComponent<RecordsSender>(config.records);

@@ -30,7 +30,8 @@ void MakeLongLivedManagers(eng::Engine& e, const AppConfig& config) {
   main->AddComponent<RecordsSender>(config.records);
   // Debugging only: the English out-of-hospital Zoll video, for starting the
   // experience scene directly.
-  main->AddComponent<MainManagerCheat>()->fakeData = {ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en};
+  auto* cheat = main->AddComponent<MainManagerCheat>();
+  cheat->fakeData = {ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en};
 
   eng::Object* catalog = e.CreateObject("CatalogManager");
   auto* backend = catalog->AddComponent<SimpleKVPFileBackend>();
@@ -40,7 +41,9 @@ void MakeLongLivedManagers(eng::Engine& e, const AppConfig& config) {
   eng::Object* audio = e.CreateObject("AudioManager");
   ConfigureAudio(*audio->AddComponent<AudioManager>());
 
-  e.CreateObject("DebugManager")->AddComponent<DebugManager>()->isDebugOn = config.isDebugOn;
+  auto* debug = e.CreateObject("DebugManager")->AddComponent<DebugManager>();
+  debug->isDebugOn = config.isDebugOn;
+  cheat->debug = debug;
 }
 
 // The mark inside the chosen language's button: a light face and a check.

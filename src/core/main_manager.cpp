@@ -136,18 +136,16 @@ void MainManager::SetCurrIsGyro(bool value) {
 }
 
 float MainManager::currentMusicVolume() const {
-  AudioManager* audio = AudioManager::instance.get();
   return audio ? audio->GetAudioGroupVolume(SoundTypeGroupT::VolumeMusic) : 0.0f;
 }
 void MainManager::SetCurrentMusicVolume(float v) {
-  if (AudioManager* audio = AudioManager::instance.get()) audio->SetAudioGroupVolume(SoundTypeGroupT::VolumeMusic, v);
+  if (audio) audio->SetAudioGroupVolume(SoundTypeGroupT::VolumeMusic, v);
 }
 float MainManager::currentSFXVolume() const {
-  AudioManager* audio = AudioManager::instance.get();
   return audio ? audio->GetAudioGroupVolume(SoundTypeGroupT::VolumeSFX) : 0.0f;
 }
 void MainManager::SetCurrentSFXVolume(float v) {
-  if (AudioManager* audio = AudioManager::instance.get()) audio->SetAudioGroupVolume(SoundTypeGroupT::VolumeSFX, v);
+  if (audio) audio->SetAudioGroupVolume(SoundTypeGroupT::VolumeSFX, v);
 }
 
 void MainManager::LoadScene(SceneT sceneName, DeviceT deviceT) {

@@ -13,6 +13,7 @@
 
 namespace aed {
 
+class AudioManager;
 class DownloadManager;
 
 // The one object that lives for the whole run: device mode, the current
@@ -33,6 +34,8 @@ class MainManager : public eng::Component, public Session {
   bool UseBundleSys = false;
   // The content client on this object, handed by the splash builder.
   eng::Ref<DownloadManager> downloads;
+  // The audio manager, whose group volumes the settings read and set.
+  eng::Ref<AudioManager> audio;
   bool isGyro = false;
   bool IsDownloading = false;
   float versionigHourCheckOffset = 0.5f;

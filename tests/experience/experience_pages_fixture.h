@@ -56,7 +56,8 @@ class ExperiencePagesTest : public testsupport::AppFixture {
     AddMainManager();
     eng::Object* audioHolder = engine.CreateObject("AudioManager");
     audioHolder->SetActive(false);
-    scenes::ConfigureAudio(*audioHolder->AddComponent<AudioManager>());
+    main->audio = audioHolder->AddComponent<AudioManager>();
+    scenes::ConfigureAudio(*main->audio);
     audioHolder->SetActive(true);
     AddCatalogue({{"it", kItalian}, {"en", kEnglish}});
 

@@ -113,7 +113,7 @@ class PagesTest : public testsupport::AppFixture {
       for (DaeT d : {DaeT::Zoll, DaeT::Physio, DaeT::Philips})
         for (LanguageT l : {LanguageT::it, LanguageT::en}) downloads->DBvideo.push_back(Entry({s, d, l}));
     AddCatalogue({{"it", kItalian}, {"en", kEnglish}});
-    Make<AudioManager>("AudioManager", [](AudioManager& audio) { scenes::ConfigureAudio(audio); });
+    main->audio = Make<AudioManager>("AudioManager", [](AudioManager& audio) { scenes::ConfigureAudio(audio); });
 
     AddFlow("Manager_Flow");
     viewer->sceneFlow = flow;

@@ -39,7 +39,9 @@ void MakeLongLivedManagers(eng::Engine& e, const AppConfig& config) {
   e.DontDestroyOnLoad(catalog);
 
   eng::Object* audio = e.CreateObject("AudioManager");
-  ConfigureAudio(*audio->AddComponent<AudioManager>());
+  auto* sounds = audio->AddComponent<AudioManager>();
+  ConfigureAudio(*sounds);
+  manager->audio = sounds;
 
   auto* debug = e.CreateObject("DebugManager")->AddComponent<DebugManager>();
   debug->isDebugOn = config.isDebugOn;

@@ -26,6 +26,7 @@ namespace aed {
 // HTTP client once a frame.
 class DownloadManager : public eng::Component {
  public:
+  // The one live instance, kept across scene loads; the scene builders hand it on.
   static eng::Ref<DownloadManager> i;
 
   // Seconds without data before a request gives up.

@@ -21,6 +21,8 @@ class DownloadManager;
 // and the single entry to the content client.
 class MainManager : public eng::Component, public Session {
  public:
+  // The one live instance, kept across scene loads; the scene builders hand it
+  // on as the session, and the driver reads the run through it.
   static eng::Ref<MainManager> i;
   static constexpr double kRefreshAfterLoadSeconds = 0.1;
   // The preference holding the chosen language (a LanguageT value).

@@ -38,6 +38,8 @@ class Manager_Flow_2 : public Manager_Flow_Base {
   static constexpr double kWrongAnswerResumeSeconds = 0.2;
   static constexpr const char* kSaturation = "_Saturation";
 
+  // The live experience flow, for the class-wide pause and play of the bottom
+  // bar's shared actions; empty once its scene has gone.
   static eng::Ref<Manager_Flow_2> i;
 
   // Scene data.

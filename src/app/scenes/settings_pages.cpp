@@ -1,6 +1,7 @@
 #include "app/scenes/settings_pages.h"
 
 #include <tuple>
+#include <type_traits>
 
 #include "app/scenes/scene_widgets.h"
 #include "engine/layout_group.h"
@@ -73,11 +74,12 @@ Control* WakeWith(eng::Object& o, const Wire& wire) {
 }
 
 template <class Control>
-Control* StepperControl(const Stepper& s) {
-  return WakeWith<Control>(*s.root, [&s](Control& c) {
+Control* StepperControl(const Stepper& s, const Wiring& run) {
+  return WakeWith<Control>(*s.root, [&s, &run](Control& c) {
     c.leftButton = s.left->GetComponent<eng::UiButton>();
     c.rightButton = s.right->GetComponent<eng::UiButton>();
     c.text = s.text;
+    if constexpr (std::is_base_of_v<LanguageDoubleButtonBase, Control>) c.session = run.session;
   });
 }
 
@@ -157,8 +159,9 @@ void MirrorToggles(const ToggleSide& a, const ToggleSide& b) {
 
 // The viewer's controls, each woken with its parts in place.
 template <class Bar>
-void ViewerVolumeBar(const GazeBarRow& r, const char* key) {
+void ViewerVolumeBar(const GazeBarRow& r, const char* key, const Wiring& run) {
   WakeWith<Bar>(*r.bar, [&](Bar& bar) {
+    bar.session = run.session;
     bar.startPoint = r.start;
     bar.fillImage = r.fill;
     bar.vrText = r.text;
@@ -168,8 +171,9 @@ void ViewerVolumeBar(const GazeBarRow& r, const char* key) {
   r.bar->GetComponent<Bar>()->RefreshText();
 }
 
-void ViewerLanguageSelector(const Stepper& s) {
-  WakeWith<VR_LanguageDoubleButton>(*s.root, [&s](VR_LanguageDoubleButton& c) {
+void ViewerLanguageSelector(const Stepper& s, const Wiring& run) {
+  WakeWith<VR_LanguageDoubleButton>(*s.root, [&s, &run](VR_LanguageDoubleButton& c) {
+    c.session = run.session;
     c.interactiveItemLeft = s.left->GetComponent<eng::GazeTarget>();
     c.interactiveItemRight = s.right->GetComponent<eng::GazeTarget>();
     c.text = s.text;
@@ -291,12 +295,12 @@ void MakeSettings(eng::Engine& e, const Wiring& run, const CanvasPair& canvases,
   eng::Object* vr = MakeFullRect(e, "Page_Settings", canvases.vr);
   SettingsSide m = SettingsContent(e, mo, true);
   SettingsSide v = SettingsContent(e, vr, false);
-  StepperControl<Mobile_VolumeDoubleButton>(m.music);
-  StepperControl<Mobile_VolumeDoubleButton>(m.sfx);
-  StepperControl<Mobile_LanguageDoubleButton>(m.language);
-  ViewerVolumeBar<VR_Bar_Music>(v.musicBar, Page_Settings::kMusicLabelKey);
-  ViewerVolumeBar<VR_Bar_SFX>(v.sfxBar, Page_Settings::kSfxLabelKey);
-  ViewerLanguageSelector(v.language);
+  StepperControl<Mobile_VolumeDoubleButton>(m.music, run);
+  StepperControl<Mobile_VolumeDoubleButton>(m.sfx, run);
+  StepperControl<Mobile_LanguageDoubleButton>(m.language, run);
+  ViewerVolumeBar<VR_Bar_Music>(v.musicBar, Page_Settings::kMusicLabelKey, run);
+  ViewerVolumeBar<VR_Bar_SFX>(v.sfxBar, Page_Settings::kSfxLabelKey, run);
+  ViewerLanguageSelector(v.language, run);
   ViewerToggle(v.gyro);
   MirrorToggles(m.gyro, v.gyro);
   auto* page = PageOn<Page_Settings>(e, run, pageHolder, "Page_Settings", PageT::Settings, mo, vr, {element::backpage});

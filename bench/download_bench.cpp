@@ -172,7 +172,7 @@ ClientRun RunClient(const std::string& serverUrl, const std::string& dataDir, do
   entry.bookmarkname_url = "bench_bookmarks.txt";
   entry.bookPOIName_url = "bench_poi.txt";
   entry.bundleName_url = "bench.zip";
-  entry.expirienceFilter = {aed::ScenarioT::ExtraOspedaliero, aed::DaeT::Zoll, aed::LanguageT::en};
+  entry.experienceFilter = {aed::ScenarioT::ExtraOspedaliero, aed::DaeT::Zoll, aed::LanguageT::en};
   downloads->DBvideo.push_back(entry);
   engine.Tick(0);
 
@@ -181,7 +181,7 @@ ClientRun RunClient(const std::string& serverUrl, const std::string& dataDir, do
   run.baselineKb = StatusKilobytes("VmRSS");
   const auto start = Clock::now();
   downloads->StartDownload(
-      entry.expirienceFilter, nullptr, [&] { complete = true; }, nullptr);
+      entry.experienceFilter, nullptr, [&] { complete = true; }, nullptr);
   const auto frame =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fps > 0 ? 1.0 / fps : 0));
   auto next = Clock::now();

@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/video_player.h"
-#include "experience/manager_flow_2.h"
+#include "experience/experience_flow.h"
 #include "experience/vr_video_ctrl_edit.h"
 
 namespace aed {
@@ -28,7 +28,7 @@ void PlayIn(const std::string& file) {
     eng::Log::Error("play: cannot play " + file + ": " + message);
   });
   // One video on its own: no questions, no pop-ups, no pause frame.
-  if (Manager_Flow_2* flow = Manager_Flow_2::i.get()) {
+  if (ExperienceFlow* flow = ExperienceFlow::i.get()) {
     flow->SetEnabled(false);
     flow->CloseInitialframe();
   }
@@ -48,7 +48,7 @@ void StartScene(eng::Engine& engine, const std::string& name) {
 }
 
 void SelectVideo(ScenarioT scenario, DaeT dae) {
-  MainManager::SelectSceenarrio(scenario);
+  MainManager::SelectScenario(scenario);
   MainManager::SelectDAE(dae);
 }
 

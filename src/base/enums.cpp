@@ -26,7 +26,7 @@ constexpr std::array<std::pair<SceneT, const char*>, 4> kScenes{{{SceneT::none, 
                                                                 {SceneT::_2_MainScene, "_2_MainScene"},
                                                                 {SceneT::_0_SplashScreen, "_0_SplashScreen"}}};
 constexpr std::array<std::pair<DeviceT, const char*>, 3> kDevices{
-    {{DeviceT::none, "none"}, {DeviceT::SmartPhone, "SmartPhone"}, {DeviceT::CardbBoard, "CardbBoard"}}};
+    {{DeviceT::none, "none"}, {DeviceT::SmartPhone, "SmartPhone"}, {DeviceT::Cardboard, "CardbBoard"}}};
 constexpr std::array<std::pair<LanguageT, const char*>, 2> kLanguages{{{LanguageT::it, "it"}, {LanguageT::en, "en"}}};
 constexpr std::array<std::pair<ScenarioT, const char*>, 3> kScenarios{{{ScenarioT::none, "none"},
                                                                       {ScenarioT::ExtraOspedaliero, "ExtraOspedaliero"},

@@ -9,7 +9,7 @@ namespace aed {
 // Enumerator names double as text: scene names, catalogue language names,
 // the selection's debug text and log lines.
 enum class SceneT : int32_t { none = 0, _1_Menu = 1, _2_MainScene = 2, _0_SplashScreen = 3 };
-enum class DeviceT : int32_t { none = 0, SmartPhone = 1, CardbBoard = 2 };
+enum class DeviceT : int32_t { none = 0, SmartPhone = 1, Cardboard = 2 };
 enum class LanguageT : int32_t { it = 0, en = 1 };
 enum class ScenarioT : int32_t { none = 0, ExtraOspedaliero = 1, Pediatrico = 2 };
 enum class DaeT : int32_t { none = 0, Zoll = 1, Physio = 2, Philips = 3 };

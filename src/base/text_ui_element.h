@@ -4,7 +4,7 @@
 namespace aed {
 
 // A text that shows the catalogue text of a key and can re-read it after a
-// language switch. Appending a string is SympleTextElement's own: no other
+// language switch. Appending a string is SimpleTextElement's own: no other
 // text supports it.
 class ITextUIElement {
  public:

@@ -9,7 +9,7 @@
 namespace aed {
 
 std::string DownloadManager::bundleEndUrl() const {
-  return boundelInDownload ? boundelInDownload->bundleName_url : std::string();
+  return bundleInDownload ? bundleInDownload->bundleName_url : std::string();
 }
 
 eng::Routine DownloadManager::BundleDownload(VideoFilter filter, std::function<void(float)> onDownLoadingUpdate,
@@ -23,7 +23,7 @@ eng::Routine DownloadManager::BundleDownload(VideoFilter filter, std::function<v
   }
   const std::optional<VideoDataToSelect> entry = EntryToDownload(filter, true);
   if (!entry) co_return;
-  boundelInDownload = entry;
+  bundleInDownload = entry;
   const std::string url = serverUrl + "android/" + bundleEndUrl();
 
   const std::string localPath = LocalPath(entry->bundleName_url);
@@ -62,7 +62,7 @@ eng::Routine DownloadManager::BundleDownload(VideoFilter filter, std::function<v
       co_return;
     }
     RememberStored(entry->bundleName_url);
-    boundelInDownload.reset();
+    bundleInDownload.reset();
     if (onComplete) onComplete();
     bundleRequest.reset();
     eng::Log::Info("NET:WEB REQUEST DISPOSED (<VIDEO>)");

@@ -47,7 +47,7 @@ std::string DownloadManager::StorageFolder() const {
 
 const VideoDataToSelect* DownloadManager::GetVideo(const VideoFilter& filter) const {
   for (const auto& v : DBvideo)
-    if (v.expirienceFilter.isEqual(filter)) return &v;
+    if (v.experienceFilter.isEqual(filter)) return &v;
   return nullptr;
 }
 
@@ -157,9 +157,9 @@ void DownloadManager::AbortDownload() {
     (*request)->Abort();
     request->reset();
   }
-  if (boundelInDownload) {
-    Deletevideo(*boundelInDownload);
-    boundelInDownload.reset();
+  if (bundleInDownload) {
+    Deletevideo(*bundleInDownload);
+    bundleInDownload.reset();
   }
 }
 

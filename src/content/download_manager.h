@@ -56,7 +56,7 @@ class DownloadManager : public eng::Component {
   std::shared_ptr<eng::HttpRequest> videoWebRequest;
   std::shared_ptr<eng::HttpRequest> bookmarkWebRequest;
   std::shared_ptr<eng::HttpRequest> poiBookWebRequest;
-  std::optional<VideoDataToSelect> boundelInDownload;
+  std::optional<VideoDataToSelect> bundleInDownload;
   std::shared_ptr<eng::HttpRequest> bundleRequest;
   std::optional<Versioning> FileVersion;
   std::optional<Versioning> toCompare;

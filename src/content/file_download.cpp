@@ -43,7 +43,7 @@ eng::Routine DownloadManager::FileDownload(VideoFilter filter, std::function<voi
   }
   const std::optional<VideoDataToSelect> entry = EntryToDownload(filter, false);
   if (!entry) co_return;
-  boundelInDownload = entry;
+  bundleInDownload = entry;
   FileDownloadState arrived;
   const std::string videoUrl = RemoteUrl(entry->videoName_url);
   const std::string videoPath = LocalPath(entry->videoName_url);
@@ -128,15 +128,15 @@ void DownloadManager::MarkArrived(StoredFile file, FileDownloadState& arrived,
   if (file == StoredFile::Video) arrived.video = true;
   if (file == StoredFile::Mark) arrived.bookmark = true;
   if (file == StoredFile::Poi) arrived.poi = true;
-  if (boundelInDownload) {
-    const VideoDataToSelect& v = *boundelInDownload;
+  if (bundleInDownload) {
+    const VideoDataToSelect& v = *bundleInDownload;
     RememberStored(file == StoredFile::Video ? v.videoName_url
                    : file == StoredFile::Mark ? v.bookmarkname_url
                                               : v.bookPOIName_url);
   }
   if (!(arrived.video && arrived.bookmark && arrived.poi)) return;
   // Stored whole: a later abort must not take these files away.
-  boundelInDownload.reset();
+  bundleInDownload.reset();
   if (onComplete) onComplete();
 }
 

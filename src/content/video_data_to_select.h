@@ -17,7 +17,7 @@ struct VideoDataToSelect {
   std::string videoName_url;
   std::string bookmarkname_url;
   std::string bookPOIName_url;
-  VideoFilter expirienceFilter;
+  VideoFilter experienceFilter;
 
   // The bookmarks and points of interest of the stored text files.
   ParseResult<VideoData> GetVideoData() const;

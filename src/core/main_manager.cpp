@@ -28,16 +28,16 @@ eng::PreferencesStore& Prefs() { return eng::Engine::Current().prefs(); }
 }  // namespace
 
 DeviceT MainManager::CurrentDevice() { return aed::CurrentDevice(); }
-LanguageT MainManager::currlanguage() { return CurrentLanguage(); }
+LanguageT MainManager::CurrentLanguage() { return aed::CurrentLanguage(); }
 ScenarioT MainManager::currScenario() { return CurrentScenario(); }
-DaeT MainManager::currDAE() { return i ? i->expirienceFilter.DAE : DaeT::none; }
+DaeT MainManager::currDAE() { return i ? i->experienceFilter.DAE : DaeT::none; }
 VideoFilter& MainManager::GetVideoFilter() { return CurrentSelection(); }
 
 void MainManager::SelectLanguages(LanguageT newLang) {
   if (i) i->SetCurrentLanguages(newLang);
 }
-void MainManager::SelectSceenarrio(ScenarioT s) {
-  if (i) i->_SelectSceenarrio(s);
+void MainManager::SelectScenario(ScenarioT s) {
+  if (i) i->SetScenario(s);
 }
 void MainManager::SelectDAE(DaeT d) {
   if (i) i->_SelectDAE(d);
@@ -47,7 +47,7 @@ void MainManager::AddToRefreshable(eng::Ref<ITextUIElement> text) { aed::AddToRe
 
 const VideoDataToSelect* MainManager::GetVideoData() {
   DownloadManager* dm = i ? i->downloads.get() : nullptr;
-  return dm ? dm->GetVideo(i->expirienceFilter) : nullptr;
+  return dm ? dm->GetVideo(i->experienceFilter) : nullptr;
 }
 
 void MainManager::StartDownload(const VideoFilter& filter, std::function<void(float)> onDownLoadingUpdate,
@@ -89,8 +89,8 @@ void MainManager::DeleteAllVideoSaved() {
 }
 
 bool MainManager::TakeViewerRestart() {
-  const bool restart = isVRExpirienceRestart;
-  isVRExpirienceRestart = false;
+  const bool restart = isVRExperienceRestart;
+  isVRExperienceRestart = false;
   return restart;
 }
 
@@ -100,21 +100,21 @@ LanguageT MainManager::CurrentLanguages() {
     int stored = prefs.GetInt(kLanguageKey, static_cast<int>(LanguageT::en));
     // A value that names no language is treated as not stored.
     if (stored == static_cast<int>(LanguageT::it) || stored == static_cast<int>(LanguageT::en)) {
-      expirienceFilter.language = static_cast<LanguageT>(stored);
-      if (!catalogIsLoade) {
-        catalogIsLoade = true;
+      experienceFilter.language = static_cast<LanguageT>(stored);
+      if (!catalogIsLoaded) {
+        catalogIsLoaded = true;
         if (CatalogManager* catalog = CatalogManager::Instance()) catalog->LoadCatalogs();
       }
-      return expirienceFilter.language;
+      return experienceFilter.language;
     }
     eng::Log::Warn("Stored language " + std::to_string(stored) + " is not a known language; using the system language");
   }
   SetCurrentLanguages(engine().device().SystemLanguage() == "it" ? LanguageT::it : LanguageT::en);
-  return expirienceFilter.language;
+  return experienceFilter.language;
 }
 
 void MainManager::SetCurrentLanguages(LanguageT value) {
-  expirienceFilter.language = value;
+  experienceFilter.language = value;
   if (CatalogManager* catalog = CatalogManager::Instance()) catalog->SetLanguage(ToString(value));
   RefreshAllText();
   Prefs().SetInt(kLanguageKey, static_cast<int>(value));
@@ -154,7 +154,7 @@ void MainManager::LoadScene(SceneT sceneName, DeviceT deviceT) {
 }
 
 void MainManager::SwitchDevice(DeviceT device) {
-  VrModeOnOff(device == DeviceT::CardbBoard);
+  VrModeOnOff(device == DeviceT::Cardboard);
   currentDevice = device;
   Manager_Flow_Base::DeviceHasSwitched();
 }
@@ -182,7 +182,7 @@ void MainManager::DeleteStoredSettings() {
     prefs.DeleteKey(AudioManager::PrefsKey(group));
 }
 
-void MainManager::CheatFilter(const VideoFilter& newLang) { expirienceFilter = newLang; }
+void MainManager::CheatFilter(const VideoFilter& newLang) { experienceFilter = newLang; }
 
 void MainManager::RefreshAllText() {
   eng::Log::Info("RefreshText count :" + std::to_string(refreshableText.size()));
@@ -207,7 +207,7 @@ void MainManager::VersionCheckSchedule() {
     std::string stored = prefs.GetString(kLastUpdateKey);
     if (std::optional<std::time_t> last = ParseLocalDateTime(stored)) {
       const double hours = std::difftime(now, *last) / 3600;
-      if (versionigHourCheckOffset > hours) return;
+      if (versioningHourCheckOffset > hours) return;
     } else {
       // A date the culture can no longer read would stop every check: run it.
       eng::Log::Warn("LastUpdate \"" + stored + "\" cannot be read; running the version check");
@@ -234,7 +234,7 @@ void MainManager::Awake() {
   i = this;
   Session::SetLive(eng::Ref<Session>(this));
   // Catalogue look-ups without a language follow the selection's.
-  Catalog::currentLanguageSource = [] { return ToString(MainManager::currlanguage()); };
+  Catalog::currentLanguageSource = [] { return ToString(MainManager::CurrentLanguage()); };
   engine().DontDestroyOnLoad(&object());
   // Texts of a new scene register while it wakes: show them in the current
   // language shortly after, whoever loaded the scene.

@@ -29,10 +29,10 @@ class MainManager : public eng::Component, public Session {
   static constexpr const char* kLanguageKey = "language";
 
   DeviceT currentDevice = DeviceT::SmartPhone;
-  VideoFilter expirienceFilter;
+  VideoFilter experienceFilter;
   std::vector<eng::Ref<ITextUIElement>> refreshableText;
-  bool isVRExpirienceRestart = false;
-  bool catalogIsLoade = false;
+  bool isVRExperienceRestart = false;
+  bool catalogIsLoaded = false;
   bool UseBundleSys = false;
   // The content client on this object, handed by the splash builder.
   eng::Ref<DownloadManager> downloads;
@@ -40,19 +40,19 @@ class MainManager : public eng::Component, public Session {
   eng::Ref<AudioManager> audio;
   bool isGyro = false;
   bool IsDownloading = false;
-  float versionigHourCheckOffset = 0.5f;
+  float versioningHourCheckOffset = 0.5f;
 
   // The clock the version check schedule reads; tests replace it.
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 
   // Class-wide operations, on the live instance.
   static DeviceT CurrentDevice();
-  static LanguageT currlanguage();
+  static LanguageT CurrentLanguage();
   static ScenarioT currScenario();
   static DaeT currDAE();
   static VideoFilter& GetVideoFilter();
   static void SelectLanguages(LanguageT newLang);
-  static void SelectSceenarrio(ScenarioT scenarioName);
+  static void SelectScenario(ScenarioT scenarioName);
   static void SelectDAE(DaeT daeName);
   static void AddToRefreshable(eng::Ref<ITextUIElement> text);
   static const VideoDataToSelect* GetVideoData();
@@ -64,7 +64,7 @@ class MainManager : public eng::Component, public Session {
 
   LanguageT CurrentLanguages();
   void SetCurrentLanguages(LanguageT value);
-  const VideoFilter& ExpirienceFilter() const { return expirienceFilter; }
+  const VideoFilter& ExperienceFilter() const { return experienceFilter; }
   bool CurrIsGyro();
   void SetCurrIsGyro(bool value);
   float currentMusicVolume() const;
@@ -78,8 +78,8 @@ class MainManager : public eng::Component, public Session {
   void RestartApplication();
   void DeleteStoredSettings();
   void CheatFilter(const VideoFilter& newLang);
-  void _SelectSceenarrio(ScenarioT scenarioName) { expirienceFilter.scenario = scenarioName; }
-  void _SelectDAE(DaeT daeName) { expirienceFilter.DAE = daeName; }
+  void SetScenario(ScenarioT scenarioName) { experienceFilter.scenario = scenarioName; }
+  void _SelectDAE(DaeT daeName) { experienceFilter.DAE = daeName; }
 
   // Refresh pass over the registry.
   void RefreshAllText();
@@ -88,7 +88,7 @@ class MainManager : public eng::Component, public Session {
   // The session as the folders below see it.
   DeviceT Device() const override { return currentDevice; }
   void SetDeviceMode(DeviceT device) override { currentDevice = device; }
-  VideoFilter& Selection() override { return expirienceFilter; }
+  VideoFilter& Selection() override { return experienceFilter; }
   LanguageT StoredLanguage() override { return CurrentLanguages(); }
   void SetLanguage(LanguageT language) override { SetCurrentLanguages(language); }
   bool Gyro() override { return CurrIsGyro(); }
@@ -98,7 +98,7 @@ class MainManager : public eng::Component, public Session {
   float SfxVolume() const override { return currentSFXVolume(); }
   void SetSfxVolume(float value) override { SetCurrentSFXVolume(value); }
   bool TakeViewerRestart() override;
-  void SetViewerRestart(bool value) override { isVRExpirienceRestart = value; }
+  void SetViewerRestart(bool value) override { isVRExperienceRestart = value; }
   void RegisterText(eng::Ref<ITextUIElement> text) override { refreshableText.push_back(std::move(text)); }
   bool ArchiveMode() const override { return UseBundleSys; }
   bool Downloading() const override { return IsDownloading; }

@@ -15,8 +15,8 @@ void SplashScreenManager::Start() {
   chosen = lang;
   if (CatalogManager* catalog = CatalogManager::Instance()) {
     catalog->SetLanguage(ToString(lang));
-    if (!catalogIsLoade) {
-      catalogIsLoade = true;
+    if (!catalogIsLoaded) {
+      catalogIsLoaded = true;
       catalog->LoadCatalogs();
     }
   }

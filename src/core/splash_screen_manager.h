@@ -23,7 +23,7 @@ class SplashScreenManager : public eng::Component {
   eng::Ref<eng::UiButton> italianButton;
   eng::Ref<eng::UiButton> englishButton;
   eng::Ref<eng::RichTextLabel> startText;
-  bool catalogIsLoade = false;
+  bool catalogIsLoaded = false;
   // The chosen language, shown plainly: its line of text, and the mark on
   // its button.
   eng::Ref<eng::RichTextLabel> languageText;

@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/xr_session.h"
-#include "experience/manager_flow_2.h"
+#include "experience/experience_flow.h"
 #include "flow/interfaces.h"
 #include "flow/manager_flow_base.h"
 
@@ -21,7 +21,7 @@ bool VrModeController::_isVrModeEnabled() const {
   return xr.IsInitializationComplete() && xr.HasActiveLoader();
 }
 
-Manager_Flow_2* VrModeController::Experience() const { return dynamic_cast<Manager_Flow_2*>(sceneFlow.get()); }
+ExperienceFlow* VrModeController::Experience() const { return dynamic_cast<ExperienceFlow*>(sceneFlow.get()); }
 
 void VrModeController::Start() {
   eng::Device& device = engine().device();
@@ -32,7 +32,7 @@ void VrModeController::Start() {
 void VrModeController::Update() {
   if (!_isVrModeEnabled()) return;
   eng::XrSession& xr = Xr();
-  if (xr.IsCloseButtonPressed()) OpenClosingPopuP();
+  if (xr.IsCloseButtonPressed()) OpenClosingPopUp();
   xr.UpdateScreenParams();
 }
 
@@ -77,10 +77,10 @@ void VrModeController::StopXR() {
   eng::Log::Info("XR deinitialized.");
 }
 
-void VrModeController::OpenClosingPopuP() { StartRoutine(ExitFlow()); }
+void VrModeController::OpenClosingPopUp() { StartRoutine(ExitFlow()); }
 
 void VrModeController::ViewerRefused() {
-  if (!session || session->Device() != DeviceT::CardbBoard) return;
+  if (!session || session->Device() != DeviceT::Cardboard) return;
   // Not through SwitchDevice: there is no viewer to stop.
   session->SetDeviceMode(DeviceT::SmartPhone);
   Manager_Flow_Base::DeviceHasSwitched();
@@ -98,7 +98,7 @@ eng::Routine VrModeController::TellViewerRefused() {
   Manager_Flow_Base* flow = sceneFlow.get();
   if (!flow) co_return;
   std::function<void()> onOk;
-  if (Manager_Flow_2* run = Experience()) onOk = run->WaitForViewerNotice();
+  if (ExperienceFlow* run = Experience()) onOk = run->WaitForViewerNotice();
   flow->OpenOneButtonPopUp(kNoViewerTitle, kNoViewerDescription, "", std::move(onOk), PageT::none, true,
                            ImageName::none);
 }
@@ -111,7 +111,7 @@ IPage* CurrentPage(const Manager_Flow_Base& flow) { return Manager_Flow_Base::Pa
 }  // namespace
 
 eng::Routine VrModeController::ExitFlow() {
-  Manager_Flow_2* flow = Experience();
+  ExperienceFlow* flow = Experience();
   // Outside the experience, and on the end page of a finished run, nothing
   // is paused or lost: the viewer is left for the phone, on the page that was
   // open (the end page keeps the rating and its two ways on).
@@ -122,7 +122,7 @@ eng::Routine VrModeController::ExitFlow() {
   if (session) session->SetDeviceMode(DeviceT::SmartPhone);
   Manager_Flow_Base::SwitchCanvasRoot(flow->CanvasRoots, true);
   if (IPage* page = CurrentPage(*flow)) page->Hide();
-  Manager_Flow_2::PauseFlow();
+  ExperienceFlow::PauseFlow();
   ExitVR();
   co_await eng::Seconds(kExitPopUpDelay);
   flow = Experience();
@@ -140,10 +140,10 @@ eng::Routine VrModeController::ExitFlow() {
 }
 
 void VrModeController::StayInViewer() {
-  Manager_Flow_2::playFlow();
+  ExperienceFlow::playFlow();
   EnterVR();
-  if (session) session->SetDeviceMode(DeviceT::CardbBoard);
-  Manager_Flow_2* flow = Experience();
+  if (session) session->SetDeviceMode(DeviceT::Cardboard);
+  ExperienceFlow* flow = Experience();
   if (!flow) return;
   Manager_Flow_Base::SwitchCanvasRoot(flow->CanvasRoots, false);
   if (IPage* page = CurrentPage(*flow)) page->Show();

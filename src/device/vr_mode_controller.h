@@ -10,7 +10,7 @@ class XrSession;
 
 namespace aed {
 
-class Manager_Flow_2;
+class ExperienceFlow;
 class Manager_Flow_Base;
 
 // Starts and stops the stereo viewer mode; lives on the application manager's
@@ -36,7 +36,7 @@ class VrModeController : public eng::Component {
   void ExitVR();
   void StopXR();
   // The same as pressing the viewer's close mark.
-  void OpenClosingPopuP();
+  void OpenClosingPopUp();
 
   void Start() override;
   void Update() override;
@@ -52,7 +52,7 @@ class VrModeController : public eng::Component {
   void ViewerRefused();
   eng::Routine TellViewerRefused();
   // The scene's flow when it runs the experience.
-  Manager_Flow_2* Experience() const;
+  ExperienceFlow* Experience() const;
 
   eng::RoutineHandle starting_;
 };

@@ -9,8 +9,8 @@ void Answer::Awake() {
   eng::Log::Info("AWAKE : " + name());
   interactiveItem = GetComponent<eng::GazeTarget>();
   btn = GetComponent<eng::UiButton>();
-  isVRIneraction = static_cast<bool>(interactiveItem);
-  if (!btn && !isVRIneraction && debug && debug->isDebugOn) eng::Log::Error("Wrong Answer Settings! no button trigger");
+  isVRInteraction = static_cast<bool>(interactiveItem);
+  if (!btn && !isVRInteraction && debug && debug->isDebugOn) eng::Log::Error("Wrong Answer Settings! no button trigger");
 }
 
 void Answer::OnEnable() {

@@ -17,7 +17,7 @@ namespace aed {
 // button's own control.
 class Answer : public eng::Component {
  public:
-  bool isVRIneraction = false;
+  bool isVRInteraction = false;
   eng::Ref<eng::UiButton> btn;
   eng::Ref<eng::GazeTarget> interactiveItem;
   eng::RoutineHandle selectionFillRoutine;

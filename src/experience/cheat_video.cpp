@@ -5,7 +5,7 @@
 #include "base/debug_manager.h"
 #include "engine/ui_input.h"
 #include "engine/video_player.h"
-#include "experience/manager_flow_2.h"
+#include "experience/experience_flow.h"
 #include "experience/page_question.h"
 #include "experience/vr_video_ctrl_edit.h"
 #include "flow/manager_flow_base.h"
@@ -31,30 +31,30 @@ std::string SecondsText(double seconds) {
 void CheatVideo::Refresh() {
   eng::VideoPlayer360* player = AdapterPlayer();
   VideoTotalTime = "T: " + SecondsText(player ? player->length() : 0);
-  Manager_Flow_2* flow = f.get();
+  ExperienceFlow* flow = f.get();
   totalQuestion = flow && flow->videoData ? int32_t(flow->videoData->getBookMarks().size()) : 0;
 }
 
 void CheatVideo::Start() {
-  f = GetComponent<Manager_Flow_2>();
+  f = GetComponent<ExperienceFlow>();
   Refresh();
   if (AutoCheat && Debugging()) Invoke(kAutoCheatDelay, [this] { AutoCheatInv(); });
 }
 
 void CheatVideo::AutoCheatInv() {
   if (eng::VideoPlayer360* player = AdapterPlayer()) player->SetTime(kAutoCheatTime);
-  if (Manager_Flow_2* flow = f.get())
+  if (ExperienceFlow* flow = f.get())
     for (auto& page : flow->pages)
       if (auto* question = dynamic_cast<Page_Question*>(page.get())) question->timeToRespond = kAutoCheatTimeToRespond;
 }
 
 void CheatVideo::Cheat() {
-  Manager_Flow_2* flow = f.get();
+  ExperienceFlow* flow = f.get();
   if (!flow) return;
   // The video's data is loaded after the start step: count its bookmarks now.
   Refresh();
   flow->currentBookmark = totalQuestion;
-  flow->correctAnswer = correcAnswer;
+  flow->correctAnswer = correctAnswerIndex;
   if (eng::VideoPlayer360* player = AdapterPlayer()) player->SetTime(player->length() - double(beforeEndTime));
 }
 
@@ -64,7 +64,7 @@ void CheatVideo::Update() {
   if (!Debugging()) return;
   if (eng::Input::GetKeyDown(eng::Key::F5)) Cheat();
   if (eng::Input::GetKeyDown(eng::Key::F6))
-    if (Manager_Flow_2* flow = f.get(); flow && flow->isInQuest()) flow->CheatQuestion();
+    if (ExperienceFlow* flow = f.get(); flow && flow->isInQuest()) flow->CheatQuestion();
   if (eng::Input::GetKeyDown(eng::Key::F9)) AutoCheatInv();
 }
 

@@ -7,7 +7,7 @@
 
 namespace aed {
 
-class Manager_Flow_2;
+class ExperienceFlow;
 
 // Developer aid on the experience flow's object, inert unless debugging is
 // on: jump to the end with a chosen score, or run almost unattended.
@@ -20,8 +20,8 @@ class CheatVideo : public eng::Component {
   std::string VideoTotalTime;
   float beforeEndTime = 0;
   int32_t totalQuestion = 0;
-  int32_t correcAnswer = 0;
-  eng::Ref<Manager_Flow_2> f;
+  int32_t correctAnswerIndex = 0;
+  eng::Ref<ExperienceFlow> f;
   bool AutoCheat = false;
 
   void Cheat();

@@ -160,7 +160,7 @@ void Page_Question::SetInteractable(bool value) {
 }
 
 eng::UiImage* Page_Question::AnswerImage(int32_t answer) const {
-  const SympleElement& button = answer == 1 ? firstAnswerButton : secondAnswerButton;
+  const SimpleElement& button = answer == 1 ? firstAnswerButton : secondAnswerButton;
   eng::Object* member = button.GetObjectByMode();
   return member ? member->GetComponent<eng::UiImage>() : nullptr;
 }

@@ -8,8 +8,8 @@
 #include "engine/tween.h"
 #include "engine/ui.h"
 #include "flow/basic_page.h"
-#include "ui/symple_element.h"
-#include "ui/symple_text_element.h"
+#include "ui/simple_element.h"
+#include "ui/simple_text_element.h"
 
 namespace aed {
 
@@ -25,13 +25,13 @@ class Page_Question : public BasicPage {
   static constexpr int kTimeOutFlashLoops = 4;
 
   float timeToRespond = 15;
-  SympleElement firstAnswerButton;
-  SympleElement secondAnswerButton;
-  SympleTextElement mainQuestiontext;
-  SympleTextElement firstAnswertext;
-  SympleTextElement secondAnswertext;
+  SimpleElement firstAnswerButton;
+  SimpleElement secondAnswerButton;
+  SimpleTextElement mainQuestiontext;
+  SimpleTextElement firstAnswertext;
+  SimpleTextElement secondAnswertext;
   // Each member carries the fill image of the bar.
-  SympleElement timeSlider;
+  SimpleElement timeSlider;
   std::function<void()> OnRightAnswer;
   std::function<void()> OnWrongAnswer;
   int32_t correctAnswer = 0;

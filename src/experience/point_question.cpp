@@ -24,7 +24,7 @@ void PointQuestion::Update() {
 }
 
 bool PointQuestion::ShouldAct() const {
-  if (wiring.Device() != DeviceT::CardbBoard) return false;
+  if (wiring.Device() != DeviceT::Cardboard) return false;
   const Manager_Flow_Base* flow = wiring.navigation.get();
   if (!flow || flow->currentPage() != PageT::Question) return false;
   if (questionWaiting) return questionWaiting();

@@ -20,23 +20,23 @@ std::string TwoDigits(long long value) {
 }  // namespace
 
 TimerCountDown::TimerCountDown(float timeToReach, Notify onTimeExpire, Notify onTimerStopped, Notify onTimerStart,
-                               NotifyPaused onTimerPaused, Notify onTimerResetted, NotifyUpdate onUpdateTime,
+                               NotifyPaused onTimerPaused, Notify onTimerReset, NotifyUpdate onUpdateTime,
                                eng::RichTextLabel* displayText) {
   SetupTimer(timeToReach, std::move(onTimeExpire), std::move(onTimerStopped), std::move(onTimerStart),
-             std::move(onTimerPaused), std::move(onTimerResetted), std::move(onUpdateTime), displayText);
+             std::move(onTimerPaused), std::move(onTimerReset), std::move(onUpdateTime), displayText);
 }
 
 void TimerCountDown::SetupTimer(float timeToReach, Notify onTimeExpire, Notify onTimerStopped, Notify onTimerStart,
-                                NotifyPaused onTimerPaused, Notify onTimerResetted, NotifyUpdate onUpdateTime,
+                                NotifyPaused onTimerPaused, Notify onTimerReset, NotifyUpdate onUpdateTime,
                                 eng::RichTextLabel* displayText) {
   startTime = timeToReach;
   timeRemaining = timeToReach;
   timeText = displayText;
   _onTimeExpired = std::move(onTimeExpire);
-  _onTimerStoped = std::move(onTimerStopped);
+  _onTimerStopped = std::move(onTimerStopped);
   _onTimerStart = std::move(onTimerStart);
   _onTimerPausedChange = std::move(onTimerPaused);
-  _onTimerResetted = std::move(onTimerResetted);
+  _onTimerReset = std::move(onTimerReset);
   _onTimerUpdate = std::move(onUpdateTime);
 }
 
@@ -67,7 +67,7 @@ void TimerCountDown::StopTimer() {
   isPaused = false;
   timeRemaining = 0;
   if (_onTimerUpdate) _onTimerUpdate(0, TimerString(0));
-  if (_onTimerStoped) _onTimerStoped();
+  if (_onTimerStopped) _onTimerStopped();
 }
 
 void TimerCountDown::PauseTimer(bool value) {
@@ -80,7 +80,7 @@ void TimerCountDown::PauseTimer(bool value) {
 
 void TimerCountDown::ResetTimer() {
   if (_onTimerUpdate) _onTimerUpdate(timeRemaining, TimerString(timeRemaining));
-  if (_onTimerResetted) _onTimerResetted();
+  if (_onTimerReset) _onTimerReset();
   StartCountDown();
 }
 

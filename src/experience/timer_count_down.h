@@ -20,9 +20,9 @@ class TimerCountDown {
   float timeRemaining = 0;
   Notify _onTimeExpired;
   Notify _onTimerStart;
-  Notify _onTimerStoped;
+  Notify _onTimerStopped;
   NotifyPaused _onTimerPausedChange;
-  Notify _onTimerResetted;
+  Notify _onTimerReset;
   NotifyUpdate _onTimerUpdate;
   bool isPlay = false;
   bool isPaused = false;
@@ -30,12 +30,12 @@ class TimerCountDown {
 
   TimerCountDown() = default;
   TimerCountDown(float timeToReach, Notify onTimeExpire, Notify onTimerStopped, Notify onTimerStart,
-                 NotifyPaused onTimerPaused, Notify onTimerResetted, NotifyUpdate onUpdateTime,
+                 NotifyPaused onTimerPaused, Notify onTimerReset, NotifyUpdate onUpdateTime,
                  eng::RichTextLabel* displayText);
 
   // Takes the start time, the label and the callbacks; does not start.
   void SetupTimer(float timeToReach, Notify onTimeExpire, Notify onTimerStopped, Notify onTimerStart,
-                  NotifyPaused onTimerPaused, Notify onTimerResetted, NotifyUpdate onUpdateTime,
+                  NotifyPaused onTimerPaused, Notify onTimerReset, NotifyUpdate onUpdateTime,
                   eng::RichTextLabel* displayText);
   // Takes effect at the next start or reset.
   void SetTime(float time) { startTime = time; }

@@ -9,7 +9,7 @@ eng::Ref<VrVideoCtrlEdit> VrVideoCtrlEdit::i;
 
 bool VrVideoCtrlEdit::isVideoPlaying() const { return player && player->isPlaying(); }
 
-void VrVideoCtrlEdit::RegistrOnEndEvent(std::function<void()> onEndEvent) { OnEndEvent = std::move(onEndEvent); }
+void VrVideoCtrlEdit::RegisterOnEndEvent(std::function<void()> onEndEvent) { OnEndEvent = std::move(onEndEvent); }
 
 void VrVideoCtrlEdit::OnEndEventCall(eng::VideoPlayer360*) {
   if (!OnEndEvent) return;

@@ -27,7 +27,7 @@ class VrVideoCtrlEdit : public eng::Component {
   bool isVideoPlaying() const;
 
   // One callback at a time: a new registration drops the old one.
-  void RegistrOnEndEvent(std::function<void()> onEndEvent);
+  void RegisterOnEndEvent(std::function<void()> onEndEvent);
   void OnEndEventCall(eng::VideoPlayer360* player);
   std::optional<std::string> GetVideo() const;
   void RestartVideo();

@@ -7,13 +7,13 @@ namespace aed {
 
 void BasicPage::Init() {
   DeactivatePage();
-  Manager_Flow_Base::Registr(this);
+  Manager_Flow_Base::Register(this);
 }
 
 void BasicPage::Activate() {
   Show();
   Manager_Flow_Base::SwitchRoot(roots);
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SetComponent(activeComponentes);
+  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SetComponent(activeComponents);
 }
 
 void BasicPage::SwitchMode() { throw NotImplementedError("BasicPage::SwitchMode"); }

@@ -19,7 +19,7 @@ void Component::Start() {
     eng::Log::Info("Errror missing Interface on thisPage");
     return;
   }
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->Registr(self);
+  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->Register(self);
 }
 
 void Component::Deactivate() {

@@ -15,7 +15,7 @@ enum class PageT : int32_t {
   Question = 5,
   EndGame = 6,
   Popup_OneButton = 7,
-  Popup_DoubleBUtton = 8,
+  Popup_DoubleButton = 8,
   Empty = 9,
   Device = 10,
   Disclaimer = 11,

@@ -35,14 +35,14 @@ void Manager_Flow_Base::SetCurrentPageOpen(PageT value) {
   _currentPage = value;
 }
 
-void Manager_Flow_Base::Registr(IPage* pageI) {
+void Manager_Flow_Base::Register(IPage* pageI) {
   Manager_Flow_Base* flow = i.get();
   if (!flow || !pageI) return;
   auto* lived = dynamic_cast<eng::Lived*>(pageI);
   flow->pages.push_back(lived ? eng::Ref<IPage>(pageI, lived->LifeToken()) : eng::Ref<IPage>());
 }
 
-void Manager_Flow_Base::Registr(IComponent* component) {
+void Manager_Flow_Base::Register(IComponent* component) {
   if (!component) return;
   auto* lived = dynamic_cast<eng::Lived*>(component);
   if (lived) components.push_back(eng::Ref<IComponent>(component, lived->LifeToken()));
@@ -79,7 +79,7 @@ IInteractive* Manager_Flow_Base::SwitchPage(PageT pageToOpen, std::function<void
   }
   closing->Deactivate();
   Page* closingFields = PageFields(closing);
-  eng::UiGroup* root = closingFields && closingFields->isFadedable ? CurrentRootGroup() : nullptr;
+  eng::UiGroup* root = closingFields && closingFields->isFadable ? CurrentRootGroup() : nullptr;
   if (root) {
     eng::Ref<Manager_Flow_Base> self(this);
     eng::Ref<IInteractive> closingRef = RefTo(closing), openingRef = RefTo(opening);
@@ -98,7 +98,7 @@ IInteractive* Manager_Flow_Base::SwitchPage(PageT pageToOpen, std::function<void
 void Manager_Flow_Base::OpenPage(IInteractive* page, std::function<void()> callback) {
   Page* fields = PageFields(page);
   SetBackgroundVisibility(fields);
-  const bool fade = fields && fields->isFadedable;
+  const bool fade = fields && fields->isFadable;
   eng::UiGroup* root = CurrentRootGroup();
   if (fade && root) root->alpha = 0;
   if (!_stayHide) page->Activate();
@@ -137,7 +137,7 @@ eng::UiGroup* Manager_Flow_Base::CurrentRootGroup() const {
 
 void Manager_Flow_Base::SwitchRoot(const DoubleObject& roots) {
   switch (CurrentDevice()) {
-    case DeviceT::CardbBoard:
+    case DeviceT::Cardboard:
       ShowObject(roots.GetMobileElement(), false);
       ShowObject(roots.GetVRElement(), true);
       return;
@@ -154,7 +154,7 @@ void Manager_Flow_Base::SwitchCanvasRoot(const DoubleObject& roots, bool stayHid
   _stayHide = stayHide;
   Manager_Flow_Base* flow = i.get();
   switch (CurrentDevice()) {
-    case DeviceT::CardbBoard:
+    case DeviceT::Cardboard:
       if (flow) flow->StartRoutine(flow->WorldCanvasRoutine());
       return;
     case DeviceT::SmartPhone: {
@@ -219,7 +219,7 @@ void Manager_Flow_Base::SetBackgroundVisibility(Page* page) {
     if (auto* img = o->GetComponent<eng::UiImage>()) img->SetEnabled(on);
   };
   switch (CurrentDevice()) {
-    case DeviceT::CardbBoard: setImage(background.GetVRElement(), page->haveBackground_VR); break;
+    case DeviceT::Cardboard: setImage(background.GetVRElement(), page->haveBackground_VR); break;
     case DeviceT::SmartPhone: setImage(background.GetMobileElement(), page->haveBackground_MO); break;
     default: break;
   }
@@ -241,8 +241,8 @@ void Manager_Flow_Base::SetComponent(const std::vector<ComponentSelector>& selec
       c->Deactivate();
       continue;
     }
-    if (c->ThereAreValidElements(found->activeElementes))
-      c->ActivateWithComponentElement(found->activeElementes);
+    if (c->ThereAreValidElements(found->activeElements))
+      c->ActivateWithComponentElement(found->activeElements);
     else
       c->Deactivate();
   }

@@ -45,8 +45,8 @@ class Manager_Flow_Base : public eng::Component, public DownloadFeedback {
   void SetCurrentPageOpen(PageT value);
   const std::vector<PageT>& PageHistory() const { return pageHistory; }
 
-  static void Registr(IPage* pageI);
-  void Registr(IComponent* component);
+  static void Register(IPage* pageI);
+  void Register(IComponent* component);
   static IPage* PageI(PageT name);
   static IInteractive* InteractiveI(PageT name);
 
@@ -64,11 +64,11 @@ class Manager_Flow_Base : public eng::Component, public DownloadFeedback {
   void SetBackgroundVisibility(Page* page);
 
   // Pop-ups, with catalogue keys for their texts.
-  IInteractive* OpenOneButtonPopUp(const std::string& textTitleAddress, const std::string& textDescriptionAddres,
+  IInteractive* OpenOneButtonPopUp(const std::string& textTitleAddress, const std::string& textDescriptionAddress,
                                    const std::string& extraText, std::function<void()> onClickOk, PageT backPage,
-                                   bool isError, ImageName IamgeAttachment);
-  IInteractive* OpenDoubleButtonPopUp(const std::string& textTitleAddress, const std::string& textDescriptionAddres,
-                                      std::function<void()> onConfirmClic, std::function<void()> onDeny,
+                                   bool isError, ImageName imageAttachment);
+  IInteractive* OpenDoubleButtonPopUp(const std::string& textTitleAddress, const std::string& textDescriptionAddress,
+                                      std::function<void()> onConfirmClick, std::function<void()> onDeny,
                                       PageT backPage, const std::string& extraText);
 
   void SetComponent(const std::vector<ComponentSelector>& selectors);

@@ -14,13 +14,13 @@ namespace aed {
 // Which bar component a page wants, with which of its buttons.
 struct ComponentSelector {
   ComponentT componentName = ComponentT::none;
-  std::vector<element> activeElementes;
+  std::vector<element> activeElements;
 };
 
 // Base of every page. Concrete pages derive from it and implement IInteractive.
 class Page : public eng::Component, public IPage {
  public:
-  bool isFadedable = false;
+  bool isFadable = false;
   bool isTopBar = true;
   bool isBottomBar = true;
   PageT pageName = PageT::none;
@@ -28,7 +28,7 @@ class Page : public eng::Component, public IPage {
   DoubleObject roots;
   bool haveBackground_MO = true;
   bool haveBackground_VR = true;
-  std::vector<ComponentSelector> activeComponentes;
+  std::vector<ComponentSelector> activeComponents;
   // What the scene builder hands the page.
   Wiring wiring;
 
@@ -45,7 +45,7 @@ class Page : public eng::Component, public IPage {
   void DeactivatePage();
   void TurnBack();
   std::vector<eng::UiGroup*> MyUiGroups();
-  void RegistrPage() {}
+  void RegisterPage() {}
 };
 
 }  // namespace aed

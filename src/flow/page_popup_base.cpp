@@ -7,21 +7,21 @@
 namespace aed {
 
 void Page_PopUpBase::Init() {
-  Manager_Flow_Base::Registr(this);
+  Manager_Flow_Base::Register(this);
   Init2();
 }
 
 void Page_PopUpBase::Init2() { HideAttachments(); }
 
 void Page_PopUpBase::HideAttachments() {
-  for (auto& image : AttachementsImage) image.Deactivate();
+  for (auto& image : attachmentImages) image.Deactivate();
 }
 
 void Page_PopUpBase::Activate() {
   Show();
   DeactivatePage();
   Manager_Flow_Base::SwitchRoot(roots);
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SetComponent(activeComponentes);
+  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SetComponent(activeComponents);
 }
 
 void Page_PopUpBase::SwitchMode() { throw NotImplementedError("Page_PopUpBase::SwitchMode"); }
@@ -29,7 +29,7 @@ void Page_PopUpBase::SwitchMode() { throw NotImplementedError("Page_PopUpBase::S
 void Page_PopUpBase::ActivateAttachmentImage(ImageName name) {
   HideAttachments();
   if (name == ImageName::none) return;
-  for (auto& image : AttachementsImage) {
+  for (auto& image : attachmentImages) {
     if (image.imageName == name) {
       image.Activate();
       return;

@@ -3,14 +3,14 @@
 
 #include "flow/page.h"
 #include "ui/element_types.h"
-#include "ui/symple_image_element.h"
+#include "ui/simple_image_element.h"
 
 namespace aed {
 
 // What both pop-ups share: the page contract and optional pictures.
 class Page_PopUpBase : public Page, public IInteractive {
  public:
-  std::vector<SympleImageElement> AttachementsImage;
+  std::vector<SimpleImageElement> attachmentImages;
 
   void Init() override;
   void Activate() override;

@@ -13,18 +13,18 @@ void Page_PopUpDoubleButton::Init2() {
   }));
   // The button labels follow language switches; show them at once as well,
   // since a scene may open before the next refresh pass.
-  confirmBtn.RegistText(*this);
-  denyBtn.RegistText(*this);
+  confirmBtn.RegisterText(*this);
+  denyBtn.RegisterText(*this);
   confirmBtn.RefreshText();
   denyBtn.RefreshText();
 }
 
 void Page_PopUpDoubleButton::OverrideText(const std::string& textTitleAddress,
-                                          const std::string& textDescriptionAddres, const std::string& extraText) {
+                                          const std::string& textDescriptionAddress, const std::string& extraText) {
   // No opener passes an extra text; one would be joined to the title key.
   std::string titleKey = extraText.empty() ? textTitleAddress : textTitleAddress + " (" + extraText + ")";
   title.SetUpText(titleKey, "");
-  description.SetUpText(textDescriptionAddres, "");
+  description.SetUpText(textDescriptionAddress, "");
 }
 
 void Page_PopUpDoubleButton::AddOnClick(std::function<void()> firstCallback, std::function<void()> secondCallback) {

@@ -5,7 +5,7 @@ namespace aed {
 namespace {
 
 // Each title text sits in a container that is shown only for its kind.
-void ShowContainers(const SympleTextElement& text, bool show) {
+void ShowContainers(const SimpleTextElement& text, bool show) {
   for (eng::Object* label : text.GetObjects())
     if (eng::Object* container = label->parent()) container->SetActive(show);
 }
@@ -20,7 +20,7 @@ void Page_PopUpOneButton::Init2() {
   }));
 }
 
-void Page_PopUpOneButton::OverrideText(const std::string& textTitleAddress, const std::string& textDescriptionAddres,
+void Page_PopUpOneButton::OverrideText(const std::string& textTitleAddress, const std::string& textDescriptionAddress,
                                        std::string extraText, bool isError) {
   if (!extraText.empty()) extraText = " (" + extraText + ")";
   // Without an extra text of its own, a pop-up shows none: an earlier error
@@ -30,7 +30,7 @@ void Page_PopUpOneButton::OverrideText(const std::string& textTitleAddress, cons
   ShowContainers(titleNormal, !isError);
   titleError.SetUpText(textTitleAddress, "");
   titleNormal.SetUpText(textTitleAddress, "");
-  description.SetUpText(textDescriptionAddres, extraText);
+  description.SetUpText(textDescriptionAddress, extraText);
 }
 
 void Page_PopUpOneButton::OnClickOk() {

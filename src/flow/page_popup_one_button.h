@@ -3,23 +3,23 @@
 #include <string>
 
 #include "flow/page_popup_base.h"
-#include "ui/symple_element.h"
-#include "ui/symple_text_element.h"
+#include "ui/simple_element.h"
+#include "ui/simple_text_element.h"
 
 namespace aed {
 
 // Notices and errors: lies over the current page without becoming current.
 class Page_PopUpOneButton : public Page_PopUpBase {
  public:
-  SympleElement okButton;
+  SimpleElement okButton;
   std::function<void()> OnClick;
-  SympleTextElement titleError;
-  SympleTextElement titleNormal;
-  SympleTextElement description;
+  SimpleTextElement titleError;
+  SimpleTextElement titleNormal;
+  SimpleTextElement description;
 
-  void OverrideText(const std::string& textTitleAddress, const std::string& textDescriptionAddres,
+  void OverrideText(const std::string& textTitleAddress, const std::string& textDescriptionAddress,
                     std::string extraText, bool isError);
-  void AddOnClick(std::function<void()> onClik) { OnClick = std::move(onClik); }
+  void AddOnClick(std::function<void()> onClick) { OnClick = std::move(onClick); }
   void OnClickOk();
 
  protected:

@@ -6,9 +6,9 @@
 namespace aed {
 
 IInteractive* Manager_Flow_Base::OpenOneButtonPopUp(const std::string& textTitleAddress,
-                                                    const std::string& textDescriptionAddres,
+                                                    const std::string& textDescriptionAddress,
                                                     const std::string& extraText, std::function<void()> onClickOk,
-                                                    PageT backPage, bool isError, ImageName IamgeAttachment) {
+                                                    PageT backPage, bool isError, ImageName imageAttachment) {
   eng::Log::Warn("BLACK SCREEN DEBUG: START POPUP PAGE! ");
   if (areAllRootsDisabled) ActivateAllRoots();
   IInteractive* found = InteractiveI(PageT::Popup_OneButton);
@@ -17,8 +17,8 @@ IInteractive* Manager_Flow_Base::OpenOneButtonPopUp(const std::string& textTitle
     eng::Log::Error("Page to OPEN in OPEN POPUP ONE not found  name = " + ToString(PageT::Popup_OneButton));
     return nullptr;
   }
-  popup->OverrideText(textTitleAddress, textDescriptionAddres, extraText, isError);
-  popup->ActivateAttachmentImage(IamgeAttachment);
+  popup->OverrideText(textTitleAddress, textDescriptionAddress, extraText, isError);
+  popup->ActivateAttachmentImage(imageAttachment);
   popup->SetbackPage(backPage == PageT::none ? _currentPage : backPage);
   popup->AddOnClick(std::move(onClickOk));
   SwitchCanvasRoot(CanvasRoots, false);
@@ -27,24 +27,24 @@ IInteractive* Manager_Flow_Base::OpenOneButtonPopUp(const std::string& textTitle
 }
 
 IInteractive* Manager_Flow_Base::OpenDoubleButtonPopUp(const std::string& textTitleAddress,
-                                                       const std::string& textDescriptionAddres,
-                                                       std::function<void()> onConfirmClic,
+                                                       const std::string& textDescriptionAddress,
+                                                       std::function<void()> onConfirmClick,
                                                        std::function<void()> onDeny, PageT backPage,
                                                        const std::string& extraText) {
   if (areAllRootsDisabled) ActivateAllRoots();
-  IInteractive* found = InteractiveI(PageT::Popup_DoubleBUtton);
+  IInteractive* found = InteractiveI(PageT::Popup_DoubleButton);
   auto* popup = dynamic_cast<Page_PopUpDoubleButton*>(found);
   if (!popup) {
-    eng::Log::Error("Page to OPEN in OPEN POP UP DOUBLE not found  name = " + ToString(PageT::Popup_DoubleBUtton));
+    eng::Log::Error("Page to OPEN in OPEN POP UP DOUBLE not found  name = " + ToString(PageT::Popup_DoubleButton));
     return nullptr;
   }
-  SetCurrentPageOpen(PageT::Popup_DoubleBUtton);
+  SetCurrentPageOpen(PageT::Popup_DoubleButton);
   popup->Activate();
   // Asked again while it is open (the viewer's close mark over its own
   // question): it still goes back to the page it was opened over, never to itself.
-  if (backPage != PageT::none && backPage != PageT::Popup_DoubleBUtton) popup->SetbackPage(backPage);
-  popup->OverrideText(textTitleAddress, textDescriptionAddres, extraText);
-  popup->AddOnClick(std::move(onConfirmClic), std::move(onDeny));
+  if (backPage != PageT::none && backPage != PageT::Popup_DoubleButton) popup->SetbackPage(backPage);
+  popup->OverrideText(textTitleAddress, textDescriptionAddress, extraText);
+  popup->AddOnClick(std::move(onConfirmClick), std::move(onDeny));
   SwitchCanvasRoot(CanvasRoots, false);
   return popup;
 }

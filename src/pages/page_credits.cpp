@@ -4,7 +4,7 @@ namespace aed {
 
 void Page_Credits::Init() {
   BasicPage::Init();
-  for (SympleTextElement* text : {&title, &description, &descriptionbottom}) text->RegistText(*this);
+  for (SimpleTextElement* text : {&title, &description, &descriptionbottom}) text->RegisterText(*this);
 }
 
 }  // namespace aed

@@ -1,6 +1,6 @@
 #pragma once
 #include "pages/scrolled_text_page.h"
-#include "ui/symple_text_element.h"
+#include "ui/simple_text_element.h"
 
 namespace aed {
 
@@ -8,9 +8,9 @@ namespace aed {
 // licences; opened from the settings.
 class Page_Credits : public ScrolledTextPage {
  public:
-  SympleTextElement title;
-  SympleTextElement description;
-  SympleTextElement descriptionbottom;
+  SimpleTextElement title;
+  SimpleTextElement description;
+  SimpleTextElement descriptionbottom;
 
   void Init() override;
 };

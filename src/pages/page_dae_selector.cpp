@@ -18,7 +18,7 @@ namespace {
 IconsCollector* IconsOf(eng::Object& member) { return member.GetComponentInChildren<IconsCollector>(true); }
 
 template <class Fn>
-void ForEachIconSet(const SympleElement& element, Fn fn) {
+void ForEachIconSet(const SimpleElement& element, Fn fn) {
   for (eng::Object* member : {element.GetMobileElement(), element.GetVRElement()})
     if (member)
       if (IconsCollector* icons = IconsOf(*member)) fn(*icons);
@@ -28,13 +28,13 @@ void ForEachIconSet(const SympleElement& element, Fn fn) {
 
 void Page_DaeSelector::Init() {
   DeactivatePage();
-  Manager_Flow_Base::Registr(this);
+  Manager_Flow_Base::Register(this);
   daeZollBtn.Init(PageAction(this, &Page_DaeSelector::ChooseZoll));
   daePhysioBtn.Init(PageAction(this, &Page_DaeSelector::ChoosePhysio));
   daePhilipsBtn.Init(PageAction(this, &Page_DaeSelector::ChoosePhilips));
   AbortDownloadBtn.Init(PageAction(this, &Page_DaeSelector::ChooseAbort));
-  for (SympleTextElement* text : {&title, &btnZoll, &btnPhysio, &btnPhilips, &btnAbortDownload, &storedHint})
-    text->RegistText(*this);
+  for (SimpleTextElement* text : {&title, &btnZoll, &btnPhysio, &btnPhilips, &btnAbortDownload, &storedHint})
+    text->RegisterText(*this);
   downloadText.RefreshText();
   if (DownloadManager* downloads = wiring.content.get())
     storeListener = downloads->storeChanged.AddListener([self = eng::Ref<Page_DaeSelector>(this)] {
@@ -107,13 +107,13 @@ void Page_DaeSelector::ChooseAbort() {
   SetBars();
 }
 
-void Page_DaeSelector::SetIcons(DaeT type, SympleElement& elemnt) {
+void Page_DaeSelector::SetIcons(DaeT type, SimpleElement& iconHolder) {
   VideoFilter filter;
   filter.scenario = wiring.Scenario();
   filter.DAE = type;
   filter.language = wiring.Language();
   const int icon = IsStored(filter) ? kIconStored : kIconNotStored;
-  ForEachIconSet(elemnt, [icon](IconsCollector& icons) { icons.ActivateOneIcon(icon); });
+  ForEachIconSet(iconHolder, [icon](IconsCollector& icons) { icons.ActivateOneIcon(icon); });
 }
 
 void Page_DaeSelector::OnDownloadProgress(DaeT type, float val) {
@@ -129,7 +129,7 @@ void Page_DaeSelector::OnDownloadProgress(DaeT type, float val) {
 }
 
 void Page_DaeSelector::OnDownloadComplete(DaeT type) {
-  if (SympleElement* button = ButtonOf(type))
+  if (SimpleElement* button = ButtonOf(type))
     ForEachIconSet(*button, [](IconsCollector& icons) { icons.ActivateOneIcon(kIconStored); });
   ShowStoredHint();
   SetBars();
@@ -138,7 +138,7 @@ void Page_DaeSelector::OnDownloadComplete(DaeT type) {
 
 void Page_DaeSelector::ShowStoredHint() {
   bool any = false;
-  for (const SympleElement* button : {&daeZollBtn, &daePhysioBtn, &daePhilipsBtn})
+  for (const SimpleElement* button : {&daeZollBtn, &daePhysioBtn, &daePhilipsBtn})
     ForEachIconSet(*button, [&any](IconsCollector& icons) {
       const eng::Object* stored = kIconStored < static_cast<int>(icons.icons.size()) ? icons.icons[kIconStored].get()
                                                                                       : nullptr;
@@ -153,7 +153,7 @@ std::string Page_DaeSelector::ProgressText(float val) {
   return std::to_string(static_cast<int>(clamped)) + "%";
 }
 
-SympleElement* Page_DaeSelector::ButtonOf(DaeT type) {
+SimpleElement* Page_DaeSelector::ButtonOf(DaeT type) {
   switch (type) {
     case DaeT::Zoll: return &daeZollBtn;
     case DaeT::Physio: return &daePhysioBtn;
@@ -168,7 +168,7 @@ bool Page_DaeSelector::IsStored(const VideoFilter& filter) const {
 }
 
 void Page_DaeSelector::SetBars() {
-  if (Manager_Flow_Base* flow = wiring.navigation.get()) flow->SetComponent(activeComponentes);
+  if (Manager_Flow_Base* flow = wiring.navigation.get()) flow->SetComponent(activeComponents);
 }
 
 }  // namespace aed

@@ -4,8 +4,8 @@
 #include "base/enums.h"
 #include "engine/event.h"
 #include "flow/page.h"
-#include "ui/symple_element.h"
-#include "ui/symple_text_element.h"
+#include "ui/simple_element.h"
+#include "ui/simple_text_element.h"
 
 namespace aed {
 
@@ -22,20 +22,20 @@ class Page_DaeSelector : public Page, public IInteractive {
   static constexpr const char* kModelTextKeyPrefix = "P_S_AED_DOWNLOAD";
   static constexpr const char* kStoredHintKey = "P_AED_STORED_HINT";
 
-  SympleElement daeZollBtn;
-  SympleElement daePhysioBtn;
-  SympleElement daePhilipsBtn;
-  SympleElement AbortDownloadBtn;
-  SympleElement downloadPanel;
-  SympleTextElement title;
-  SympleTextElement btnZoll;
-  SympleTextElement btnPhysio;
-  SympleTextElement btnPhilips;
-  SympleTextElement btnAbortDownload;
-  SympleTextElement downloadText;
+  SimpleElement daeZollBtn;
+  SimpleElement daePhysioBtn;
+  SimpleElement daePhilipsBtn;
+  SimpleElement AbortDownloadBtn;
+  SimpleElement downloadPanel;
+  SimpleTextElement title;
+  SimpleTextElement btnZoll;
+  SimpleTextElement btnPhysio;
+  SimpleTextElement btnPhilips;
+  SimpleTextElement btnAbortDownload;
+  SimpleTextElement downloadText;
   // Says what the stored mark means and that choosing the model starts it;
   // shown while a model shows it.
-  SympleTextElement storedHint;
+  SimpleTextElement storedHint;
 
   void Init() override;
   void OnDestroy() override;
@@ -51,7 +51,7 @@ class Page_DaeSelector : public Page, public IInteractive {
   void ChooseAbort();
   // Shows on the model button whether the video of that model is stored for
   // the current scenario and language.
-  void SetIcons(DaeT type, SympleElement& elemnt);
+  void SetIcons(DaeT type, SimpleElement& iconHolder);
 
   // What the download client reports while the model's video downloads.
   void OnDownloadProgress(DaeT type, float val);
@@ -66,7 +66,7 @@ class Page_DaeSelector : public Page, public IInteractive {
   void OnStoreChanged();
   void Choose(DaeT type);
   void TryPlayScene(DaeT type);
-  SympleElement* ButtonOf(DaeT type);
+  SimpleElement* ButtonOf(DaeT type);
   // Whether the filter's video (or archive) is in the store.
   bool IsStored(const VideoFilter& filter) const;
   void SetBars();

@@ -12,18 +12,18 @@ void Page_Device::Init() {
   BasicPage::Init();
   mobileBtn.Init(PageAction(this, &Page_Device::ChooseMobile));
   vrBtn.Init(PageAction(this, &Page_Device::ChooseVR));
-  for (SympleTextElement* text : {&title, &btnMobile, &btnVR}) text->RegistText(*this);
+  for (SimpleTextElement* text : {&title, &btnMobile, &btnVR}) text->RegisterText(*this);
 }
 
-void Page_Device::ChooseMobile() { StartRoutine(MobileChoosed()); }
+void Page_Device::ChooseMobile() { StartRoutine(MobileChosen()); }
 
-void Page_Device::ChooseVR() { StartRoutine(VRChooosed()); }
+void Page_Device::ChooseVR() { StartRoutine(VRChosen()); }
 
-eng::Routine Page_Device::MobileChoosed() { co_await SwitchAndLoad(DeviceT::SmartPhone); }
+eng::Routine Page_Device::MobileChosen() { co_await SwitchAndLoad(DeviceT::SmartPhone); }
 
-eng::Routine Page_Device::VRChooosed() {
+eng::Routine Page_Device::VRChosen() {
   if (engine().device().HasGyroscope()) {
-    co_await SwitchAndLoad(DeviceT::CardbBoard);
+    co_await SwitchAndLoad(DeviceT::Cardboard);
     co_return;
   }
   eng::Log::Warn("GIROSCOPIO NON TROVATO!force switch to mobile scene ");

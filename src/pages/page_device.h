@@ -2,8 +2,8 @@
 #include "base/enums.h"
 #include "engine/routine.h"
 #include "flow/basic_page.h"
-#include "ui/symple_element.h"
-#include "ui/symple_text_element.h"
+#include "ui/simple_element.h"
+#include "ui/simple_text_element.h"
 
 namespace aed {
 
@@ -17,11 +17,11 @@ class Page_Device : public BasicPage {
   // the switch is seen before the load.
   static constexpr double kLoadPauseSeconds = 0.2;
 
-  SympleTextElement title;
-  SympleTextElement btnMobile;
-  SympleTextElement btnVR;
-  SympleElement mobileBtn;
-  SympleElement vrBtn;
+  SimpleTextElement title;
+  SimpleTextElement btnMobile;
+  SimpleTextElement btnVR;
+  SimpleElement mobileBtn;
+  SimpleElement vrBtn;
 
   void Init() override;
 
@@ -29,8 +29,8 @@ class Page_Device : public BasicPage {
   void ChooseVR();
 
  private:
-  eng::Routine MobileChoosed();
-  eng::Routine VRChooosed();
+  eng::Routine MobileChosen();
+  eng::Routine VRChosen();
   eng::Routine SwitchAndLoad(DeviceT device);
 };
 

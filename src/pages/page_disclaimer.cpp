@@ -4,7 +4,7 @@ namespace aed {
 
 void Page_Disclaimer::Init() {
   BasicPage::Init();
-  for (SympleTextElement* text : {&title, &description}) text->RegistText(*this);
+  for (SimpleTextElement* text : {&title, &description}) text->RegisterText(*this);
 }
 
 }  // namespace aed

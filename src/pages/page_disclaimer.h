@@ -1,14 +1,14 @@
 #pragma once
 #include "pages/scrolled_text_page.h"
-#include "ui/symple_text_element.h"
+#include "ui/simple_text_element.h"
 
 namespace aed {
 
 // What the training is not: opened from the settings.
 class Page_Disclaimer : public ScrolledTextPage {
  public:
-  SympleTextElement title;
-  SympleTextElement description;
+  SimpleTextElement title;
+  SimpleTextElement description;
 
   void Init() override;
 };

@@ -7,9 +7,9 @@ namespace aed {
 
 void Page_SceneSelector::Init() {
   BasicPage::Init();
-  outOspitalScenarioBtn.Init(PageAction(this, &Page_SceneSelector::ChooseExtraHospital));
+  outOfHospitalScenarioBtn.Init(PageAction(this, &Page_SceneSelector::ChooseExtraHospital));
   pediatricScenarioBtn.Init(PageAction(this, &Page_SceneSelector::Choosepediatric));
-  for (SympleTextElement* text : {&title, &btnHospital, &btnPediatric}) text->RegistText(*this);
+  for (SimpleTextElement* text : {&title, &btnHospital, &btnPediatric}) text->RegisterText(*this);
 }
 
 void Page_SceneSelector::ChooseExtraHospital() { Choose(ScenarioT::ExtraOspedaliero); }

@@ -1,8 +1,8 @@
 #pragma once
 #include "base/enums.h"
 #include "flow/basic_page.h"
-#include "ui/symple_element.h"
-#include "ui/symple_text_element.h"
+#include "ui/simple_element.h"
+#include "ui/simple_text_element.h"
 
 namespace aed {
 
@@ -10,11 +10,11 @@ namespace aed {
 // AED model.
 class Page_SceneSelector : public BasicPage {
  public:
-  SympleElement outOspitalScenarioBtn;
-  SympleElement pediatricScenarioBtn;
-  SympleTextElement title;
-  SympleTextElement btnHospital;
-  SympleTextElement btnPediatric;
+  SimpleElement outOfHospitalScenarioBtn;
+  SimpleElement pediatricScenarioBtn;
+  SimpleTextElement title;
+  SimpleTextElement btnHospital;
+  SimpleTextElement btnPediatric;
 
   void Init() override;
 

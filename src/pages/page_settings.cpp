@@ -25,12 +25,12 @@ void Page_Settings::Init() {
   disclaimerElementBtn.Init(Action([self = eng::Ref<Page_Settings>(this)] {
     if (self) self->SwitchTo(PageT::Disclaimer);
   }));
-  for (SympleTextElement* text : {&title, &btnDeleteVideo, &BtnCredits, &toggleGyro, &btnDisclaimer})
-    text->RegistText(*this);
+  for (SimpleTextElement* text : {&title, &btnDeleteVideo, &BtnCredits, &toggleGyro, &btnDisclaimer})
+    text->RegisterText(*this);
 }
 
 std::string Page_Settings::VolumeLabel(const char* key, float volume) const {
-  const long shown = static_cast<long>(RoundHalfEven(volume * static_cast<float>(multyplier)));
+  const long shown = static_cast<long>(RoundHalfEven(volume * static_cast<float>(multiplier)));
   return LabelWithValue(CatalogManager::gs(key), std::to_string(shown));
 }
 
@@ -44,7 +44,7 @@ void Page_Settings::SetUpSfxVolume() {
 
 // The stepper sets the group's volume through the manager; its label reads
 // the volume back from there.
-void Page_Settings::SetUpVolume(SympleElement& control, const char* key, float (Session::*get)() const,
+void Page_Settings::SetUpVolume(SimpleElement& control, const char* key, float (Session::*get)() const,
                                 void (Session::*set)(float)) {
   control.Init(ActionFloat([session = wiring.session, set](float v) {
     if (session) (session.get()->*set)(v);
@@ -58,10 +58,10 @@ void Page_Settings::SetUpVolume(SympleElement& control, const char* key, float (
 }
 
 void Page_Settings::SetUpLanguages() {
-  languagesElemntBtn.Init(ActionInt([self = eng::Ref<Page_Settings>(this)](int value) {
+  languagesElementBtn.Init(ActionInt([self = eng::Ref<Page_Settings>(this)](int value) {
     if (self) self->OnLanguage(value);
   }));
-  languagesElemntBtn.Init(ActionLabel([self = eng::Ref<Page_Settings>(this)](eng::RichTextLabel& label) {
+  languagesElementBtn.Init(ActionLabel([self = eng::Ref<Page_Settings>(this)](eng::RichTextLabel& label) {
                             const LanguageT language = self ? self->wiring.Language() : LanguageT::en;
                             label.text = LabelWithValue(CatalogManager::gs(kLanguageLabelKey), LanguageName(language));
                           }),

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "flow/basic_page.h"
-#include "ui/symple_element.h"
-#include "ui/symple_text_element.h"
+#include "ui/simple_element.h"
+#include "ui/simple_text_element.h"
 
 namespace eng {
 class RichTextLabel;
@@ -24,30 +24,30 @@ class Page_Settings : public BasicPage {
   static constexpr const char* kDeleteTitleKey = "P_POPUP_DELETEVIDEO_TITLE";
   static constexpr const char* kDeleteDescriptionKey = "P_POPUP_DELETEVIDEO_DESRIPTION";
 
-  SympleElement musicVolumeBtn;
-  SympleElement SfcVolumeElementBtn;
-  SympleElement languagesElemntBtn;
-  SympleElement deleteVideoElementBtn;
-  SympleElement gyroElementToggle;
-  SympleElement creditsElementBtn;
-  SympleElement disclaimerElementBtn;
-  SympleTextElement title;
-  SympleTextElement btnDeleteVideo;
-  SympleTextElement toggleGyro;
-  SympleTextElement BtnCredits;
-  SympleTextElement btnDisclaimer;
-  int multyplier = 10;
+  SimpleElement musicVolumeBtn;
+  SimpleElement SfcVolumeElementBtn;
+  SimpleElement languagesElementBtn;
+  SimpleElement deleteVideoElementBtn;
+  SimpleElement gyroElementToggle;
+  SimpleElement creditsElementBtn;
+  SimpleElement disclaimerElementBtn;
+  SimpleTextElement title;
+  SimpleTextElement btnDeleteVideo;
+  SimpleTextElement toggleGyro;
+  SimpleTextElement BtnCredits;
+  SimpleTextElement btnDisclaimer;
+  int multiplier = 10;
 
   void Init() override;
 
   // The label of a volume: the key's text, ":" and the volume times
-  // multyplier, rounded half to even.
+  // multiplier, rounded half to even.
   std::string VolumeLabel(const char* key, float volume) const;
 
  private:
   void SetUpMusicVolume();
   void SetUpSfxVolume();
-  void SetUpVolume(SympleElement& control, const char* key, float (Session::*get)() const,
+  void SetUpVolume(SimpleElement& control, const char* key, float (Session::*get)() const,
                    void (Session::*set)(float));
   void SetUpLanguages();
   void SetUpGyroscope();

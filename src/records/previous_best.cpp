@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/routine.h"
-#include "experience/manager_flow_2.h"
+#include "experience/experience_flow.h"
 #include "records/activity_iri.h"
 #include "records/record_files.h"
 

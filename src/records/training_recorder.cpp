@@ -6,7 +6,7 @@
 #include "base/session.h"
 #include "catalog/catalog_manager.h"
 #include "engine/engine.h"
-#include "experience/manager_flow_2.h"
+#include "experience/experience_flow.h"
 #include "records/activity_iri.h"
 #include "records/learner.h"
 #include "records/utc_time.h"
@@ -36,7 +36,7 @@ LanguageTexts TrainingName(ScenarioT scenario, DaeT dae) {
 void TrainingRecorder::Start() {
   if (!newId) newId = NewUuid;
   if (!now) now = UtcTimestampNow;
-  Manager_Flow_2* f = flow.get();
+  ExperienceFlow* f = flow.get();
   if (!f) return;
   eng::Ref<TrainingRecorder> self(this);
   startedId_ = f->videoStarted.AddListener([self] {
@@ -59,7 +59,7 @@ void TrainingRecorder::Start() {
 void TrainingRecorder::OnDestroy() {
   // Left before the end page: to the menu, or the application closed.
   if (run_ && !ended_) Record(TerminatedStatement(*run_, Stamp(), Since(startedAt_)));
-  if (Manager_Flow_2* f = flow.get()) {
+  if (ExperienceFlow* f = flow.get()) {
     f->videoStarted.RemoveListener(startedId_);
     f->questionShown.RemoveListener(shownId_);
     f->questionAnswered.RemoveListener(answeredId_);
@@ -90,7 +90,7 @@ void TrainingRecorder::QuestionShown(int32_t index) {
 }
 
 void TrainingRecorder::QuestionAnswered(int32_t index, int32_t response) {
-  Manager_Flow_2* f = flow.get();
+  ExperienceFlow* f = flow.get();
   if (!run_ || ended_ || !f || !f->videoData || index == answeredIndex_) return;
   const auto& bookmarks = f->videoData->getBookMarks();
   if (index < 0 || size_t(index) >= bookmarks.size()) return;

@@ -15,7 +15,7 @@
 
 namespace aed {
 
-class Manager_Flow_2;
+class ExperienceFlow;
 
 // Keeps the training record of the experience scene's runs: one statement at
 // each moment of the flow, queued at once in the outbox of the data folder
@@ -26,7 +26,7 @@ class Manager_Flow_2;
 class TrainingRecorder : public eng::Component {
  public:
   RecordsConfig config;
-  eng::Ref<Manager_Flow_2> flow;
+  eng::Ref<ExperienceFlow> flow;
   // The run's session: whose selection the record names.
   eng::Ref<Session> session;
   // Where statement ids and times come from; tests fix them.

@@ -7,7 +7,7 @@ namespace aed {
 
 eng::Object* DoubleObject::GetObjectByMode() const {
   switch (CurrentDevice()) {
-    case DeviceT::CardbBoard: return vrElement.get();
+    case DeviceT::Cardboard: return vrElement.get();
     case DeviceT::SmartPhone: return mobileElement.get();
     case DeviceT::none: eng::Log::Error("Device not assigned!"); return nullptr;
   }

@@ -34,7 +34,7 @@ class DoubleObject {
 
 // Three texts; the experience hands the end page its title key, description
 // key and score text in one.
-struct DoubleString {
+struct EndGameTexts {
   std::string s1;
   std::string s2;
   std::string s3;

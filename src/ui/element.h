@@ -1,23 +1,23 @@
 #pragma once
-#include "ui/symple_element.h"
+#include "ui/simple_element.h"
 
 namespace aed {
 
 // A bottom-bar element: which one it is, whether the bar shows it when a page
 // asks for it, and the sides it is meant to have.
-class Element : public SympleElement, public IElement {
+class Element : public SimpleElement, public IElement {
  public:
-  using SympleElement::SympleElement;
-  using SympleElement::Init;
+  using SimpleElement::SimpleElement;
+  using SimpleElement::Init;
 
   element name = element::none;
   bool isActive = true;
   elementType type = elementType::both;
 
   element Name() override { return name; }
-  void Init(Action callback) override { SympleElement::Init(std::move(callback)); }
+  void Init(Action callback) override { SimpleElement::Init(std::move(callback)); }
   // Side flags from `type` (scene tooling; the running system never calls it).
-  void SetDoubleOBjectinspector() { SetSidesByType(type); }
+  void SetDoubleObjectInspector() { SetSidesByType(type); }
 };
 
 }  // namespace aed

@@ -17,7 +17,7 @@ bool InRange(const List& list, int index, const char* what, const std::string& o
 }  // namespace
 
 void IconsCollector::ActivateOneIcon(int index) {
-  if (IsSwitchImaga) {
+  if (IsSwitchImage) {
     if (index < 0 || static_cast<size_t>(index) >= images.size() || images[index].empty()) return;
     if (eng::UiImage* image = target.get()) image->texture = images[index];
     return;
@@ -30,7 +30,7 @@ void IconsCollector::ActivateOneIcon(int index) {
 }
 
 void IconsCollector::UpdateText(int index, const std::string& value) {
-  if (IsSwitchImaga) return;
+  if (IsSwitchImage) return;
   if (!InRange(texts, index, "text", name())) return;
   if (eng::RichTextLabel* label = texts[index].get()) label->text = value;
 }

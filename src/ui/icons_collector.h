@@ -10,11 +10,11 @@
 namespace aed {
 
 // A set of icons that shows one at a time, with texts beside them. Either a
-// list of icon objects of which one is shown, or (IsSwitchImaga) one image
+// list of icon objects of which one is shown, or (IsSwitchImage) one image
 // whose picture is swapped.
 class IconsCollector : public eng::Component, public IUpdatable {
  public:
-  bool IsSwitchImaga = false;
+  bool IsSwitchImage = false;
   std::vector<eng::Ref<eng::Object>> icons;
   std::vector<eng::Ref<eng::RichTextLabel>> texts;
   std::vector<std::string> images;  // picture asset names; empty: no picture

@@ -8,7 +8,7 @@ namespace aed {
 ModeSide SideOfCurrentMode() {
   const DeviceT mode = CurrentDevice();
   switch (mode) {
-    case DeviceT::CardbBoard: return ModeSide::vr;
+    case DeviceT::Cardboard: return ModeSide::vr;
     case DeviceT::SmartPhone: return ModeSide::mobile;
     case DeviceT::none: eng::Log::Error("Device not assigned!"); return ModeSide::none;
   }

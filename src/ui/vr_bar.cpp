@@ -26,7 +26,7 @@ void VR_Bar::OnClick() {
 }
 
 void VR_BarVolume::Start() {
-  Registr();
+  Register();
   DrawFill(CurrentVolume());
 }
 
@@ -42,7 +42,7 @@ void VR_BarVolume::SetUpText(const std::string& Address, const std::string&) {
   RefreshText();
 }
 
-void VR_BarVolume::Registr() {
+void VR_BarVolume::Register() {
   if (session) session->RegisterText(eng::Ref<ITextUIElement>(this, LifeToken()));
 }
 

@@ -43,7 +43,7 @@ class VR_BarVolume : public VR_Bar, public ITextUIElement {
   void RefreshText() override;
   // Takes the key (the additional text is not used) and shows it.
   void SetUpText(const std::string& Address, const std::string& additionalText) override;
-  void Registr();
+  void Register();
 
  protected:
   virtual float CurrentVolume() const = 0;

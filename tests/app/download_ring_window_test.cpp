@@ -78,7 +78,7 @@ TEST(DownloadRingWindowChild, DISABLED_ShowsTheRingTwice) {
       {0.1, [] { MainManager::i->LoadScene(SceneT::_1_Menu, DeviceT::SmartPhone); }},
       {0.6,
        [] {
-         MainManager::SelectSceenarrio(ScenarioT::ExtraOspedaliero);
+         MainManager::SelectScenario(ScenarioT::ExtraOspedaliero);
          Manager_Flow_Base::i->SwitchPage(PageT::DaeSelector);
        }},
       {0.8,

@@ -23,8 +23,8 @@
 #include "engine/engine.h"
 #include "engine/prefs.h"
 #include "engine/rich_text.h"
-#include "experience/c_bottom_bar.h"
-#include "experience/page_endagame.h"
+#include "experience/bottom_bar.h"
+#include "experience/page_end_game.h"
 #include "experience/page_question.h"
 #include "flow/manager_flow_base.h"
 #include "flow/page_popup_one_button.h"
@@ -62,7 +62,7 @@ std::vector<std::string> Keys(const std::string& prefix, const std::string& suff
 // Writes to `report` every text of `keys` (in both languages, with `added`)
 // that needs more room than the labels of `text` have, measured with the
 // window's font.
-void CheckRoom(const SympleTextElement& text, const std::vector<std::string>& keys, const std::string& added,
+void CheckRoom(const SimpleTextElement& text, const std::vector<std::string>& keys, const std::string& added,
                std::ofstream& report) {
   for (eng::RichTextLabel* label : {text.mobileText.get(), text.vrText.get()}) {
     if (!label) continue;
@@ -105,7 +105,7 @@ void OpenQuestion() {
 // With an earlier run of 100% (its longest line), unless AED360_PAGE_SHOT_BEST
 // is "none".
 void OpenEndPage() {
-  auto* page = dynamic_cast<Page_Endagame*>(Manager_Flow_Base::i->SwitchPage(PageT::EndGame));
+  auto* page = dynamic_cast<Page_EndGame*>(Manager_Flow_Base::i->SwitchPage(PageT::EndGame));
   if (!page) return;
   const char* best = std::getenv("AED360_PAGE_SHOT_BEST");
   if (!best || std::string(best) != "none") page->previousBest = [](auto answer) { answer(100); };
@@ -113,19 +113,19 @@ void OpenEndPage() {
   std::ofstream report(std::string(std::getenv(kOutVariable)) + "/end.room");
   CheckRoom(page->resultText, Keys("PERFORMANCE_", "_TITLE"), "\n100%", report);
   CheckRoom(page->descriptionText, Keys("PERFORMANCE_", "_TEXT"), "", report);
-  CheckRoom(page->previousBestText, {Page_Endagame::kPreviousBestKey}, " 100%", report);
+  CheckRoom(page->previousBestText, {Page_EndGame::kPreviousBestKey}, " 100%", report);
 }
 
 // Every caption of both bottom bars, in both languages, on one line of its label.
 void CheckBottomBar() {
   std::ofstream report(std::string(std::getenv(kOutVariable)) + "/bar.room");
   eng::Object* holder = MainManager::i->engine().Find("BottomBar");
-  auto* bar = holder ? holder->GetComponent<C_BottomBar>() : nullptr;
+  auto* bar = holder ? holder->GetComponent<BottomBar>() : nullptr;
   if (!bar) {
     report << "no bottom bar\n";
     return;
   }
-  for (const SympleTextElement& caption : bar->captions) CheckRoom(caption, Keys("P_BAR_"), "", report);
+  for (const SimpleTextElement& caption : bar->captions) CheckRoom(caption, Keys("P_BAR_"), "", report);
 }
 
 TEST(ExperiencePagesWindowChild, DISABLED_ShowsOnePage) {
@@ -160,9 +160,9 @@ TEST(ExperiencePagesWindowChild, DISABLED_ShowsOnePage) {
   auto* director = holder->AddComponent<Director>();
   const std::string page = shot;
   const SceneT scene = page == "popup" || page == "bar" ? SceneT::_1_Menu : SceneT::_2_MainScene;
-  const DeviceT mode = std::getenv("AED360_PAGE_SHOT_VIEWER") ? DeviceT::CardbBoard : DeviceT::SmartPhone;
+  const DeviceT mode = std::getenv("AED360_PAGE_SHOT_VIEWER") ? DeviceT::Cardboard : DeviceT::SmartPhone;
   director->steps.push_back({0.1, [scene, mode] {
-    MainManager::SelectSceenarrio(ScenarioT::ExtraOspedaliero);
+    MainManager::SelectScenario(ScenarioT::ExtraOspedaliero);
     MainManager::SelectDAE(DaeT::Zoll);
     MainManager::i->LoadScene(scene, mode);
   }});

@@ -50,7 +50,7 @@ TEST_P(SceneTexts, EveryLabelOfEverySceneIsTranslated) {
     if (std::string(scene) == "_0_SplashScreen")
       engine.scenes().LoadImmediately(scene);
     else {
-      MainManager::SelectSceenarrio(ScenarioT::ExtraOspedaliero);
+      MainManager::SelectScenario(ScenarioT::ExtraOspedaliero);
       MainManager::SelectDAE(DaeT::Zoll);
       MainManager::i->LoadScene(*ParseSceneT(scene), DeviceT::SmartPhone);
     }

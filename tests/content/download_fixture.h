@@ -62,7 +62,7 @@ class DownloadFixture : public ServedContent, public testsupport::AppFixture {
     v.videoName_url = "zoll_en.mp4";
     v.bookmarkname_url = "zoll_en_bookmarks.txt";
     v.bookPOIName_url = "zoll_en_poi.txt";
-    v.expirienceFilter = filter;
+    v.experienceFilter = filter;
     downloads->DBvideo.push_back(v);
 
     AddFlow();

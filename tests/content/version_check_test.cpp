@@ -236,7 +236,7 @@ class VersionCheckOnTheAedPageTest : public VersionCheckTest {
     pages->SetActive(true);
   }
   void OpenAedPage() {
-    MainManager::SelectSceenarrio(filter.scenario);
+    MainManager::SelectScenario(filter.scenario);
     flow->SwitchPage(PageT::DaeSelector);
     Frames(2);
   }
@@ -287,7 +287,7 @@ TEST_P(VersionCheckRaceTest, ALateAnswerKeepsWhatADownloadOfThisRunStored) {
   WriteFile(Stored("version.txt"), VersionFile(1));
   // The old video is the database's (another model's), so the check may delete it.
   VideoDataToSelect other = entry();
-  other.expirienceFilter.DAE = DaeT::Physio;
+  other.experienceFilter.DAE = DaeT::Physio;
   other.bundleName_url = "old.zip";
   other.videoName_url = "old.mp4";
   other.bookmarkname_url = "old_bookmarks.txt";

@@ -21,7 +21,7 @@ class MainManagerCheatTest : public ::testing::TestWithParam<bool> {
     eng::Object* o = engine.CreateObject("MainManager");
     main = o->AddComponent<MainManager>();
     engine.Tick(0.02);  // the manager's own start sets the language
-    main->expirienceFilter = {ScenarioT::Pediatrico, DaeT::Philips, LanguageT::it};
+    main->experienceFilter = {ScenarioT::Pediatrico, DaeT::Philips, LanguageT::it};
     cheat = o->AddComponent<MainManagerCheat>();
     cheat->fakeData = {ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en};
     cheat->debug = debug;
@@ -42,15 +42,15 @@ class MainManagerCheatTest : public ::testing::TestWithParam<bool> {
 TEST_P(MainManagerCheatTest, ImposesTheSelectionOnlyWhenDebugging) {
   const bool debugging = GetParam();
   const VideoFilter user{ScenarioT::Pediatrico, DaeT::Philips, LanguageT::it};
-  EXPECT_TRUE(main->expirienceFilter.isEqual(debugging ? cheat->fakeData : user));
+  EXPECT_TRUE(main->experienceFilter.isEqual(debugging ? cheat->fakeData : user));
 
-  main->expirienceFilter = user;
+  main->experienceFilter = user;
   Press(eng::Key::F7);
-  EXPECT_TRUE(main->expirienceFilter.isEqual(debugging ? cheat->fakeData : user));
+  EXPECT_TRUE(main->experienceFilter.isEqual(debugging ? cheat->fakeData : user));
 
   Press(eng::Key::F8);
   const VideoFilter cleared{ScenarioT::none, DaeT::none, LanguageT::en};
-  EXPECT_TRUE(main->expirienceFilter.isEqual(debugging ? cleared : user));
+  EXPECT_TRUE(main->experienceFilter.isEqual(debugging ? cleared : user));
 }
 
 INSTANTIATE_TEST_SUITE_P(DebugSwitch, MainManagerCheatTest, ::testing::Bool(),

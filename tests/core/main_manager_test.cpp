@@ -108,16 +108,16 @@ TEST_F(MainManagerTest, LanguageWriteStoresRefreshesAndIsReadBack) {
   manager->SetCurrentLanguages(LanguageT::it);
   EXPECT_EQ(text.refreshes, 1);
   EXPECT_EQ(prefs().GetInt("language", -1), 0);
-  EXPECT_EQ(MainManager::currlanguage(), LanguageT::it);
+  EXPECT_EQ(MainManager::CurrentLanguage(), LanguageT::it);
 }
 
 TEST_F(MainManagerTest, SelectionIsSharedAndComparedByValue) {
   Make();
-  MainManager::SelectSceenarrio(ScenarioT::Pediatrico);
+  MainManager::SelectScenario(ScenarioT::Pediatrico);
   MainManager::SelectDAE(DaeT::Philips);
   VideoFilter& shared = MainManager::GetVideoFilter();
   shared.language = LanguageT::it;
-  EXPECT_EQ(MainManager::currlanguage(), LanguageT::it);
+  EXPECT_EQ(MainManager::CurrentLanguage(), LanguageT::it);
   VideoFilter copy{ScenarioT::Pediatrico, DaeT::Philips, LanguageT::it};
   EXPECT_TRUE(copy.isEqual(shared));
   EXPECT_TRUE(shared.IsEqual(copy));

@@ -152,7 +152,7 @@ TEST_F(SwipeCameraTest, HeldArrowKeysTurnTheViewAsASwipeThatWay) {
       << "as a finger moving right across the whole width";
   hold(eng::Key::LeftArrow, 20);
   EXPECT_NEAR(std::remainder(Yaw(sphere->transform().localRotation) - 40, 360.0f), 0, 1e-2);
-  main->currentDevice = DeviceT::CardbBoard;
+  main->currentDevice = DeviceT::Cardboard;
   hold(eng::Key::LeftArrow, 20);
   EXPECT_NEAR(std::remainder(Yaw(sphere->transform().localRotation) - 40, 360.0f), 0, 1e-2)
       << "the viewer turns the head itself";
@@ -213,7 +213,7 @@ TEST_F(SwipeCameraTest, NothingMovesWhileThePlayerIsPausedOrInTheViewer) {
     SCOPED_TRACE(viewer ? "viewer mode" : "paused");
     if (viewer) {
       player->Play();
-      main->currentDevice = DeviceT::CardbBoard;
+      main->currentDevice = DeviceT::Cardboard;
     } else {
       player->Pause();
     }

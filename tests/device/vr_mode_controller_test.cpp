@@ -147,7 +147,7 @@ class ViewerExitTest : public exptest::ExperienceTest {
     xr = static_cast<eng::HeadlessXrSession*>(&engine.xr());
     viewer = main->GetComponent<VrModeController>();
     ASSERT_NE(viewer, nullptr);
-    Load(DeviceT::CardbBoard);
+    Load(DeviceT::Cardboard);
     // Through the set-up pop-ups on the phone to the start in the viewer.
     ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }, 1));
     PressOk();
@@ -159,7 +159,7 @@ class ViewerExitTest : public exptest::ExperienceTest {
     Run(2);
   }
   Page_PopUpDoubleButton* PopUp() const {
-    return dynamic_cast<Page_PopUpDoubleButton*>(Manager_Flow_Base::PageI(PageT::Popup_DoubleBUtton));
+    return dynamic_cast<Page_PopUpDoubleButton*>(Manager_Flow_Base::PageI(PageT::Popup_DoubleButton));
   }
   // Presses the close mark and waits for the exit pop-up.
   void Close() {
@@ -192,7 +192,7 @@ TEST_F(ViewerExitTest, DuringAQuestionTheTimerHoldsAndStayingResumesItInTheViewe
   const int initialisations = xr->initializations();
 
   PopUp()->OnClickSecond();  // stay
-  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::CardbBoard);
+  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::Cardboard);
   EXPECT_FALSE(flow->isFlowPaused);
   EXPECT_FALSE(Question()->pause);
   EXPECT_TRUE(SoundPlaying(SoundNameT::QuestionTimer));
@@ -218,7 +218,7 @@ TEST_F(ViewerExitTest, DuringTheAnswerFlashThePopUpStaysAndStayingGoesOnInTheVie
   Run(0.1);
   Close();
   Run(3);  // longer than the flash and its feedback
-  EXPECT_EQ(flow->currentPage(), PageT::Popup_DoubleBUtton);
+  EXPECT_EQ(flow->currentPage(), PageT::Popup_DoubleButton);
   EXPECT_TRUE(Active("Canvas_MO/Page_PopUpDoubleButton"));
   EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::SmartPhone);
   EXPECT_EQ(flow->currentBookmark, 0);
@@ -226,7 +226,7 @@ TEST_F(ViewerExitTest, DuringTheAnswerFlashThePopUpStaysAndStayingGoesOnInTheVie
 
   PopUp()->OnClickSecond();  // stay
   ASSERT_TRUE(RunUntil([&] { return Playing(); }, 3));
-  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::CardbBoard);
+  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::Cardboard);
   EXPECT_TRUE(viewer->_isVrModeEnabled());
   EXPECT_EQ(flow->currentPage(), PageT::Empty);
   EXPECT_EQ(flow->correctAnswer, 1);
@@ -245,11 +245,11 @@ TEST_F(ViewerExitTest, OverTheMenuPopUpThereIsOneQuestionAndNoResumesTheRun) {
   Close();
   Run(20);  // longer than the answer time
   EXPECT_EQ(Question()->time, held);
-  EXPECT_EQ(flow->currentPage(), PageT::Popup_DoubleBUtton);
+  EXPECT_EQ(flow->currentPage(), PageT::Popup_DoubleButton);
 
   PopUp()->OnClickSecond();  // stay
   Tick(3);
-  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::CardbBoard);
+  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::Cardboard);
   EXPECT_EQ(flow->currentPage(), PageT::Question);
   EXPECT_TRUE(Active("Canvas_VR/Page_Question"));
   EXPECT_FALSE(Active("Canvas_VR/Page_PopUpDoubleButton"));
@@ -289,7 +289,7 @@ TEST_F(ViewerExitTest, OnTheMenuTheCloseMarkReturnsToThePhone) {
   Close();
   PopUp()->OnClickFirst();
   Tick(2);
-  main->SwitchDevice(DeviceT::CardbBoard);
+  main->SwitchDevice(DeviceT::Cardboard);
   ASSERT_TRUE(RunUntil([&] { return viewer->_isVrModeEnabled() && Active("Canvas_VR/Page_SceneSelector"); }, 1));
   xr->PressCloseButton();
   Tick(3);
@@ -328,7 +328,7 @@ class ViewerRefusedTest : public exptest::ExperienceTest {};
 TEST_F(ViewerRefusedTest, AtTheStartTheNoticeReplacesTheStartPopUpAndItsOkStartsTheRunOnThePhone) {
   StoreVideo(ScenarioT::ExtraOspedaliero, "SAFETY,1.5,Q_SAFETY,A_SAFETY_1,A_SAFETY_2,1\n", "", 10);
   Launch();
-  Load(DeviceT::CardbBoard);
+  Load(DeviceT::Cardboard);
   ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }, 1));
   static_cast<eng::HeadlessXrSession*>(&engine.xr())->initializationSucceeds = false;
   PressOk();

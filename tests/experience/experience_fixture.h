@@ -24,7 +24,7 @@
 #include "engine/prefs.h"
 #include "engine/simulated_video_player.h"
 #include "engine/ui.h"
-#include "experience/manager_flow_2.h"
+#include "experience/experience_flow.h"
 #include "experience/page_question.h"
 #include "experience/vr_video_ctrl_edit.h"
 #include "flow/page_popup_one_button.h"
@@ -107,14 +107,14 @@ class ExperienceTest : public ::testing::Test {
     Tick();
     main = MainManager::i.get();
     ASSERT_NE(main, nullptr);
-    MainManager::SelectSceenarrio(scenario);
+    MainManager::SelectScenario(scenario);
     MainManager::SelectDAE(dae);
   }
   // The experience scene, as the device page loads it.
   void Load(DeviceT device = DeviceT::SmartPhone) {
     main->LoadScene(SceneT::_2_MainScene, device);
     Tick();
-    flow = Manager_Flow_2::i.get();
+    flow = ExperienceFlow::i.get();
     ASSERT_NE(flow, nullptr);
   }
   void Enter(ScenarioT scenario = ScenarioT::ExtraOspedaliero, DeviceT device = DeviceT::SmartPhone,
@@ -150,7 +150,7 @@ class ExperienceTest : public ::testing::Test {
     Page_Question* q = flow ? flow->quest.get() : nullptr;
     return q && flow->currentPage() == PageT::Question;
   }
-  float Saturation() const { return flow->renderer->material->GetFloat(Manager_Flow_2::kSaturation, -1); }
+  float Saturation() const { return flow->renderer->material->GetFloat(ExperienceFlow::kSaturation, -1); }
   bool PauseFrameShown() const { return flow->renderer && flow->renderer->object().activeInHierarchy(); }
   bool SoundPlaying(SoundNameT name) const {
     AudioManager* audio = AudioManager::instance.get();
@@ -186,7 +186,7 @@ class ExperienceTest : public ::testing::Test {
   eng::LogCapture log;
   eng::Engine engine;
   MainManager* main = nullptr;
-  Manager_Flow_2* flow = nullptr;
+  ExperienceFlow* flow = nullptr;
 };
 
 }  // namespace aed::exptest

@@ -13,7 +13,7 @@
 #include "engine/audio.h"
 #include "engine/prefs.h"
 #include "engine/ui.h"
-#include "experience/page_endagame.h"
+#include "experience/page_end_game.h"
 #include "experience/page_question.h"
 #include "flow/basic_page.h"
 #include "flow/manager_flow_base.h"
@@ -77,7 +77,7 @@ class ExperiencePagesTest : public testsupport::AppFixture {
     pages->SetActive(true);
     engine.Tick(kDt);
     question = dynamic_cast<Page_Question*>(Manager_Flow_Base::InteractiveI(PageT::Question));
-    end = dynamic_cast<Page_Endagame*>(Manager_Flow_Base::InteractiveI(PageT::EndGame));
+    end = dynamic_cast<Page_EndGame*>(Manager_Flow_Base::InteractiveI(PageT::EndGame));
     ASSERT_NE(question, nullptr);
     ASSERT_NE(end, nullptr);
     flow->SwitchPage(PageT::Empty);
@@ -111,7 +111,7 @@ class ExperiencePagesTest : public testsupport::AppFixture {
 
   eng::NullAudio* audioOut = nullptr;
   Page_Question* question = nullptr;
-  Page_Endagame* end = nullptr;
+  Page_EndGame* end = nullptr;
   std::vector<std::string> loaded;
 };
 

@@ -23,7 +23,7 @@ class LeaveVideoTest : public ExperienceTest {
   }
   void TearDown() override { eng::Input::Reset(); }
   Page_PopUpDoubleButton* PopUp() const {
-    return dynamic_cast<Page_PopUpDoubleButton*>(Manager_Flow_Base::PageI(PageT::Popup_DoubleBUtton));
+    return dynamic_cast<Page_PopUpDoubleButton*>(Manager_Flow_Base::PageI(PageT::Popup_DoubleButton));
   }
   void Key(eng::Key key) {
     eng::PressKey(engine, {key, false});
@@ -83,13 +83,13 @@ TEST_F(LeaveVideoTest, YesDuringAQuestionLeavesNoTimerSoundInTheMenu) {
   Tick(2);
   EXPECT_EQ(SceneName(), ToString(SceneT::_1_Menu));
   EXPECT_FALSE(SoundPlaying(SoundNameT::QuestionTimer));
-  EXPECT_EQ(Manager_Flow_2::i.get(), nullptr);
+  EXPECT_EQ(ExperienceFlow::i.get(), nullptr);
 }
 
 TEST_F(LeaveVideoTest, EscapeDuringTheVideoAsksAsTheMenuButtonDoesWithTheRingStartingOnNo) {
   ASSERT_TRUE(RunUntil([&] { return Playing(); }, 2));
   Key(eng::Key::Escape);
-  EXPECT_EQ(flow->currentPage(), PageT::Popup_DoubleBUtton);
+  EXPECT_EQ(flow->currentPage(), PageT::Popup_DoubleButton);
   EXPECT_EQ(Label("Canvas_MO/Page_PopUpDoubleButton/panel/titleBox/title"), "Back to the menu?");
   EXPECT_TRUE(flow->isFlowPaused);
   EXPECT_FALSE(Playing());
@@ -122,7 +122,7 @@ TEST_P(MenuDuringTheFlash, ThePopUpStaysUntilNoThenTheFlashAndTheFeedbackGoOn) {
   ASSERT_TRUE(Question()->Flashing());
   TapBar("goMenu");
   Run(3);  // longer than any flash and its feedback
-  EXPECT_EQ(flow->currentPage(), PageT::Popup_DoubleBUtton);
+  EXPECT_EQ(flow->currentPage(), PageT::Popup_DoubleButton);
   EXPECT_TRUE(Active("Canvas_MO/Page_PopUpDoubleButton"));
   EXPECT_TRUE(flow->isInQuest());
   EXPECT_EQ(flow->currentBookmark, 0);

@@ -72,7 +72,7 @@ class PointQuestionTest : public PointsFixture {
  protected:
   void SetUp() override {
     PointsFixture::SetUp();
-    main->currentDevice = DeviceT::CardbBoard;
+    main->currentDevice = DeviceT::Cardboard;
     flow->SetCurrentPageOpen(PageT::Question);
     target = Collider("Question", {0, 0, 5}, {4, 2.25f, 0.05f});
     Collider("Sky", {0, 6, 0}, {12, 0.1f, 12});
@@ -167,8 +167,8 @@ TEST_F(PointQuestionTest, ActsOnlyInTheViewerWhileTheQuestionWaits) {
     bool timer;
   };
   for (const Off& off : {Off{"phone mode", DeviceT::SmartPhone, PageT::Question, true},
-                         Off{"another page", DeviceT::CardbBoard, PageT::EndGame, true},
-                         Off{"timer stopped", DeviceT::CardbBoard, PageT::Question, false}}) {
+                         Off{"another page", DeviceT::Cardboard, PageT::EndGame, true},
+                         Off{"timer stopped", DeviceT::Cardboard, PageT::Question, false}}) {
     SCOPED_TRACE(off.why);
     main->currentDevice = off.device;
     flow->SetCurrentPageOpen(off.page);
@@ -350,7 +350,7 @@ TEST_F(GuideTest, NothingWhenTheWindowIsClosedOrTheGuideCannotHelp) {
     if (why == "no window") manager->isActive = false;
     if (why == "switched off") guide->enabledByConfig = false;
     if (why == "video paused") player->Pause();
-    if (why == "viewer mode") main->currentDevice = DeviceT::CardbBoard;
+    if (why == "viewer mode") main->currentDevice = DeviceT::Cardboard;
     Frame();
     EXPECT_EQ(Shown(), "");
     manager->isActive = true;

@@ -75,7 +75,7 @@ TEST_F(SceneGuidanceTest, TheShortcutsDoNothingUnlessDebugging) {
   Enter();
   ASSERT_FALSE(DebugManager::IsDebugOn());  // as the shipped configuration has it
   ASSERT_TRUE(RunUntil([&] { return VideoTime() > 1; }, 5));
-  Cheat()->correcAnswer = 1;
+  Cheat()->correctAnswerIndex = 1;
   Press(eng::Key::F5);
   Press(eng::Key::F9);
   EXPECT_LT(VideoTime(), 2);
@@ -96,7 +96,7 @@ TEST_F(SceneGuidanceTest, CheatEndsTheVideoWithTheChosenScore) {
   Debugging(true);
   ASSERT_TRUE(RunUntil([&] { return VideoTime() > 1; }, 5));
   Cheat()->beforeEndTime = 5;
-  Cheat()->correcAnswer = 3;
+  Cheat()->correctAnswerIndex = 3;
   Press(eng::Key::F5);
   EXPECT_EQ(Cheat()->totalQuestion, 4);
   EXPECT_EQ(Cheat()->VideoTotalTime, "T: 30");

@@ -62,7 +62,7 @@ class TrainingRecordsTest : public ExperienceTest {
   void PauseFor(double seconds, bool leave = false) {
     ASSERT_TRUE(engine.Find("Canvas_MO/C_BottomBar/goMenu")->GetComponent<eng::UiButton>()->Press());
     Run(seconds);
-    auto* popup = dynamic_cast<Page_PopUpDoubleButton*>(Manager_Flow_Base::PageI(PageT::Popup_DoubleBUtton));
+    auto* popup = dynamic_cast<Page_PopUpDoubleButton*>(Manager_Flow_Base::PageI(PageT::Popup_DoubleButton));
     ASSERT_NE(popup, nullptr);
     if (leave)
       popup->OnClickFirst();
@@ -178,7 +178,7 @@ TEST_F(TrainingRecordsTest, LeavingMidRunIsTerminatedAndARestartIsARunOfItsOwn) 
   ToTheEndPage();
   main->LoadScene(SceneT::_2_MainScene, DeviceT::none);
   Tick(2);
-  flow = Manager_Flow_2::i.get();
+  flow = ExperienceFlow::i.get();
   ASSERT_TRUE(RunUntil([&] { return History().size() == 9; }, 2));
   // The scene ends without the menu, as when the application is closed.
   engine.Destroy(&flow->object());
@@ -248,7 +248,7 @@ TEST_F(TrainingRecordsTest, ALeftRunsDurationEndsWhereThePauseBegan) {
 
 TEST_F(TrainingRecordsTest, NothingIsRecordedWhenTheVideoNeverStarted) {
   StoreVideo(ScenarioT::ExtraOspedaliero, kThreeStops, "", 5);
-  Enter(ScenarioT::ExtraOspedaliero, DeviceT::CardbBoard);
+  Enter(ScenarioT::ExtraOspedaliero, DeviceT::Cardboard);
   Run(2);  // on the viewer's set-up pop-ups
   ASSERT_TRUE(PopUpShown());
   BackToTheMenu();

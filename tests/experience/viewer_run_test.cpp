@@ -55,7 +55,7 @@ class ViewerRunTest : public ExperienceTest {
   // Through the set-up pop-ups on the phone, to the start pop-up in the viewer.
   void ToTheStart() {
     Launch();
-    Load(DeviceT::CardbBoard);
+    Load(DeviceT::Cardboard);
     for (const char* picture : {"vrIcon", "vrIconGif"}) {
       ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }, 1)) << picture;
       EXPECT_EQ(Picture(), picture);
@@ -63,7 +63,7 @@ class ViewerRunTest : public ExperienceTest {
       Tick();
     }
     ASSERT_TRUE(RunUntil([&] { return PopUpShown("Canvas_VR"); }, 1));
-    ASSERT_EQ(MainManager::CurrentDevice(), DeviceT::CardbBoard);
+    ASSERT_EQ(MainManager::CurrentDevice(), DeviceT::Cardboard);
   }
   float Wait() const { return eng::GazeReticle::Find(engine)->waitTime; }
 
@@ -96,7 +96,7 @@ TEST_F(ViewerRunTest, TheStartAndAnAnswerAreChosenByRestingTheGazeUntilTheReticl
 TEST_F(ViewerRunTest, TheSetUpPopUpsShowTheViewerThenThePhoneGoingIntoIt) {
   StoreVideo(ScenarioT::ExtraOspedaliero, kQuestion, "", 10);
   Launch();
-  Load(DeviceT::CardbBoard);
+  Load(DeviceT::Cardboard);
   ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }, 1));
   EXPECT_EQ(Picture(), "vrIcon");
   ASSERT_TRUE(Tap("Canvas_MO/Page_PopUpOneButton/okButton"));

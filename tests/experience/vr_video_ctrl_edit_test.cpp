@@ -71,8 +71,8 @@ TEST_F(VrVideoCtrlEditTest, AnAdapterOfADestroyedSceneDoesNotCount) {
 TEST_F(VrVideoCtrlEditTest, OnlyTheLastRegisteredCallbackRunsAtTheEnd) {
   VrVideoCtrlEdit* c = MakeAdapter("VideoPlayer");
   std::vector<std::string> calls;
-  c->RegistrOnEndEvent([&] { calls.push_back("first"); });
-  c->RegistrOnEndEvent([&] { calls.push_back("second"); });
+  c->RegisterOnEndEvent([&] { calls.push_back("first"); });
+  c->RegisterOnEndEvent([&] { calls.push_back("second"); });
   c->Player()->LoadVideo(WriteMp4(dir, "v.mp4", 1.0), true);
   Run(1.5);
   EXPECT_EQ(calls, (std::vector<std::string>{"second"}));
@@ -88,7 +88,7 @@ TEST_F(VrVideoCtrlEditTest, EndWithoutACallbackDoesNothing) {
 TEST_F(VrVideoCtrlEditTest, ListensToTheEndOnlyWhileActive) {
   VrVideoCtrlEdit* c = MakeAdapter("VideoPlayer");
   int ends = 0;
-  c->RegistrOnEndEvent([&] { ++ends; });
+  c->RegisterOnEndEvent([&] { ++ends; });
   c->SetEnabled(false);
   EXPECT_EQ(c->Player()->endReached.ListenerCount(), 0u);
   c->SetEnabled(true);

@@ -40,9 +40,9 @@ class FlowFixture : public testsupport::AppFixture {
     eng::Object* v = engine.CreateObject(name, vrRoot);
     return Make<RecordingPage>(name, [&](RecordingPage& page) {
       page.pageName = id;
-      page.isFadedable = fadeable;
+      page.isFadable = fadeable;
       page.roots = DoubleObject(m, v);
-      page.activeComponentes = {{ComponentT::BottomBar, {}}, {ComponentT::TopBar, {}}};
+      page.activeComponents = {{ComponentT::BottomBar, {}}, {ComponentT::TopBar, {}}};
     });
   }
 };

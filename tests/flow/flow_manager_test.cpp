@@ -81,7 +81,7 @@ TEST_F(Flow, ViewerModePlacesTheWorldCanvasThenShowsItThenReopensThePage) {
   RecordingPage* page = AddPage(PageT::SceneSelector);
   flow->SwitchPage(PageT::SceneSelector);
   vrCamera->transform().localPosition = {0, 1.6f, 0};
-  main->currentDevice = DeviceT::CardbBoard;
+  main->currentDevice = DeviceT::Cardboard;
   vrRoot->SetActive(false);
   mobileRoot->SetActive(true);
   int activations = page->activations;

@@ -16,7 +16,7 @@ TEST_F(PageBase, ClearedSideFlagHidesTheMemberFromShowingButNotFromListingOrMode
   OneSidedPair pair(m, v);
   EXPECT_EQ(pair.GetVRElement(), nullptr);
   EXPECT_EQ(pair.GetObjects(), (std::vector<eng::Object*>{m, v}));
-  main->currentDevice = DeviceT::CardbBoard;
+  main->currentDevice = DeviceT::Cardboard;
   EXPECT_EQ(pair.GetObjectByMode(), v);
 
   RecordingPage* page = AddPage(PageT::Settings);

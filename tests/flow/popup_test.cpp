@@ -31,7 +31,7 @@ class PopUpTest : public FlowFixture {
     pages->SetActive(true);
     engine.Tick(0.1);
     one = dynamic_cast<Page_PopUpOneButton*>(Manager_Flow_Base::PageI(PageT::Popup_OneButton));
-    two = dynamic_cast<Page_PopUpDoubleButton*>(Manager_Flow_Base::PageI(PageT::Popup_DoubleBUtton));
+    two = dynamic_cast<Page_PopUpDoubleButton*>(Manager_Flow_Base::PageI(PageT::Popup_DoubleButton));
     ASSERT_NE(one, nullptr);
     ASSERT_NE(two, nullptr);
   }
@@ -91,7 +91,7 @@ TEST_F(PopUpTest, DenyTurnsBackFirstThenRunsItsAction) {
       "P_POPUP_EXITVIDEO_TITLE", "P_POPUP_EXITVIDEO_DESCRIPTION",
       [&] { order.push_back("confirm@" + ToString(flow->currentPage())); },
       [&] { order.push_back("deny@" + ToString(flow->currentPage())); }, PageT::Empty, "");
-  EXPECT_EQ(flow->currentPage(), PageT::Popup_DoubleBUtton);
+  EXPECT_EQ(flow->currentPage(), PageT::Popup_DoubleButton);
   EXPECT_EQ(Text("Canvas_MO/Page_PopUpDoubleButton/panel/titleBox/title"), "Leave?");
   EXPECT_EQ(Text("Canvas_MO/Page_PopUpDoubleButton/firstButton/label"), "Yes");
   EXPECT_EQ(Text("Canvas_MO/Page_PopUpDoubleButton/secondButton/label"), "No");
@@ -101,7 +101,7 @@ TEST_F(PopUpTest, DenyTurnsBackFirstThenRunsItsAction) {
   auto& h = flow->PageHistory();
   ASSERT_GE(h.size(), 2u);
   EXPECT_EQ(h[h.size() - 2], PageT::Empty);
-  EXPECT_EQ(h.back(), PageT::Popup_DoubleBUtton);
+  EXPECT_EQ(h.back(), PageT::Popup_DoubleButton);
   EXPECT_FALSE(Active("Canvas_MO/Page_PopUpDoubleButton"));
 }
 
@@ -144,7 +144,7 @@ TEST_F(PopUpTest, MissingPopUpsAndPicturesAreLogged) {
   EXPECT_TRUE(shown("vrIconGif"));
   EXPECT_FALSE(shown("vrIcon"));
   EXPECT_FALSE(log.Contains("ATTACHMENT IMAGE NOT FOUND"));
-  one->AttachementsImage.erase(one->AttachementsImage.begin());  // a scene without the still picture
+  one->attachmentImages.erase(one->attachmentImages.begin());  // a scene without the still picture
   one->ActivateAttachmentImage(ImageName::VrIcon);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "ATTACHMENT IMAGE NOT FOUND!:name: VrIcon"));
   EXPECT_FALSE(shown("vrIconGif"));

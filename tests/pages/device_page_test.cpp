@@ -53,7 +53,7 @@ TEST_F(DevicePageTest, ThePhoneLoadsTheExperienceInPhoneModeAfterThePause) {
 }
 
 TEST_F(DevicePageTest, ThePhoneChosenInViewerModeLeavesTheViewerFirst) {
-  main->SwitchDevice(DeviceT::CardbBoard);
+  main->SwitchDevice(DeviceT::Cardboard);
   Frames(1);  // the viewer's loader initialises
   ASSERT_TRUE(viewer->_isVrModeEnabled());
   devicePage->ChooseMobile();
@@ -68,7 +68,7 @@ TEST_F(DevicePageTest, TheViewerWithAGyroscopeSwitchesBeforeTheLoad) {
   device().hasGyroscope = true;
   ASSERT_TRUE(Tap(kDevice + "vrBtn"));
   EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "Switched! device to>: CardbBoard"));
-  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::CardbBoard);
+  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::Cardboard);
   Frames(3);
   EXPECT_TRUE(viewer->_isVrModeEnabled());
   // The page re-opens on the world canvas while the pause runs.
@@ -77,7 +77,7 @@ TEST_F(DevicePageTest, TheViewerWithAGyroscopeSwitchesBeforeTheLoad) {
   EXPECT_FALSE(InExperience());
   Wait(0.2);
   EXPECT_TRUE(InExperience());
-  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::CardbBoard);
+  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::Cardboard);
 }
 
 TEST_F(DevicePageTest, TheViewerWithoutAGyroscopeKeepsTheModeAndTheScene) {

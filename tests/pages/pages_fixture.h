@@ -150,7 +150,7 @@ class PagesTest : public testsupport::AppFixture {
     v.bookmarkname_url = stem + "_bookmarks.txt";
     v.bookPOIName_url = stem + "_poi.txt";
     v.bundleName_url = stem + ".zip";
-    v.expirienceFilter = f;
+    v.experienceFilter = f;
     return v;
   }
   std::string Stored(const std::string& name) const { return dataDir.At("videos/" + name); }

@@ -253,7 +253,7 @@ TEST_F(PagesTest, WithoutNetworkThePopUpOpensAndNoPanelIsShown) {
 
 TEST_F(PagesTest, InViewerModeThePanelShowsOnTheWorldCanvas) {
   ChooseScenario();
-  main->currentDevice = DeviceT::CardbBoard;
+  main->currentDevice = DeviceT::Cardboard;
   dae->OnDownloadProgress(DaeT::Zoll, 12);
   EXPECT_TRUE(ShownSelf("Canvas_VR/Page_DaeSelector/downloadPanel"));
   EXPECT_FALSE(ShownSelf(kDae + "downloadPanel"));

@@ -58,7 +58,7 @@ TEST_F(SettingsPageTest, TheLanguageSelectorRewritesEveryTextAndIsStored) {
   EXPECT_EQ(Text(kSettings + "title"), "Settings");
   ASSERT_TRUE(Tap(kSettings + "languagesElemntBtn/rightButton"));  // en wraps to it
   EXPECT_EQ(engine.prefs().GetInt("language", -1), 0);
-  EXPECT_EQ(MainManager::currlanguage(), LanguageT::it);
+  EXPECT_EQ(MainManager::CurrentLanguage(), LanguageT::it);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "LaNguage change!"));
   EXPECT_EQ(Text(kSettings + "languagesElemntBtn/text"), "Lingua: Italiano");
   EXPECT_EQ(Text(kSettings + "musicVolumeBtn/text"), "Musica: 8");
@@ -89,7 +89,7 @@ TEST_F(SettingsPageTest, TheGyroscopeToggleStartsStoredAndStoresEachChange) {
   EXPECT_FALSE(LoggedError());
 
   // Changed in the viewer, both check boxes show it.
-  main->currentDevice = DeviceT::CardbBoard;
+  main->currentDevice = DeviceT::Cardboard;
   flow->SwitchPage(PageT::Settings);
   const std::string viewer = "Canvas_VR/Page_Settings/gyroElementToggle";
   ASSERT_TRUE(At(viewer)->GetComponent<eng::GazeTarget>()->RaiseClick());
@@ -104,7 +104,7 @@ TEST_F(SettingsPageTest, DeletingAsksFirstThenEveryModelShowsNotStored) {
   Store({ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en});
   Store({ScenarioT::Pediatrico, DaeT::Philips, LanguageT::it});
   ASSERT_TRUE(Tap(kSettings + "deleteVideoElementBtn"));
-  EXPECT_EQ(flow->currentPage(), PageT::Popup_DoubleBUtton);
+  EXPECT_EQ(flow->currentPage(), PageT::Popup_DoubleButton);
   EXPECT_TRUE(fs::exists(Stored("ExtraOspedaliero_Zoll_en.mp4")));
 
   // Declining only returns to the settings.
@@ -195,7 +195,7 @@ TEST_F(SettingsPageTest, InTheViewerTheCreditsTurnAPageByGazeAndReopenAtTheTop) 
   std::string lines;
   for (int k = 0; k < 80; ++k) lines += "A line of the credits\n";
   credits->description.SetUpText("P_CREDITS_TEXT", lines);
-  main->currentDevice = DeviceT::CardbBoard;
+  main->currentDevice = DeviceT::Cardboard;
   flow->SwitchPage(PageT::Credits);
   auto* view = At("Canvas_VR/Page_Credits/scrollRect")->GetComponent<eng::ScrollView>();
   auto click = [&](const char* button) {

@@ -37,7 +37,7 @@ class ViewerControlsTest : public PagesTest, public ::testing::WithParamInterfac
     AppConfig config;
     config.reticleWaitTime = kReticleWait;
     reticle = scenes::MakeGaze(engine, config)->GetComponent<eng::GazeReticle>();
-    MainManager::SelectSceenarrio(ScenarioT::ExtraOspedaliero);
+    MainManager::SelectScenario(ScenarioT::ExtraOspedaliero);
     Store({ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en});
     startMusic = main->currentMusicVolume();
     Frames();
@@ -71,7 +71,7 @@ class ViewerControlsTest : public PagesTest, public ::testing::WithParamInterfac
 
   void Show(PageT page, Way way) {
     if (way != Way::Tap) {
-      main->currentDevice = DeviceT::CardbBoard;
+      main->currentDevice = DeviceT::Cardboard;
       Manager_Flow_Base::DeviceHasSwitched();
       Frames(3);
     }
@@ -113,7 +113,7 @@ class ViewerControlsTest : public PagesTest, public ::testing::WithParamInterfac
       case PageT::Device: return "Device";
       case PageT::Settings: return "Settings";
       case PageT::Popup_OneButton: return "PopUpOneButton";
-      case PageT::Popup_DoubleBUtton: return "PopUpDoubleButton";
+      case PageT::Popup_DoubleButton: return "PopUpDoubleButton";
       default: return ToString(p);
     }
   }
@@ -164,7 +164,7 @@ TEST_P(ViewerControlsTest, EveryWayOfUsingAControlChangesTheSame) {
     Frames(3);
     // A pop-up's parts sit under its own root, not the page's.
     const std::string_view phone(c.phone);
-    c.page = phone.starts_with("Page_PopUpOneButton") ? PageT::Popup_OneButton : PageT::Popup_DoubleBUtton;
+    c.page = phone.starts_with("Page_PopUpOneButton") ? PageT::Popup_OneButton : PageT::Popup_DoubleButton;
     c.phone = phone.substr(phone.find('/') + 1).data();
     c.viewer = std::string_view(c.viewer).substr(std::string_view(c.viewer).find('/') + 1).data();
   }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "experience/manager_flow_2.h"
+#include "experience/experience_flow.h"
 #include "records/activity_iri.h"
 #include "records/statements.h"
 #include "support/temp_dir.h"

@@ -3,7 +3,7 @@
 #include "ui/double_text.h"
 #include "ui/element.h"
 #include "ui/mobile_button_base.h"
-#include "ui/symple_image_element.h"
+#include "ui/simple_image_element.h"
 #include "ui_fixture.h"
 
 namespace aed::uitest {
@@ -56,8 +56,8 @@ class ElementTest : public UiTest {
 TEST_F(ElementTest, OneCallbackServesTheGazeAndTheTouchMember) {
   eng::Object* vr = VrControl("vrButton");
   eng::Object* phone = PhoneButton("mobileButton");
-  SympleElement e;
-  e = SympleElement(phone, vr);  // as scene data fills a page's field
+  SimpleElement e;
+  e = SimpleElement(phone, vr);  // as scene data fills a page's field
   int runs = 0;
   e.Init(Action([&] { ++runs; }));
 
@@ -71,7 +71,7 @@ TEST_F(ElementTest, OneCallbackServesTheGazeAndTheTouchMember) {
 
 TEST_F(ElementTest, EachOverloadReachesItsControlInterface) {
   eng::Object* vr = VrControl("vr");
-  SympleElement e(nullptr, vr);
+  SimpleElement e(nullptr, vr);
   auto* c = vr->GetComponent<RecordingControl>();
   e.Init(ActionFloat([](float) {}));
   e.Init(ActionInt([](int) {}));
@@ -88,7 +88,7 @@ TEST_F(ElementTest, EachOverloadReachesItsControlInterface) {
 TEST_F(ElementTest, AMemberWithoutTheControlIsNamedAndTheOtherStillBinds) {
   eng::Object* vr = engine.CreateObject("bareVrPanel");
   eng::Object* phone = PhoneButton("mobileButton");
-  SympleElement e(phone, vr);
+  SimpleElement e(phone, vr);
   int runs = 0;
   e.Init(Action([&] { ++runs; }));
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Missing IUIELEMNT SCRIPT! bareVrPanel"));
@@ -103,14 +103,14 @@ TEST_F(ElementTest, AMemberWithoutTheControlIsNamedAndTheOtherStillBinds) {
 
 TEST_F(ElementTest, APhoneOnlyElementTouchesOnlyItsPhoneMember) {
   eng::Object* phone = PhoneButton("mobileButton");
-  SympleElement e(phone, nullptr);
+  SimpleElement e(phone, nullptr);
   int runs = 0;
   e.Init(Action([&] { ++runs; }));
   e.Deactivate();
   EXPECT_FALSE(phone->activeSelf());
   e.Activate();
   EXPECT_TRUE(phone->activeSelf());
-  main->currentDevice = DeviceT::CardbBoard;
+  main->currentDevice = DeviceT::Cardboard;
   e.SwitchMode();
   EXPECT_FALSE(phone->activeSelf());
   e.Activate();  // nothing to show in viewer mode
@@ -134,7 +134,7 @@ TEST_P(ElementModeTest, SwitchModeShowsExactlyTheMemberOfTheMode) {
   const ModeCase c = GetParam();
   eng::Object* phone = engine.CreateObject("phone");
   eng::Object* vr = engine.CreateObject("vr");
-  SympleElement e(phone, vr);
+  SimpleElement e(phone, vr);
   main->currentDevice = c.mode;
   e.SwitchMode();
   EXPECT_EQ(phone->activeSelf(), c.phoneActive);
@@ -151,12 +151,12 @@ TEST_P(ElementModeTest, SwitchModeShowsExactlyTheMemberOfTheMode) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, ElementModeTest,
                          ::testing::Values(ModeCase{DeviceT::SmartPhone, true, false},
-                                           ModeCase{DeviceT::CardbBoard, false, true}));
+                                           ModeCase{DeviceT::Cardboard, false, true}));
 
 TEST_F(ElementTest, WithoutADeviceModeNothingIsShown) {
   eng::Object* phone = engine.CreateObject("phone");
   eng::Object* vr = engine.CreateObject("vr");
-  SympleElement e(phone, vr);
+  SimpleElement e(phone, vr);
   e.Deactivate();
   main->currentDevice = DeviceT::none;
   e.Activate();
@@ -196,10 +196,10 @@ class ElementSidesTest : public ElementTest, public ::testing::WithParamInterfac
 TEST_P(ElementSidesTest, SidesFollowTheElementType) {
   const SidesCase c = GetParam();
   Element e;
-  SympleImageElement image;
+  SimpleImageElement image;
   e.type = image.type = c.type;
-  e.SetDoubleOBjectinspector();
-  image.SetDoubleOBjectinspector();
+  e.SetDoubleObjectInspector();
+  image.SetDoubleObjectInspector();
   EXPECT_EQ(e.IsMobileSide(), c.isMobile);
   EXPECT_EQ(e.IsVrSide(), c.isVr);
   EXPECT_EQ(image.IsMobileSide(), c.isMobile);
@@ -218,7 +218,7 @@ TEST_F(ElementTest, AVrOnlyElementLeavesItsPhoneObjectAlone) {
   eng::Object* vr = VrControl("vrOnly");
   Element e(phone, vr);
   e.type = elementType::vr;
-  e.SetDoubleOBjectinspector();
+  e.SetDoubleObjectInspector();
   e.Init(Action([] {}));
   e.Deactivate();
   EXPECT_TRUE(phone->activeSelf());
@@ -234,7 +234,7 @@ TEST_F(ElementTest, DoubleTextPicksTheLabelOfTheMode) {
   holder->mobileElement = phone;
   holder->vrElement = vr;
   EXPECT_EQ(holder->GetObjectByMode(), phone);
-  main->currentDevice = DeviceT::CardbBoard;
+  main->currentDevice = DeviceT::Cardboard;
   EXPECT_EQ(holder->GetObjectByMode(), vr);
   holder->isVr = false;
   EXPECT_EQ(holder->GetVRElement(), nullptr);

@@ -9,7 +9,7 @@
 #include "engine/gaze_reticle.h"
 #include "engine/gaze_target.h"
 #include "ui/mobile_button_base.h"
-#include "ui/symple_element.h"
+#include "ui/simple_element.h"
 #include "ui/vr_bar.h"
 #include "ui/vr_button.h"
 #include "ui/vr_language_double_button.h"
@@ -156,7 +156,7 @@ TEST_F(GazeTest, OneElementBindsTheGazeAndTheTouchTwin) {
   eng::Object* phone = engine.CreateObject("okBtn");
   auto* tap = phone->AddComponent<eng::UiButton>();
   phone->AddComponent<Mobile_ButtonBase>();
-  SympleElement element(phone, vr);
+  SimpleElement element(phone, vr);
   int runs = 0;
   element.Init(Action([&runs] { ++runs; }));
   EXPECT_TRUE(TargetOf(vr)->RaiseClick());
@@ -234,7 +234,7 @@ TEST_F(GazeTest, ABarWithoutCallbacksIsAnErrorAndOtherBindingsAreRefused) {
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "No Action Assigned ! objName = sfxBar"));
   EXPECT_EQ(VrClicks(), 0);
   bar->Initialize(ActionLabel([](eng::RichTextLabel&) {}), 0.5f);  // accepted, does nothing
-  SympleElement element(nullptr, o);
+  SimpleElement element(nullptr, o);
   element.Init(ActionInt([](int) {}));
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Missing IUIELEMNT SCRIPT! sfxBar"));
 }
@@ -249,7 +249,7 @@ TEST_F(GazeTest, UnsupportedBindingsOfTheOtherControlsAreRefused) {
   eng::Object* phone = engine.CreateObject("mobileButton");
   auto* tap = phone->AddComponent<eng::UiButton>();
   phone->AddComponent<Mobile_ButtonBase>();
-  SympleElement element(phone, vr);
+  SimpleElement element(phone, vr);
   int runs = 0;
   element.Init(Action([&] { ++runs; }));
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Missing IUIELEMNT SCRIPT! vrToggle"));

@@ -4,7 +4,7 @@
 #include "engine/layout_group.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
-#include "ui/fadedables.h"
+#include "ui/fadables.h"
 #include "ui/icons_collector.h"
 #include "ui/languages_anim.h"
 
@@ -57,7 +57,7 @@ TEST_F(IconsTest, AnIndexOutsideTheListIsLoggedAndChangesNothing) {
 }
 
 TEST_F(IconsTest, PictureModeSwapsThePictureAndIgnoresTexts) {
-  set->IsSwitchImaga = true;
+  set->IsSwitchImage = true;
   set->target = engine.CreateObject("image")->AddComponent<eng::UiImage>();
   set->images = {"a.png", "", "c.png"};
   set->ActivateOneIcon(2);
@@ -76,13 +76,13 @@ class FadeTest : public BehaviourTest {
   void SetUp() override {
     BehaviourTest::SetUp();
     group = engine.CreateObject("VR_side")->AddComponent<eng::UiGroup>();
-    fader = Make<Fadedables>("fader", [&](Fadedables& f) {
+    fader = Make<Fadables>("fader", [&](Fadables& f) {
       f.isFadingObject = true;
       f.VR_CGroup = group;
     });
   }
   eng::UiGroup* group = nullptr;
-  Fadedables* fader = nullptr;
+  Fadables* fader = nullptr;
 };
 
 TEST_F(FadeTest, AFourSecondFadeIsLinearAndCompletesOnce) {
@@ -123,7 +123,7 @@ TEST_F(FadeTest, NothingFadesWithoutTheFlagOrTheGroup) {
 
 TEST_F(FadeTest, AnyComponentCanRunTheFadeAndItStopsWithItsGroup) {
   int done = 0;
-  fader->StartRoutine(Fadedables::FadeUiGroup(group, [&] { ++done; }, 1, 0, 1));
+  fader->StartRoutine(Fadables::FadeUiGroup(group, [&] { ++done; }, 1, 0, 1));
   Frames(25);
   EXPECT_GT(group->alpha, 0.4f);
   EXPECT_LT(group->alpha, 0.6f);
@@ -133,7 +133,7 @@ TEST_F(FadeTest, AnyComponentCanRunTheFadeAndItStopsWithItsGroup) {
 
   // No duration: straight to the end value.
   auto* other = engine.CreateObject("other")->AddComponent<eng::UiGroup>();
-  fader->StartRoutine(Fadedables::FadeUiGroup(other, [&] { ++done; }, 1, 0.25f, 0));
+  fader->StartRoutine(Fadables::FadeUiGroup(other, [&] { ++done; }, 1, 0.25f, 0));
   EXPECT_FLOAT_EQ(other->alpha, 0.25f);
   EXPECT_EQ(done, 1);
 }

@@ -3,7 +3,7 @@
 #include "engine/ui_input.h"
 #include "ui/link_opener.h"
 #include "ui/make_link.h"
-#include "ui/symple_text_element.h"
+#include "ui/simple_text_element.h"
 #include "ui_fixture.h"
 
 namespace aed::uitest {
@@ -78,8 +78,8 @@ TEST(MakeLink, LongAddressesAndLongRunsOfSchemes) {
 // A page that owns its text and registers it when created.
 class TextPage : public eng::Component {
  public:
-  SympleTextElement title;
-  void Awake() override { title.RegistText(*this); }
+  SimpleTextElement title;
+  void Awake() override { title.RegisterText(*this); }
 };
 
 class TextElementTest : public UiTest {
@@ -105,7 +105,7 @@ class TextElementTest : public UiTest {
 };
 
 TEST_F(TextElementTest, AnEmptyAdditionalTextKeepsTheEarlierOne) {
-  SympleTextElement t;
+  SimpleTextElement t;
   t.mobileText = phone = Label("phone");
   t.SetUpText("TITLE", "Err:000");
   EXPECT_EQ(phone->text, "Training\n Err:000");
@@ -144,22 +144,22 @@ TEST_F(TextElementTest, DeadLabelsAndDeadOwnersAreSkipped) {
 }
 
 TEST_F(TextElementTest, RegisteringWithoutAnOwnerIsRefused) {
-  SympleTextElement loose;
+  SimpleTextElement loose;
   loose.textAddress = "TITLE";
   const size_t before = main->refreshableText.size();
-  loose.RegistText();
+  loose.RegisterText();
   EXPECT_EQ(main->refreshableText.size(), before);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "RegistText without an owner"));
 }
 
 TEST_F(TextElementTest, HyperlinksOnlyWhenAskedAndOneOpenerPerLabel) {
-  SympleTextElement t;
+  SimpleTextElement t;
   t.mobileText = phone = Label("phone");
   t.SetUpText("LINK_TXT", "");
   EXPECT_EQ(phone->text, "www.aed.it ok");
   EXPECT_EQ(phone->GetComponent<LinkOpener>(), nullptr);
 
-  t.isHyperLInks = true;
+  t.isHyperLinks = true;
   t.RefreshText();
   t.RefreshText();
   EXPECT_EQ(phone->text, Linked("www.aed.it", "www.aed.it") + " ok");
@@ -167,7 +167,7 @@ TEST_F(TextElementTest, HyperlinksOnlyWhenAskedAndOneOpenerPerLabel) {
 }
 
 TEST_F(TextElementTest, TheCardboardTitleIsTraced) {
-  SympleTextElement t;
+  SimpleTextElement t;
   t.mobileText = phone = Label("phone");
   t.vrText = vr = Label("vr");
   t.SetUpText("P_POPUP_SETCARDBOARD_TITLE", "");
@@ -179,12 +179,12 @@ TEST_F(TextElementTest, TheCardboardTitleIsTraced) {
 }
 
 TEST_F(TextElementTest, ObjectsByMode) {
-  SympleTextElement t;
+  SimpleTextElement t;
   t.mobileText = phone = Label("phone");
   t.vrText = vr = Label("vr");
   EXPECT_EQ(t.GetObjects(), (std::vector<eng::Object*>{&phone->object(), &vr->object()}));
   EXPECT_EQ(t.GetObjectByMode(), &phone->object());
-  main->currentDevice = DeviceT::CardbBoard;
+  main->currentDevice = DeviceT::Cardboard;
   EXPECT_EQ(t.GetObjectByMode(), &vr->object());
   main->currentDevice = DeviceT::none;
   EXPECT_EQ(t.GetObjectByMode(), nullptr);
@@ -213,9 +213,9 @@ class LinkOpenerTest : public TextElementTest {
 };
 
 TEST_F(LinkOpenerTest, ATapOnALinkOpensItsAddress) {
-  SympleTextElement t;
+  SimpleTextElement t;
   t.mobileText = phone;
-  t.isHyperLInks = true;
+  t.isHyperLinks = true;
   t.SetUpText("LINK_TXT", "");  // "www.aed.it" is 100 wide, then " ok"
   Tap(120);
   EXPECT_TRUE(device().openedUrls.empty());

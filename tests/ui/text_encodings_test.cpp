@@ -6,7 +6,7 @@
 #include "behaviours_fixture.h"
 #include "catalog/catalog_manager.h"
 #include "engine/ui.h"
-#include "ui/test_text_encodings.h"
+#include "ui/text_encodings_check.h"
 
 namespace aed::behaviours {
 namespace {
@@ -62,7 +62,7 @@ class TextEncodingsTest : public BehaviourTest {
 
   std::vector<eng::RichTextLabel*> Check(int count) {
     std::vector<eng::RichTextLabel*> labels;
-    Make<testTextEncodings>("encodings", [&](testTextEncodings& t) {
+    Make<TextEncodingsCheck>("encodings", [&](TextEncodingsCheck& t) {
       for (int k = 0; k < count; ++k) {
         labels.push_back(engine.CreateObject("l" + std::to_string(k))->AddComponent<eng::RichTextLabel>());
         t.texts.push_back(labels.back());

@@ -6,7 +6,7 @@
 #include "ui/mobile_language_double_button.h"
 #include "ui/mobile_toggle.h"
 #include "ui/mobile_volume_double_button.h"
-#include "ui/symple_element.h"
+#include "ui/simple_element.h"
 #include "ui_fixture.h"
 
 namespace aed::uitest {
@@ -195,7 +195,7 @@ TEST_F(TouchTest, AVolumeLabelFollowsTheLanguageUntilItsObjectIsGone) {
 
 TEST_F(TouchTest, AnElementDrivesItsPhoneStepperByTap) {
   auto* volume = Stepper<Mobile_VolumeDoubleButton>("sfxVolume");
-  SympleElement e(&volume->object(), nullptr);
+  SimpleElement e(&volume->object(), nullptr);
   float set = -1;
   e.Init(ActionFloat([&](float v) { set = v; }));
   e.Init(ActionLabel([&](eng::RichTextLabel& l) { l.text = std::to_string(volume->currentValue).substr(0, 3); }), 0.5f);

@@ -3,7 +3,7 @@
 #include "behaviours_fixture.h"
 #include "engine/layout_group.h"
 #include "platform/sdl/sdl_device.h"
-#include "ui/dot_enabling_beahviour.h"
+#include "ui/dot_enabling_behaviour.h"
 #include "ui/hide_if_not_gyro.h"
 #include "ui/phone_or_table_hor_layout_switch.h"
 #include "ui/rotate.h"
@@ -13,10 +13,10 @@ namespace {
 
 TEST_F(BehaviourTest, TheDotIsHiddenOnThePhoneOnly) {
   eng::Object* dot = engine.CreateObject("dot");
-  Make<DotEnablingBeahviour>("reticle", [&](DotEnablingBeahviour& d) { d.dot_Objet = dot; });
+  Make<DotEnablingBehaviour>("reticle", [&](DotEnablingBehaviour& d) { d.dotObject = dot; });
   Frames(1);
   EXPECT_FALSE(dot->activeSelf());
-  main->currentDevice = DeviceT::CardbBoard;
+  main->currentDevice = DeviceT::Cardboard;
   Frames(1);
   EXPECT_TRUE(dot->activeSelf());
   main->currentDevice = DeviceT::none;  // no mode chosen yet counts as not the phone

@@ -2,7 +2,7 @@
 
 #include "app/scenes/scene_widgets.h"
 #include "engine/layout_group.h"
-#include "experience/c_bottom_bar.h"
+#include "experience/bottom_bar.h"
 
 namespace aed::scenes {
 
@@ -86,7 +86,7 @@ eng::Object* MakeBottomBar(eng::Engine& e, const CanvasPair& canvases) {
   // It binds its buttons as it wakes: wake it once they are in place.
   eng::Object* holder = e.CreateObject("BottomBar");
   holder->SetActive(false);
-  auto* bar = holder->AddComponent<C_BottomBar>();
+  auto* bar = holder->AddComponent<BottomBar>();
   bar->componentName = ComponentT::BottomBar;
   bar->roots = DoubleObject(mobile, vr);
   bar->captions.reserve(std::size(kButtons));

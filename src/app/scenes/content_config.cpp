@@ -16,9 +16,9 @@ void ApplyContentConfig(DownloadManager& downloads, const AppConfig& config) {
     v.bookmarkname_url = entry.bookmarkname_url;
     v.bookPOIName_url = entry.bookPOIName_url;
     // The loader has checked that the names parse.
-    v.expirienceFilter.scenario = ParseScenarioT(entry.scenario).value_or(ScenarioT::none);
-    v.expirienceFilter.DAE = ParseDaeT(entry.dae).value_or(DaeT::none);
-    v.expirienceFilter.language = ParseLanguageT(entry.language).value_or(LanguageT::en);
+    v.experienceFilter.scenario = ParseScenarioT(entry.scenario).value_or(ScenarioT::none);
+    v.experienceFilter.DAE = ParseDaeT(entry.dae).value_or(DaeT::none);
+    v.experienceFilter.language = ParseLanguageT(entry.language).value_or(LanguageT::en);
     downloads.DBvideo.push_back(v);
   }
 }

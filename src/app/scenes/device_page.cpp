@@ -53,8 +53,8 @@ void MakeDevicePage(eng::Engine& e, const Wiring& run, const CanvasPair& canvase
   auto* page =
       PageOn<Page_Device>(e, run, pageHolder, "Page_Device", PageT::Device, mo, vr, {element::Settings, element::backpage});
   page->onBackOpenPage = PageT::DaeSelector;
-  page->mobileBtn = SympleElement(m.mobile.button, v.mobile.button);
-  page->vrBtn = SympleElement(m.vr.button, v.vr.button);
+  page->mobileBtn = SimpleElement(m.mobile.button, v.mobile.button);
+  page->vrBtn = SimpleElement(m.vr.button, v.vr.button);
   PairText(page->title, m.title, v.title, "P_DEVICE_TITLE");
   PairText(page->btnMobile, m.mobile.caption, v.mobile.caption, "P_DEVICE_SMARTPHONE");
   PairText(page->btnVR, m.vr.caption, v.vr.caption, "P_DEVICE_CARDBOARD");

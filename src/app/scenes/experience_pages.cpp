@@ -2,7 +2,7 @@
 
 #include "app/scenes/scene_widgets.h"
 #include "experience/answer.h"
-#include "experience/page_endagame.h"
+#include "experience/page_end_game.h"
 #include "experience/page_question.h"
 #include "ui/vr_button.h"
 
@@ -134,7 +134,7 @@ EndSide EndContent(eng::Engine& e, eng::Object* root, bool phone) {
 
 }  // namespace
 
-Page_Endagame* MakeExperiencePages(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, eng::Object* pageHolder) {
+Page_EndGame* MakeExperiencePages(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, eng::Object* pageHolder) {
   {
     eng::Object* mo = MakeFullRect(e, "Page_Question", canvases.mobile);
     eng::Object* vr = MakeFullRect(e, "Page_Question", canvases.vr);
@@ -144,9 +144,9 @@ Page_Endagame* MakeExperiencePages(eng::Engine& e, const Wiring& run, const Canv
     auto* page = PageOn<Page_Question>(e, run, pageHolder, "Page_Question", PageT::Question, mo, vr, {element::goMenu});
     page->haveBackground_MO = false;
     page->haveBackground_VR = false;
-    page->firstAnswerButton = SympleElement(m.first, v.first);
-    page->secondAnswerButton = SympleElement(m.second, v.second);
-    page->timeSlider = SympleElement(m.timeSlider, v.timeSlider);
+    page->firstAnswerButton = SimpleElement(m.first, v.first);
+    page->secondAnswerButton = SimpleElement(m.second, v.second);
+    page->timeSlider = SimpleElement(m.timeSlider, v.timeSlider);
     PairText(page->mainQuestiontext, m.question, v.question);
     PairText(page->firstAnswertext, m.firstText, v.firstText);
     PairText(page->secondAnswertext, m.secondText, v.secondText);
@@ -156,14 +156,14 @@ Page_Endagame* MakeExperiencePages(eng::Engine& e, const Wiring& run, const Canv
     eng::Object* vr = MakeFullRect(e, "Page_Endagame", canvases.vr);
     EndSide m = EndContent(e, mo, true);
     EndSide v = EndContent(e, vr, false);
-    auto* page = PageOn<Page_Endagame>(e, run, pageHolder, "Page_Endagame", PageT::EndGame, mo, vr);
+    auto* page = PageOn<Page_EndGame>(e, run, pageHolder, "Page_Endagame", PageT::EndGame, mo, vr);
     page->isBottomBar = false;
     page->isTopBar = false;
-    page->activeComponentes.clear();
+    page->activeComponents.clear();
     page->haveBackground_MO = false;
     page->haveBackground_VR = false;
-    page->restartButton = SympleElement(m.restart, v.restart);
-    page->goHomeBtn = SympleElement(m.home, v.home);
+    page->restartButton = SimpleElement(m.restart, v.restart);
+    page->goHomeBtn = SimpleElement(m.home, v.home);
     PairText(page->resultText, m.result, v.result);
     PairText(page->descriptionText, m.description, v.description);
     PairText(page->previousBestText, m.previousBest, v.previousBest);

@@ -2,7 +2,7 @@
 #include "app/scenes/scene_parts.h"
 
 namespace aed {
-class Page_Endagame;
+class Page_EndGame;
 }
 
 namespace aed::scenes {
@@ -11,6 +11,6 @@ namespace aed::scenes {
 // "Canvas_MO/Page_Question/mainQuestiontext", ".../firstAnswerButton",
 // ".../timeSlider", "Canvas_MO/Page_Endagame/resultText", ".../goHomeBtn",
 // ".../previousBestText". Returns the end page.
-Page_Endagame* MakeExperiencePages(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, eng::Object* pageHolder);
+Page_EndGame* MakeExperiencePages(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, eng::Object* pageHolder);
 
 }  // namespace aed::scenes

@@ -13,8 +13,8 @@
 #include "core/main_manager.h"
 #include "engine/mesh_renderer.h"
 #include "engine/video_player.h"
-#include "experience/manager_flow_2.h"
-#include "experience/page_endagame.h"
+#include "experience/experience_flow.h"
+#include "experience/page_end_game.h"
 #include "experience/vr_video_ctrl_edit.h"
 #include "records/learner.h"
 #include "records/previous_best.h"
@@ -36,7 +36,7 @@ eng::MeshRenderer* MakeSphereWithPauseFrame(eng::Engine& e, eng::VideoPlayer360&
   auto material = std::make_shared<eng::Material>();
   material->mainTexture =
       MainManager::currScenario() == ScenarioT::Pediatrico ? kStillPediatrico : kStillExtraOspedaliero;
-  material->SetFloat(Manager_Flow_2::kSaturation, 0);
+  material->SetFloat(ExperienceFlow::kSaturation, 0);
   sphere->AddComponent<eng::MeshRenderer>()->material = material;
   auto* pauseFrame = e.CreateObject("PauseFrame", sphere)->AddComponent<eng::MeshRenderer>();
   pauseFrame->material = material;
@@ -54,7 +54,7 @@ eng::Object* MakeArrowIndicator(eng::Engine& e, const CanvasPair& canvases) {
 
 void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   // The flow manager first: the pages register with it as they wake.
-  auto* flow = e.CreateObject("Manager_Flow_2")->AddComponent<Manager_Flow_2>();
+  auto* flow = e.CreateObject("Manager_Flow_2")->AddComponent<ExperienceFlow>();
   const Wiring run = RunWiring(flow);
   flow->wiring = run;
   HandSceneToViewer(run);
@@ -83,7 +83,7 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
 
   eng::Object* pages = e.CreateObject("Pages");
   MakeEmptyPage(e, run, canvases, pages, false);
-  Page_Endagame* end = MakeExperiencePages(e, run, canvases, e.CreateObject("ExperiencePages"));
+  Page_EndGame* end = MakeExperiencePages(e, run, canvases, e.CreateObject("ExperiencePages"));
   // The trainee's own best: the actor the run is recorded under. The end page
   // asks before the ending run's completed statement is written; leaving its
   // registration out still keeps a later order of the two from counting it.

@@ -8,14 +8,14 @@
 #include "app/scenes/selection_pages.h"
 #include "app/scenes/settings_pages.h"
 #include "flow/basic_page.h"
-#include "flow/manager_flow_1.h"
+#include "flow/menu_flow.h"
 
 namespace aed::scenes {
 
 void BuildMenuScene(eng::Engine& e, const AppConfig& config) {
   // The flow manager is made first: pages register with it as they wake.
   eng::Object* flowObject = e.CreateObject("Manager_Flow_1");
-  auto* flow = flowObject->AddComponent<Manager_Flow_1>();
+  auto* flow = flowObject->AddComponent<MenuFlow>();
   const Wiring run = RunWiring(flow);
   HandSceneToViewer(run);
   eng::Object* camera = MakeCamera(e);

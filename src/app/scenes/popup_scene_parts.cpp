@@ -116,15 +116,15 @@ void MakePopups(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, e
     OneButtonSide v = OneButtonContent(e, vr, false);
     auto* page = PageOn<Page_PopUpOneButton>(e, run, pageHolder, "Page_PopUpOneButton", PageT::Popup_OneButton, mo, vr);
     page->haveBackground_MO = page->haveBackground_VR = background;
-    page->okButton = SympleElement(m.ok, v.ok);
+    page->okButton = SimpleElement(m.ok, v.ok);
     PairText(page->titleError, m.titleError, v.titleError);
     PairText(page->titleNormal, m.titleNormal, v.titleNormal);
     PairText(page->description, m.description, v.description);
     for (auto [name, mobile, vr] : {std::tuple{ImageName::VrIcon, m.viewerPicture, v.viewerPicture},
                                     std::tuple{ImageName::vrIconGif, m.viewerAnimation, v.viewerAnimation}}) {
-      SympleImageElement image(mobile, vr);
+      SimpleImageElement image(mobile, vr);
       image.imageName = name;
-      page->AttachementsImage.push_back(image);
+      page->attachmentImages.push_back(image);
     }
   }
   {
@@ -134,10 +134,10 @@ void MakePopups(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, e
     DoubleButtonSide m = DoubleButtonContent(e, mo, true);
     DoubleButtonSide v = DoubleButtonContent(e, vr, false);
     auto* page =
-        PageOn<Page_PopUpDoubleButton>(e, run, pageHolder, "Page_PopUpDoubleButton", PageT::Popup_DoubleBUtton, mo, vr);
+        PageOn<Page_PopUpDoubleButton>(e, run, pageHolder, "Page_PopUpDoubleButton", PageT::Popup_DoubleButton, mo, vr);
     page->haveBackground_MO = page->haveBackground_VR = background;
-    page->firstButton = SympleElement(m.first, v.first);
-    page->secondButton = SympleElement(m.second, v.second);
+    page->firstButton = SimpleElement(m.first, v.first);
+    page->secondButton = SimpleElement(m.second, v.second);
     PairText(page->title, m.title, v.title);
     PairText(page->description, m.description, v.description);
     PairText(page->confirmBtn, m.confirm, v.confirm);

@@ -42,7 +42,7 @@ void AddGazeButton(eng::Object& face) {
 
 eng::GazeTarget* AddGazeTarget(eng::Object& o) { return o.AddComponent<eng::GazeTarget>(); }
 
-void PairText(SympleTextElement& text, eng::RichTextLabel* mobile, eng::RichTextLabel* vr, const char* key) {
+void PairText(SimpleTextElement& text, eng::RichTextLabel* mobile, eng::RichTextLabel* vr, const char* key) {
   text.mobileText = mobile;
   text.vrText = vr;
   if (*key) text.textAddress = key;

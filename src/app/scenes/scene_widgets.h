@@ -9,7 +9,7 @@
 #include "flow/flow_types.h"
 #include "flow/wiring.h"
 #include "ui/element_types.h"
-#include "ui/symple_text_element.h"
+#include "ui/simple_text_element.h"
 
 namespace eng {
 class GazeTarget;
@@ -50,7 +50,7 @@ void AddGazeButton(eng::Object& face);
 // A gaze target alone, for a control that takes it from scene data.
 eng::GazeTarget* AddGazeTarget(eng::Object& o);
 // The labels of a text element on both canvases, and its catalogue key.
-void PairText(SympleTextElement& text, eng::RichTextLabel* mobile, eng::RichTextLabel* vr, const char* key = "");
+void PairText(SimpleTextElement& text, eng::RichTextLabel* mobile, eng::RichTextLabel* vr, const char* key = "");
 
 // A page behaviour under `holder` whose roots are the two objects given; it
 // asks for the bottom bar with `bar` and for the top bar; it is handed `run`.
@@ -61,7 +61,7 @@ PageClass* PageOn(eng::Engine& e, const Wiring& run, eng::Object* holder, const 
   page->pageName = id;
   page->wiring = run;
   page->roots = DoubleObject(mobile, vr);
-  page->activeComponentes = {{ComponentT::BottomBar, std::move(bar)}, {ComponentT::TopBar, {}}};
+  page->activeComponents = {{ComponentT::BottomBar, std::move(bar)}, {ComponentT::TopBar, {}}};
   return page;
 }
 

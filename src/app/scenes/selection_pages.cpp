@@ -127,8 +127,8 @@ void MakeSelectionPages(eng::Engine& e, const Wiring& run, const CanvasPair& can
     ScenarioSide v = ScenarioContent(e, vr, false);
     auto* page = PageOn<Page_SceneSelector>(e, run, pageHolder, "Page_SceneSelector", PageT::SceneSelector, mo, vr,
                                             {element::switchMobile, element::switchVR, element::Settings});
-    page->outOspitalScenarioBtn = SympleElement(m.hospital, v.hospital);
-    page->pediatricScenarioBtn = SympleElement(m.pediatric, v.pediatric);
+    page->outOfHospitalScenarioBtn = SimpleElement(m.hospital, v.hospital);
+    page->pediatricScenarioBtn = SimpleElement(m.pediatric, v.pediatric);
     PairText(page->title, m.title, v.title, "P_SCENE_TITLE");
     PairText(page->btnHospital, m.hospitalText, v.hospitalText, "P_SCENE_EXTRAOSPEDALIERO");
     PairText(page->btnPediatric, m.pediatricText, v.pediatricText, "P_SCENE_PEDIATRICO");
@@ -142,11 +142,11 @@ void MakeSelectionPages(eng::Engine& e, const Wiring& run, const CanvasPair& can
         PageOn<Page_DaeSelector>(e, run, pageHolder, "Page_DaeSelector", PageT::DaeSelector, mo, vr,
                                  {element::switchMobile, element::switchVR, element::Settings, element::backpage});
     page->onBackOpenPage = PageT::SceneSelector;
-    page->daeZollBtn = SympleElement(m.models[0].button, v.models[0].button);
-    page->daePhysioBtn = SympleElement(m.models[1].button, v.models[1].button);
-    page->daePhilipsBtn = SympleElement(m.models[2].button, v.models[2].button);
-    page->AbortDownloadBtn = SympleElement(m.abort, v.abort);
-    page->downloadPanel = SympleElement(m.panel, v.panel);  // no control: both members
+    page->daeZollBtn = SimpleElement(m.models[0].button, v.models[0].button);
+    page->daePhysioBtn = SimpleElement(m.models[1].button, v.models[1].button);
+    page->daePhilipsBtn = SimpleElement(m.models[2].button, v.models[2].button);
+    page->AbortDownloadBtn = SimpleElement(m.abort, v.abort);
+    page->downloadPanel = SimpleElement(m.panel, v.panel);  // no control: both members
     PairText(page->title, m.title, v.title, "P_AED_TITLE");
     PairText(page->btnZoll, m.models[0].caption, v.models[0].caption, "P_AED_ZOLL");
     PairText(page->btnPhysio, m.models[1].caption, v.models[1].caption, "P_AED_PHYSIO");

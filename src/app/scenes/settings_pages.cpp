@@ -305,13 +305,13 @@ void MakeSettings(eng::Engine& e, const Wiring& run, const CanvasPair& canvases,
   MirrorToggles(m.gyro, v.gyro);
   auto* page = PageOn<Page_Settings>(e, run, pageHolder, "Page_Settings", PageT::Settings, mo, vr, {element::backpage});
   page->onBackOpenPage = PageT::SceneSelector;
-  page->musicVolumeBtn = SympleElement(m.music.root, v.musicBar.bar);
-  page->SfcVolumeElementBtn = SympleElement(m.sfx.root, v.sfxBar.bar);
-  page->languagesElemntBtn = SympleElement(m.language.root, v.language.root);
-  page->gyroElementToggle = SympleElement(m.gyro.row, v.gyro.row);
-  page->deleteVideoElementBtn = SympleElement(m.remove.button, v.remove.button);
-  page->creditsElementBtn = SympleElement(m.credits.button, v.credits.button);
-  page->disclaimerElementBtn = SympleElement(m.disclaimer.button, v.disclaimer.button);
+  page->musicVolumeBtn = SimpleElement(m.music.root, v.musicBar.bar);
+  page->SfcVolumeElementBtn = SimpleElement(m.sfx.root, v.sfxBar.bar);
+  page->languagesElementBtn = SimpleElement(m.language.root, v.language.root);
+  page->gyroElementToggle = SimpleElement(m.gyro.row, v.gyro.row);
+  page->deleteVideoElementBtn = SimpleElement(m.remove.button, v.remove.button);
+  page->creditsElementBtn = SimpleElement(m.credits.button, v.credits.button);
+  page->disclaimerElementBtn = SimpleElement(m.disclaimer.button, v.disclaimer.button);
   PairText(page->title, m.title, v.title, "P_SETTINGS_TITLE");
   PairText(page->toggleGyro, m.gyro.caption, v.gyro.caption, "P_SETTINGS_LABEL_GYRO");
   PairText(page->btnDeleteVideo, m.remove.caption, v.remove.caption, "P_SETTINGS_DELETE_VIDEOS");
@@ -346,7 +346,7 @@ void MakeSettingsPages(eng::Engine& e, const Wiring& run, const CanvasPair& canv
       TextPage<Page_Disclaimer>(e, run, canvases, pageHolder, "Page_Disclaimer", PageT::Disclaimer, false, m, v);
   PairText(disclaimer->title, m.title, v.title, "P_DISCLAIMER_TITLE");
   PairText(disclaimer->description, m.description, v.description, "P_DISCLAIMER_TEXT");
-  disclaimer->description.isHyperLInks = true;
+  disclaimer->description.isHyperLinks = true;
 }
 
 }  // namespace aed::scenes

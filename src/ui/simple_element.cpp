@@ -1,4 +1,4 @@
-#include "ui/symple_element.h"
+#include "ui/simple_element.h"
 
 #include "engine/component.h"
 #include "engine/log.h"
@@ -25,48 +25,48 @@ void SetActiveIfPresent(eng::Object* member, bool active) {
 }  // namespace
 
 template <class Control, class Bind>
-void SympleElement::BindBoth(const Bind& bind) const {
+void SimpleElement::BindBoth(const Bind& bind) const {
   BindMember<Control>(GetVRElement(), bind);
   BindMember<Control>(GetMobileElement(), bind);
 }
 
-void SympleElement::Init(Action callback) {
+void SimpleElement::Init(Action callback) {
   BindBoth<IUIElement_Action>([&](IUIElement_Action& c) { c.Initialize(callback); });
 }
 
-void SympleElement::Init(ActionFloat callback) {
+void SimpleElement::Init(ActionFloat callback) {
   BindBoth<IUIElement_Float>([&](IUIElement_Float& c) { c.Initialize(callback); });
 }
 
-void SympleElement::Init(ActionInt callback) {
+void SimpleElement::Init(ActionInt callback) {
   BindBoth<IUIElement_Int>([&](IUIElement_Int& c) { c.Initialize(callback); });
 }
 
-void SympleElement::Init(ActionLabel callback, float value) {
+void SimpleElement::Init(ActionLabel callback, float value) {
   BindBoth<IUIElement_Label>([&](IUIElement_Label& c) { c.Initialize(callback, value); });
 }
 
-void SympleElement::Init(ActionBool callback, bool startValue) {
+void SimpleElement::Init(ActionBool callback, bool startValue) {
   BindBoth<IUIElement_Toggle>([&](IUIElement_Toggle& c) { c.Initialize(callback, startValue); });
 }
 
-void SympleElement::Activate() {
+void SimpleElement::Activate() {
   SetActiveIfPresent(GetObjectByMode(), true);
 }
 
-void SympleElement::Deactivate() {
+void SimpleElement::Deactivate() {
   SetActiveIfPresent(GetVRElement(), false);
   SetActiveIfPresent(GetMobileElement(), false);
 }
 
-void SympleElement::SwitchMode() {
+void SimpleElement::SwitchMode() {
   const ModeSide side = SideOfCurrentMode();
   if (side == ModeSide::none) return;
   SetActiveIfPresent(GetVRElement(), side == ModeSide::vr);
   SetActiveIfPresent(GetMobileElement(), side == ModeSide::mobile);
 }
 
-void SympleElement::SetSidesByType(elementType type) {
+void SimpleElement::SetSidesByType(elementType type) {
   switch (type) {
     case elementType::both: isVr = true; isMobile = true; return;
     case elementType::vr: isVr = true; isMobile = false; return;

@@ -1,4 +1,4 @@
-#include "experience/c_bottom_bar.h"
+#include "experience/bottom_bar.h"
 
 #include "app/scenes/bottom_bar.h"
 #include "app/scenes/popup_scene_parts.h"
@@ -41,11 +41,11 @@ class BottomBarTest : public FlowFixture {
     scenes::MakePopups(engine, Run(), {mobileRoot, vrRoot}, holder);
     holder->SetActive(true);
     engine.Tick(0.1);
-    bar = engine.Find("BottomBar")->GetComponent<C_BottomBar>();
+    bar = engine.Find("BottomBar")->GetComponent<BottomBar>();
   }
   RecordingPage* PageWithBar(PageT id, std::vector<element> buttons, PageT back = PageT::none) {
     RecordingPage* page = AddPage(id);
-    page->activeComponentes[0].activeElementes = std::move(buttons);
+    page->activeComponents[0].activeElements = std::move(buttons);
     page->onBackOpenPage = back;
     return page;
   }
@@ -73,7 +73,7 @@ class BottomBarTest : public FlowFixture {
     ASSERT_TRUE(engine.Find(path)->GetComponent<eng::UiButton>()->Press()) << path;
   }
 
-  C_BottomBar* bar = nullptr;
+  BottomBar* bar = nullptr;
 };
 
 TEST_F(BottomBarTest, EachPageShowsExactlyTheButtonsItNamesOnThePhoneCanvas) {
@@ -91,7 +91,7 @@ TEST_F(BottomBarTest, EachPageShowsExactlyTheButtonsItNamesOnThePhoneCanvas) {
   for (const Case& c : cases) {
     const PageT id = k++ % 2 ? PageT::Device : PageT::DaeSelector;
     if (!Manager_Flow_Base::PageI(id)) AddPage(id);
-    dynamic_cast<Page*>(Manager_Flow_Base::PageI(id))->activeComponentes[0].activeElementes = c.asked;
+    dynamic_cast<Page*>(Manager_Flow_Base::PageI(id))->activeComponents[0].activeElements = c.asked;
     flow->SwitchPage(id);
     EXPECT_TRUE(Active("Canvas_MO/C_BottomBar"));
     EXPECT_EQ(Shown(), c.shown);
@@ -100,7 +100,7 @@ TEST_F(BottomBarTest, EachPageShowsExactlyTheButtonsItNamesOnThePhoneCanvas) {
   // A button the bar keeps switched off stays hidden when a page asks for it.
   bar->elements[0].isActive = false;  // backpage
   flow->SwitchPage(PageT::DaeSelector);
-  dynamic_cast<Page*>(Manager_Flow_Base::PageI(PageT::Device))->activeComponentes[0].activeElementes = {
+  dynamic_cast<Page*>(Manager_Flow_Base::PageI(PageT::Device))->activeComponents[0].activeElements = {
       element::Settings, element::backpage};
   flow->SwitchPage(PageT::Device);
   EXPECT_EQ(Shown(), "Settings ");
@@ -122,7 +122,7 @@ TEST_F(BottomBarTest, APageAskingForNothingTheBarHasHidesTheBar) {
   EXPECT_FALSE(bar->ThereAreValidElements({element::switchMobile, element::none}));
   EXPECT_TRUE(bar->ThereAreValidElements({element::switchMobile, element::goMenu2}));
   // In the viewer the switch to the viewer is the one button the bar lacks.
-  main->currentDevice = DeviceT::CardbBoard;
+  main->currentDevice = DeviceT::Cardboard;
   EXPECT_TRUE(bar->ThereAreValidElements({element::Settings, element::backpage}));
   EXPECT_TRUE(bar->ThereAreValidElements({element::switchMobile}));
   EXPECT_FALSE(bar->ThereAreValidElements({element::switchVR}));
@@ -131,7 +131,7 @@ TEST_F(BottomBarTest, APageAskingForNothingTheBarHasHidesTheBar) {
 TEST_F(BottomBarTest, InTheViewerItsGazeButtonsDoWhatThePhoneButtonsDo) {
   PageWithBar(PageT::SceneSelector, {element::switchMobile, element::switchVR, element::Settings});
   PageWithBar(PageT::Settings, {element::backpage}, PageT::SceneSelector);
-  main->currentDevice = DeviceT::CardbBoard;
+  main->currentDevice = DeviceT::Cardboard;
   flow->SwitchPage(PageT::SceneSelector);
   EXPECT_TRUE(Active("Canvas_VR/C_BottomBar"));
   EXPECT_EQ(Shown("Canvas_VR"), "switchMobile Settings ");
@@ -197,7 +197,7 @@ TEST_F(BottomBarTest, MenuOutsideTheExperienceAsksFirstAndNoGoesBackToThePage) {
   PageWithBar(PageT::SceneSelector, {element::goMenu});
   flow->SwitchPage(PageT::SceneSelector);
   Tap(element::goMenu);
-  EXPECT_EQ(flow->currentPage(), PageT::Popup_DoubleBUtton);
+  EXPECT_EQ(flow->currentPage(), PageT::Popup_DoubleButton);
   EXPECT_FALSE(Active("Canvas_MO/Page_SceneSelector"));
   EXPECT_TRUE(Active("Canvas_MO/Page_PopUpDoubleButton"));
   EXPECT_EQ(Label("Canvas_MO/Page_PopUpDoubleButton/panel/titleBox/title"), "Leave?");
@@ -218,7 +218,7 @@ TEST_F(BottomBarTest, TheSecondMenuButtonResumesThePreviousPage) {
   flow->SwitchPage(PageT::DaeSelector);
   Tap(element::goMenu2);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "VIDEO PAUSED"));
-  auto* popup = dynamic_cast<Page_PopUpDoubleButton*>(Manager_Flow_Base::PageI(PageT::Popup_DoubleBUtton));
+  auto* popup = dynamic_cast<Page_PopUpDoubleButton*>(Manager_Flow_Base::PageI(PageT::Popup_DoubleButton));
   EXPECT_EQ(popup->BackPage(), PageT::SceneSelector);
   popup->OnClickSecond();
   EXPECT_EQ(flow->currentPage(), PageT::SceneSelector);
@@ -231,7 +231,7 @@ TEST(BottomBarBinding, UnboundButtonsAreLoggedAndLeftWithoutAction) {
   eng::Engine engine;
   eng::Object* holder = engine.CreateObject("Bar");
   holder->SetActive(false);
-  auto* bar = holder->AddComponent<C_BottomBar>();
+  auto* bar = holder->AddComponent<BottomBar>();
   eng::Object* face = engine.CreateObject("face", holder);
   face->AddComponent<eng::UiButton>();
   Element unnamed(face, nullptr), unknown(face, nullptr);
@@ -240,9 +240,9 @@ TEST(BottomBarBinding, UnboundButtonsAreLoggedAndLeftWithoutAction) {
   holder->SetActive(true);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "NOT Assigned nameObj Bar"));
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "NOT implemented name " + ToString(static_cast<element>(42))));
-  EXPECT_EQ(C_BottomBar::SharedAction(element::none), nullptr);
+  EXPECT_EQ(BottomBar::SharedAction(element::none), nullptr);
   // Every kind's action is made once and shared by every bar.
-  EXPECT_EQ(C_BottomBar::SharedAction(element::backpage), C_BottomBar::SharedAction(element::backpage));
+  EXPECT_EQ(BottomBar::SharedAction(element::backpage), BottomBar::SharedAction(element::backpage));
   EXPECT_THROW(bar->SwitchMode(), std::logic_error);
   EXPECT_THROW(bar->GetObject(), std::logic_error);
 }

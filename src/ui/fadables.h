@@ -9,7 +9,7 @@
 namespace aed {
 
 // Fades the viewer side's group of an object in and out.
-class Fadedables : public eng::Component {
+class Fadables : public eng::Component {
  public:
   bool isFadingObject = false;
   eng::Ref<eng::UiGroup> VR_CGroup;

@@ -1,11 +1,11 @@
-#include "ui/dot_enabling_beahviour.h"
+#include "ui/dot_enabling_behaviour.h"
 
 #include "base/session.h"
 
 namespace aed {
 
-void DotEnablingBeahviour::Update() {
-  eng::Object* dot = dot_Objet.get();
+void DotEnablingBehaviour::Update() {
+  eng::Object* dot = dotObject.get();
   if (!dot) return;
   const bool shown = CurrentDevice() != DeviceT::SmartPhone;
   if (dot->activeSelf() != shown) dot->SetActive(shown);

@@ -13,7 +13,7 @@ namespace aed {
 // language, then an added text; optionally with its web addresses as links.
 // A plain value owned by a page: Bind it to its owner before registering it,
 // so that the refresh list forgets it when the owner goes.
-class SympleTextElement : public ITextUIElement {
+class SimpleTextElement : public ITextUIElement {
  public:
   static constexpr const char* kLinkColor = "#12AD69";
   static constexpr const char* kAddTextLead = "\n ";
@@ -24,7 +24,7 @@ class SympleTextElement : public ITextUIElement {
   bool hasAddress = true;  // kept for scene data; not read
   std::string textAddress;
   std::string addText;
-  bool isHyperLInks = false;
+  bool isHyperLinks = false;
 
   // The component (or object) whose life this value shares.
   void Bind(const eng::Lived& owner) { ownerToken_ = owner.LifeToken(); }
@@ -37,10 +37,10 @@ class SympleTextElement : public ITextUIElement {
   void AddStringToText(const std::string& value);
   // Adds this element to the application manager's refresh list. Without a
   // bound owner it is not added (the list would keep a dangling pointer).
-  void RegistText();
-  void RegistText(const eng::Lived& owner) {
+  void RegisterText();
+  void RegisterText(const eng::Lived& owner) {
     Bind(owner);
-    RegistText();
+    RegisterText();
   }
 
   // The objects of the present labels, phone label first.

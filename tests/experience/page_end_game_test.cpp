@@ -1,4 +1,4 @@
-#include "experience/page_endagame.h"
+#include "experience/page_end_game.h"
 
 #include <string>
 
@@ -77,7 +77,7 @@ class EndChoice : public EndPage, public ::testing::WithParamInterface<ChoiceCas
 TEST_P(EndChoice, LoadsItsSceneAndSetsTheViewerRestartFlag) {
   const ChoiceCase& c = GetParam();
   main->currentDevice = c.device;
-  main->isVRExpirienceRestart = c.restartBefore;
+  main->isVRExperienceRestart = c.restartBefore;
   Open();
   // The phone buttons by touch; the viewer's are pressed by gaze.
   if (c.device == DeviceT::SmartPhone)
@@ -86,7 +86,7 @@ TEST_P(EndChoice, LoadsItsSceneAndSetsTheViewerRestartFlag) {
     end->ChooseRestartButton();
   else
     end->ChoseGoHome();
-  EXPECT_EQ(main->isVRExpirienceRestart, c.restartAfter);
+  EXPECT_EQ(main->isVRExperienceRestart, c.restartAfter);
   Frames(1);
   EXPECT_EQ(loaded, std::vector<std::string>{c.scene});
   EXPECT_EQ(main->currentDevice, c.deviceAfter);
@@ -97,11 +97,11 @@ INSTANTIATE_TEST_SUITE_P(Choices, EndChoice,
                                                       true, false, "_2_MainScene", DeviceT::SmartPhone},
                                            ChoiceCase{"RestartOnThePhoneKeepsASetFlag", DeviceT::SmartPhone, true, true,
                                                       true, "_2_MainScene", DeviceT::SmartPhone},
-                                           ChoiceCase{"RestartInTheViewerSetsIt", DeviceT::CardbBoard, false, true,
-                                                      true, "_2_MainScene", DeviceT::CardbBoard},
+                                           ChoiceCase{"RestartInTheViewerSetsIt", DeviceT::Cardboard, false, true,
+                                                      true, "_2_MainScene", DeviceT::Cardboard},
                                            ChoiceCase{"HomeOnThePhoneClearsIt", DeviceT::SmartPhone, true, false, false,
                                                       "_1_Menu", DeviceT::SmartPhone},
-                                           ChoiceCase{"HomeFromTheViewerClearsItAndGoesToThePhone", DeviceT::CardbBoard,
+                                           ChoiceCase{"HomeFromTheViewerClearsItAndGoesToThePhone", DeviceT::Cardboard,
                                                       true, false, false, "_1_Menu", DeviceT::SmartPhone}),
                          [](const auto& info) { return std::string(info.param.name); });
 

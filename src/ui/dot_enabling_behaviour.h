@@ -5,9 +5,9 @@
 namespace aed {
 
 // Shows the dot everywhere but on the phone screen.
-class DotEnablingBeahviour : public eng::Component {
+class DotEnablingBehaviour : public eng::Component {
  public:
-  eng::Ref<eng::Object> dot_Objet;
+  eng::Ref<eng::Object> dotObject;
 
   void Update() override;
 };

@@ -1,18 +1,18 @@
 #pragma once
-#include "ui/symple_element.h"
+#include "ui/simple_element.h"
 
 namespace aed {
 
 // A picture a pop-up can show beside its text, found by its name.
-class SympleImageElement : public SympleElement {
+class SimpleImageElement : public SimpleElement {
  public:
-  using SympleElement::SympleElement;
+  using SimpleElement::SimpleElement;
 
   ImageName imageName = ImageName::none;
   elementType type = elementType::both;
 
   // Side flags from `type` (scene tooling; the running system never calls it).
-  void SetDoubleOBjectinspector() { SetSidesByType(type); }
+  void SetDoubleObjectInspector() { SetSidesByType(type); }
 };
 
 }  // namespace aed

@@ -1,4 +1,4 @@
-#include "experience/page_endagame.h"
+#include "experience/page_end_game.h"
 
 #include "audio/audio_manager.h"
 #include "base/not_implemented.h"
@@ -9,33 +9,33 @@
 
 namespace aed {
 
-void Page_Endagame::Init() {
+void Page_EndGame::Init() {
   Show();
   BasicPage::Init();
-  restartButton.Init(PageAction(this, &Page_Endagame::ChooseRestartButton));
-  goHomeBtn.Init(PageAction(this, &Page_Endagame::ChoseGoHome));
+  restartButton.Init(PageAction(this, &Page_EndGame::ChooseRestartButton));
+  goHomeBtn.Init(PageAction(this, &Page_EndGame::ChoseGoHome));
   restartBtnText.RefreshText();
   goMenuBtnText.RefreshText();
-  previousBestText.RegistText(*this);
+  previousBestText.RegisterText(*this);
 }
 
-void Page_Endagame::Activate() {
+void Page_EndGame::Activate() {
   BasicPage::Activate();
   AudioManager::PlayAudioClip(SoundNameT::FinalFeedback);
 }
 
-void Page_Endagame::Populate(const DoubleString& EndPoints) {
+void Page_EndGame::Populate(const EndGameTexts& EndPoints) {
   resultText.SetUpText(EndPoints.s1, "");
   descriptionText.SetUpText(EndPoints.s2, "");
   resultText.AddStringToText("\n" + EndPoints.s3);
   ShowPreviousBest(std::nullopt);
   if (previousBest)
-    previousBest([page = eng::Ref<Page_Endagame>(this)](std::optional<int> percent) {
+    previousBest([page = eng::Ref<Page_EndGame>(this)](std::optional<int> percent) {
       if (page) page->ShowPreviousBest(percent);
     });
 }
 
-void Page_Endagame::ShowPreviousBest(std::optional<int> percent) {
+void Page_EndGame::ShowPreviousBest(std::optional<int> percent) {
   if (!percent) {
     previousBestText.textAddress.clear();
     previousBestText.addText.clear();
@@ -47,14 +47,14 @@ void Page_Endagame::ShowPreviousBest(std::optional<int> percent) {
   previousBestText.RefreshText();
 }
 
-void Page_Endagame::ChooseRestartButton() {
+void Page_EndGame::ChooseRestartButton() {
   Session* session = wiring.session.get();
   if (!session) return;
-  if (wiring.Device() == DeviceT::CardbBoard) session->SetViewerRestart(true);
+  if (wiring.Device() == DeviceT::Cardboard) session->SetViewerRestart(true);
   session->LoadScene(SceneT::_2_MainScene, DeviceT::none);
 }
 
-void Page_Endagame::ChoseGoHome() {
+void Page_EndGame::ChoseGoHome() {
   Session* session = wiring.session.get();
   if (!session) return;
   session->SetViewerRestart(false);

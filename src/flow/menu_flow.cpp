@@ -1,13 +1,13 @@
-#include "flow/manager_flow_1.h"
+#include "flow/menu_flow.h"
 
 #include "audio/audio_manager.h"
 #include "engine/engine.h"
 
 namespace aed {
 
-eng::Ref<Manager_Flow_1> Manager_Flow_1::i;
+eng::Ref<MenuFlow> MenuFlow::i;
 
-void Manager_Flow_1::Singleton() {
+void MenuFlow::Singleton() {
   Manager_Flow_Base::Singleton();
   if (i && i.get() != this) {
     engine().Destroy(&object());
@@ -16,13 +16,13 @@ void Manager_Flow_1::Singleton() {
   i = this;
 }
 
-void Manager_Flow_1::Start() {
+void MenuFlow::Start() {
   DisableAllPages();
   AudioManager::PlayAudioClip(SoundNameT::BackgroundMusic);
   StartRoutine(FirstPage());
 }
 
-eng::Routine Manager_Flow_1::FirstPage() {
+eng::Routine MenuFlow::FirstPage() {
   SwitchPage(PageT::SceneSelector);
   co_await eng::EndOfFrame();
   SwitchCanvasRoot(CanvasRoots, false);

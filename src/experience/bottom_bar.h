@@ -4,17 +4,17 @@
 #include "flow/component_base.h"
 #include "flow/interfaces.h"
 #include "ui/element.h"
-#include "ui/symple_text_element.h"
+#include "ui/simple_text_element.h"
 
 namespace aed {
 
 // The bar of application-wide buttons on both canvases. Each page names, in
 // its selector list, which of them the bar shows while it is current.
-class C_BottomBar : public Component, public IComponent {
+class BottomBar : public Component, public IComponent {
  public:
   std::vector<Element> elements;
   // The buttons' captions; they follow language switches.
-  std::vector<SympleTextElement> captions;
+  std::vector<SimpleTextElement> captions;
 
   // IInteractive
   void Init() override;

@@ -1,4 +1,4 @@
-#include "experience/manager_flow_2.h"
+#include "experience/experience_flow.h"
 
 #include <cmath>
 #include <memory>
@@ -12,14 +12,14 @@
 #include "engine/log.h"
 #include "engine/video_clip.h"
 #include "engine/video_player.h"
-#include "experience/page_endagame.h"
+#include "experience/page_end_game.h"
 #include "experience/page_question.h"
 #include "experience/point_of_interest_manager.h"
 #include "experience/vr_video_ctrl_edit.h"
 
 namespace aed {
 
-eng::Ref<Manager_Flow_2> Manager_Flow_2::i;
+eng::Ref<ExperienceFlow> ExperienceFlow::i;
 
 namespace {
 
@@ -49,7 +49,7 @@ std::shared_ptr<eng::AssetRequest> LoadAsset(eng::AssetArchive* archive, const s
 
 // ---- creation and start -------------------------------------------------
 
-void Manager_Flow_2::Singleton() {
+void ExperienceFlow::Singleton() {
   Manager_Flow_Base::Singleton();
   if (i && i.get() != this) {
     engine().Destroy(&object());
@@ -58,11 +58,11 @@ void Manager_Flow_2::Singleton() {
   i = this;
 }
 
-bool Manager_Flow_2::InViewer() const { return wiring.Device() == DeviceT::CardbBoard; }
+bool ExperienceFlow::InViewer() const { return wiring.Device() == DeviceT::Cardboard; }
 
-bool Manager_Flow_2::ArchiveMode() const { return wiring.session && wiring.session->ArchiveMode(); }
+bool ExperienceFlow::ArchiveMode() const { return wiring.session && wiring.session->ArchiveMode(); }
 
-void Manager_Flow_2::Start() {
+void ExperienceFlow::Start() {
   DisableAllPages();
   DisableAllRoot();
   StartRoutine(SetFirstPage());
@@ -71,7 +71,7 @@ void Manager_Flow_2::Start() {
   if (Session* session = wiring.session.get(); videoPlayerCtrl && session) videoPlayerCtrl->SetAudioVolume(session->MusicVolume());
 }
 
-eng::Routine Manager_Flow_2::SetFirstPage() {
+eng::Routine ExperienceFlow::SetFirstPage() {
   co_await eng::EndOfFrame();
   SetCurrentPageOpen(PageT::Empty);
   SwitchCanvasRoot(CanvasRoots, false);
@@ -83,10 +83,10 @@ eng::Routine Manager_Flow_2::SetFirstPage() {
   const bool restart = session && session->TakeViewerRestart();
   switch (wiring.Device()) {
     case DeviceT::SmartPhone:
-      StartExpirience();
+      StartExperience();
       eng::Log::Warn("BLACK SCREEN DEBUG: Start MOBILE EXPIRIENCE ");
       co_return;
-    case DeviceT::CardbBoard:
+    case DeviceT::Cardboard:
       if (restart) {
         StartSecondaryPopUp();
         eng::Log::Warn("BLACK SCREEN DEBUG: Restart VR EXPIRIENCE");
@@ -100,7 +100,7 @@ eng::Routine Manager_Flow_2::SetFirstPage() {
       eng::Log::Warn("BLACK SCREEN DEBUG: PAUSE FRAME SETTED");
       OpenOneButtonPopUp(
           "P_POPUP_SETCARDBOARD_TITLE", "", "",
-          [self = eng::Ref<Manager_Flow_2>(this)] {
+          [self = eng::Ref<ExperienceFlow>(this)] {
             if (self) self->OpenSetCardboardPopUp();
           },
           PageT::none, false, ImageName::VrIcon);
@@ -110,36 +110,36 @@ eng::Routine Manager_Flow_2::SetFirstPage() {
   }
 }
 
-void Manager_Flow_2::OpenSetCardboardPopUp() {
+void ExperienceFlow::OpenSetCardboardPopUp() {
   eng::Log::Warn("BLACK SCREEN DEBUG: FIRST PAGE POPUP");
   OpenOneButtonPopUp(
       "P_POPUP_SETCARDBOARD2_TITLE", "", "",
-      [self = eng::Ref<Manager_Flow_2>(this)] {
+      [self = eng::Ref<ExperienceFlow>(this)] {
         eng::Log::Warn("BLACK SCREEN DEBUG: SECOND PAGE PAGE POPUP");
-        if (self) self->StartRoutine(self->StartSecoPop());
+        if (self) self->StartRoutine(self->SecondaryPopUpRoutine());
       },
       PageT::none, false, ImageName::vrIconGif);
 }
 
-void Manager_Flow_2::StartSecondaryPopUp() { StartRoutine(StartSecoPop()); }
+void ExperienceFlow::StartSecondaryPopUp() { StartRoutine(SecondaryPopUpRoutine()); }
 
-eng::Routine Manager_Flow_2::StartSecoPop() {
-  if (Session* session = wiring.session.get()) session->SwitchDevice(DeviceT::CardbBoard);
+eng::Routine ExperienceFlow::SecondaryPopUpRoutine() {
+  if (Session* session = wiring.session.get()) session->SwitchDevice(DeviceT::Cardboard);
   co_await eng::EndOfFrame();
   SetCurrentPageOpen(PageT::Empty);
   co_await eng::EndOfFrame();
   // The viewer refused meanwhile: its notice stands, and leads on.
-  if (wiring.Device() != DeviceT::CardbBoard) co_return;
+  if (wiring.Device() != DeviceT::Cardboard) co_return;
   SwitchCanvasRoot(CanvasRoots, false);
   OpenOneButtonPopUp(
       "P_POPUP_STARTEXPIRIENCE_TITLE", "P_POPUP_STARTEXPIRIENCE_DESCRITPION", "",
-      [self = eng::Ref<Manager_Flow_2>(this)] {
-        if (self) self->StartExpirience();
+      [self = eng::Ref<ExperienceFlow>(this)] {
+        if (self) self->StartExperience();
       },
       PageT::none, false, ImageName::none);
 }
 
-void Manager_Flow_2::SetPauseFrame() {
+void ExperienceFlow::SetPauseFrame() {
   if (!renderer || !renderer->material) return;
   switch (wiring.Scenario()) {
     case ScenarioT::Pediatrico:
@@ -154,7 +154,7 @@ void Manager_Flow_2::SetPauseFrame() {
   SetSaturation(0);
 }
 
-void Manager_Flow_2::StartExpirience() {
+void ExperienceFlow::StartExperience() {
   AudioManager::StopAudioClip(SoundNameT::BackgroundMusic);
   if (videoHasStarted) {
     eng::Log::Info("Debug Video : RESTART");
@@ -167,7 +167,7 @@ void Manager_Flow_2::StartExpirience() {
 
 // ---- loading the video ----------------------------------------------------
 
-void Manager_Flow_2::StartVideo() {
+void ExperienceFlow::StartVideo() {
   currentVideo = wiring.content && wiring.session ? wiring.content->GetVideo(wiring.Selection()) : nullptr;
   if (!currentVideo) {
     // The menu enters only for a stored video; a selection the database
@@ -177,9 +177,9 @@ void Manager_Flow_2::StartVideo() {
     return;
   }
   currentVideo->LoadBundle();
-  eng::Ref<Manager_Flow_2> self(this);
+  eng::Ref<ExperienceFlow> self(this);
   if (videoPlayerCtrl)
-    videoPlayerCtrl->RegistrOnEndEvent([self] {
+    videoPlayerCtrl->RegisterOnEndEvent([self] {
       if (self) self->OpenEndPage();
     });
   SubscribeVideoErrors();
@@ -202,11 +202,11 @@ void Manager_Flow_2::StartVideo() {
     player->LoadVideo(DownloadManager::LocalPath(currentVideo->videoName_url), true);
 }
 
-void Manager_Flow_2::OnArchiveDataReady() {
+void ExperienceFlow::OnArchiveDataReady() {
   eng::Log::Info("CALBBACK");
-  eng::Ref<Manager_Flow_2> self(this);
+  eng::Ref<ExperienceFlow> self(this);
   if (videoPlayerCtrl)
-    videoPlayerCtrl->RegistrOnEndEvent([self] {
+    videoPlayerCtrl->RegisterOnEndEvent([self] {
       eng::Log::Info("REGISTR");
       if (self) self->OpenEndPage();
     });
@@ -219,12 +219,12 @@ void Manager_Flow_2::OnArchiveDataReady() {
   }));
 }
 
-void Manager_Flow_2::LoadClip(eng::VideoPlayer360* player, const eng::VideoClip* clip, bool play) {
+void ExperienceFlow::LoadClip(eng::VideoPlayer360* player, const eng::VideoClip* clip, bool play) {
   if (player) player->LoadClip(clip, play);
   videoHasStarted = true;
 }
 
-eng::Routine Manager_Flow_2::GetVideoData(std::string file1, std::string file2, std::function<void()> callback) {
+eng::Routine ExperienceFlow::GetVideoData(std::string file1, std::string file2, std::function<void()> callback) {
   co_await eng::EndOfFrame();
   eng::AssetArchive* archive = currentVideo ? currentVideo->dataBundle() : nullptr;
   std::shared_ptr<eng::AssetRequest> first = LoadAsset(archive, file1);
@@ -250,22 +250,22 @@ eng::Routine Manager_Flow_2::GetVideoData(std::string file1, std::string file2, 
     co_return;
   }
   videoData = std::move(*data.value);
-  isBoundleTextFileLoaded = true;
+  isBundleTextFileLoaded = true;
   if (callback) callback();
 }
 
-eng::Routine Manager_Flow_2::GetVideo(ClipCallback callBack) {
+eng::Routine ExperienceFlow::GetVideo(ClipCallback callBack) {
   eng::Log::Warn(" *** trying load HIGH quality video ***");
   return LoadStoredClip(currentVideo ? currentVideo->videoName_url : std::string(), std::move(callBack));
 }
 
-eng::Routine Manager_Flow_2::GetLowQualityVideo(ClipCallback callBack) {
+eng::Routine ExperienceFlow::GetLowQualityVideo(ClipCallback callBack) {
   eng::Log::Warn(" *** trying load LOW quality video ***");
   return LoadStoredClip(currentVideo ? currentVideo->LowQualityVideoName() : std::string(), std::move(callBack));
 }
 
 // The clip keeps the entry's own video name, whichever copy was loaded.
-eng::Routine Manager_Flow_2::LoadStoredClip(std::string asset, ClipCallback callBack) {
+eng::Routine ExperienceFlow::LoadStoredClip(std::string asset, ClipCallback callBack) {
   co_await eng::EndOfFrame();
   const std::string name = currentVideo ? currentVideo->videoName_url : std::string();
   std::shared_ptr<eng::AssetRequest> request = LoadAsset(currentVideo ? currentVideo->dataBundle() : nullptr, asset);
@@ -273,21 +273,21 @@ eng::Routine Manager_Flow_2::LoadStoredClip(std::string asset, ClipCallback call
   std::optional<eng::VideoClip> clip = ClipOf(*request, name);
   if (!clip && !request->Error().empty()) eng::Log::Error(request->Error());
   callBack(clip ? &*clip : nullptr, true);
-  isBundeleVideoFileLoaded = true;
+  isBundleVideoFileLoaded = true;
 }
 
 // ---- player errors --------------------------------------------------------
 
-void Manager_Flow_2::SubscribeVideoErrors() {
+void ExperienceFlow::SubscribeVideoErrors() {
   eng::VideoPlayer360* player = Player();
   if (!player) return;
   player->errorReceived.Add(this,
-                            [self = eng::Ref<Manager_Flow_2>(this)](eng::VideoPlayer360* p, const std::string& e) {
+                            [self = eng::Ref<ExperienceFlow>(this)](eng::VideoPlayer360* p, const std::string& e) {
                               if (self) self->OnVideoErrorEncounter(p, e);
                             });
 }
 
-void Manager_Flow_2::OnVideoErrorEncounter(eng::VideoPlayer360* player, const std::string& error) {
+void ExperienceFlow::OnVideoErrorEncounter(eng::VideoPlayer360* player, const std::string& error) {
   if (!ArchiveMode()) {
     // No other copy to fall back to: the stored files go, so that the menu
     // offers the download again.
@@ -303,12 +303,12 @@ void Manager_Flow_2::OnVideoErrorEncounter(eng::VideoPlayer360* player, const st
   isLowQualityClip = true;
   eng::Ref<eng::VideoPlayer360> reporting(player);
   StartRoutine(
-      GetLowQualityVideo([self = eng::Ref<Manager_Flow_2>(this), reporting](const eng::VideoClip* clip, bool play) {
+      GetLowQualityVideo([self = eng::Ref<ExperienceFlow>(this), reporting](const eng::VideoClip* clip, bool play) {
         if (self) self->LoadClip(reporting.get(), clip, play);
       }));
 }
 
-void Manager_Flow_2::FailStoredVideo(const std::string& error) {
+void ExperienceFlow::FailStoredVideo(const std::string& error) {
   OpenNoVideoPopUp();
   eng::Log::Error("*** VIDEO FAIL Problem With video: " + error + " ***");
   if (!currentVideo) return;
@@ -318,48 +318,48 @@ void Manager_Flow_2::FailStoredVideo(const std::string& error) {
   }
 }
 
-void Manager_Flow_2::OpenNoVideoPopUp() {
+void ExperienceFlow::OpenNoVideoPopUp() {
   OpenOneButtonPopUp("P_POPUP_NOVIDEO_TITLE", "P_POPUP_NOVIDEO_DESCRITPION", "", ReturnToMenu, PageT::none, false,
                      ImageName::none);
 }
 
 // ---- pause frame and playback ----------------------------------------------
 
-void Manager_Flow_2::SetSaturation(float value) {
+void ExperienceFlow::SetSaturation(float value) {
   if (renderer && renderer->material) renderer->material->SetFloat(kSaturation, value);
 }
 
-void Manager_Flow_2::CloseInitialframe() {
+void ExperienceFlow::CloseInitialframe() {
   // An early bookmark, or a pause, may already hold the video: it stays grey.
   if (!quest && !isFlowPaused && !CheckCurrentBookmark(videoTimer)) SetSaturation(1);
   if (renderer) renderer->object().SetActive(false);
 }
 
-void Manager_Flow_2::PlayVideo() {
+void ExperienceFlow::PlayVideo() {
   SetSaturation(1);
   if (videoPlayerCtrl) videoPlayerCtrl->PlayVideo();
 }
 
-void Manager_Flow_2::PauseVideo() {
+void ExperienceFlow::PauseVideo() {
   if (videoPlayerCtrl) videoPlayerCtrl->PauseVideo();
   SetSaturation(0);
 }
 
-void Manager_Flow_2::PlayVideoWithControl() {
+void ExperienceFlow::PlayVideoWithControl() {
   if (i && i->quest) return;
   PlayVideo();
 }
 
-eng::VideoPlayer360* Manager_Flow_2::Player() const { return videoPlayerCtrl ? videoPlayerCtrl->Player() : nullptr; }
+eng::VideoPlayer360* ExperienceFlow::Player() const { return videoPlayerCtrl ? videoPlayerCtrl->Player() : nullptr; }
 
-void Manager_Flow_2::ShowArrowIndicator(bool value) {
+void ExperienceFlow::ShowArrowIndicator(bool value) {
   if (arrowIndicator) arrowIndicator->SetActive(value);
 }
 
 // ---- per frame ------------------------------------------------------------
 
-void Manager_Flow_2::Update() {
-  if (ArchiveMode() && (!isBundeleVideoFileLoaded || !isBoundleTextFileLoaded)) return;
+void ExperienceFlow::Update() {
+  if (ArchiveMode() && (!isBundleVideoFileLoaded || !isBundleTextFileLoaded)) return;
   if (isFlowPaused || !videoData) return;
   eng::VideoPlayer360* player = Player();
   if (!player) return;
@@ -379,7 +379,7 @@ void Manager_Flow_2::Update() {
   FollowPointsOfInterest();
 }
 
-void Manager_Flow_2::FollowPointsOfInterest() {
+void ExperienceFlow::FollowPointsOfInterest() {
   PointOfInterestManager* poi = PointOfInterestManager::i.get();
   if (!poi) return;
   for (const PointOfInterest& p : videoData->getpois()) {
@@ -392,7 +392,7 @@ void Manager_Flow_2::FollowPointsOfInterest() {
   }
 }
 
-bool Manager_Flow_2::CheckCurrentBookmark(double t) const {
+bool ExperienceFlow::CheckCurrentBookmark(double t) const {
   if (!videoData) return false;
   const auto& bookmarks = videoData->getBookMarks();
   if (bookmarks.empty() || currentBookmark < 0 || size_t(currentBookmark) >= bookmarks.size()) return false;
@@ -402,9 +402,9 @@ bool Manager_Flow_2::CheckCurrentBookmark(double t) const {
 
 // ---- questions ------------------------------------------------------------
 
-void Manager_Flow_2::StartOnBookMarkEncounter() { StartRoutine(OnBookMarkEncounter()); }
+void ExperienceFlow::StartOnBookMarkEncounter() { StartRoutine(OnBookMarkEncounter()); }
 
-eng::Routine Manager_Flow_2::OnBookMarkEncounter() {
+eng::Routine ExperienceFlow::OnBookMarkEncounter() {
   if (isFlowPaused) co_return;
   const uint64_t pausesBefore = pauseCount_;
   PauseVideo();
@@ -416,14 +416,14 @@ eng::Routine Manager_Flow_2::OnBookMarkEncounter() {
   OpenQuestion();
 }
 
-void Manager_Flow_2::OpenQuestion() {
+void ExperienceFlow::OpenQuestion() {
   if (isFlowPaused || quest || !CheckCurrentBookmark(videoTimer)) return;
   IInteractive* page = InteractiveI(PageT::Question);
   eng::Object* pageObject = page ? page->GetObject() : nullptr;
   Page_Question* question = pageObject ? pageObject->GetComponent<Page_Question>() : nullptr;
   if (!question) return;
   quest = question;
-  eng::Ref<Manager_Flow_2> self(this);
+  eng::Ref<ExperienceFlow> self(this);
   if (answersHeard_.get() != question) {
     answersHeard_ = question;
     question->answerChosen.AddListener([self](int32_t response) {
@@ -446,11 +446,11 @@ void Manager_Flow_2::OpenQuestion() {
   AudioManager::PlayAudioClip(SoundNameT::QuestionTimer);
 }
 
-void Manager_Flow_2::OnRightAnswer() { StartRoutine(RightAnswerFeedback()); }
-void Manager_Flow_2::OnWrongAnswer() { StartRoutine(WrongAnswerFeedback()); }
-void Manager_Flow_2::CheatQuestion() { StartRoutine(RightAnswerFeedback()); }
+void ExperienceFlow::OnRightAnswer() { StartRoutine(RightAnswerFeedback()); }
+void ExperienceFlow::OnWrongAnswer() { StartRoutine(WrongAnswerFeedback()); }
+void ExperienceFlow::CheatQuestion() { StartRoutine(RightAnswerFeedback()); }
 
-eng::Routine Manager_Flow_2::RightAnswerFeedback() {
+eng::Routine ExperienceFlow::RightAnswerFeedback() {
   AudioManager::StopAudioClip(SoundNameT::QuestionTimer);
   if (InViewer()) ShowArrowIndicator(false);
   SwitchPage(PageT::Empty);
@@ -462,7 +462,7 @@ eng::Routine Manager_Flow_2::RightAnswerFeedback() {
   if (!isFlowPaused) PlayVideoWithControl();
 }
 
-eng::Routine Manager_Flow_2::WrongAnswerFeedback() {
+eng::Routine ExperienceFlow::WrongAnswerFeedback() {
   AudioManager::StopAudioClip(SoundNameT::QuestionTimer);
   if (InViewer()) ShowArrowIndicator(false);
   SwitchPage(PageT::Empty);
@@ -474,8 +474,8 @@ eng::Routine Manager_Flow_2::WrongAnswerFeedback() {
 
 // ---- pause and resume -----------------------------------------------------
 
-void Manager_Flow_2::PauseFlow() {
-  Manager_Flow_2* self = i.get();
+void ExperienceFlow::PauseFlow() {
+  ExperienceFlow* self = i.get();
   if (!self) return;
   const bool changed = !self->isFlowPaused;
   self->isFlowPaused = true;
@@ -488,8 +488,8 @@ void Manager_Flow_2::PauseFlow() {
   if (changed) self->pauseChanged.Invoke(true);
 }
 
-void Manager_Flow_2::playFlow() {
-  Manager_Flow_2* self = i.get();
+void ExperienceFlow::playFlow() {
+  ExperienceFlow* self = i.get();
   if (!self) return;
   const bool changed = self->isFlowPaused;
   self->isFlowPaused = false;
@@ -502,33 +502,33 @@ void Manager_Flow_2::playFlow() {
   if (changed) self->pauseChanged.Invoke(false);
 }
 
-std::function<void()> Manager_Flow_2::WaitForViewerNotice() {
+std::function<void()> ExperienceFlow::WaitForViewerNotice() {
   // The run is under way once its video entry is taken.
   if (currentVideo) PauseFlow();
-  return [self = eng::Ref<Manager_Flow_2>(this)] {
+  return [self = eng::Ref<ExperienceFlow>(this)] {
     if (!self) return;
     if (self->currentVideo)
       playFlow();
     else
-      self->StartExpirience();
+      self->StartExperience();
   };
 }
 
 // ---- the end --------------------------------------------------------------
 
-void Manager_Flow_2::OpenEndPage() {
+void ExperienceFlow::OpenEndPage() {
   eng::Log::Info("OPEN END PAGE()1");
   if (PointOfInterestManager* poi = PointOfInterestManager::i.get()) poi->isActive = true;
   IInteractive* page = SwitchPage(PageT::EndGame);
   SwitchCanvasRoot(CanvasRoots, false);
   eng::Log::Info("OPEN END PAGE()2");
   eng::Object* pageObject = page ? page->GetObject() : nullptr;
-  if (Page_Endagame* end = pageObject ? pageObject->GetComponent<Page_Endagame>() : nullptr) end->Populate(InitFinal());
+  if (Page_EndGame* end = pageObject ? pageObject->GetComponent<Page_EndGame>() : nullptr) end->Populate(InitFinal());
   if (currentVideo) currentVideo->CloseBundle();
   runEnded.Invoke(correctAnswer, videoData ? videoData->getBookMarks().size() : 0);
 }
 
-DoubleString Manager_Flow_2::InitFinal() const {
+EndGameTexts ExperienceFlow::InitFinal() const {
   return Rating(wiring.Scenario(), correctAnswer, videoData ? videoData->getBookMarks().size() : 0,
                 goodRatingLevel);
 }
@@ -538,10 +538,10 @@ float RightAnswerShare(int32_t correctAnswers, size_t bookmarks) {
   return bookmarks == 0 ? 0.0f : float(correctAnswers) / float(bookmarks) * 100.0f;
 }
 
-DoubleString Rating(ScenarioT scenario, int32_t correctAnswers, size_t bookmarks, int goodLevel) {
+EndGameTexts Rating(ScenarioT scenario, int32_t correctAnswers, size_t bookmarks, int goodLevel) {
   const float share = RightAnswerShare(correctAnswers, bookmarks);
   const int level = int(std::floor(share));
-  DoubleString rating;
+  EndGameTexts rating;
   rating.s3 = std::to_string(int(share)) + "%";
   const bool good = level >= goodLevel, bad = !good && level < 70;
   switch (scenario) {
@@ -567,7 +567,7 @@ DoubleString Rating(ScenarioT scenario, int32_t correctAnswers, size_t bookmarks
   return rating;
 }
 
-void Manager_Flow_2::OnDestroy() {
+void ExperienceFlow::OnDestroy() {
   if (eng::VideoPlayer360* player = Player()) player->errorReceived.Remove(this);
   if (currentVideo) currentVideo->CloseBundle();
   if (i.get() == this) i.reset();

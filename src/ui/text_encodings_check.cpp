@@ -1,4 +1,4 @@
-#include "ui/test_text_encodings.h"
+#include "ui/text_encodings_check.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 
 namespace aed {
 
-void testTextEncodings::Awake() {
+void TextEncodingsCheck::Awake() {
   const std::string joined =
       CatalogManager::gs("P_POPUP_EXITVIDEO_DESCRIPTION", "it") + kSeparator + CatalogManager::gs("TEXTSTRING", "it");
   const std::string bytes = EncodeDefault(joined);

@@ -1,4 +1,4 @@
-#include "experience/manager_flow_2.h"
+#include "experience/experience_flow.h"
 
 #include <gtest/gtest.h>
 
@@ -104,18 +104,18 @@ TEST_F(FlowTest, PausingTheFlowDuringTheHoldOpensNoQuestionUntilANewHoldAfterThe
   StoreVideo(ScenarioT::ExtraOspedaliero, Marks({{2, 1}}), "", 10);
   Enter();
   ASSERT_TRUE(RunUntil([&] { return Holding() && VideoTime() > 1; }, 3));
-  Manager_Flow_2::PauseFlow();
+  ExperienceFlow::PauseFlow();
   Run(1.5);
   EXPECT_FALSE(flow->quest);
   EXPECT_FALSE(Playing());
-  Manager_Flow_2::playFlow();
+  ExperienceFlow::playFlow();
   Tick();
   EXPECT_TRUE(Holding());  // the same bookmark holds the video again
   Run(0.7);
   // A pause and resume within this hold does not open its question either.
-  Manager_Flow_2::PauseFlow();
+  ExperienceFlow::PauseFlow();
   Run(0.1);
-  Manager_Flow_2::playFlow();
+  ExperienceFlow::playFlow();
   Run(0.5);
   EXPECT_FALSE(flow->quest);
   ASSERT_TRUE(RunUntil([&] { return QuestionOpen(); }, 0.7));
@@ -131,14 +131,14 @@ TEST_F(FlowTest, PausingTheFlowDuringAQuestionHoldsItsTimeAndSoundUntilTheResume
   Enter();
   ASSERT_TRUE(RunUntil([&] { return QuestionOpen(); }, 4));
   Run(2);
-  Manager_Flow_2::PauseFlow();
+  ExperienceFlow::PauseFlow();
   EXPECT_TRUE(Question()->pause);
   EXPECT_FALSE(SoundPlaying(SoundNameT::QuestionTimer));
   const float held = Question()->time;
   Run(20);  // longer than the answer time
   EXPECT_EQ(Question()->time, held);
   EXPECT_TRUE(QuestionOpen());
-  Manager_Flow_2::playFlow();
+  ExperienceFlow::playFlow();
   EXPECT_FALSE(Question()->pause);
   EXPECT_TRUE(SoundPlaying(SoundNameT::QuestionTimer));
   Run(1);
@@ -182,7 +182,7 @@ class RatingTest : public ::testing::TestWithParam<RatingCase> {};
 
 TEST_P(RatingTest, KeysAndShareFollowTheFlooredPercentage) {
   const RatingCase& c = GetParam();
-  DoubleString r = Rating(c.scenario, c.right, c.bookmarks, c.goodLevel);
+  EndGameTexts r = Rating(c.scenario, c.right, c.bookmarks, c.goodLevel);
   EXPECT_EQ(r.s1, c.title);
   EXPECT_EQ(r.s2, c.description);
   EXPECT_EQ(r.s3, c.share);
@@ -240,7 +240,7 @@ TEST_F(FlowTest, OverlappingPointsOfInterestTargetTheEarlierStartingOne) {
 TEST_F(FlowTest, TheViewerRunSetsUpOnThePhoneFirstAndARestartOnlyConfirmsTheStart) {
   StoreVideo(ScenarioT::Pediatrico, Marks({{3, 1}}), "", 10);
   Launch(ScenarioT::Pediatrico);
-  Load(DeviceT::CardbBoard);
+  Load(DeviceT::Cardboard);
   // The set-up pop-ups are read on the phone, over the grey still.
   ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }, 1));
   EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::SmartPhone);
@@ -251,7 +251,7 @@ TEST_F(FlowTest, TheViewerRunSetsUpOnThePhoneFirstAndARestartOnlyConfirmsTheStar
   EXPECT_EQ(PopUpTitle(), "To choose, look at a button until the circle fills up");
   PressOk();
   ASSERT_TRUE(RunUntil([&] { return PopUpShown("Canvas_VR"); }, 1));
-  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::CardbBoard);
+  EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::Cardboard);
   EXPECT_EQ(PopUpTitle("Canvas_VR"), "Ready to start?");
   EXPECT_EQ(player()->loadedPath(), "");
   PressOk();
@@ -262,7 +262,7 @@ TEST_F(FlowTest, TheViewerRunSetsUpOnThePhoneFirstAndARestartOnlyConfirmsTheStar
   EXPECT_TRUE(Active("Canvas_VR/arrowIndicator"));
 
   // Restart from the end page in the viewer: only the start is confirmed.
-  main->isVRExpirienceRestart = true;
+  main->isVRExperienceRestart = true;
   log.Clear();
   Load(DeviceT::none);
   ASSERT_TRUE(RunUntil([&] { return PopUpShown("Canvas_VR"); }, 1));
@@ -278,8 +278,8 @@ TEST_F(FlowTest, TheViewerRunSetsUpOnThePhoneFirstAndARestartOnlyConfirmsTheStar
 TEST_F(FlowTest, ARestartLeftByTheMenuIsFollowedByAFreshViewerRunWithItsSetUp) {
   StoreVideo(ScenarioT::ExtraOspedaliero, Marks({{3, 1}}), "", 10);
   Launch();
-  main->isVRExpirienceRestart = true;  // restarted from the end page in the viewer
-  Load(DeviceT::CardbBoard);
+  main->isVRExperienceRestart = true;  // restarted from the end page in the viewer
+  Load(DeviceT::Cardboard);
   ASSERT_TRUE(RunUntil([&] { return PopUpShown("Canvas_VR"); }, 1));
   EXPECT_EQ(PopUpTitle("Canvas_VR"), "Ready to start?");
   PressOk();
@@ -287,12 +287,12 @@ TEST_F(FlowTest, ARestartLeftByTheMenuIsFollowedByAFreshViewerRunWithItsSetUp) {
   // Left by the bar's Menu and its "yes".
   eng::Object* menu = engine.Find("Canvas_VR/C_BottomBar/goMenu");
   ASSERT_TRUE(menu && menu->GetComponent<eng::GazeTarget>()->RaiseClick());
-  auto* exit = dynamic_cast<Page_PopUpDoubleButton*>(Manager_Flow_Base::PageI(PageT::Popup_DoubleBUtton));
+  auto* exit = dynamic_cast<Page_PopUpDoubleButton*>(Manager_Flow_Base::PageI(PageT::Popup_DoubleButton));
   ASSERT_NE(exit, nullptr);
   exit->OnClickFirst();
   ASSERT_TRUE(RunUntil([&] { return SceneName() == ToString(SceneT::_1_Menu); }, 1));
 
-  Load(DeviceT::CardbBoard);  // a fresh run: set up on the phone first
+  Load(DeviceT::Cardboard);  // a fresh run: set up on the phone first
   ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }, 1));
   EXPECT_EQ(MainManager::CurrentDevice(), DeviceT::SmartPhone);
   EXPECT_EQ(PopUpTitle(), "Place your phone in the viewer and put it on");

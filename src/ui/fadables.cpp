@@ -1,4 +1,4 @@
-#include "ui/fadedables.h"
+#include "ui/fadables.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 
 namespace aed {
 
-eng::Routine Fadedables::FadeUiGroup(eng::Ref<eng::UiGroup> group, std::function<void()> onComplete, float start,
+eng::Routine Fadables::FadeUiGroup(eng::Ref<eng::UiGroup> group, std::function<void()> onComplete, float start,
                                      float end, float lerpTime) {
   const double startTime = eng::Engine::Current().time();
   for (;;) {
@@ -25,16 +25,16 @@ eng::Routine Fadedables::FadeUiGroup(eng::Ref<eng::UiGroup> group, std::function
   }
 }
 
-void Fadedables::FadeIn(std::function<void()> onComplete, float) { Fade(std::move(onComplete), 0, 1); }
+void Fadables::FadeIn(std::function<void()> onComplete, float) { Fade(std::move(onComplete), 0, 1); }
 
-void Fadedables::FadeOut(std::function<void()> onComplete, float) { Fade(std::move(onComplete), 1, 0); }
+void Fadables::FadeOut(std::function<void()> onComplete, float) { Fade(std::move(onComplete), 1, 0); }
 
-void Fadedables::Fade(std::function<void()> onComplete, float start, float end) {
+void Fadables::Fade(std::function<void()> onComplete, float start, float end) {
   if (!IsFadable() || !isFadingObject) return;
   StartRoutine(FadeUiGroup(VR_CGroup, std::move(onComplete), start, end, TransitionTime));
 }
 
-bool Fadedables::IsFadable() {
+bool Fadables::IsFadable() {
   if (VR_CGroup) return true;
   eng::Log::Error("Fadedables: " + name() + " has no VR_CGroup to fade");
   return false;

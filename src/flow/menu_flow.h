@@ -4,9 +4,9 @@
 namespace aed {
 
 // The menu scene's flow manager: it always starts on the scenario choice.
-class Manager_Flow_1 : public Manager_Flow_Base {
+class MenuFlow : public Manager_Flow_Base {
  public:
-  static eng::Ref<Manager_Flow_1> i;
+  static eng::Ref<MenuFlow> i;
 
   void Singleton() override;
   void Start() override;

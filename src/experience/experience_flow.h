@@ -31,7 +31,7 @@ inline constexpr int kGoodRatingLevel = 90;
 // starts the video (from the stored files or from the entry's archive), stops
 // at every bookmark to ask its question, follows the points of interest while
 // the video plays, and rates the run on the end page.
-class Manager_Flow_2 : public Manager_Flow_Base {
+class ExperienceFlow : public Manager_Flow_Base {
  public:
   static constexpr double kBookmarkHoldSeconds = 1.0;
   static constexpr double kPauseFrameSeconds = 1.0;
@@ -40,7 +40,7 @@ class Manager_Flow_2 : public Manager_Flow_Base {
 
   // The live experience flow, for the class-wide pause and play of the bottom
   // bar's shared actions; empty once its scene has gone.
-  static eng::Ref<Manager_Flow_2> i;
+  static eng::Ref<ExperienceFlow> i;
 
   // Scene data.
   eng::Ref<VrVideoCtrlEdit> videoPlayerCtrl;
@@ -63,8 +63,8 @@ class Manager_Flow_2 : public Manager_Flow_Base {
   eng::Ref<Page_Question> quest;
   bool isFlowPaused = false;
   bool videoHasStarted = false;
-  bool isBoundleTextFileLoaded = false;
-  bool isBundeleVideoFileLoaded = false;
+  bool isBundleTextFileLoaded = false;
+  bool isBundleVideoFileLoaded = false;
   bool isLowQualityClip = false;
 
   bool isInQuest() const { return bool(quest); }
@@ -91,7 +91,7 @@ class Manager_Flow_2 : public Manager_Flow_Base {
   eng::Routine SetFirstPage();
   void StartSecondaryPopUp();
   void SetPauseFrame();
-  void StartExpirience();
+  void StartExperience();
   void StartVideo();
   void CloseInitialframe();
   void PlayVideo();
@@ -107,7 +107,7 @@ class Manager_Flow_2 : public Manager_Flow_Base {
   void OnWrongAnswer();
   void CheatQuestion();
   void OpenEndPage();
-  DoubleString InitFinal() const;
+  EndGameTexts InitFinal() const;
 
   void Singleton() override;
   void Start() override;
@@ -117,7 +117,7 @@ class Manager_Flow_2 : public Manager_Flow_Base {
  private:
   using ClipCallback = std::function<void(const eng::VideoClip*, bool)>;
 
-  eng::Routine StartSecoPop();
+  eng::Routine SecondaryPopUpRoutine();
   eng::Routine GetVideoData(std::string file1, std::string file2, std::function<void()> callback);
   eng::Routine GetVideo(ClipCallback callBack);
   eng::Routine GetLowQualityVideo(ClipCallback callBack);
@@ -152,6 +152,6 @@ class Manager_Flow_2 : public Manager_Flow_Base {
 float RightAnswerShare(int32_t correctAnswers, size_t bookmarks);
 
 // The rating of a run: title key, description key and percentage text.
-DoubleString Rating(ScenarioT scenario, int32_t correctAnswers, size_t bookmarks, int goodLevel = kGoodRatingLevel);
+EndGameTexts Rating(ScenarioT scenario, int32_t correctAnswers, size_t bookmarks, int goodLevel = kGoodRatingLevel);
 
 }  // namespace aed

@@ -8,7 +8,7 @@ namespace aed {
 // A control held by a page as one value: the pair of member objects (phone and
 // viewer canvas), one callback bound to the controls on both, shown and hidden
 // as one. A member that is empty is skipped by every operation.
-class SympleElement : public DoubleObject,
+class SimpleElement : public DoubleObject,
                       public IElement_float,
                       public IElement_Label,
                       public IElement_Int,

@@ -1,4 +1,4 @@
-#include "ui/symple_text_element.h"
+#include "ui/simple_text_element.h"
 
 #include "base/session.h"
 #include "catalog/catalog_manager.h"
@@ -18,18 +18,18 @@ eng::Object* ObjectOf(const eng::Ref<eng::RichTextLabel>& label) {
 
 }  // namespace
 
-void SympleTextElement::SetUpText(const std::string& Address, const std::string& additionalText) {
+void SimpleTextElement::SetUpText(const std::string& Address, const std::string& additionalText) {
   if (!additionalText.empty()) addText = kAddTextLead + additionalText;
   textAddress = Address;
   RefreshText();
 }
 
-void SympleTextElement::RefreshText() {
+void SimpleTextElement::RefreshText() {
   if (eng::RichTextLabel* label = mobileText.get()) RefreshLabel(*label, textAddress == kTracedKey);
   if (eng::RichTextLabel* label = vrText.get()) RefreshLabel(*label, false);
 }
 
-void SympleTextElement::RefreshLabel(eng::RichTextLabel& label, bool traced) const {
+void SimpleTextElement::RefreshLabel(eng::RichTextLabel& label, bool traced) const {
   label.text.clear();
   // Catalogue texts are UTF-8 and so are labels: no re-encoding, which through
   // a non-UTF-8 locale would turn accented letters into question marks.
@@ -38,19 +38,19 @@ void SympleTextElement::RefreshLabel(eng::RichTextLabel& label, bool traced) con
     eng::Log::Info("T: " + text);
     eng::Log::Info("TEXT: " + text);
   }
-  if (isHyperLInks) {
+  if (isHyperLinks) {
     text = MakeLink(text, kLinkColor);
     if (!label.GetComponent<LinkOpener>()) label.object().AddComponent<LinkOpener>();
   }
   label.text = std::move(text);
 }
 
-void SympleTextElement::AddStringToText(const std::string& value) {
+void SimpleTextElement::AddStringToText(const std::string& value) {
   if (eng::RichTextLabel* label = mobileText.get()) label->text += value;
   if (eng::RichTextLabel* label = vrText.get()) label->text += value;
 }
 
-void SympleTextElement::RegistText() {
+void SimpleTextElement::RegisterText() {
   if (!ownerToken_) {
     eng::Log::Error("RegistText without an owner: \"" + textAddress + "\" not registered");
     return;
@@ -58,17 +58,17 @@ void SympleTextElement::RegistText() {
   AddToRefreshable(eng::Ref<ITextUIElement>(this, ownerToken_));
 }
 
-std::vector<eng::Object*> SympleTextElement::GetObjects() const {
+std::vector<eng::Object*> SimpleTextElement::GetObjects() const {
   std::vector<eng::Object*> out;
   if (eng::Object* o = ObjectOf(mobileText)) out.push_back(o);
   if (eng::Object* o = ObjectOf(vrText)) out.push_back(o);
   return out;
 }
 
-eng::Object* SympleTextElement::GetMobileElement() const { return ObjectOf(mobileText); }
-eng::Object* SympleTextElement::GetVRElement() const { return ObjectOf(vrText); }
+eng::Object* SimpleTextElement::GetMobileElement() const { return ObjectOf(mobileText); }
+eng::Object* SimpleTextElement::GetVRElement() const { return ObjectOf(vrText); }
 
-eng::Object* SympleTextElement::GetObjectByMode() const {
+eng::Object* SimpleTextElement::GetObjectByMode() const {
   switch (SideOfCurrentMode()) {
     case ModeSide::vr: return ObjectOf(vrText);
     case ModeSide::mobile: return ObjectOf(mobileText);

@@ -4,23 +4,23 @@
 
 #include "flow/basic_page.h"
 #include "ui/double_object.h"
-#include "ui/symple_element.h"
-#include "ui/symple_text_element.h"
+#include "ui/simple_element.h"
+#include "ui/simple_text_element.h"
 
 namespace aed {
 
 // Shown when the video has played to its end: the rating with the share of
 // right answers, and the choice between another run and the menu.
-class Page_Endagame : public BasicPage {
+class Page_EndGame : public BasicPage {
  public:
-  SympleElement restartButton;
-  SympleElement goHomeBtn;
-  SympleTextElement resultText;
-  SympleTextElement descriptionText;
-  SympleTextElement restartBtnText;
-  SympleTextElement goMenuBtnText;
+  SimpleElement restartButton;
+  SimpleElement goHomeBtn;
+  SimpleTextElement resultText;
+  SimpleTextElement descriptionText;
+  SimpleTextElement restartBtnText;
+  SimpleTextElement goMenuBtnText;
   // "Previous best: 80%" under the description; empty when there is none.
-  SympleTextElement previousBestText;
+  SimpleTextElement previousBestText;
   // Asks for the trainee's best earlier result for this scenario and AED
   // model, in percent, when the rating is shown: the answer is handed to the
   // function given, on this frame or a later one (reading a long history
@@ -35,7 +35,7 @@ class Page_Endagame : public BasicPage {
 
   // s1 title key, s2 description key, s3 the percentage text; then the
   // previous best.
-  void Populate(const DoubleString& EndPoints);
+  void Populate(const EndGameTexts& EndPoints);
   // The line of the previous best (a language change keeps its figure), or
   // no line.
   void ShowPreviousBest(std::optional<int> percent);

@@ -1,4 +1,4 @@
-#include "experience/c_bottom_bar.h"
+#include "experience/bottom_bar.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "base/not_implemented.h"
 #include "base/session.h"
 #include "engine/log.h"
-#include "experience/manager_flow_2.h"
+#include "experience/experience_flow.h"
 #include "flow/manager_flow_base.h"
 
 namespace aed {
@@ -37,11 +37,11 @@ void GoBack() {
 // Pauses the experience (when one runs) and asks whether to leave for the
 // menu; "no" goes back to `resume` and carries on.
 void ConfirmExit(Manager_Flow_Base& flow, PageT resume) {
-  Manager_Flow_2::PauseFlow();
+  ExperienceFlow::PauseFlow();
   flow.CloseCurrentPage();
   flow.OpenDoubleButtonPopUp(
       "P_POPUP_EXITVIDEO_TITLE", "P_POPUP_EXITVIDEO_DESCRIPTION",
-      ReturnToMenu, [] { Manager_Flow_2::playFlow(); }, resume, "");
+      ReturnToMenu, [] { ExperienceFlow::playFlow(); }, resume, "");
 }
 
 void GoMenu() {
@@ -65,7 +65,7 @@ Action MakeAction(element kind) {
     case element::switchMobile:
       return [] { SwitchDeviceTo(DeviceT::SmartPhone); };
     case element::switchVR:
-      return [] { SwitchDeviceTo(DeviceT::CardbBoard); };
+      return [] { SwitchDeviceTo(DeviceT::Cardboard); };
     case element::Settings:
       return OpenSettings;
     case element::backpage:
@@ -88,7 +88,7 @@ constexpr size_t kKinds = static_cast<size_t>(element::engLang) + 1;
 
 }  // namespace
 
-const Action* C_BottomBar::SharedAction(element kind) {
+const Action* BottomBar::SharedAction(element kind) {
   // One action per kind for every bar of the run, made on first use.
   static std::array<std::unique_ptr<Action>, kKinds> shared;
   const auto index = static_cast<size_t>(kind);
@@ -97,7 +97,7 @@ const Action* C_BottomBar::SharedAction(element kind) {
   return shared[index].get();
 }
 
-void C_BottomBar::Bind(Element& button) {
+void BottomBar::Bind(Element& button) {
   if (button.name == element::none) {
     eng::Log::Error("NOT Assigned nameObj " + name());
     return;
@@ -110,24 +110,24 @@ void C_BottomBar::Bind(Element& button) {
   button.Init(*action);
 }
 
-void C_BottomBar::Init() {
+void BottomBar::Init() {
   Manager_Flow_Base::SwitchRoot(roots);
   for (Element& button : elements) Bind(button);
-  for (SympleTextElement& caption : captions) {
-    caption.RegistText(*this);
+  for (SimpleTextElement& caption : captions) {
+    caption.RegisterText(*this);
     caption.RefreshText();
   }
 }
 
-void C_BottomBar::Activate() { Manager_Flow_Base::SwitchRoot(roots); }
+void BottomBar::Activate() { Manager_Flow_Base::SwitchRoot(roots); }
 
-void C_BottomBar::Deactivate() { Component::Deactivate(); }
+void BottomBar::Deactivate() { Component::Deactivate(); }
 
-void C_BottomBar::SwitchMode() { throw NotImplementedError("C_BottomBar::SwitchMode"); }
+void BottomBar::SwitchMode() { throw NotImplementedError("C_BottomBar::SwitchMode"); }
 
-eng::Object* C_BottomBar::GetObject() { throw NotImplementedError("C_BottomBar::GetObject"); }
+eng::Object* BottomBar::GetObject() { throw NotImplementedError("C_BottomBar::GetObject"); }
 
-void C_BottomBar::ActivateWithComponentElement(const std::vector<element>& wanted) {
+void BottomBar::ActivateWithComponentElement(const std::vector<element>& wanted) {
   Manager_Flow_Base::SwitchRoot(roots);
   for (Element& button : elements) {
     eng::Object* o = button.GetObjectByMode();
@@ -137,7 +137,7 @@ void C_BottomBar::ActivateWithComponentElement(const std::vector<element>& wante
   }
 }
 
-bool C_BottomBar::ThereAreValidElements(const std::vector<element>& wanted) {
+bool BottomBar::ThereAreValidElements(const std::vector<element>& wanted) {
   for (element kind : wanted) {
     auto first = std::find_if(elements.begin(), elements.end(), [kind](const Element& b) { return b.name == kind; });
     if (first != elements.end() && first->GetObjectByMode()) return true;

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "base/fixed_texts.h"
 #include "audio/audio_manager.h"
 #include "base/not_implemented.h"
 #include "base/session.h"

@@ -54,6 +54,7 @@ class Page_Settings : public BasicPage {
   void SetUpGyroscope();
   void OnLanguage(int value);
   void AskDeleteVideos();
+  void SwitchTo(PageT page);
 };
 
 }  // namespace aed

@@ -55,6 +55,8 @@ struct MixerGroupByType {
 // itself (only the component).
 class AudioManager : public eng::Component {
  public:
+  // The one live instance: a second removes its own component; sounds are
+  // played by name from anywhere through the class-wide operations.
   static eng::Ref<AudioManager> instance;
 
   AudioManager() = default;

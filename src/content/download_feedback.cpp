@@ -1,8 +1,6 @@
 #include "content/download_feedback.h"
 
 #include "base/live_slot.h"
-#include "base/session.h"
-#include "content/download_manager.h"
 
 namespace aed {
 
@@ -30,15 +28,6 @@ void OpenNoVideoPopUp() {
 
 void SwitchToDaeSelector() {
   if (DownloadFeedback* feedback = DownloadFeedback::Live()) feedback->ShowDaeSelector();
-}
-
-void ClearIsDownloading() {
-  if (Session* session = Session::Live()) session->SetDownloading(false);
-}
-
-void AbortCurrentDownload() {
-  ClearIsDownloading();
-  if (DownloadManager* downloads = DownloadManager::i.get()) downloads->AbortDownload();
 }
 
 }  // namespace aed

@@ -34,8 +34,5 @@ void OpenUnwritableStorePopUp(const std::string& extraText);
 void OpenNoVideoPopUp();
 
 void SwitchToDaeSelector();
-void ClearIsDownloading();
-// Clears the session's download and stops the content client's.
-void AbortCurrentDownload();
 
 }  // namespace aed

@@ -141,7 +141,7 @@ void DownloadManager::StartDownload(const VideoFilter& filter, std::function<voi
     eng::Log::Warn("A download is still running; " + filter.Debug() + " is not downloaded beside it");
     return;
   }
-  const bool archives = Session::Live() && Session::Live()->ArchiveMode();
+  const bool archives = session && session->ArchiveMode();
   eng::Routine routine =
       archives ? BundleDownload(filter, std::move(onDownLoadingUpdate), std::move(onComplete), std::move(onFail))
                : FileDownload(filter, std::move(onDownLoadingUpdate), std::move(onComplete), std::move(onFail));
@@ -202,7 +202,7 @@ std::optional<std::int64_t> DownloadManager::SizeWithRoom(const eng::HttpRequest
   eng::Log::Info("Free disk space :" + std::to_string(freeMegabytes) + " MB _  for file : " + FloatText(fileMegabytes) +
                  " Additional Request: " + std::to_string(freeSizeAddition));
   if (HasRoomForDownload(fileMegabytes, freeSizeAddition, freeMegabytes)) return bytes;
-  aed::AbortCurrentDownload();
+  AbortCurrentDownload();
   OpenNoSpacePopUp(SpaceNeeded(fileMegabytes));
   return std::nullopt;
 }
@@ -222,7 +222,7 @@ bool DownloadManager::EndedForLackOfSpace(const eng::HttpRequest& request, const
   eng::Log::Error(std::string("NET:") + tag + " " + request.Error());
   const float fileMegabytes = static_cast<float>(ConversionUtil::ConvertBytesToMegabytes(announcedBytes));
   // As when the size check finds too little room: nothing of the entry is kept.
-  aed::AbortCurrentDownload();
+  AbortCurrentDownload();
   OpenNoSpacePopUp(SpaceNeeded(fileMegabytes));
   return true;
 }
@@ -231,7 +231,7 @@ bool DownloadManager::EndedForUnwritableStore(const eng::HttpRequest& request, c
   if (request.Failure() != eng::HttpFailure::Storage) return false;
   eng::Log::Error(std::string("NET:") + tag + " the data folder cannot be written: " + request.Error());
   // Not the connection's fault: nothing is kept, the trainee is told what is.
-  aed::AbortCurrentDownload();
+  AbortCurrentDownload();
   OpenUnwritableStorePopUp(code);
   return true;
 }
@@ -242,6 +242,15 @@ void DownloadManager::ReportRequestFailure(const eng::HttpRequest& request, cons
     SwitchToDaeSelector();
     if (self && self->OnFailCallBack) self->OnFailCallBack();
   });
+}
+
+void DownloadManager::ClearIsDownloading() {
+  if (session) session->SetDownloading(false);
+}
+
+void DownloadManager::AbortCurrentDownload() {
+  ClearIsDownloading();
+  AbortDownload();
 }
 
 }  // namespace aed

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/session.h"
 #include "base/video_filter.h"
 #include "content/versioning.h"
 #include "content/video_data_to_select.h"
@@ -25,6 +26,7 @@ namespace aed {
 // HTTP client once a frame.
 class DownloadManager : public eng::Component {
  public:
+  // The one live instance, kept across scene loads; the scene builders hand it on.
   static eng::Ref<DownloadManager> i;
 
   // Seconds without data before a request gives up.
@@ -46,6 +48,8 @@ class DownloadManager : public eng::Component {
   };
 
   std::string serverUrl;
+  // The run's session: archive mode and the download-in-progress flag.
+  eng::Ref<Session> session;
   std::string storagePathFolderName;
   std::function<void()> OnFailCallBack;
   std::vector<VideoDataToSelect> DBvideo;
@@ -89,6 +93,9 @@ class DownloadManager : public eng::Component {
   eng::Routine VersioningCheck(std::function<void()> onChecked = {});
 
  private:
+  // The session's download flag cleared; with it the running download stopped.
+  void ClearIsDownloading();
+  void AbortCurrentDownload();
   enum class StoredFile { Video, Mark, Poi };
   // Working state of one file download.
   struct FileDownloadState {

@@ -80,7 +80,7 @@ bool DownloadManager::RoomForTextFile(StoredFile file) {
   if (HasRoomForDownload(fileMegabytes, freeSizeAddition, freeMegabytes)) return true;
   eng::Log::Error(std::string("NET:") + Tag(static_cast<int>(file)) + " not sent: " + std::to_string(freeMegabytes) +
                   " MB free, " + SpaceNeeded(fileMegabytes));
-  aed::AbortCurrentDownload();
+  AbortCurrentDownload();
   OpenNoSpacePopUp(SpaceNeeded(fileMegabytes));
   return false;
 }

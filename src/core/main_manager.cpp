@@ -46,8 +46,8 @@ void MainManager::SelectDAE(DaeT d) {
 void MainManager::AddToRefreshable(eng::Ref<ITextUIElement> text) { aed::AddToRefreshable(std::move(text)); }
 
 const VideoDataToSelect* MainManager::GetVideoData() {
-  DownloadManager* dm = DownloadManager::i.get();
-  return i && dm ? dm->GetVideo(i->experienceFilter) : nullptr;
+  DownloadManager* dm = i ? i->downloads.get() : nullptr;
+  return dm ? dm->GetVideo(i->experienceFilter) : nullptr;
 }
 
 void MainManager::StartDownload(const VideoFilter& filter, std::function<void(float)> onDownLoadingUpdate,
@@ -57,7 +57,7 @@ void MainManager::StartDownload(const VideoFilter& filter, std::function<void(fl
 
 void MainManager::BeginDownload(const VideoFilter& filter, std::function<void(float)> onProgress,
                                 std::function<void()> onComplete, std::function<void()> onFail) {
-  DownloadManager* dm = DownloadManager::i.get();
+  DownloadManager* dm = downloads.get();
   if (!dm) return;
   IsDownloading = true;
   eng::Ref<MainManager> ref(this);
@@ -70,18 +70,22 @@ void MainManager::BeginDownload(const VideoFilter& filter, std::function<void(fl
       std::move(onFail));
 }
 
-void MainManager::AbortCurrentDownload() { aed::AbortCurrentDownload(); }
+void MainManager::AbortCurrentDownload() {
+  if (!i) return;
+  i->SetDownloading(false);
+  if (DownloadManager* dm = i->downloads.get()) dm->AbortDownload();
+}
 
 bool MainManager::IsVideoLocal(const VideoFilter& filter) { return i && i->HasVideoLocally(filter); }
 
 bool MainManager::HasVideoLocally(const VideoFilter& filter) {
-  DownloadManager* dm = DownloadManager::i.get();
+  DownloadManager* dm = downloads.get();
   if (!dm) return false;
   return UseBundleSys ? dm->IsBundleInLocal(filter) : dm->IsVideoExistInLocal(filter);
 }
 
 void MainManager::DeleteAllVideoSaved() {
-  if (DownloadManager* dm = DownloadManager::i.get()) dm->DeleteAllVideoFile();
+  if (DownloadManager* dm = i ? i->downloads.get() : nullptr) dm->DeleteAllVideoFile();
 }
 
 bool MainManager::TakeViewerRestart() {
@@ -132,18 +136,16 @@ void MainManager::SetCurrIsGyro(bool value) {
 }
 
 float MainManager::currentMusicVolume() const {
-  AudioManager* audio = AudioManager::instance.get();
   return audio ? audio->GetAudioGroupVolume(SoundTypeGroupT::VolumeMusic) : 0.0f;
 }
 void MainManager::SetCurrentMusicVolume(float v) {
-  if (AudioManager* audio = AudioManager::instance.get()) audio->SetAudioGroupVolume(SoundTypeGroupT::VolumeMusic, v);
+  if (audio) audio->SetAudioGroupVolume(SoundTypeGroupT::VolumeMusic, v);
 }
 float MainManager::currentSFXVolume() const {
-  AudioManager* audio = AudioManager::instance.get();
   return audio ? audio->GetAudioGroupVolume(SoundTypeGroupT::VolumeSFX) : 0.0f;
 }
 void MainManager::SetCurrentSFXVolume(float v) {
-  if (AudioManager* audio = AudioManager::instance.get()) audio->SetAudioGroupVolume(SoundTypeGroupT::VolumeSFX, v);
+  if (audio) audio->SetAudioGroupVolume(SoundTypeGroupT::VolumeSFX, v);
 }
 
 void MainManager::LoadScene(SceneT sceneName, DeviceT deviceT) {

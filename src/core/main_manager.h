@@ -13,11 +13,16 @@
 
 namespace aed {
 
+class AudioManager;
+class DownloadManager;
+
 // The one object that lives for the whole run: device mode, the current
 // selection, the persisted settings, scene loading, the text refresh registry
 // and the single entry to the content client.
 class MainManager : public eng::Component, public Session {
  public:
+  // The one live instance, kept across scene loads; the scene builders hand it
+  // on as the session, and the driver reads the run through it.
   static eng::Ref<MainManager> i;
   static constexpr double kRefreshAfterLoadSeconds = 0.1;
   // The preference holding the chosen language (a LanguageT value).
@@ -29,6 +34,10 @@ class MainManager : public eng::Component, public Session {
   bool isVRExperienceRestart = false;
   bool catalogIsLoaded = false;
   bool UseBundleSys = false;
+  // The content client on this object, handed by the splash builder.
+  eng::Ref<DownloadManager> downloads;
+  // The audio manager, whose group volumes the settings read and set.
+  eng::Ref<AudioManager> audio;
   bool isGyro = false;
   bool IsDownloading = false;
   float versioningHourCheckOffset = 0.5f;

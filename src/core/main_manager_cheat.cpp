@@ -8,8 +8,10 @@
 namespace aed {
 
 void MainManagerCheat::SetFakeData() {
-  if (MainManager::i) MainManager::i->CheatFilter(fakeData);
+  if (MainManager* main = GetComponent<MainManager>()) main->CheatFilter(fakeData);
 }
+
+bool MainManagerCheat::Debugging() const { return debug && debug->isDebugOn; }
 
 void MainManagerCheat::ResetFakeData() {
   fakeData = VideoFilter{ScenarioT::none, DaeT::none, LanguageT::en};
@@ -17,11 +19,11 @@ void MainManagerCheat::ResetFakeData() {
 }
 
 void MainManagerCheat::Start() {
-  if (DebugManager::IsDebugOn()) SetFakeData();
+  if (Debugging()) SetFakeData();
 }
 
 void MainManagerCheat::Update() {
-  if (!DebugManager::IsDebugOn()) return;
+  if (!Debugging()) return;
   if (eng::Input::GetKeyDown(eng::Key::F7)) SetFakeData();
   if (eng::Input::GetKeyDown(eng::Key::F8)) ResetFakeData();
 }

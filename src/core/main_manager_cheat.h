@@ -1,6 +1,8 @@
 #pragma once
+#include "base/debug_manager.h"
 #include "base/video_filter.h"
 #include "engine/component.h"
+#include "engine/ref.h"
 
 namespace aed {
 
@@ -9,6 +11,8 @@ namespace aed {
 class MainManagerCheat : public eng::Component {
  public:
   VideoFilter fakeData;
+  // The debug switch, handed by the splash builder.
+  eng::Ref<DebugManager> debug;
 
   void SetFakeData();
   void ResetFakeData();
@@ -16,6 +20,9 @@ class MainManagerCheat : public eng::Component {
   void Start() override;
   // While debugging: F7 SetFakeData(), F8 ResetFakeData().
   void Update() override;
+
+ private:
+  bool Debugging() const;
 };
 
 }  // namespace aed

@@ -24,9 +24,7 @@ float WorldYaw(eng::Quat rotation) {
   return yaw < 0 ? yaw + 360.0f : yaw;
 }
 
-VrVideoCtrlEdit* SwipeCamera::Adapter() const {
-  return videoPlayerCtrl ? videoPlayerCtrl.get() : VrVideoCtrlEdit::i.get();
-}
+VrVideoCtrlEdit* SwipeCamera::Adapter() const { return videoPlayerCtrl.get(); }
 
 void SwipeCamera::Start() {
   if (eng::Camera* cam = eng::Camera::main(engine())) {
@@ -60,14 +58,14 @@ eng::Routine SwipeCamera::CalibrateYAngle() {
 }
 
 void SwipeCamera::Update() {
-  if (CurrentDevice() != DeviceT::SmartPhone) return;
+  if (!session || session->Device() != DeviceT::SmartPhone) return;
   VrVideoCtrlEdit* adapter = Adapter();
   if (!adapter || !adapter->isVideoPlaying()) return;
   if (eng::Input::touchCount() > 0) {
     Swipe(eng::Input::touchDelta());
   } else if (TurnByKeys()) {
     engine().RequestFrame();  // a held key turns the view every frame
-  } else if (Session::Live() && Session::Live()->Gyro() && engine().device().HasGyroscope()) {
+  } else if (session->Gyro() && engine().device().HasGyroscope()) {
     Gyro();
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "base/session.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ref.h"
@@ -26,6 +27,8 @@ class SwipeCamera : public eng::Component {
   static constexpr float kKeyTurnDegreesPerSecond = 90;
 
   eng::Ref<VrVideoCtrlEdit> videoPlayerCtrl;
+  // The run's session: the device mode and the gyroscope setting.
+  eng::Ref<Session> session;
   RotationAxes axes = RotationAxes::MouseXAndY;
   float sensitivityX = 30;
   float sensitivityY = 30;

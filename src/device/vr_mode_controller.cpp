@@ -21,6 +21,8 @@ bool VrModeController::_isVrModeEnabled() const {
   return xr.IsInitializationComplete() && xr.HasActiveLoader();
 }
 
+ExperienceFlow* VrModeController::Experience() const { return dynamic_cast<ExperienceFlow*>(sceneFlow.get()); }
+
 void VrModeController::Start() {
   eng::Device& device = engine().device();
   device.SetNeverSleep(true);
@@ -78,7 +80,6 @@ void VrModeController::StopXR() {
 void VrModeController::OpenClosingPopUp() { StartRoutine(ExitFlow()); }
 
 void VrModeController::ViewerRefused() {
-  Session* session = Session::Live();
   if (!session || session->Device() != DeviceT::Cardboard) return;
   // Not through SwitchDevice: there is no viewer to stop.
   session->SetDeviceMode(DeviceT::SmartPhone);
@@ -89,15 +90,15 @@ void VrModeController::ViewerRefused() {
 // Once the scene's flow has opened its first page, which would hide a notice
 // opened while the scene still starts.
 eng::Routine VrModeController::TellViewerRefused() {
-  co_await eng::Until([] {
-    const Manager_Flow_Base* flow = Manager_Flow_Base::i.get();
+  co_await eng::Until([this] {
+    const Manager_Flow_Base* flow = sceneFlow.get();
     return flow && flow->currentPage() != PageT::none;
   });
   co_await eng::EndOfFrame();
-  Manager_Flow_Base* flow = Manager_Flow_Base::i.get();
+  Manager_Flow_Base* flow = sceneFlow.get();
   if (!flow) co_return;
   std::function<void()> onOk;
-  if (ExperienceFlow* run = ExperienceFlow::i.get()) onOk = run->WaitForViewerNotice();
+  if (ExperienceFlow* run = Experience()) onOk = run->WaitForViewerNotice();
   flow->OpenOneButtonPopUp(kNoViewerTitle, kNoViewerDescription, "", std::move(onOk), PageT::none, true,
                            ImageName::none);
 }
@@ -110,8 +111,7 @@ IPage* CurrentPage(const Manager_Flow_Base& flow) { return Manager_Flow_Base::Pa
 }  // namespace
 
 eng::Routine VrModeController::ExitFlow() {
-  Session* session = Session::Live();
-  ExperienceFlow* flow = ExperienceFlow::i.get();
+  ExperienceFlow* flow = Experience();
   // Outside the experience, and on the end page of a finished run, nothing
   // is paused or lost: the viewer is left for the phone, on the page that was
   // open (the end page keeps the rating and its two ways on).
@@ -125,11 +125,14 @@ eng::Routine VrModeController::ExitFlow() {
   ExperienceFlow::PauseFlow();
   ExitVR();
   co_await eng::Seconds(kExitPopUpDelay);
-  flow = ExperienceFlow::i.get();
+  flow = Experience();
   if (!flow) co_return;  // the scene changed meanwhile
   eng::Ref<VrModeController> self(this);
   flow->OpenDoubleButtonPopUp(
-      "P_POPUP_EXITVIDEO_TITLE", "P_POPUP_EXITVIDEO_DESCRIPTION", ReturnToMenu,
+      "P_POPUP_EXITVIDEO_TITLE", "P_POPUP_EXITVIDEO_DESCRIPTION",
+      [self] {
+        if (self && self->session) self->session->LoadScene(SceneT::_1_Menu, DeviceT::SmartPhone);
+      },
       [self] {
         if (self) self->StayInViewer();
       },
@@ -139,8 +142,8 @@ eng::Routine VrModeController::ExitFlow() {
 void VrModeController::StayInViewer() {
   ExperienceFlow::playFlow();
   EnterVR();
-  if (Session* session = Session::Live()) session->SetDeviceMode(DeviceT::Cardboard);
-  ExperienceFlow* flow = ExperienceFlow::i.get();
+  if (session) session->SetDeviceMode(DeviceT::Cardboard);
+  ExperienceFlow* flow = Experience();
   if (!flow) return;
   Manager_Flow_Base::SwitchCanvasRoot(flow->CanvasRoots, false);
   if (IPage* page = CurrentPage(*flow)) page->Show();

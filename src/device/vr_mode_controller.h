@@ -1,5 +1,7 @@
 #pragma once
+#include "base/session.h"
 #include "engine/component.h"
+#include "engine/ref.h"
 #include "engine/routine.h"
 
 namespace eng {
@@ -7,6 +9,9 @@ class XrSession;
 }
 
 namespace aed {
+
+class ExperienceFlow;
+class Manager_Flow_Base;
 
 // Starts and stops the stereo viewer mode; lives on the application manager's
 // object. While the viewer runs it watches the viewer's close mark, which
@@ -17,6 +22,11 @@ class VrModeController : public eng::Component {
   // The notice that the viewer could not be started.
   static constexpr const char* kNoViewerTitle = "P_POPUP_NOVIEWER_TITLE";
   static constexpr const char* kNoViewerDescription = "P_POPUP_NOVIEWER_DESCRIPTION";
+
+  // The run's session, handed once; the flow of the scene on show, handed by
+  // each scene's builder (empty between scenes).
+  eng::Ref<Session> session;
+  eng::Ref<Manager_Flow_Base> sceneFlow;
 
   // The viewer runs: the XR loader initialised with an active loader (a failed
   // initialisation leaves the mode off).
@@ -41,6 +51,8 @@ class VrModeController : public eng::Component {
   // notice that says so.
   void ViewerRefused();
   eng::Routine TellViewerRefused();
+  // The scene's flow when it runs the experience.
+  ExperienceFlow* Experience() const;
 
   eng::RoutineHandle starting_;
 };

@@ -10,7 +10,7 @@ void Answer::Awake() {
   interactiveItem = GetComponent<eng::GazeTarget>();
   btn = GetComponent<eng::UiButton>();
   isVRInteraction = static_cast<bool>(interactiveItem);
-  if (!btn && !isVRInteraction && DebugManager::IsDebugOn())
+  if (!btn && !isVRInteraction && debug && debug->isDebugOn)
     eng::Log::Error("Wrong Answer Settings! no button trigger");
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/debug_manager.h"
 #include "engine/component.h"
 #include "engine/gaze_selection.h"
 #include "engine/gaze_target.h"
@@ -20,6 +21,8 @@ class Answer : public eng::Component {
   eng::Ref<eng::UiButton> btn;
   eng::Ref<eng::GazeTarget> interactiveItem;
   eng::RoutineHandle selectionFillRoutine;
+  // The debug switch: a button-less answer is an error only while it is on.
+  eng::Ref<DebugManager> debug;
 
   virtual void OnClick() {}
   void HandleOver(eng::Vec3 point);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "audio/audio_manager.h"
+#include "base/fixed_texts.h"
 #include "base/not_implemented.h"
 #include "base/session.h"
 #include "engine/log.h"

@@ -38,12 +38,12 @@ void CheatVideo::Refresh() {
 void CheatVideo::Start() {
   f = GetComponent<ExperienceFlow>();
   Refresh();
-  if (AutoCheat && DebugManager::IsDebugOn()) Invoke(kAutoCheatDelay, [this] { AutoCheatInv(); });
+  if (AutoCheat && Debugging()) Invoke(kAutoCheatDelay, [this] { AutoCheatInv(); });
 }
 
 void CheatVideo::AutoCheatInv() {
   if (eng::VideoPlayer360* player = AdapterPlayer()) player->SetTime(kAutoCheatTime);
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get())
+  if (ExperienceFlow* flow = f.get())
     for (auto& page : flow->pages)
       if (auto* question = dynamic_cast<Page_Question*>(page.get())) question->timeToRespond = kAutoCheatTimeToRespond;
 }
@@ -58,8 +58,10 @@ void CheatVideo::Cheat() {
   if (eng::VideoPlayer360* player = AdapterPlayer()) player->SetTime(player->length() - double(beforeEndTime));
 }
 
+bool CheatVideo::Debugging() const { return f && f->wiring.Debugging(); }
+
 void CheatVideo::Update() {
-  if (!DebugManager::IsDebugOn()) return;
+  if (!Debugging()) return;
   if (eng::Input::GetKeyDown(eng::Key::F5)) Cheat();
   if (eng::Input::GetKeyDown(eng::Key::F6))
     if (ExperienceFlow* flow = f.get(); flow && flow->isInQuest()) flow->CheatQuestion();

@@ -33,6 +33,10 @@ class CheatVideo : public eng::Component {
   // While debugging: F5 Cheat(), F6 answers the open question right, F9
   // AutoCheatInv().
   void Update() override;
+
+ private:
+  // The flow's debug switch: without a flow, never.
+  bool Debugging() const;
 };
 
 }  // namespace aed

@@ -24,9 +24,6 @@ eng::Ref<ExperienceFlow> ExperienceFlow::i;
 
 namespace {
 
-bool InViewer() { return CurrentDevice() == DeviceT::Cardboard; }
-bool ArchiveMode() { return Session::Live() && Session::Live()->ArchiveMode(); }
-
 std::optional<std::string> TextOf(const eng::AssetRequest& request) {
   if (request.Kind() != eng::AssetKind::Text) return std::nullopt;
   return request.Text();
@@ -62,13 +59,17 @@ void ExperienceFlow::Singleton() {
   i = this;
 }
 
+bool ExperienceFlow::InViewer() const { return wiring.Device() == DeviceT::Cardboard; }
+
+bool ExperienceFlow::ArchiveMode() const { return wiring.session && wiring.session->ArchiveMode(); }
+
 void ExperienceFlow::Start() {
   DisableAllPages();
   DisableAllRoot();
   StartRoutine(SetFirstPage());
   ShowArrowIndicator(false);
   // The video's sound follows the music volume of the moment the run starts.
-  if (Session* session = Session::Live(); videoPlayerCtrl && session)
+  if (Session* session = wiring.session.get(); videoPlayerCtrl && session)
     videoPlayerCtrl->SetAudioVolume(session->MusicVolume());
 }
 
@@ -80,9 +81,9 @@ eng::Routine ExperienceFlow::SetFirstPage() {
   co_await eng::EndOfFrame();
   // The restart flag speaks for this start alone: however the run is left, a
   // later start in the viewer is a fresh one with its set-up.
-  Session* session = Session::Live();
+  Session* session = wiring.session.get();
   const bool restart = session && session->TakeViewerRestart();
-  switch (CurrentDevice()) {
+  switch (wiring.Device()) {
     case DeviceT::SmartPhone:
       StartExperience();
       eng::Log::Warn(fixed::kStartMobileLog);
@@ -124,12 +125,12 @@ void ExperienceFlow::OpenSetCardboardPopUp() {
 void ExperienceFlow::StartSecondaryPopUp() { StartRoutine(SecondaryPopUpRoutine()); }
 
 eng::Routine ExperienceFlow::SecondaryPopUpRoutine() {
-  if (Session* session = Session::Live()) session->SwitchDevice(DeviceT::Cardboard);
+  if (Session* session = wiring.session.get()) session->SwitchDevice(DeviceT::Cardboard);
   co_await eng::EndOfFrame();
   SetCurrentPageOpen(PageT::Empty);
   co_await eng::EndOfFrame();
   // The viewer refused meanwhile: its notice stands, and leads on.
-  if (CurrentDevice() != DeviceT::Cardboard) co_return;
+  if (wiring.Device() != DeviceT::Cardboard) co_return;
   SwitchCanvasRoot(CanvasRoots, false);
   OpenOneButtonPopUp(
       fixed::kStartExperienceTitleKey, fixed::kStartExperienceDescriptionKey, "",
@@ -141,7 +142,7 @@ eng::Routine ExperienceFlow::SecondaryPopUpRoutine() {
 
 void ExperienceFlow::SetPauseFrame() {
   if (!renderer || !renderer->material) return;
-  switch (CurrentScenario()) {
+  switch (wiring.Scenario()) {
     case ScenarioT::Pediatrico: renderer->material->mainTexture = pediatrico; break;
     case ScenarioT::ExtraOspedaliero: renderer->material->mainTexture = extraOspedaliero; break;
     default: break;
@@ -163,11 +164,11 @@ void ExperienceFlow::StartExperience() {
 // ---- loading the video ----------------------------------------------------
 
 void ExperienceFlow::StartVideo() {
-  currentVideo = DownloadManager::i && Session::Live() ? DownloadManager::i->GetVideo(CurrentSelection()) : nullptr;
+  currentVideo = wiring.content && wiring.session ? wiring.content->GetVideo(wiring.Selection()) : nullptr;
   if (!currentVideo) {
     // The menu enters only for a stored video; a selection the database
     // cannot serve is told as a video that cannot play.
-    eng::Log::Error("VIDEO DB NOT FOUND BASE ON FILTER  = " + CurrentSelection().Debug());
+    eng::Log::Error("VIDEO DB NOT FOUND BASE ON FILTER  = " + wiring.Selection().Debug());
     OpenNoVideoPopUp();
     return;
   }
@@ -307,7 +308,7 @@ void ExperienceFlow::FailStoredVideo(const std::string& error) {
   OpenNoVideoPopUp();
   eng::Log::Error("*** VIDEO FAIL Problem With video: " + error + " ***");
   if (!currentVideo) return;
-  if (DownloadManager* downloads = DownloadManager::i.get()) {
+  if (DownloadManager* downloads = wiring.content.get()) {
     eng::Log::Warn("Stored files of " + currentVideo->videoName_url + " removed: the video cannot be played");
     downloads->Deletevideo(*currentVideo);
   }
@@ -524,7 +525,7 @@ void ExperienceFlow::OpenEndPage() {
 }
 
 EndGameTexts ExperienceFlow::InitFinal() const {
-  return Rating(CurrentScenario(), correctAnswer, videoData ? videoData->getBookMarks().size() : 0, goodRatingLevel);
+  return Rating(wiring.Scenario(), correctAnswer, videoData ? videoData->getBookMarks().size() : 0, goodRatingLevel);
 }
 
 float RightAnswerShare(int32_t correctAnswers, size_t bookmarks) {

@@ -38,6 +38,8 @@ class ExperienceFlow : public Manager_Flow_Base {
   static constexpr double kWrongAnswerResumeSeconds = 0.2;
   static constexpr const char* kSaturation = "_Saturation";
 
+  // The live experience flow, for the class-wide pause and play of the bottom
+  // bar's shared actions; empty once its scene has gone.
   static eng::Ref<ExperienceFlow> i;
 
   // Scene data.
@@ -47,6 +49,8 @@ class ExperienceFlow : public Manager_Flow_Base {
   eng::Ref<eng::MeshRenderer> renderer;
   std::string extraOspedaliero;  // still picture of each scenario
   std::string pediatrico;
+  // The run's session and content client, and this flow as the navigation.
+  Wiring wiring;
 
   // State of the run.
   const VideoDataToSelect* currentVideo = nullptr;
@@ -131,6 +135,9 @@ class ExperienceFlow : public Manager_Flow_Base {
   void SetSaturation(float value);
   void ShowArrowIndicator(bool value);
   eng::VideoPlayer360* Player() const;
+  bool InViewer() const;
+  // Videos come as archives.
+  bool ArchiveMode() const;
 
   // Counts the pauses of the flow, so that a hold that was paused, even
   // briefly, does not open its question over a video that plays again.

@@ -48,14 +48,14 @@ void Page_EndGame::ShowPreviousBest(std::optional<int> percent) {
 }
 
 void Page_EndGame::ChooseRestartButton() {
-  Session* session = Session::Live();
+  Session* session = wiring.session.get();
   if (!session) return;
-  if (CurrentDevice() == DeviceT::Cardboard) session->SetViewerRestart(true);
+  if (wiring.Device() == DeviceT::Cardboard) session->SetViewerRestart(true);
   session->LoadScene(SceneT::_2_MainScene, DeviceT::none);
 }
 
 void Page_EndGame::ChoseGoHome() {
-  Session* session = Session::Live();
+  Session* session = wiring.session.get();
   if (!session) return;
   session->SetViewerRestart(false);
   session->LoadScene(SceneT::_1_Menu, DeviceT::SmartPhone);

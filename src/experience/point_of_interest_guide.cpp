@@ -67,8 +67,8 @@ void PointOfInterestGuide::Awake() {
 }
 
 GuideDecision PointOfInterestGuide::DecideTrainee() const {
-  if (!enabledByConfig || DebugManager::IsDebugOn()) return {};
-  if (CurrentDevice() != DeviceT::SmartPhone) return {};
+  if (!enabledByConfig || wiring.Debugging()) return {};
+  if (wiring.Device() != DeviceT::SmartPhone) return {};
   PointOfInterestManager* poi = PointOfInterestManager::i.get();
   if (!poi || !poi->isActive || !poi->target) return {};
   // The flow leaves isActive set under the end page: only while the video runs.
@@ -82,7 +82,7 @@ GuideDecision PointOfInterestGuide::DecideTrainee() const {
 }
 
 GuideDecision PointOfInterestGuide::DecideDebugDot() const {
-  if (!DebugManager::IsDebugOn()) return {};
+  if (!wiring.Debugging()) return {};
   PointOfInterestManager* poi = PointOfInterestManager::i.get();
   if (!poi || !poi->target) return {};
   const auto* mesh = poi->target->GetComponent<eng::MeshRenderer>();

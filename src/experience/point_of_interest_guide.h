@@ -6,6 +6,7 @@
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
+#include "flow/wiring.h"
 
 namespace aed {
 
@@ -49,6 +50,8 @@ class PointOfInterestGuide : public eng::Component {
   eng::Ref<eng::Object> marker;
   eng::Ref<eng::Object> arrow;
   eng::Ref<eng::Object> debugDot;
+  // The device mode and the debug switch.
+  Wiring wiring;
 
   GuideDecision last;     // the trainee's marker or arrow
   GuideDecision lastDot;  // the debug target's dot (Marker or None)

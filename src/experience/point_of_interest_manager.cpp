@@ -14,8 +14,8 @@ void Hide(const eng::Ref<eng::Object>& o) {
 
 eng::Ref<PointOfInterestManager> PointOfInterestManager::i;
 
-void DrawPointDebugLabel(const std::string& text) {
-  if (DebugManager::IsDebugOn()) eng::DebugLabel(10, 10, 100, 20, text);
+void DrawPointDebugLabel(const std::string& text, bool debugging) {
+  if (debugging) eng::DebugLabel(10, 10, 100, 20, text);
 }
 
 void PointOfInterestManager::setupTarget(std::array<float, 3> pos) { setupTarget(eng::Vec3{pos[0], pos[1], pos[2]}); }
@@ -34,9 +34,9 @@ void PointOfInterestManager::Awake() {
   Hide(arrowBottom);
   if (img) img->SetEnabled(false);
   if (target)
-    if (auto* mesh = target->GetComponent<eng::MeshRenderer>()) mesh->SetEnabled(DebugManager::IsDebugOn());
+    if (auto* mesh = target->GetComponent<eng::MeshRenderer>()) mesh->SetEnabled(Debugging());
 }
 
-void PointOfInterestManager::OnGUI() { DrawPointDebugLabel(d); }
+void PointOfInterestManager::OnGUI() { DrawPointDebugLabel(d, Debugging()); }
 
 }  // namespace aed

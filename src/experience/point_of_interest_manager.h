@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "base/debug_manager.h"
 #include "engine/camera.h"
 #include "engine/component.h"
 #include "engine/math.h"
@@ -24,6 +25,8 @@ class PointOfInterestManager : public eng::Component {
   eng::Ref<eng::Camera> mainCamera;
   std::string d;
   bool isActive = false;
+  // The debug switch: the target is drawn only while it is on.
+  eng::Ref<DebugManager> debug;
 
   // The target's local position (a point of interest's TargetPosition).
   void setupTarget(std::array<float, 3> pos);
@@ -31,9 +34,10 @@ class PointOfInterestManager : public eng::Component {
 
   void Awake() override;
   void OnGUI() override;
+  bool Debugging() const { return debug && debug->isDebugOn; }
 };
 
 // The debug label both point helpers draw in debugging mode.
-void DrawPointDebugLabel(const std::string& text);
+void DrawPointDebugLabel(const std::string& text, bool debugging);
 
 }  // namespace aed

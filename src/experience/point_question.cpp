@@ -17,17 +17,18 @@ void PointQuestion::Awake() {
   SetImage(false);
 }
 
-void PointQuestion::OnGUI() { DrawPointDebugLabel(d); }
+void PointQuestion::OnGUI() { DrawPointDebugLabel(d, wiring.Debugging()); }
 
 void PointQuestion::Update() {
   if (ShouldAct()) Point();
 }
 
 bool PointQuestion::ShouldAct() const {
-  if (CurrentDevice() != DeviceT::Cardboard) return false;
-  if (!Manager_Flow_Base::i || Manager_Flow_Base::i->currentPage() != PageT::Question) return false;
+  if (wiring.Device() != DeviceT::Cardboard) return false;
+  const Manager_Flow_Base* flow = wiring.navigation.get();
+  if (!flow || flow->currentPage() != PageT::Question) return false;
   if (questionWaiting) return questionWaiting();
-  for (auto& registered : Manager_Flow_Base::i->pages)
+  for (auto& registered : flow->pages)
     if (auto* page = dynamic_cast<Page_Question*>(registered.get())) return page->IsTimerGo;
   return false;
 }

@@ -8,6 +8,7 @@
 #include "engine/physics.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
+#include "flow/wiring.h"
 
 namespace aed {
 
@@ -26,6 +27,8 @@ class PointQuestion : public eng::Component {
   // Whether the question's answer time runs; unset: the registered question
   // page's timer.
   std::function<bool()> questionWaiting;
+  // The device mode, the scene's flow and the debug switch.
+  Wiring wiring;
 
   void Awake() override;
   void Update() override;

@@ -23,8 +23,10 @@ class Manager_Flow_Base : public eng::Component, public DownloadFeedback {
   static constexpr size_t kHistorySize = 6;
   static constexpr double kFadeSeconds = 0.5;
 
-  // Class-wide state shared by the whole application.
+  // The flow of the scene on show, for the page registry and the bottom bar's
+  // actions, which one bar shares with every scene; empty between scenes.
   static eng::Ref<Manager_Flow_Base> i;
+  // Class-wide canvas state shared by the whole application.
   static bool _stayHide;
   static bool areAllRootsDisabled;
 

@@ -5,6 +5,7 @@
 #include "engine/ui.h"
 #include "flow/flow_types.h"
 #include "flow/interfaces.h"
+#include "flow/wiring.h"
 #include "ui/double_object.h"
 #include "ui/element_types.h"
 
@@ -28,6 +29,8 @@ class Page : public eng::Component, public IPage {
   bool haveBackground_MO = true;
   bool haveBackground_VR = true;
   std::vector<ComponentSelector> activeComponents;
+  // What the scene builder hands the page.
+  Wiring wiring;
 
   // Creation step: logs and initialises the concrete page.
   void Awake() override;

@@ -5,7 +5,6 @@
 #include "base/not_implemented.h"
 #include "base/session.h"
 #include "catalog/catalog.h"
-#include "content/download_feedback.h"
 #include "content/download_manager.h"
 #include "flow/manager_flow_base.h"
 #include "flow/page_action.h"
@@ -25,12 +24,6 @@ void ForEachIconSet(const SimpleElement& element, Fn fn) {
       if (IconsCollector* icons = IconsOf(*member)) fn(*icons);
 }
 
-// Whether the selection's video (or archive) is in the store.
-bool IsStored(const VideoFilter& filter) {
-  Session* session = Session::Live();
-  return session && session->HasVideoLocally(filter);
-}
-
 }  // namespace
 
 void Page_DaeSelector::Init() {
@@ -43,7 +36,7 @@ void Page_DaeSelector::Init() {
   for (SimpleTextElement* text : {&title, &btnZoll, &btnPhysio, &btnPhilips, &btnAbortDownload, &storedHint})
     text->RegisterText(*this);
   downloadText.RefreshText();
-  if (DownloadManager* downloads = DownloadManager::i.get())
+  if (DownloadManager* downloads = wiring.content.get())
     storeListener = downloads->storeChanged.AddListener([self = eng::Ref<Page_DaeSelector>(this)] {
       if (self) self->OnStoreChanged();
     });
@@ -51,13 +44,13 @@ void Page_DaeSelector::Init() {
 
 void Page_DaeSelector::OnDestroy() {
   // The content client outlives the menu scene.
-  if (DownloadManager* downloads = DownloadManager::i.get()) downloads->storeChanged.RemoveListener(storeListener);
+  if (DownloadManager* downloads = wiring.content.get()) downloads->storeChanged.RemoveListener(storeListener);
 }
 
 void Page_DaeSelector::OnStoreChanged() {
-  const bool downloading = Session::Live() && Session::Live()->Downloading();
+  const bool downloading = wiring.session && wiring.session->Downloading();
   for (DaeT type : {DaeT::Zoll, DaeT::Physio, DaeT::Philips})
-    if (!(downloading && type == CurrentSelection().DAE)) SetIcons(type, *ButtonOf(type));
+    if (!(downloading && type == wiring.Selection().DAE)) SetIcons(type, *ButtonOf(type));
   ShowStoredHint();
 }
 
@@ -79,23 +72,23 @@ void Page_DaeSelector::ChoosePhysio() { Choose(DaeT::Physio); }
 void Page_DaeSelector::ChoosePhilips() { Choose(DaeT::Philips); }
 
 void Page_DaeSelector::Choose(DaeT type) {
-  Session* session = Session::Live();
+  Session* session = wiring.session.get();
   if (session && session->Downloading()) return;
   if (session) session->Selection().DAE = type;
   TryPlayScene(type);
 }
 
 void Page_DaeSelector::TryPlayScene(DaeT type) {
-  if (IsStored(CurrentSelection())) {
-    if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SwitchPage(PageT::Device);
+  if (IsStored(wiring.Selection())) {
+    if (Manager_Flow_Base* flow = wiring.navigation.get()) flow->SwitchPage(PageT::Device);
     return;
   }
   // The download may outlive the page (a scene change): its reports then go nowhere.
   eng::Ref<Page_DaeSelector> self(this);
-  Session* session = Session::Live();
+  Session* session = wiring.session.get();
   if (!session) return;
   session->BeginDownload(
-      CurrentSelection(),
+      session->Selection(),
       [self, type](float val) {
         if (self) self->OnDownloadProgress(type, val);
       },
@@ -108,16 +101,17 @@ void Page_DaeSelector::TryPlayScene(DaeT type) {
 }
 
 void Page_DaeSelector::ChooseAbort() {
-  AbortCurrentDownload();
+  if (wiring.session) wiring.session->SetDownloading(false);
+  if (wiring.content) wiring.content->AbortDownload();
   downloadPanel.Deactivate();
   SetBars();
 }
 
 void Page_DaeSelector::SetIcons(DaeT type, SimpleElement& iconHolder) {
   VideoFilter filter;
-  filter.scenario = CurrentScenario();
+  filter.scenario = wiring.Scenario();
   filter.DAE = type;
-  filter.language = CurrentLanguage();
+  filter.language = wiring.Language();
   const int icon = IsStored(filter) ? kIconStored : kIconNotStored;
   ForEachIconSet(iconHolder, [icon](IconsCollector& icons) { icons.ActivateOneIcon(icon); });
 }
@@ -128,8 +122,8 @@ void Page_DaeSelector::OnDownloadProgress(DaeT type, float val) {
     icons.ActivateOneIcon(kIconDownloading);
     icons.UpdateText(kProgressText, percent);
   });
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->DeactivateComponent();
-  const std::string language = ToString(CurrentLanguage());
+  if (Manager_Flow_Base* flow = wiring.navigation.get()) flow->DeactivateComponent();
+  const std::string language = ToString(wiring.Language());
   downloadText.SetUpText(kDownloadTextKey, Catalog::GetString(kModelTextKeyPrefix + ToString(type), language));
   downloadPanel.Activate();
 }
@@ -169,8 +163,12 @@ SimpleElement* Page_DaeSelector::ButtonOf(DaeT type) {
   return nullptr;
 }
 
+bool Page_DaeSelector::IsStored(const VideoFilter& filter) const {
+  return wiring.session && wiring.session->HasVideoLocally(filter);
+}
+
 void Page_DaeSelector::SetBars() {
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SetComponent(activeComponents);
+  if (Manager_Flow_Base* flow = wiring.navigation.get()) flow->SetComponent(activeComponents);
 }
 
 }  // namespace aed

@@ -67,6 +67,8 @@ class Page_DaeSelector : public Page, public IInteractive {
   void Choose(DaeT type);
   void TryPlayScene(DaeT type);
   SimpleElement* ButtonOf(DaeT type);
+  // Whether the filter's video (or archive) is in the store.
+  bool IsStored(const VideoFilter& filter) const;
   void SetBars();
   void ShowStoredHint();
 

@@ -1,7 +1,6 @@
 #include "pages/page_device.h"
 
 #include "base/fixed_texts.h"
-#include "base/session.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -31,21 +30,21 @@ eng::Routine Page_Device::VRChosen() {
   eng::Log::Warn("GIROSCOPIO NON TROVATO!force switch to mobile scene ");
   // The mode and the scene stay; the pop-up lies over this page, where the
   // phone can be chosen instead.
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get())
+  if (Manager_Flow_Base* flow = wiring.navigation.get())
     flow->OpenOneButtonPopUp("P_POPUP_NOGYROSCOPE_TITLE", fixed::kNoGyroscopeDescriptionKey, "", nullptr, PageT::Device,
                              true, ImageName::none);
   co_await eng::NextFrame();
 }
 
 eng::Routine Page_Device::SwitchAndLoad(DeviceT device) {
-  Session* session = Session::Live();
-  if (session && CurrentDevice() != device) session->SwitchDevice(device);
+  Session* session = wiring.session.get();
+  if (session && wiring.Device() != device) session->SwitchDevice(device);
   eng::Log::Warn("Switched! device to>: " + ToString(device));
   co_await eng::Seconds(kLoadPauseSeconds);
   // The viewer refused meanwhile: its notice stays over this page, where the
   // phone can be chosen instead.
-  if (CurrentDevice() != device) co_return;
-  if (Session* now = Session::Live()) now->LoadScene(SceneT::_2_MainScene, DeviceT::none);
+  if (wiring.Device() != device) co_return;
+  if (Session* now = wiring.session.get()) now->LoadScene(SceneT::_2_MainScene, DeviceT::none);
 }
 
 }  // namespace aed

@@ -1,6 +1,5 @@
 #include "pages/page_scene_selector.h"
 
-#include "base/session.h"
 #include "flow/manager_flow_base.h"
 #include "flow/page_action.h"
 
@@ -18,8 +17,8 @@ void Page_SceneSelector::ChooseExtraHospital() { Choose(ScenarioT::ExtraOspedali
 void Page_SceneSelector::Choosepediatric() { Choose(ScenarioT::Pediatrico); }
 
 void Page_SceneSelector::Choose(ScenarioT scenario) {
-  if (Session* session = Session::Live()) session->Selection().scenario = scenario;
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SwitchPage(PageT::DaeSelector);
+  if (Session* session = wiring.session.get()) session->Selection().scenario = scenario;
+  if (Manager_Flow_Base* flow = wiring.navigation.get()) flow->SwitchPage(PageT::DaeSelector);
 }
 
 }  // namespace aed

@@ -12,23 +12,19 @@
 
 namespace aed {
 
-namespace {
-
-void SwitchTo(PageT page) {
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get()) flow->SwitchPage(page);
-}
-
-}  // namespace
-
 void Page_Settings::Init() {
   BasicPage::Init();
   SetUpMusicVolume();
   SetUpSfxVolume();
   SetUpLanguages();
-  creditsElementBtn.Init(Action([] { SwitchTo(PageT::Credits); }));
+  creditsElementBtn.Init(Action([self = eng::Ref<Page_Settings>(this)] {
+    if (self) self->SwitchTo(PageT::Credits);
+  }));
   deleteVideoElementBtn.Init(PageAction(this, &Page_Settings::AskDeleteVideos));
   SetUpGyroscope();
-  disclaimerElementBtn.Init(Action([] { SwitchTo(PageT::Disclaimer); }));
+  disclaimerElementBtn.Init(Action([self = eng::Ref<Page_Settings>(this)] {
+    if (self) self->SwitchTo(PageT::Disclaimer);
+  }));
   for (SimpleTextElement* text : {&title, &btnDeleteVideo, &BtnCredits, &toggleGyro, &btnDisclaimer})
     text->RegisterText(*this);
 }
@@ -50,14 +46,13 @@ void Page_Settings::SetUpSfxVolume() {
 // the volume back from there.
 void Page_Settings::SetUpVolume(SimpleElement& control, const char* key, float (Session::*get)() const,
                                 void (Session::*set)(float)) {
-  control.Init(ActionFloat([set](float v) {
-    if (Session* session = Session::Live()) (session->*set)(v);
+  control.Init(ActionFloat([session = wiring.session, set](float v) {
+    if (session) (session.get()->*set)(v);
   }));
-  Session* session = Session::Live();
-  const float volume = session ? (session->*get)() : 0.0f;
+  const float volume = wiring.session ? (wiring.session.get()->*get)() : 0.0f;
   control.Init(ActionLabel([self = eng::Ref<Page_Settings>(this), key, get](eng::RichTextLabel& label) {
-                 Session* session = Session::Live();
-                 if (self && session) label.text = self->VolumeLabel(key, (session->*get)());
+                 Session* session = self ? self->wiring.session.get() : nullptr;
+                 if (session) label.text = self->VolumeLabel(key, (session->*get)());
                }),
                volume);
 }
@@ -66,15 +61,15 @@ void Page_Settings::SetUpLanguages() {
   languagesElementBtn.Init(ActionInt([self = eng::Ref<Page_Settings>(this)](int value) {
     if (self) self->OnLanguage(value);
   }));
-  languagesElementBtn.Init(ActionLabel([](eng::RichTextLabel& label) {
-                             label.text =
-                                 LabelWithValue(CatalogManager::gs(kLanguageLabelKey), LanguageName(CurrentLanguage()));
+  languagesElementBtn.Init(ActionLabel([self = eng::Ref<Page_Settings>(this)](eng::RichTextLabel& label) {
+                             const LanguageT language = self ? self->wiring.Language() : LanguageT::en;
+                             label.text = LabelWithValue(CatalogManager::gs(kLanguageLabelKey), LanguageName(language));
                            }),
                            0.5f);
 }
 
 void Page_Settings::OnLanguage(int value) {
-  if (Session* session = Session::Live()) session->SetLanguage(static_cast<LanguageT>(value));
+  if (Session* session = wiring.session.get()) session->SetLanguage(static_cast<LanguageT>(value));
   // The steppers' labels are rewritten in the new language, their callbacks
   // bound anew.
   SetUpMusicVolume();
@@ -83,22 +78,25 @@ void Page_Settings::OnLanguage(int value) {
 }
 
 void Page_Settings::SetUpGyroscope() {
-  Session* session = Session::Live();
-  const bool on = session ? session->Gyro() : true;
-  gyroElementToggle.Init(ActionBool([](bool value) {
-                           if (Session* session = Session::Live()) session->SetGyro(value);
+  const bool on = wiring.session ? wiring.session->Gyro() : true;
+  gyroElementToggle.Init(ActionBool([session = wiring.session](bool value) {
+                           if (session) session->SetGyro(value);
                          }),
                          on);
 }
 
 void Page_Settings::AskDeleteVideos() {
-  if (Manager_Flow_Base* flow = Manager_Flow_Base::i.get())
+  if (Manager_Flow_Base* flow = wiring.navigation.get())
     flow->OpenDoubleButtonPopUp(
         kDeleteTitleKey, kDeleteDescriptionKey,
-        [] {
-          if (DownloadManager* downloads = DownloadManager::i.get()) downloads->DeleteAllVideoFile();
+        [downloads = wiring.content] {
+          if (downloads) downloads->DeleteAllVideoFile();
         },
         nullptr, PageT::Settings, "");
+}
+
+void Page_Settings::SwitchTo(PageT page) {
+  if (Manager_Flow_Base* flow = wiring.navigation.get()) flow->SwitchPage(page);
 }
 
 }  // namespace aed

@@ -53,6 +53,7 @@ class Page_Settings : public BasicPage {
   void SetUpGyroscope();
   void OnLanguage(int value);
   void AskDeleteVideos();
+  void SwitchTo(PageT page);
 };
 
 }  // namespace aed

@@ -70,7 +70,7 @@ void TrainingRecorder::OnDestroy() {
 
 void TrainingRecorder::BeginRun() {
   if (run_) return;
-  const VideoFilter& selection = CurrentSelection();
+  const VideoFilter selection = session ? session->Selection() : VideoFilter{};
   const std::string language = ToString(selection.language);
   RunRecord run;
   run.actor = LearnerActor(config, engine().prefs());

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/session.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/json.h"
@@ -26,6 +27,8 @@ class TrainingRecorder : public eng::Component {
  public:
   RecordsConfig config;
   eng::Ref<ExperienceFlow> flow;
+  // The run's session: whose selection the record names.
+  eng::Ref<Session> session;
   // Where statement ids and times come from; tests fix them.
   std::function<std::string()> newId;
   std::function<std::string()> now;

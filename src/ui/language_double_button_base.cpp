@@ -6,8 +6,7 @@
 
 namespace aed {
 
-int LanguageDoubleButtonBase::CurrentLanguageIndex(int otherwise) {
-  Session* session = Session::Live();
+int LanguageDoubleButtonBase::CurrentLanguageIndex(int otherwise) const {
   return session ? static_cast<int>(session->StoredLanguage()) : otherwise;
 }
 

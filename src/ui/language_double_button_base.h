@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "base/session.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
@@ -13,6 +14,8 @@ namespace aed {
 // told each new index and the refresh callbacks that rewrite the label.
 class LanguageDoubleButtonBase : public eng::Component, public IUIElement_Int, public IUIElement_Label {
  public:
+  // The run's session: the stored language the selector starts from.
+  eng::Ref<Session> session;
   eng::Ref<eng::RichTextLabel> text;
   int currentValue = 0;
   int maxValue = 0;
@@ -32,7 +35,7 @@ class LanguageDoubleButtonBase : public eng::Component, public IUIElement_Int, p
   // language comes the first, before the first the last.
   void Step(int signedStep);
   void RunRefresh();
-  static int CurrentLanguageIndex(int otherwise);
+  int CurrentLanguageIndex(int otherwise) const;
 };
 
 }  // namespace aed

@@ -33,7 +33,8 @@ void VR_BarVolume::Start() {
 void VR_BarVolume::RefreshText() {
   eng::RichTextLabel* label = vrText.get();
   if (!label) return;
-  label->text = CatalogManager::gs(textAddress, ToString(CurrentLanguage()));
+  const LanguageT language = session ? session->Selection().language : LanguageT::en;
+  label->text = CatalogManager::gs(textAddress, ToString(language));
 }
 
 void VR_BarVolume::SetUpText(const std::string& Address, const std::string&) {
@@ -41,16 +42,12 @@ void VR_BarVolume::SetUpText(const std::string& Address, const std::string&) {
   RefreshText();
 }
 
-void VR_BarVolume::Register() { AddToRefreshable(eng::Ref<ITextUIElement>(this, LifeToken())); }
-
-float VR_Bar_Music::CurrentVolume() const {
-  const Session* session = Session::Live();
-  return session ? session->MusicVolume() : 0.0f;
+void VR_BarVolume::Register() {
+  if (session) session->RegisterText(eng::Ref<ITextUIElement>(this, LifeToken()));
 }
 
-float VR_Bar_SFX::CurrentVolume() const {
-  const Session* session = Session::Live();
-  return session ? session->SfxVolume() : 0.0f;
-}
+float VR_Bar_Music::CurrentVolume() const { return session ? session->MusicVolume() : 0.0f; }
+
+float VR_Bar_SFX::CurrentVolume() const { return session ? session->SfxVolume() : 0.0f; }
 
 }  // namespace aed

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "base/session.h"
 #include "base/text_ui_element.h"
 #include "engine/gaze_bar.h"
 #include "engine/ref.h"
@@ -30,6 +31,8 @@ class VR_Bar : public eng::GazeBar, public IUIElement_Action, public IUIElement_
 // texts refreshed on a language switch and shows the stored volume.
 class VR_BarVolume : public VR_Bar, public ITextUIElement {
  public:
+  // The run's session: the volume shown, the language, the text refresh.
+  eng::Ref<Session> session;
   eng::Ref<eng::RichTextLabel> vrText;
   bool hasAddress = true;
   std::string textAddress;  // catalogue key of the label

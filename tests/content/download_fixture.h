@@ -53,6 +53,8 @@ class DownloadFixture : public ServedContent, public testsupport::AppFixture {
     eng::Object* holder = engine.CreateObject("MainManager");
     AddMainManager(holder);
     downloads = holder->AddComponent<DownloadManager>();
+    downloads->session = main;
+    main->downloads = downloads;
     downloads->serverUrl = server.BaseUrl();
     downloads->storagePathFolderName = "videos";
     VideoDataToSelect v;
@@ -65,7 +67,7 @@ class DownloadFixture : public ServedContent, public testsupport::AppFixture {
 
     AddFlow();
     AddPages();
-    scenes::MakePopups(engine, {mobileRoot, vrRoot}, engine.CreateObject("Pages"));
+    scenes::MakePopups(engine, Run(), {mobileRoot, vrRoot}, engine.CreateObject("Pages"));
     engine.Tick(1.0 / 60);
     flow->SwitchPage(PageT::SceneSelector);
     popup = dynamic_cast<Page_PopUpOneButton*>(Manager_Flow_Base::PageI(PageT::Popup_OneButton));

@@ -232,8 +232,8 @@ class VersionCheckOnTheAedPageTest : public VersionCheckTest {
     eng::Object* pages = engine.CreateObject("Pages");
     pages->SetActive(false);
     const scenes::CanvasPair canvases{mobileRoot, vrRoot};
-    scenes::MakeSelectionPages(engine, canvases, pages);
-    scenes::MakeDevicePage(engine, canvases, pages);
+    scenes::MakeSelectionPages(engine, Run(), canvases, pages);
+    scenes::MakeDevicePage(engine, Run(), canvases, pages);
     pages->SetActive(true);
   }
   void OpenAedPage() {

@@ -16,13 +16,15 @@ class MainManagerCheatTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     eng::Input::Reset();
-    engine.CreateObject("DebugManager")->AddComponent<DebugManager>()->isDebugOn = GetParam();
+    auto* debug = engine.CreateObject("DebugManager")->AddComponent<DebugManager>();
+    debug->isDebugOn = GetParam();
     eng::Object* o = engine.CreateObject("MainManager");
     main = o->AddComponent<MainManager>();
     engine.Tick(0.02);  // the manager's own start sets the language
     main->experienceFilter = {ScenarioT::Pediatrico, DaeT::Philips, LanguageT::it};
     cheat = o->AddComponent<MainManagerCheat>();
     cheat->fakeData = {ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en};
+    cheat->debug = debug;
     engine.Tick(0.02);
   }
   void TearDown() override { eng::Input::Reset(); }

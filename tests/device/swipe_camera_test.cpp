@@ -57,6 +57,7 @@ class SwipeCameraTest : public ::testing::Test {
     adapter = video->AddComponent<VrVideoCtrlEdit>();
     look = video->AddComponent<SwipeCamera>();
     look->videoPlayerCtrl = adapter;
+    look->session = main;
     adapter->playlist = {vidtest::WriteMp4(dir, "clip.mp4", 60)};
     adapter->RestartVideo();
     Frame();

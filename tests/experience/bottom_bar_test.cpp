@@ -38,7 +38,7 @@ class BottomBarTest : public FlowFixture {
     eng::Object* holder = engine.CreateObject("Scene");
     holder->SetActive(false);
     scenes::MakeBottomBar(engine, {mobileRoot, vrRoot});
-    scenes::MakePopups(engine, {mobileRoot, vrRoot}, holder);
+    scenes::MakePopups(engine, Run(), {mobileRoot, vrRoot}, holder);
     holder->SetActive(true);
     engine.Tick(0.1);
     bar = engine.Find("BottomBar")->GetComponent<BottomBar>();

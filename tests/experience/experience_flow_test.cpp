@@ -219,7 +219,9 @@ TEST_F(FlowTest, OverlappingPointsOfInterestTargetTheEarlierStartingOne) {
   if (!PointOfInterestManager::i) {  // a scene without its own: as scene data would make it
     eng::Object* holder = engine.CreateObject("PointOfInterestManager");
     holder->SetActive(false);
-    holder->AddComponent<PointOfInterestManager>()->target = engine.CreateObject("Target");
+    auto* points = holder->AddComponent<PointOfInterestManager>();
+    points->target = engine.CreateObject("Target");
+    points->debug = flow->wiring.debug;
     holder->SetActive(true);
   }
   PointOfInterestManager* poi = PointOfInterestManager::i.get();

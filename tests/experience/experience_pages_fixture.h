@@ -56,7 +56,8 @@ class ExperiencePagesTest : public testsupport::AppFixture {
     AddMainManager();
     eng::Object* audioHolder = engine.CreateObject("AudioManager");
     audioHolder->SetActive(false);
-    scenes::ConfigureAudio(*audioHolder->AddComponent<AudioManager>());
+    main->audio = audioHolder->AddComponent<AudioManager>();
+    scenes::ConfigureAudio(*main->audio);
     audioHolder->SetActive(true);
     AddCatalogue({{"it", kItalian}, {"en", kEnglish}});
 
@@ -66,7 +67,7 @@ class ExperiencePagesTest : public testsupport::AppFixture {
     flow->vrCamera = engine.CreateObject("VrCamera");
     eng::Object* pages = engine.CreateObject("ExperiencePages");
     pages->SetActive(false);
-    scenes::MakeExperiencePages(engine, canvases, pages);
+    scenes::MakeExperiencePages(engine, Run(), canvases, pages);
     // A page to go to between visits, as the experience's empty page.
     eng::Object* empty = engine.CreateObject("Page_Empty", pages);
     auto* emptyPage = empty->AddComponent<BasicPage>();

@@ -48,6 +48,14 @@ class PointsFixture : public ::testing::Test {
   }
   void Look(float yaw, float pitchDown) { camera->transform().localRotation = eng::Quat::Euler(pitchDown, yaw, 0); }
   void Frame() { engine.Tick(1.0 / 60); }
+  // What the scene builder hands the parts: the session, the flow, the debug switch.
+  Wiring Run() const {
+    Wiring run;
+    run.session = main;
+    run.navigation = flow;
+    run.debug = debug;
+    return run;
+  }
 
   eng::Engine engine;
   MainManager* main = nullptr;
@@ -71,6 +79,7 @@ class PointQuestionTest : public PointsFixture {
     camera->SetActive(false);  // fields first, as scene data
     pointer = camera->AddComponent<PointQuestion>();
     pointer->target = target;
+    pointer->wiring = Run();
     pointer->questionWaiting = [this] { return timerRuns; };
     image = engine.CreateObject("indicator")->AddComponent<eng::UiImage>();
     pointer->img = image;
@@ -180,6 +189,7 @@ class TargetTest : public PointsFixture {
     eng::Object* t = engine.CreateObject("PoiTarget", sphere);
     mesh = t->AddComponent<eng::MeshRenderer>();
     m->target = t;
+    m->debug = debug;
     indicator = engine.CreateObject("img")->AddComponent<eng::UiImage>();
     m->img = indicator;
     m->arrowTop = engine.CreateObject("arrowTop");
@@ -297,6 +307,7 @@ class GuideTest : public TargetTest {
     eng::Object* holder = engine.CreateObject("PoiGuide", canvas);
     holder->SetActive(false);
     guide = holder->AddComponent<PointOfInterestGuide>();
+    guide->wiring = Run();
     guide->marker = engine.CreateObject("marker", holder);
     guide->arrow = engine.CreateObject("arrow", holder);
     guide->arrow->AddComponent<eng::UiImage>();

@@ -27,7 +27,7 @@ class PopUpTest : public FlowFixture {
     // Pages wake once their fields are set, as in a scene build.
     eng::Object* pages = engine.CreateObject("Pages");
     pages->SetActive(false);
-    scenes::MakePopups(engine, {mobileRoot, vrRoot}, pages);
+    scenes::MakePopups(engine, Run(), {mobileRoot, vrRoot}, pages);
     pages->SetActive(true);
     engine.Tick(0.1);
     one = dynamic_cast<Page_PopUpOneButton*>(Manager_Flow_Base::PageI(PageT::Popup_OneButton));

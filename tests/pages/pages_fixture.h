@@ -103,16 +103,20 @@ class PagesTest : public testsupport::AppFixture {
     eng::Object* holder = engine.CreateObject("MainManager");
     AddMainManager(holder);
     downloads = holder->AddComponent<DownloadManager>();
+    downloads->session = main;
+    main->downloads = downloads;
     viewer = holder->AddComponent<VrModeController>();
+    viewer->session = main;
     downloads->serverUrl = "http://content.test/";
     downloads->storagePathFolderName = "videos";
     for (ScenarioT s : {ScenarioT::ExtraOspedaliero, ScenarioT::Pediatrico})
       for (DaeT d : {DaeT::Zoll, DaeT::Physio, DaeT::Philips})
         for (LanguageT l : {LanguageT::it, LanguageT::en}) downloads->DBvideo.push_back(Entry({s, d, l}));
     AddCatalogue({{"it", kItalian}, {"en", kEnglish}});
-    Make<AudioManager>("AudioManager", [](AudioManager& audio) { scenes::ConfigureAudio(audio); });
+    main->audio = Make<AudioManager>("AudioManager", [](AudioManager& audio) { scenes::ConfigureAudio(audio); });
 
     AddFlow("Manager_Flow");
+    viewer->sceneFlow = flow;
     const scenes::CanvasPair canvases{mobileRoot, vrRoot};
     Make<TestBar>("C_BottomBar", [&](TestBar& bar) {
       bar.componentName = ComponentT::BottomBar;
@@ -123,10 +127,10 @@ class PagesTest : public testsupport::AppFixture {
     // Pages wake once their fields are set, as in a scene build.
     pages = engine.CreateObject("Pages");
     pages->SetActive(false);
-    scenes::MakeSelectionPages(engine, canvases, pages);
-    scenes::MakeDevicePage(engine, canvases, pages);
-    scenes::MakeSettingsPages(engine, canvases, pages);
-    scenes::MakePopups(engine, canvases, pages);
+    scenes::MakeSelectionPages(engine, Run(), canvases, pages);
+    scenes::MakeDevicePage(engine, Run(), canvases, pages);
+    scenes::MakeSettingsPages(engine, Run(), canvases, pages);
+    scenes::MakePopups(engine, Run(), canvases, pages);
     pages->SetActive(true);
     engine.Tick(1.0 / 60);
     flow->SwitchPage(PageT::SceneSelector);

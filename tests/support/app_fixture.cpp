@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/simple_kvp_file_backend.h"
+#include "content/download_manager.h"
 
 namespace testsupport {
 
@@ -46,6 +47,15 @@ aed::Manager_Flow_Base* AppFixture::AddFlow(const std::string& name) {
   flow->CanvasRoots = aed::DoubleObject(mobileRoot, vrRoot);
   flow->vrCamera = vrCamera;
   return flow;
+}
+
+aed::Wiring AppFixture::Run() const {
+  aed::Wiring run;
+  run.session = main;
+  run.navigation = flow;
+  if (main) run.content = main->object().GetComponent<aed::DownloadManager>();
+  run.debug = aed::DebugManager::i;
+  return run;
 }
 
 void AppFixture::Frames(int n) {

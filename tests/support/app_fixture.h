@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "flow/manager_flow_base.h"
+#include "flow/wiring.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {
@@ -33,6 +34,10 @@ class AppFixture : public ::testing::Test {
   // A flow manager over the canvas roots "Canvas_MO" and "Canvas_VR" (each a
   // UI group) and a VR camera.
   aed::Manager_Flow_Base* AddFlow(const std::string& name = "Flow");
+  // What a scene builder hands its parts here: the application manager as the
+  // session with the content client on its object, the flow manager as the
+  // navigation, and the debug manager when a test made one.
+  aed::Wiring Run() const;
 
   // A component whose fields `setup` sets before it wakes, as scene data does.
   template <class T, class Setup>

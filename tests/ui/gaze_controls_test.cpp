@@ -262,6 +262,7 @@ TEST_F(GazeTest, TheLanguageSelectorWrapsBothWays) {
   eng::Object* o = engine.CreateObject("languagesElemntBtn", canvas);
   o->SetActive(false);
   auto* selector = o->AddComponent<VR_LanguageDoubleButton>();
+  selector->session = main;
   eng::Object* left = Control("leftButton", {-300, 0});
   eng::Object* right = Control("rightButton", {300, 0});
   left->SetParent(o);
@@ -298,6 +299,7 @@ TEST_F(GazeTest, VolumeBarsShowTheStoredVolumeAndFollowTheLanguage) {
   eng::Object* o = Control("sfxBar", {0, 0}, {400, 60});
   o->SetActive(false);
   auto* bar = o->AddComponent<VR_Bar_SFX>();
+  bar->session = main;
   bar->vrText = o->AddComponent<eng::RichTextLabel>();
   o->SetActive(true);
   bar->SetUpText("TITLE", "ignored");

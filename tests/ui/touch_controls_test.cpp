@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "ui/mobile_button_base.h"
 #include "ui/mobile_language_double_button.h"
 #include "ui/mobile_toggle.h"
@@ -24,6 +26,7 @@ class TouchTest : public UiTest {
     c->leftButton = Button("leftButton", o);
     c->rightButton = Button("rightButton", o);
     c->text = o->AddComponent<eng::RichTextLabel>();
+    if constexpr (std::is_base_of_v<LanguageDoubleButtonBase, Control>) c->session = main;
     o->SetActive(true);
     return c;
   }

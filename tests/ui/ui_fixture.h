@@ -46,10 +46,10 @@ class UiTest : public testsupport::AppFixture {
     Sound vrClick = click;
     vrClick.name = SoundNameT::VrButtonClick;
     vrClick.clip = audio->LoadClip("vr_click");
-    engine.CreateObject("AudioManager")
-        ->AddComponent<AudioManager>(
-            std::vector<MixerGroupByType>{{SoundTypeGroupT::VolumeSFX, audio->mixer().FindGroup("SFX")}},
-            std::vector<Sound>{click, vrClick});
+    main->audio = engine.CreateObject("AudioManager")
+                      ->AddComponent<AudioManager>(
+                          std::vector<MixerGroupByType>{{SoundTypeGroupT::VolumeSFX, audio->mixer().FindGroup("SFX")}},
+                          std::vector<Sound>{click, vrClick});
     main->SetCurrentLanguages(LanguageT::en);
     log.Clear();
   }

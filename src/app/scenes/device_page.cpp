@@ -45,13 +45,13 @@ DeviceSide DeviceContent(eng::Engine& e, eng::Object* root, bool phone) {
 
 }  // namespace
 
-void MakeDevicePage(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder) {
+void MakeDevicePage(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, eng::Object* pageHolder) {
   eng::Object* mo = MakeFullRect(e, "Page_Device", canvases.mobile);
   eng::Object* vr = MakeFullRect(e, "Page_Device", canvases.vr);
   DeviceSide m = DeviceContent(e, mo, true);
   DeviceSide v = DeviceContent(e, vr, false);
-  auto* page =
-      PageOn<Page_Device>(e, pageHolder, "Page_Device", PageT::Device, mo, vr, {element::Settings, element::backpage});
+  auto* page = PageOn<Page_Device>(e, run, pageHolder, "Page_Device", PageT::Device, mo, vr,
+                                   {element::Settings, element::backpage});
   page->onBackOpenPage = PageT::DaeSelector;
   page->mobileBtn = SimpleElement(m.mobile.button, v.mobile.button);
   page->vrBtn = SimpleElement(m.vr.button, v.vr.button);

@@ -6,6 +6,6 @@ namespace aed::scenes {
 // The device choice on both canvases: "Canvas_MO/Page_Device/mobileBtn",
 // "Canvas_VR/Page_Device/vrBtn", their captions "btnMobile" and "btnVR"
 // inside them, and "title".
-void MakeDevicePage(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder);
+void MakeDevicePage(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, eng::Object* pageHolder);
 
 }  // namespace aed::scenes

@@ -46,11 +46,12 @@ eng::Object* MakeCollider(eng::Engine& e, const std::string& name, const std::st
 }
 
 // The phone canvas's guide, under the pages.
-void MakeGuide(eng::Engine& e, eng::Object* mobileCanvas, const AppConfig& config) {
+void MakeGuide(eng::Engine& e, const Wiring& run, eng::Object* mobileCanvas, const AppConfig& config) {
   eng::Object* holder = MakeFullRect(e, "PoiGuide", mobileCanvas);
   holder->SetAsFirstSibling();
   auto* guide = holder->AddComponent<PointOfInterestGuide>();
   guide->enabledByConfig = config.poiGuide;
+  guide->wiring = run;
   guide->marker = MakePicture(e, "marker", holder, "Images/poi_marker.png", PointOfInterestGuide::kMarkerSize);
   guide->arrow =
       MakePicture(e, "arrow", holder, PointOfInterestGuide::kArrowPictures[0], PointOfInterestGuide::kArrowSize);
@@ -59,7 +60,7 @@ void MakeGuide(eng::Engine& e, eng::Object* mobileCanvas, const AppConfig& confi
 }
 
 // Head-locked arrows for the viewer: a small world canvas in front of the eyes.
-void MakeQuestionPointer(eng::Engine& e, eng::Object* camera, eng::Object* questionTarget) {
+void MakeQuestionPointer(eng::Engine& e, const Wiring& run, eng::Object* camera, eng::Object* questionTarget) {
   eng::Object* arrows = e.CreateObject("ViewerArrows", camera);
   auto* canvas = arrows->AddComponent<eng::Canvas>();
   canvas->mode = eng::Canvas::Mode::World;
@@ -67,6 +68,7 @@ void MakeQuestionPointer(eng::Engine& e, eng::Object* camera, eng::Object* quest
   arrows->transform().localPosition = {0, 0, kViewerArrowsDistance};
   auto* pointer = camera->AddComponent<PointQuestion>();
   pointer->target = questionTarget;
+  pointer->wiring = run;
   pointer->img = MakePicture(e, "indicator", arrows, "Images/poi_marker.png", 90)->GetComponent<eng::UiImage>();
   pointer->arrow_Right = MakePicture(e, "arrow_Right", arrows, "Images/poi_arrow_0.png", 110, {1, 0.5f}, {-80, 0});
   pointer->arrowTop = MakePicture(e, "arrowTop", arrows, "Images/poi_arrow_2.png", 110, {0.5f, 1}, {0, -70});
@@ -76,20 +78,23 @@ void MakeQuestionPointer(eng::Engine& e, eng::Object* camera, eng::Object* quest
 
 }  // namespace
 
-void MakeExperienceLook(eng::Engine& e, const ExperienceLookParts& parts, const AppConfig& config) {
+void MakeExperienceLook(eng::Engine& e, const Wiring& run, const ExperienceLookParts& parts, const AppConfig& config) {
   eng::Object* camera = parts.camera;
   if (!camera->GetComponent<eng::Camera>()) camera->AddComponent<eng::Camera>();
   camera->SetParent(parts.video);
 
   auto* look = parts.video->AddComponent<SwipeCamera>();
   look->videoPlayerCtrl = parts.video->GetComponent<VrVideoCtrlEdit>();
+  look->session = run.session;
 
   // The target lives in the video's space: it turns with the swiped sphere.
   eng::VideoPlayer360* player = parts.video->GetComponent<eng::VideoPlayer360>();
   eng::Object* sphere = player ? player->videoSphere.get() : nullptr;
   eng::Object* target = e.CreateObject("PoiTarget", sphere);
   target->AddComponent<eng::MeshRenderer>();
-  camera->AddComponent<PointOfInterestManager>()->target = target;
+  auto* points = camera->AddComponent<PointOfInterestManager>();
+  points->target = target;
+  points->debug = run.debug;
 
   // What the viewer's gaze can meet: the question panel (the viewer canvas),
   // the sky and the floor.
@@ -100,9 +105,9 @@ void MakeExperienceLook(eng::Engine& e, const ExperienceLookParts& parts, const 
   const float span = kLookLimitDistance * 2;
   MakeCollider(e, "Sky", "Sky", nullptr, {0, kLookLimitDistance, 0}, {span, 0.1f, span});
   MakeCollider(e, "Floor", "Floor", nullptr, {0, -kLookLimitDistance, 0}, {span, 0.1f, span});
-  MakeQuestionPointer(e, camera, question);
+  MakeQuestionPointer(e, run, camera, question);
 
-  MakeGuide(e, parts.canvases.mobile, config);
+  MakeGuide(e, run, parts.canvases.mobile, config);
   if (parts.flow) parts.flow->AddComponent<CheatVideo>()->beforeEndTime = kCheatSecondsBeforeEnd;
 }
 

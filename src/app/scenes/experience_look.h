@@ -20,6 +20,6 @@ struct ExperienceLookParts {
 // question arrows with the colliders they look for, and the developer
 // shortcuts. The camera becomes a child of the video object, which the
 // gyroscope turns; swipes turn the video sphere, which carries the target.
-void MakeExperienceLook(eng::Engine& e, const ExperienceLookParts& parts, const AppConfig& config);
+void MakeExperienceLook(eng::Engine& e, const Wiring& run, const ExperienceLookParts& parts, const AppConfig& config);
 
 }  // namespace aed::scenes

@@ -60,16 +60,16 @@ struct QuestionSide {
   eng::Object* timeSlider;
 };
 
-eng::Object* AnswerButton(eng::Engine& e, const char* name, const char* textName, eng::Object* root, Box box,
-                          float font, bool phone, eng::RichTextLabel*& text) {
+eng::Object* AnswerButton(eng::Engine& e, const Wiring& run, const char* name, const char* textName, eng::Object* root,
+                          Box box, float font, bool phone, eng::RichTextLabel*& text) {
   eng::Object* button = Face(e, name, root, box, kWhiteFace, phone ? Control::touch : Control::none);
   if (phone) {
-    button->AddComponent<Answer>();
+    button->AddComponent<Answer>()->debug = run.debug;
   } else {
     // The gaze reaches the answer's fill first and the button's last, so
     // the button's own fill is the one that completes and clicks.
     AddGazeTarget(*button);
-    button->AddComponent<Answer>();
+    button->AddComponent<Answer>()->debug = run.debug;
     button->AddComponent<VR_Button>();
   }
   text = Text(e, textName, button, {{0, 0}, {box.size.x - 80, box.size.y - 40}}, kInk, font);
@@ -78,7 +78,7 @@ eng::Object* AnswerButton(eng::Engine& e, const char* name, const char* textName
 
 // The question over the paused video: the text on a panel with the time bar
 // under it, the two answers below (phone) or side by side (viewer).
-QuestionSide QuestionContent(eng::Engine& e, eng::Object* root, bool phone) {
+QuestionSide QuestionContent(eng::Engine& e, const Wiring& run, eng::Object* root, bool phone) {
   const Layout& l = phone ? kPhoneQuestion : kViewerQuestion;
   QuestionSide s{};
   Shade(e, root, phone);
@@ -90,9 +90,10 @@ QuestionSide QuestionContent(eng::Engine& e, eng::Object* root, bool phone) {
   fill->color = kTimeFill;
   fill->fill = eng::UiImage::Fill::Horizontal;
   fill->fillAmount = 0;
-  s.first = AnswerButton(e, "firstAnswerButton", "firstAnswertext", root, l.first, l.answerFont, phone, s.firstText);
+  s.first =
+      AnswerButton(e, run, "firstAnswerButton", "firstAnswertext", root, l.first, l.answerFont, phone, s.firstText);
   s.second =
-      AnswerButton(e, "secondAnswerButton", "secondAnswertext", root, l.second, l.answerFont, phone, s.secondText);
+      AnswerButton(e, run, "secondAnswerButton", "secondAnswertext", root, l.second, l.answerFont, phone, s.secondText);
   return s;
 }
 
@@ -135,14 +136,15 @@ EndSide EndContent(eng::Engine& e, eng::Object* root, bool phone) {
 
 }  // namespace
 
-Page_EndGame* MakeExperiencePages(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder) {
+Page_EndGame* MakeExperiencePages(eng::Engine& e, const Wiring& run, const CanvasPair& canvases,
+                                  eng::Object* pageHolder) {
   {
     eng::Object* mo = MakeFullRect(e, "Page_Question", canvases.mobile);
     eng::Object* vr = MakeFullRect(e, "Page_Question", canvases.vr);
-    QuestionSide m = QuestionContent(e, mo, true);
-    QuestionSide v = QuestionContent(e, vr, false);
+    QuestionSide m = QuestionContent(e, run, mo, true);
+    QuestionSide v = QuestionContent(e, run, vr, false);
     // The bar's menu choice pauses the flow, and with it the answer time.
-    auto* page = PageOn<Page_Question>(e, pageHolder, "Page_Question", PageT::Question, mo, vr, {element::goMenu});
+    auto* page = PageOn<Page_Question>(e, run, pageHolder, "Page_Question", PageT::Question, mo, vr, {element::goMenu});
     page->haveBackground_MO = false;
     page->haveBackground_VR = false;
     page->firstAnswerButton = SimpleElement(m.first, v.first);
@@ -157,7 +159,7 @@ Page_EndGame* MakeExperiencePages(eng::Engine& e, const CanvasPair& canvases, en
     eng::Object* vr = MakeFullRect(e, fixed::kEndGamePageObject, canvases.vr);
     EndSide m = EndContent(e, mo, true);
     EndSide v = EndContent(e, vr, false);
-    auto* page = PageOn<Page_EndGame>(e, pageHolder, fixed::kEndGamePageObject, PageT::EndGame, mo, vr);
+    auto* page = PageOn<Page_EndGame>(e, run, pageHolder, fixed::kEndGamePageObject, PageT::EndGame, mo, vr);
     page->isBottomBar = false;
     page->isTopBar = false;
     page->activeComponents.clear();

@@ -11,6 +11,7 @@ namespace aed::scenes {
 // "Canvas_MO/Page_Question/mainQuestiontext", ".../firstAnswerButton",
 // ".../timeSlider"; the end page (object fixed::kEndGamePageObject) with
 // "resultText", "goHomeBtn", "previousBestText". Returns the end page.
-Page_EndGame* MakeExperiencePages(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder);
+Page_EndGame* MakeExperiencePages(eng::Engine& e, const Wiring& run, const CanvasPair& canvases,
+                                  eng::Object* pageHolder);
 
 }  // namespace aed::scenes

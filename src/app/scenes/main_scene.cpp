@@ -6,6 +6,7 @@
 #include "app/scenes/experience_look.h"
 #include "app/scenes/experience_pages.h"
 #include "app/scenes/popup_scene_parts.h"
+#include "app/scenes/run_wiring.h"
 #include "app/scenes/scene_builders.h"
 #include "app/scenes/scene_parts.h"
 #include "app/scenes/scene_widgets.h"
@@ -55,10 +56,14 @@ eng::Object* MakeArrowIndicator(eng::Engine& e, const CanvasPair& canvases) {
 void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   // The flow manager first: the pages register with it as they wake.
   auto* flow = e.CreateObject(fixed::kExperienceFlowObject)->AddComponent<ExperienceFlow>();
+  const Wiring run = RunWiring(flow);
+  flow->wiring = run;
+  HandSceneToViewer(run);
   auto* recorder = flow->object().AddComponent<TrainingRecorder>();
   recorder->config = config.records;
   flow->goodRatingLevel = config.records.passThreshold;
   recorder->flow = flow;
+  recorder->session = run.session;
   eng::Object* camera = MakeCamera(e);
   MakeGaze(e, config);
   CanvasPair canvases = MakeCanvases(e);
@@ -78,8 +83,8 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   flow->arrowIndicator = MakeArrowIndicator(e, canvases);
 
   eng::Object* pages = e.CreateObject("Pages");
-  MakeEmptyPage(e, canvases, pages, false);
-  Page_EndGame* end = MakeExperiencePages(e, canvases, e.CreateObject("ExperiencePages"));
+  MakeEmptyPage(e, run, canvases, pages, false);
+  Page_EndGame* end = MakeExperiencePages(e, run, canvases, e.CreateObject("ExperiencePages"));
   // The trainee's own best: the actor the run is recorded under. The end page
   // asks before the ending run's completed statement is written; leaving its
   // registration out still keeps a later order of the two from counting it.
@@ -99,8 +104,8 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   };
   // Over the pages, under the pop-ups.
   flow->bottomBar = MakeBottomBar(e, canvases);
-  MakePopups(e, canvases, pages, false);
-  MakeExperienceLook(e, {camera, video, canvases, &flow->object()}, config);
+  MakePopups(e, run, canvases, pages, false);
+  MakeExperienceLook(e, run, {camera, video, canvases, &flow->object()}, config);
 }
 
 }  // namespace aed::scenes

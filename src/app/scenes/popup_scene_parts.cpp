@@ -107,14 +107,15 @@ DoubleButtonSide DoubleButtonContent(eng::Engine& e, eng::Object* root, bool tou
 
 }  // namespace
 
-void MakePopups(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder, bool background) {
+void MakePopups(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, eng::Object* pageHolder,
+                bool background) {
   {
     eng::Object* mo = MakeFullRect(e, "Page_PopUpOneButton", canvases.mobile);
     mo->AddComponent<eng::FocusTrap>();  // the keyboard stays on the pop-up while it is shown
     eng::Object* vr = MakeFullRect(e, "Page_PopUpOneButton", canvases.vr);
     OneButtonSide m = OneButtonContent(e, mo, true);
     OneButtonSide v = OneButtonContent(e, vr, false);
-    auto* page = PageOn<Page_PopUpOneButton>(e, pageHolder, "Page_PopUpOneButton", PageT::Popup_OneButton, mo, vr);
+    auto* page = PageOn<Page_PopUpOneButton>(e, run, pageHolder, "Page_PopUpOneButton", PageT::Popup_OneButton, mo, vr);
     page->haveBackground_MO = page->haveBackground_VR = background;
     page->okButton = SimpleElement(m.ok, v.ok);
     PairText(page->titleError, m.titleError, v.titleError);
@@ -134,7 +135,7 @@ void MakePopups(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHol
     DoubleButtonSide m = DoubleButtonContent(e, mo, true);
     DoubleButtonSide v = DoubleButtonContent(e, vr, false);
     auto* page =
-        PageOn<Page_PopUpDoubleButton>(e, pageHolder, "Page_PopUpDoubleButton", PageT::Popup_DoubleButton, mo, vr);
+        PageOn<Page_PopUpDoubleButton>(e, run, pageHolder, "Page_PopUpDoubleButton", PageT::Popup_DoubleButton, mo, vr);
     page->haveBackground_MO = page->haveBackground_VR = background;
     page->firstButton = SimpleElement(m.first, v.first);
     page->secondButton = SimpleElement(m.second, v.second);

@@ -3,6 +3,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "flow/wiring.h"
 #include "ui/double_object.h"
 
 namespace aed {

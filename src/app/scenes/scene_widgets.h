@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "flow/flow_types.h"
+#include "flow/wiring.h"
 #include "ui/double_object.h"
 #include "ui/element_types.h"
 #include "ui/simple_text_element.h"
@@ -52,12 +53,13 @@ eng::GazeTarget* AddGazeTarget(eng::Object& o);
 void PairText(SimpleTextElement& text, eng::RichTextLabel* mobile, eng::RichTextLabel* vr, const char* key = "");
 
 // A page behaviour under `holder` whose roots are the two objects given; it
-// asks for the bottom bar with `bar` and for the top bar.
+// asks for the bottom bar with `bar` and for the top bar; it is handed `run`.
 template <class PageClass>
-PageClass* PageOn(eng::Engine& e, eng::Object* holder, const char* name, PageT id, eng::Object* mobile, eng::Object* vr,
-                  std::vector<element> bar = {}) {
+PageClass* PageOn(eng::Engine& e, const Wiring& run, eng::Object* holder, const char* name, PageT id,
+                  eng::Object* mobile, eng::Object* vr, std::vector<element> bar = {}) {
   auto* page = e.CreateObject(name, holder)->AddComponent<PageClass>();
   page->pageName = id;
+  page->wiring = run;
   page->roots = DoubleObject(mobile, vr);
   page->activeComponents = {{ComponentT::BottomBar, std::move(bar)}, {ComponentT::TopBar, {}}};
   return page;

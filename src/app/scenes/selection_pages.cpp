@@ -122,13 +122,13 @@ DaeSide DaeContent(eng::Engine& e, eng::Object* root, bool phone) {
 
 }  // namespace
 
-void MakeSelectionPages(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder) {
+void MakeSelectionPages(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, eng::Object* pageHolder) {
   {
     eng::Object* mo = MakeFullRect(e, "Page_SceneSelector", canvases.mobile);
     eng::Object* vr = MakeFullRect(e, "Page_SceneSelector", canvases.vr);
     ScenarioSide m = ScenarioContent(e, mo, true);
     ScenarioSide v = ScenarioContent(e, vr, false);
-    auto* page = PageOn<Page_SceneSelector>(e, pageHolder, "Page_SceneSelector", PageT::SceneSelector, mo, vr,
+    auto* page = PageOn<Page_SceneSelector>(e, run, pageHolder, "Page_SceneSelector", PageT::SceneSelector, mo, vr,
                                             {element::switchMobile, element::switchVR, element::Settings});
     page->outOfHospitalScenarioBtn = SimpleElement(m.hospital, v.hospital);
     page->pediatricScenarioBtn = SimpleElement(m.pediatric, v.pediatric);
@@ -142,7 +142,7 @@ void MakeSelectionPages(eng::Engine& e, const CanvasPair& canvases, eng::Object*
     DaeSide m = DaeContent(e, mo, true);
     DaeSide v = DaeContent(e, vr, false);
     auto* page =
-        PageOn<Page_DaeSelector>(e, pageHolder, "Page_DaeSelector", PageT::DaeSelector, mo, vr,
+        PageOn<Page_DaeSelector>(e, run, pageHolder, "Page_DaeSelector", PageT::DaeSelector, mo, vr,
                                  {element::switchMobile, element::switchVR, element::Settings, element::backpage});
     page->onBackOpenPage = PageT::SceneSelector;
     page->daeZollBtn = SimpleElement(m.models[0].button, v.models[0].button);

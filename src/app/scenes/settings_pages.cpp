@@ -1,6 +1,7 @@
 #include "app/scenes/settings_pages.h"
 
 #include <tuple>
+#include <type_traits>
 
 #include "app/scenes/scene_widgets.h"
 #include "base/fixed_texts.h"
@@ -74,11 +75,12 @@ Control* WakeWith(eng::Object& o, const Wire& wire) {
 }
 
 template <class Control>
-Control* StepperControl(const Stepper& s) {
-  return WakeWith<Control>(*s.root, [&s](Control& c) {
+Control* StepperControl(const Stepper& s, const Wiring& run) {
+  return WakeWith<Control>(*s.root, [&s, &run](Control& c) {
     c.leftButton = s.left->GetComponent<eng::UiButton>();
     c.rightButton = s.right->GetComponent<eng::UiButton>();
     c.text = s.text;
+    if constexpr (std::is_base_of_v<LanguageDoubleButtonBase, Control>) c.session = run.session;
   });
 }
 
@@ -159,8 +161,9 @@ void MirrorToggles(const ToggleSide& a, const ToggleSide& b) {
 
 // The viewer's controls, each woken with its parts in place.
 template <class Bar>
-void ViewerVolumeBar(const GazeBarRow& r, const char* key) {
+void ViewerVolumeBar(const GazeBarRow& r, const char* key, const Wiring& run) {
   WakeWith<Bar>(*r.bar, [&](Bar& bar) {
+    bar.session = run.session;
     bar.startPoint = r.start;
     bar.fillImage = r.fill;
     bar.vrText = r.text;
@@ -170,8 +173,9 @@ void ViewerVolumeBar(const GazeBarRow& r, const char* key) {
   r.bar->GetComponent<Bar>()->RefreshText();
 }
 
-void ViewerLanguageSelector(const Stepper& s) {
-  WakeWith<VR_LanguageDoubleButton>(*s.root, [&s](VR_LanguageDoubleButton& c) {
+void ViewerLanguageSelector(const Stepper& s, const Wiring& run) {
+  WakeWith<VR_LanguageDoubleButton>(*s.root, [&s, &run](VR_LanguageDoubleButton& c) {
+    c.session = run.session;
     c.interactiveItemLeft = s.left->GetComponent<eng::GazeTarget>();
     c.interactiveItemRight = s.right->GetComponent<eng::GazeTarget>();
     c.text = s.text;
@@ -288,20 +292,20 @@ TextSide ScrolledText(eng::Engine& e, eng::Object* root, bool phone, bool withBo
   return s;
 }
 
-void MakeSettings(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder) {
+void MakeSettings(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, eng::Object* pageHolder) {
   eng::Object* mo = MakeFullRect(e, "Page_Settings", canvases.mobile);
   eng::Object* vr = MakeFullRect(e, "Page_Settings", canvases.vr);
   SettingsSide m = SettingsContent(e, mo, true);
   SettingsSide v = SettingsContent(e, vr, false);
-  StepperControl<Mobile_VolumeDoubleButton>(m.music);
-  StepperControl<Mobile_VolumeDoubleButton>(m.sfx);
-  StepperControl<Mobile_LanguageDoubleButton>(m.language);
-  ViewerVolumeBar<VR_Bar_Music>(v.musicBar, Page_Settings::kMusicLabelKey);
-  ViewerVolumeBar<VR_Bar_SFX>(v.sfxBar, Page_Settings::kSfxLabelKey);
-  ViewerLanguageSelector(v.language);
+  StepperControl<Mobile_VolumeDoubleButton>(m.music, run);
+  StepperControl<Mobile_VolumeDoubleButton>(m.sfx, run);
+  StepperControl<Mobile_LanguageDoubleButton>(m.language, run);
+  ViewerVolumeBar<VR_Bar_Music>(v.musicBar, Page_Settings::kMusicLabelKey, run);
+  ViewerVolumeBar<VR_Bar_SFX>(v.sfxBar, Page_Settings::kSfxLabelKey, run);
+  ViewerLanguageSelector(v.language, run);
   ViewerToggle(v.gyro);
   MirrorToggles(m.gyro, v.gyro);
-  auto* page = PageOn<Page_Settings>(e, pageHolder, "Page_Settings", PageT::Settings, mo, vr, {element::backpage});
+  auto* page = PageOn<Page_Settings>(e, run, pageHolder, "Page_Settings", PageT::Settings, mo, vr, {element::backpage});
   page->onBackOpenPage = PageT::SceneSelector;
   page->musicVolumeBtn = SimpleElement(m.music.root, v.musicBar.bar);
   page->SfcVolumeElementBtn = SimpleElement(m.sfx.root, v.sfxBar.bar);
@@ -318,13 +322,13 @@ void MakeSettings(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageH
 }
 
 template <class PageClass>
-PageClass* TextPage(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder, const char* name, PageT id,
-                    bool withBottom, TextSide& m, TextSide& v) {
+PageClass* TextPage(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, eng::Object* pageHolder,
+                    const char* name, PageT id, bool withBottom, TextSide& m, TextSide& v) {
   eng::Object* mo = MakeFullRect(e, name, canvases.mobile);
   eng::Object* vr = MakeFullRect(e, name, canvases.vr);
   m = ScrolledText(e, mo, true, withBottom);
   v = ScrolledText(e, vr, false, withBottom);
-  auto* page = PageOn<PageClass>(e, pageHolder, name, id, mo, vr, {element::backpage});
+  auto* page = PageOn<PageClass>(e, run, pageHolder, name, id, mo, vr, {element::backpage});
   page->onBackOpenPage = PageT::Settings;
   page->scrollRect = m.scroll;
   page->scrollRectVR = v.scroll;
@@ -333,15 +337,15 @@ PageClass* TextPage(eng::Engine& e, const CanvasPair& canvases, eng::Object* pag
 
 }  // namespace
 
-void MakeSettingsPages(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder) {
-  MakeSettings(e, canvases, pageHolder);
+void MakeSettingsPages(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, eng::Object* pageHolder) {
+  MakeSettings(e, run, canvases, pageHolder);
   TextSide m{}, v{};
-  auto* credits = TextPage<Page_Credits>(e, canvases, pageHolder, "Page_Credits", PageT::Credits, true, m, v);
+  auto* credits = TextPage<Page_Credits>(e, run, canvases, pageHolder, "Page_Credits", PageT::Credits, true, m, v);
   PairText(credits->title, m.title, v.title, "P_CREDITS_TITLE");
   PairText(credits->description, m.description, v.description, "P_CREDITS_TEXT");
   PairText(credits->descriptionbottom, m.bottom, v.bottom, "P_CREDITS_BOTTOM");
   auto* disclaimer =
-      TextPage<Page_Disclaimer>(e, canvases, pageHolder, "Page_Disclaimer", PageT::Disclaimer, false, m, v);
+      TextPage<Page_Disclaimer>(e, run, canvases, pageHolder, "Page_Disclaimer", PageT::Disclaimer, false, m, v);
   PairText(disclaimer->title, m.title, v.title, "P_DISCLAIMER_TITLE");
   PairText(disclaimer->description, m.description, v.description, "P_DISCLAIMER_TEXT");
   disclaimer->description.isHyperLinks = true;

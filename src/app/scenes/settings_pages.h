@@ -9,6 +9,6 @@ namespace aed::scenes {
 // ".../deleteVideoElementBtn", ".../creditsElementBtn", ".../disclaimerElementBtn";
 // "Canvas_MO/Page_Credits/scrollRect" and "Canvas_MO/Page_Disclaimer/scrollRect"
 // holding their texts.
-void MakeSettingsPages(eng::Engine& e, const CanvasPair& canvases, eng::Object* pageHolder);
+void MakeSettingsPages(eng::Engine& e, const Wiring& run, const CanvasPair& canvases, eng::Object* pageHolder);
 
 }  // namespace aed::scenes

@@ -20,13 +20,18 @@ namespace {
 
 void MakeLongLivedManagers(eng::Engine& e, const AppConfig& config) {
   eng::Object* main = e.CreateObject("MainManager");
-  main->AddComponent<MainManager>()->UseBundleSys = config.UseBundleSys;
-  ApplyContentConfig(*main->AddComponent<DownloadManager>(), config);
-  main->AddComponent<VrModeController>();
+  auto* manager = main->AddComponent<MainManager>();
+  manager->UseBundleSys = config.UseBundleSys;
+  auto* downloads = main->AddComponent<DownloadManager>();
+  downloads->session = manager;
+  manager->downloads = downloads;
+  ApplyContentConfig(*downloads, config);
+  main->AddComponent<VrModeController>()->session = manager;
   main->AddComponent<RecordsSender>(config.records);
   // Debugging only: the English out-of-hospital Zoll video, for starting the
   // experience scene directly.
-  main->AddComponent<MainManagerCheat>()->fakeData = {ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en};
+  auto* cheat = main->AddComponent<MainManagerCheat>();
+  cheat->fakeData = {ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en};
 
   eng::Object* catalog = e.CreateObject("CatalogManager");
   auto* backend = catalog->AddComponent<SimpleKVPFileBackend>();
@@ -34,9 +39,13 @@ void MakeLongLivedManagers(eng::Engine& e, const AppConfig& config) {
   e.DontDestroyOnLoad(catalog);
 
   eng::Object* audio = e.CreateObject("AudioManager");
-  ConfigureAudio(*audio->AddComponent<AudioManager>());
+  auto* sounds = audio->AddComponent<AudioManager>();
+  ConfigureAudio(*sounds);
+  manager->audio = sounds;
 
-  e.CreateObject("DebugManager")->AddComponent<DebugManager>()->isDebugOn = config.isDebugOn;
+  auto* debug = e.CreateObject("DebugManager")->AddComponent<DebugManager>();
+  debug->isDebugOn = config.isDebugOn;
+  cheat->debug = debug;
 }
 
 // The mark inside the chosen language's button: a light face and a check.

@@ -76,7 +76,7 @@ Control* WakeWith(eng::Object& o, const Wire& wire) {
 
 template <class Control>
 Control* StepperControl(const Stepper& s, const Wiring& run) {
-  return WakeWith<Control>(*s.root, [&s, &run](Control& c) {
+  return WakeWith<Control>(*s.root, [&](Control& c) {
     c.leftButton = s.left->GetComponent<eng::UiButton>();
     c.rightButton = s.right->GetComponent<eng::UiButton>();
     c.text = s.text;

@@ -1,3 +1,4 @@
+// Covers src/app/application.cpp.
 #include "app/application.h"
 
 #include <gtest/gtest.h>

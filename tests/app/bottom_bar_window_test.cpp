@@ -1,3 +1,5 @@
+// Covers src/experience/bottom_bar.cpp, src/app/scenes/bottom_bar.cpp, the window (src/app/windowed.cpp,
+// src/platform/sdl).
 // The bottom bar in the window: on the AED page it shows the back, viewer and
 // settings buttons along the bottom, below the page's own buttons, each with
 // its picture and caption.

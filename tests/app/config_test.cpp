@@ -1,3 +1,4 @@
+// Covers src/app/config.cpp.
 #include "app/config.h"
 
 #include <gtest/gtest.h>

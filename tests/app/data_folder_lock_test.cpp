@@ -1,3 +1,4 @@
+// Covers src/app/data_folders.cpp, src/engine/instance_lock.cpp, src/app/application.cpp.
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// Covers src/app/config.cpp, src/app/scenes/scene_list.cpp.
 // The AED page's download panel in the window (a virtual display with
 // software OpenGL), as the menu scene builds it, while a video arrives slowly
 // from a loopback content server: the busy ring is drawn turned differently

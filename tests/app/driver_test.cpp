@@ -1,3 +1,4 @@
+// Covers src/app/driver/driver.cpp.
 #include "app/driver/driver.h"
 
 #include <gtest/gtest.h>

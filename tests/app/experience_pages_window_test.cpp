@@ -1,3 +1,4 @@
+// Covers src/app/config.cpp, src/app/scenes/scene_list.cpp.
 // The question page, the end page and the no-connection pop-up in the window
 // (a virtual display with software OpenGL), as the scenes build them, with the
 // English catalogue: texts stay inside their panels and the time bar shows

@@ -1,3 +1,4 @@
+// Covers src/app/export_records.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>

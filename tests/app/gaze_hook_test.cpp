@@ -1,3 +1,4 @@
+// Covers src/app/driver/gaze_hook.cpp, src/app/driver/driver.cpp.
 // The driver's gaze and click steps on a world canvas with the real caster.
 #include "app/driver/gaze_hook.h"
 

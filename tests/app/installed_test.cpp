@@ -1,3 +1,4 @@
+// Covers src/app/data_folders.cpp.
 // The installed application: `cmake --install` into a fresh prefix, then the
 // installed program run from another folder, with nothing of the source tree.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/app/options.cpp.
 #include "app/options.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/records/previous_best.cpp, src/experience/page_end_game.cpp, the headless driver (src/app/driver).
 // The end page of a headless run over a data folder whose history holds
 // earlier runs: the stored video (a few seconds) plays to its end and the
 // page shows the best of them, in the run's language.

@@ -1,3 +1,4 @@
+// Covers src/app/config.cpp, src/app/scenes/scene_list.cpp.
 #include <gtest/gtest.h>
 
 #include <regex>

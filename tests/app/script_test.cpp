@@ -1,3 +1,4 @@
+// Covers src/app/driver/script.cpp.
 #include "app/driver/script.h"
 
 #include <gtest/gtest.h>

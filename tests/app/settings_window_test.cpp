@@ -1,3 +1,5 @@
+// Covers src/pages/page_settings.cpp, src/pages/page_credits.cpp, src/app/scenes/settings_pages.cpp, the window
+// (src/app/windowed.cpp, src/platform/sdl).
 // The settings page and the credits in the window (a virtual display with
 // software OpenGL), reached by mouse from the scenario page through the bottom
 // bar: every control is drawn, none overlaps another or the bar, and the

@@ -1,3 +1,4 @@
+// Covers src/app/options.cpp, src/engine/device_options.cpp, src/app/windowed.cpp.
 // The command line's device answers hold in the window as they do headless:
 // walked to the AED page and a model tapped, the window shows the same pop-up
 // (title, text, code) as the headless driver for the same selection.

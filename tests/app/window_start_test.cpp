@@ -1,3 +1,4 @@
+// Covers src/app/window_start.cpp, src/app/config.cpp, src/app/driver/driver.cpp, src/app/scenes/scene_list.cpp.
 // The window run's --play on the real scenes, with the headless player and
 // the driver's swipe in place of the mouse.
 #include "app/window_start.h"

@@ -1,3 +1,4 @@
+// Covers src/audio/audio_manager.cpp.
 #include "audio/audio_manager.h"
 
 #include <gtest/gtest.h>

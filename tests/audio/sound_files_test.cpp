@@ -1,3 +1,4 @@
+// Covers assets/sounds (the sound files, made by scripts/make-sounds).
 #include <gtest/gtest.h>
 
 #include <cstdint>

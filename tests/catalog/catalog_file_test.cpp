@@ -1,3 +1,4 @@
+// Covers src/catalog/catalog_file_format.cpp, src/catalog/simple_kvp_file_backend.cpp.
 #include <filesystem>
 
 #include "catalog_test_support.h"

@@ -1,3 +1,5 @@
+// Covers src/catalog/catalog_manager.cpp, src/catalog/catalog.cpp, src/catalog/catalog_extension_methods.cpp,
+// src/catalog/catalog_utils.cpp.
 #include <filesystem>
 
 #include "catalog/catalog.h"

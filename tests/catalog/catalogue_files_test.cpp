@@ -1,3 +1,4 @@
+// Covers src/catalog/simple_kvp_file_backend.cpp, src/catalog/white_space.cpp.
 // The shipped catalogue files, read through the real file back end.
 #include <gtest/gtest.h>
 

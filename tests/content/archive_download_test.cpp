@@ -1,3 +1,4 @@
+// Covers src/content/archive_download.cpp.
 #include "download_fixture.h"
 #include "platform/zip/zip_writer.h"
 

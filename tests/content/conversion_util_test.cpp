@@ -1,3 +1,4 @@
+// Covers src/content/conversion_util.cpp, src/content/content_length.cpp, src/content/free_space_rule.cpp.
 #include "content/conversion_util.h"
 
 #include <gtest/gtest.h>

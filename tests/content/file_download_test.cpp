@@ -1,3 +1,4 @@
+// Covers src/content/file_download.cpp.
 #include <memory>
 
 #include "download_fixture.h"

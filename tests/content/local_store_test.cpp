@@ -1,3 +1,4 @@
+// Covers src/content/store_names.cpp, src/content/stale_parts.cpp, src/content/download_manager.cpp.
 #include "download_fixture.h"
 
 namespace aed::dltest {

@@ -1,3 +1,4 @@
+// Covers src/content/number_text.cpp.
 #include "content/number_text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/content/versioning_check.cpp, src/content/versioning.cpp.
 #include "app/scenes/device_page.h"
 #include "app/scenes/selection_pages.h"
 #include "content/versioning.h"

@@ -1,3 +1,4 @@
+// Covers src/content/video_data.cpp.
 #include "content/video_data.h"
 
 #include <gtest/gtest.h>

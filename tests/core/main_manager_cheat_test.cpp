@@ -1,3 +1,4 @@
+// Covers src/core/main_manager_cheat.cpp, src/core/main_manager.cpp, src/core/start_components.cpp.
 // The developer shortcut that imposes a selection: inert unless debugging.
 #include "core/main_manager_cheat.h"
 

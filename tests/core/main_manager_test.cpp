@@ -1,3 +1,4 @@
+// Covers src/core/main_manager.cpp.
 #include "core/main_manager.h"
 
 #include <gtest/gtest.h>

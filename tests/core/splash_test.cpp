@@ -1,3 +1,4 @@
+// Covers src/core/splash_screen_manager.cpp, src/core/start_components.cpp.
 #include <gtest/gtest.h>
 
 #include "base/debug_manager.h"

@@ -1,3 +1,4 @@
+// Covers src/device/swipe_camera.cpp.
 // The phone's look control on the virtual clock: swipes on the video sphere,
 // the gyroscope with its one-time calibration, and when neither acts.
 #include "device/swipe_camera.h"

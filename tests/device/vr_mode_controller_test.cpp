@@ -1,3 +1,4 @@
+// Covers src/device/vr_mode_controller.cpp.
 // The stereo viewer mode on the headless XR session: entering and leaving it,
 // its failure, the camera following the head, and the close mark's way out of
 // a running experience.

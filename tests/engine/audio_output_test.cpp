@@ -1,3 +1,4 @@
+// Covers src/engine/audio.cpp, src/engine/engine.cpp.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Covers src/engine/camera.cpp, src/engine/engine.cpp, src/engine/physics.cpp, src/engine/ui_input.cpp.
 // Camera projections and ray casts, without a GPU.
 #include <gtest/gtest.h>
 

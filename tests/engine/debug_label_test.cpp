@@ -1,3 +1,4 @@
+// Covers src/engine/debug_label.cpp.
 #include "engine/debug_label.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/engine/device.h.
 #include "engine/device.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/engine/files.cpp.
 #include "engine/files.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/engine/engine.cpp.
 // The engine's answer to "when does the next frame have work?", on which the
 // window sleeps between frames: every kind of pending work keeps it awake, and
 // timed work is due exactly when it would run.

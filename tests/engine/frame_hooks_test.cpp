@@ -1,3 +1,4 @@
+// Covers src/engine/engine.cpp.
 // The frame loop calls only the hooks a component overrides; these cases check
 // that nothing it must call is skipped and that the order stays creation order.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Covers src/engine/camera.cpp, src/engine/engine.cpp, src/engine/gaze_bar.cpp, src/engine/gaze_caster.cpp,
+// src/engine/gaze_reticle.cpp, src/engine/gaze_selection.cpp, src/engine/gaze_target.cpp, src/engine/ui.cpp.
 // The gaze layer without the system: the reticle's fill, the head ray against
 // world canvases, the bar's geometry and the scripted gaze.
 #include <gtest/gtest.h>

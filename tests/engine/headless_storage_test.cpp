@@ -1,3 +1,5 @@
+// Covers src/engine/file_lock.cpp, src/engine/files.cpp, src/engine/instance_lock.cpp, src/engine/part_file.cpp,
+// src/engine/private_file.cpp, src/engine/storage_headless.cpp.
 // engine/storage_headless.cpp through the engine's file layer (files,
 // part_file, file_lock, instance_lock, private_file) with it installed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/engine/instance_lock.cpp.
 #include "engine/instance_lock.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/engine/json.cpp.
 #include "engine/json.h"
 
 #include <gtest/gtest.h>

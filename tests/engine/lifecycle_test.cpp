@@ -1,3 +1,4 @@
+// Covers src/engine/engine.cpp, src/engine/log.cpp.
 #include <gtest/gtest.h>
 
 #include <string>

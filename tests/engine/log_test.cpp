@@ -1,3 +1,4 @@
+// Covers src/engine/log.cpp.
 #include "engine/log.h"
 
 #include <gtest/gtest.h>

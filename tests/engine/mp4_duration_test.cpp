@@ -1,3 +1,4 @@
+// Covers src/engine/mp4_duration.cpp.
 #include "engine/mp4_duration.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/engine/network_reachability.cpp.
 #include "engine/network_reachability.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/engine/part_file.cpp.
 #include "engine/part_file.h"
 
 #include <gtest/gtest.h>

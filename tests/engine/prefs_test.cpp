@@ -1,3 +1,4 @@
+// Covers src/engine/prefs.h.
 #include "engine/prefs.h"
 
 #include <gtest/gtest.h>

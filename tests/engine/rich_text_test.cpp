@@ -1,3 +1,4 @@
+// Covers src/engine/rich_text.cpp.
 #include "engine/rich_text.h"
 
 #include <gtest/gtest.h>

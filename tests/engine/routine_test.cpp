@@ -1,3 +1,4 @@
+// Covers src/engine/routine.h.
 #include <gtest/gtest.h>
 
 #include <memory>

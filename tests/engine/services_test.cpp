@@ -1,3 +1,6 @@
+// Covers src/engine/asset_archive.cpp, src/engine/audio.cpp, src/engine/device.h, src/engine/device_options.cpp,
+// src/engine/engine.cpp, src/engine/http.cpp, src/engine/prefs.h, src/engine/simulated_video_player.cpp,
+// src/engine/xr_session.cpp.
 #include <gtest/gtest.h>
 
 #include <memory>

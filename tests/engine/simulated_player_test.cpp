@@ -1,3 +1,4 @@
+// Covers src/engine/engine.cpp, src/engine/simulated_video_player.cpp, src/engine/video_clip.h.
 #include <gtest/gtest.h>
 
 #include <string>

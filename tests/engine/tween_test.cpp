@@ -1,3 +1,4 @@
+// Covers src/engine/tween.cpp.
 #include <gtest/gtest.h>
 
 #include <string>

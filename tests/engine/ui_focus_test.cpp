@@ -1,3 +1,4 @@
+// Covers src/engine/ui_focus.cpp.
 // The keyboard focus on a screen canvas: its order, what it skips, what keeps
 // it (a trap), when it is lost, and the keys that act on it.
 #include "engine/ui_focus.h"

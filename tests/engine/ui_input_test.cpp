@@ -1,3 +1,4 @@
+// Covers src/engine/ui_input.cpp.
 #include "engine/ui_input.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/engine/ui_layout.cpp.
 #include "engine/ui_layout.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/engine/url_for_log.cpp.
 #include "engine/url_for_log.h"
 
 #include <gtest/gtest.h>

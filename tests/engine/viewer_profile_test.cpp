@@ -1,3 +1,4 @@
+// Covers src/engine/viewer_profile.cpp.
 #include "engine/viewer_profile.h"
 
 #include <gtest/gtest.h>

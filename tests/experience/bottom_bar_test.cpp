@@ -1,3 +1,4 @@
+// Covers src/experience/bottom_bar.cpp.
 #include "experience/bottom_bar.h"
 
 #include "app/scenes/bottom_bar.h"

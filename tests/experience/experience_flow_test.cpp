@@ -1,3 +1,4 @@
+// Covers src/experience/experience_flow.cpp, src/experience/point_of_interest_manager.cpp.
 #include "experience/experience_flow.h"
 
 #include <gtest/gtest.h>

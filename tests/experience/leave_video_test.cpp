@@ -1,3 +1,4 @@
+// Covers src/experience/bottom_bar.cpp, src/experience/experience_flow.cpp, src/flow/page_popup_double_button.cpp.
 // The bottom bar's way out of a running experience.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Covers src/experience/page_end_game.cpp.
 #include "experience/page_end_game.h"
 
 #include <string>

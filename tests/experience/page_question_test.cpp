@@ -1,3 +1,4 @@
+// Covers src/experience/page_question.cpp.
 #include "experience/page_question.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Covers src/experience/point_of_interest_guide.cpp, src/experience/point_of_interest_manager.cpp,
+// src/experience/point_question.cpp, src/experience/vr_video_ctrl_edit.cpp.
 // The point-of-interest helpers on the camera: the viewer's question arrows,
 // the target and its debug label, and the trainee's marker and edge arrow.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Covers src/experience/cheat_video.cpp, src/experience/point_of_interest_guide.cpp,
+// src/experience/point_of_interest_manager.cpp.
 // The experience scene's guidance and developer shortcuts on the real scene:
 // the trainee's marker and edge arrow following the open point of interest,
 // and the shortcuts that only work while debugging.

@@ -1,3 +1,4 @@
+// Covers src/experience/timer_count_down.cpp.
 #include "experience/timer_count_down.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/records/training_recorder.cpp, src/records/statements.cpp, src/experience/experience_flow.cpp.
 // The training record a run of the experience scene leaves in the data folder.
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,3 +1,4 @@
+// Covers src/experience/experience_flow.cpp, src/device/vr_mode_controller.cpp, src/engine/gaze_caster.cpp.
 // The experience in the viewer on the real scene: the set-up pop-ups on the
 // phone, the start pop-up and the answers on the world canvas chosen by
 // resting the gaze, and the arrows towards the question following the head.

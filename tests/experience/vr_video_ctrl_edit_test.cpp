@@ -1,3 +1,4 @@
+// Covers src/experience/vr_video_ctrl_edit.cpp.
 #include "experience/vr_video_ctrl_edit.h"
 
 #include <gtest/gtest.h>

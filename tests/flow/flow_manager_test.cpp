@@ -1,3 +1,4 @@
+// Covers src/flow/manager_flow_base.cpp, src/flow/component_base.cpp.
 #include "flow_fixture.h"
 
 namespace aed::testing {

@@ -1,3 +1,4 @@
+// Covers src/flow/page.cpp.
 #include "flow_fixture.h"
 
 namespace aed::testing {

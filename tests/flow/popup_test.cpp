@@ -1,3 +1,4 @@
+// Covers src/flow/page_popup_double_button.cpp, src/flow/page_popup_one_button.cpp.
 #include "app/scenes/popup_scene_parts.h"
 #include "catalog/catalog_manager.h"
 #include "flow/page_popup_double_button.h"

@@ -1,3 +1,4 @@
+// Covers src/pages/page_device.cpp, src/app/scenes/device_page.cpp.
 #include "base/not_implemented.h"
 #include "pages_fixture.h"
 

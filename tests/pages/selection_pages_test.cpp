@@ -1,3 +1,4 @@
+// Covers src/pages/page_scene_selector.cpp, src/pages/page_dae_selector.cpp, src/app/scenes/selection_pages.cpp.
 #include <cmath>
 #include <limits>
 

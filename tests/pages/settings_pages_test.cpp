@@ -1,3 +1,4 @@
+// Covers src/pages/page_credits.cpp, src/pages/page_settings.cpp.
 #include "base/not_implemented.h"
 #include "engine/gaze_target.h"
 #include "engine/scroll_view.h"

@@ -1,3 +1,5 @@
+// Covers src/pages (every menu page on the world canvas), src/flow/page_popup_one_button.cpp,
+// src/flow/page_popup_double_button.cpp, src/engine/world_canvas_raycast.cpp.
 // Every control of the menu pages and pop-ups works the same whichever canvas
 // it is operated on: a tap on the phone, the viewer's trigger on its gaze
 // twin, or the gaze resting on the twin until the reticle clicks. Each case

@@ -1,3 +1,4 @@
+// Covers src/records/history_completion.cpp, src/records/record_files.cpp.
 #include "records/history_completion.h"
 
 #include <gtest/gtest.h>

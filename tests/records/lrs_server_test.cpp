@@ -1,3 +1,4 @@
+// Covers tests/support/lrs_server.cpp (the test record store).
 #include "support/lrs_server.h"
 
 #include <gtest/gtest.h>

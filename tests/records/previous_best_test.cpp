@@ -1,3 +1,4 @@
+// Covers src/records/previous_best.cpp, src/records/activity_iri.cpp, src/records/statements.cpp.
 #include "records/previous_best.h"
 
 #include <gtest/gtest.h>

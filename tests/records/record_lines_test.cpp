@@ -1,3 +1,4 @@
+// Covers src/records/record_lines.cpp, src/records/outbox_lines.cpp, src/records/record_files.cpp.
 #include "records/record_lines.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/records/records_config.cpp.
 #include "records/records_config.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/records/records_sender.cpp, src/records/basic_auth.cpp, src/records/record_files.cpp.
 #include "records/records_sender.h"
 
 #include <gtest/gtest.h>

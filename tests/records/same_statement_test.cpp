@@ -1,3 +1,4 @@
+// Covers src/records/same_statement.cpp, src/records/utc_time.cpp.
 #include "records/same_statement.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Covers src/records/statements.cpp, src/records/iso_duration.cpp, src/records/learner.cpp, src/records/utc_time.cpp,
+// src/records/uuid.cpp.
 #include "records/statements.h"
 
 #include <gtest/gtest.h>

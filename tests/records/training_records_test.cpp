@@ -1,3 +1,5 @@
+// Covers src/records/records_sender.cpp, src/records/training_recorder.cpp, src/records/records_config.cpp, the
+// headless driver (src/app/driver).
 // Training runs of the application on the headless driver, against the sample
 // content served on loopback and a learning record store started by the test:
 // what the store receives, what waits in the outbox when it cannot, what a

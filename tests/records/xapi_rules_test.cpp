@@ -1,3 +1,4 @@
+// Covers tests/support/xapi_rules.cpp (the statement rules the tests check by).
 #include "support/xapi_rules.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/ui/camera_pointer.cpp, src/ui/pointer_messages.cpp, src/ui/world_canvas_raycast.cpp.
 #include "ui/camera_pointer.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Covers src/ui/element.h, src/ui/double_text.cpp, src/ui/mobile_button_base.cpp, src/ui/simple_image_element.h.
 #include "ui/element.h"
 
 #include <gtest/gtest.h>

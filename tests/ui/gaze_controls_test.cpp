@@ -1,3 +1,5 @@
+// Covers src/ui/mobile_button_base.cpp, src/ui/simple_element.cpp, src/ui/vr_bar.cpp, src/ui/vr_button.cpp,
+// src/ui/vr_language_double_button.cpp, src/ui/vr_toggle.cpp.
 // The viewer's gaze controls on a world canvas, driven through the gaze caster.
 #include <gtest/gtest.h>
 

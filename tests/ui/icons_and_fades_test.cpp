@@ -1,3 +1,4 @@
+// Covers src/ui/fadables.cpp, src/ui/icons_collector.cpp, src/ui/languages_anim.cpp.
 #include <vector>
 
 #include "behaviours_fixture.h"

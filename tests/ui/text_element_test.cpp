@@ -1,3 +1,4 @@
+// Covers src/ui/link_opener.cpp, src/ui/make_link.cpp, src/ui/simple_text_element.cpp.
 #include <gtest/gtest.h>
 
 #include "engine/ui_input.h"

@@ -1,3 +1,4 @@
+// Covers src/ui/text_encodings.cpp, src/ui/text_encodings_check.cpp.
 #include "ui/text_encodings.h"
 
 #include <string>

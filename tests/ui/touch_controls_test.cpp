@@ -1,3 +1,5 @@
+// Covers src/ui/mobile_button_base.cpp, src/ui/mobile_language_double_button.cpp, src/ui/mobile_toggle.cpp,
+// src/ui/mobile_volume_double_button.cpp, src/ui/simple_element.cpp.
 #include <gtest/gtest.h>
 
 #include <type_traits>

@@ -1,3 +1,5 @@
+// Covers src/ui/dot_enabling_behaviour.cpp, src/ui/hide_if_not_gyro.cpp, src/ui/phone_or_table_hor_layout_switch.cpp,
+// src/ui/rotate.cpp.
 #include <cmath>
 
 #include "behaviours_fixture.h"

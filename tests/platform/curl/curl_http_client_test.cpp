@@ -1,3 +1,4 @@
+// Covers src/platform/curl/curl_http_client.cpp.
 #include "platform/curl/curl_http_client.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/platform/curl/curl_http_client.cpp.
 // An https server on loopback with a certificate made for the test.
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -1,3 +1,4 @@
+// Covers src/platform/curl/curl_http_client.cpp.
 // The curl client against a production HTTP server: nginx, started on a free
 // loopback port with its own configuration, logs and temporary folders in the
 // test's folder (no root needed), serving the sample content.

@@ -1,3 +1,4 @@
+// Covers src/platform/curl/curl_http_client.cpp.
 // Servers that trickle bytes just often enough to beat the time-out: the
 // floor on the speed and the deadline end such requests.
 #include <arpa/inet.h>

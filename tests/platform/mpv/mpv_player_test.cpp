@@ -1,3 +1,4 @@
+// Covers src/platform/mpv/mpv_video_player.cpp.
 // Real decoding through libmpv, without picture or sound output.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Covers src/platform/mpv/mpv_video_player.cpp.
 // The mpv picture path: frames drawn through the render API into the player's
 // texture, on a surfaceless software GL context (no window needed).
 #include <epoxy/egl.h>

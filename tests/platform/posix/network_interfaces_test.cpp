@@ -1,3 +1,4 @@
+// Covers src/platform/posix/network_interfaces.cpp.
 #include "platform/posix/network_interfaces.h"
 
 #include <gtest/gtest.h>

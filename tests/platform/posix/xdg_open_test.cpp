@@ -1,3 +1,4 @@
+// Covers src/platform/posix/xdg_open.cpp.
 #include "platform/posix/xdg_open.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/platform/posix/xdg_paths.cpp.
 #include "platform/posix/xdg_paths.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/platform/sdl/head_pose.cpp, src/platform/sdl/gyroscope.cpp.
 // The head as the mouse, the arrow keys and a gyroscope turn it: pure
 // functions, no window.
 #include "platform/sdl/head_pose.h"

@@ -1,3 +1,4 @@
+// Covers src/platform/sdl/reticle_sprite.cpp.
 // What the stereo view draws of the scene's gaze reticle, without a window.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Covers src/platform/sdl/ttf_text.cpp.
 // Text drawn with the UI font at the pixel densities a window has: lines
 // wrapped with the font's measure are drawn whole, never cut at the right
 // edge of their label.

@@ -1,3 +1,5 @@
+// Covers src/platform/sdl/canvas_renderer.cpp, src/platform/sdl/frame_times.cpp, src/platform/sdl/gyroscope.cpp,
+// src/platform/sdl/scene_camera.cpp, src/platform/sdl/sdl_device.cpp.
 // Parts of the window back end that need no display.
 #include <gtest/gtest.h>
 

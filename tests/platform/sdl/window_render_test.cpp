@@ -1,3 +1,4 @@
+// Covers src/platform/sdl/renderer.cpp, src/platform/sdl/window_loop.cpp.
 // The renderer in a real window (a virtual display with software OpenGL):
 // one run draws a scene with every kind of element, and the picture is
 // checked where the layout puts each of them.

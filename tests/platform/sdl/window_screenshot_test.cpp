@@ -1,3 +1,4 @@
+// Covers src/platform/sdl/screenshot.cpp, src/core/splash_screen_manager.cpp, src/app/windowed.cpp.
 // The application in its window (a virtual display with software OpenGL):
 // after the splash logos the start page is drawn, its start button where the
 // layout puts it and in its colour.

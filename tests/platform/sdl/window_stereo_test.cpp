@@ -1,3 +1,5 @@
+// Covers src/platform/sdl/renderer.cpp, src/platform/sdl/sdl_xr_session.cpp, src/platform/sdl/stereo_layout.cpp,
+// src/platform/sdl/stereo_view.cpp, src/platform/sdl/window_loop.cpp, src/platform/sdl/window_shape.cpp.
 // The stereo view in a real window (a virtual display with software OpenGL):
 // two eyes side by side through the lenses, the separator and the close
 // mark, measured from the picture, in landscape and portrait windows.

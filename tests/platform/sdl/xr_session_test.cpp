@@ -1,3 +1,4 @@
+// Covers src/platform/sdl/sdl_xr_session.cpp.
 // The window's XR session on SDL's dummy video driver: a real SDL window
 // without a display, the session's routine on the engine's frames, and the
 // window's events as SDL hands them over.

@@ -1,3 +1,4 @@
+// Covers src/platform/sdl_audio/sdl_audio.cpp.
 // Sound through ALSA on whatever this machine has: with no sound card the
 // application says so once in its log, and ALSA's own lines stay off stderr.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers src/platform/sdl_audio/pcm_resample.cpp.
 #include "platform/sdl_audio/pcm_resample.h"
 
 #include <gtest/gtest.h>

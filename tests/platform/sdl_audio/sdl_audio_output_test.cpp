@@ -1,3 +1,5 @@
+// Covers src/platform/sdl_audio/sdl_audio_output.cpp, src/platform/sdl_audio/sdl_audio.cpp,
+// src/platform/sdl_audio/sdl_clip.cpp.
 #include "platform/sdl_audio/sdl_audio_output.h"
 
 #include <gtest/gtest.h>

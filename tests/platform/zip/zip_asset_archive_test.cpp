@@ -1,3 +1,4 @@
+// Covers src/platform/zip/zip_asset_archive.cpp, src/platform/zip/zip_writer.cpp.
 #include "platform/zip/zip_asset_archive.h"
 
 #include <gtest/gtest.h>

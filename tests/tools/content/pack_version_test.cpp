@@ -1,3 +1,4 @@
+// Covers tools/content/pack.cpp, tools/content/version_file.cpp.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

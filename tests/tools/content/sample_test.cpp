@@ -1,3 +1,4 @@
+// Covers tools/content/sample.cpp.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

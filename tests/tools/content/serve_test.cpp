@@ -1,3 +1,4 @@
+// Covers tools/content/serve.cpp.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -1,3 +1,4 @@
+// Covers tools/content/validate.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>

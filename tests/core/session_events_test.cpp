@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                   [](MainManager& m) { m.SetDae(DaeT::Philips); },
                   {"selection " + VideoFilter{ScenarioT::none, DaeT::Philips, LanguageT::en}.Debug()}},
         EventCase{"WholeSelection",
-                  [](MainManager& m) { m.CheatFilter({ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en}); },
+                  [](MainManager& m) {
+                    m.CheatFilter({ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en});
+                  },
                   {"selection " + VideoFilter{ScenarioT::ExtraOspedaliero, DaeT::Zoll, LanguageT::en}.Debug()}},
         // The language is part of the selection, so both hear it.
         EventCase{"Language",

@@ -4,6 +4,7 @@
 #include "base/enums.h"
 #include "base/text_ui_element.h"
 #include "base/video_filter.h"
+#include "engine/event.h"
 #include "engine/ref.h"
 
 namespace aed {
@@ -24,6 +25,8 @@ class Session {
   virtual void LoadScene(SceneT scene, DeviceT device) = 0;
 
   virtual VideoFilter& Selection() = 0;
+  virtual void SetScenario(ScenarioT scenario) = 0;
+  virtual void SetDae(DaeT dae) = 0;
   // The stored language (the system's when none is stored).
   virtual LanguageT StoredLanguage() = 0;
   virtual void SetLanguage(LanguageT language) = 0;
@@ -37,6 +40,15 @@ class Session {
   virtual bool TakeViewerRestart() = 0;
   virtual void SetViewerRestart(bool value) = 0;
   virtual void RegisterText(eng::Ref<ITextUIElement> text) = 0;
+
+  // Raised once per actual change, with the new value, so listeners need not
+  // poll; setting the value it already has raises nothing. A write through
+  // Selection() raises nothing: writers use the setters.
+  eng::Event<DeviceT> deviceChanged;
+  eng::Event<const VideoFilter&> selectionChanged;
+  eng::Event<LanguageT> languageChanged;
+  eng::Event<float> musicVolumeChanged;
+  eng::Event<float> sfxVolumeChanged;
 
   // Content: videos come as archives, the download in progress.
   virtual bool ArchiveMode() const = 0;

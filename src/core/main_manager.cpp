@@ -114,10 +114,32 @@ LanguageT MainManager::CurrentLanguages() {
 }
 
 void MainManager::SetCurrentLanguages(LanguageT value) {
+  const bool changed = experienceFilter.language != value;
   experienceFilter.language = value;
   if (CatalogManager* catalog = CatalogManager::Instance()) catalog->SetLanguage(ToString(value));
   RefreshAllText();
   Prefs().SetInt(kLanguageKey, static_cast<int>(value));
+  if (!changed) return;
+  languageChanged.Invoke(value);
+  selectionChanged.Invoke(experienceFilter);
+}
+
+void MainManager::SetScenario(ScenarioT scenario) {
+  if (experienceFilter.scenario == scenario) return;
+  experienceFilter.scenario = scenario;
+  selectionChanged.Invoke(experienceFilter);
+}
+
+void MainManager::SetDae(DaeT dae) {
+  if (experienceFilter.DAE == dae) return;
+  experienceFilter.DAE = dae;
+  selectionChanged.Invoke(experienceFilter);
+}
+
+void MainManager::SetDeviceMode(DeviceT device) {
+  if (currentDevice == device) return;
+  currentDevice = device;
+  deviceChanged.Invoke(device);
 }
 
 bool MainManager::CurrIsGyro() {
@@ -139,13 +161,19 @@ float MainManager::currentMusicVolume() const {
   return audio ? audio->GetAudioGroupVolume(SoundTypeGroupT::VolumeMusic) : 0.0f;
 }
 void MainManager::SetCurrentMusicVolume(float v) {
-  if (audio) audio->SetAudioGroupVolume(SoundTypeGroupT::VolumeMusic, v);
+  if (!audio) return;
+  const float before = currentMusicVolume();
+  audio->SetAudioGroupVolume(SoundTypeGroupT::VolumeMusic, v);
+  if (const float after = currentMusicVolume(); after != before) musicVolumeChanged.Invoke(after);
 }
 float MainManager::currentSFXVolume() const {
   return audio ? audio->GetAudioGroupVolume(SoundTypeGroupT::VolumeSFX) : 0.0f;
 }
 void MainManager::SetCurrentSFXVolume(float v) {
-  if (audio) audio->SetAudioGroupVolume(SoundTypeGroupT::VolumeSFX, v);
+  if (!audio) return;
+  const float before = currentSFXVolume();
+  audio->SetAudioGroupVolume(SoundTypeGroupT::VolumeSFX, v);
+  if (const float after = currentSFXVolume(); after != before) sfxVolumeChanged.Invoke(after);
 }
 
 void MainManager::LoadScene(SceneT sceneName, DeviceT deviceT) {
@@ -155,7 +183,7 @@ void MainManager::LoadScene(SceneT sceneName, DeviceT deviceT) {
 
 void MainManager::SwitchDevice(DeviceT device) {
   VrModeOnOff(device == DeviceT::Cardboard);
-  currentDevice = device;
+  SetDeviceMode(device);
   Manager_Flow_Base::DeviceHasSwitched();
 }
 
@@ -182,7 +210,11 @@ void MainManager::DeleteStoredSettings() {
     prefs.DeleteKey(AudioManager::PrefsKey(group));
 }
 
-void MainManager::CheatFilter(const VideoFilter& newLang) { experienceFilter = newLang; }
+void MainManager::CheatFilter(const VideoFilter& newLang) {
+  if (experienceFilter.isEqual(newLang)) return;
+  experienceFilter = newLang;
+  selectionChanged.Invoke(experienceFilter);
+}
 
 void MainManager::RefreshAllText() {
   eng::Log::Info("RefreshText count :" + std::to_string(refreshableText.size()));

@@ -78,8 +78,7 @@ class MainManager : public eng::Component, public Session {
   void RestartApplication();
   void DeleteStoredSettings();
   void CheatFilter(const VideoFilter& newLang);
-  void SetScenario(ScenarioT scenarioName) { experienceFilter.scenario = scenarioName; }
-  void _SelectDAE(DaeT daeName) { experienceFilter.DAE = daeName; }
+  void _SelectDAE(DaeT daeName) { SetDae(daeName); }
 
   // Refresh pass over the registry.
   void RefreshAllText();
@@ -87,8 +86,10 @@ class MainManager : public eng::Component, public Session {
 
   // The session as the folders below see it.
   DeviceT Device() const override { return currentDevice; }
-  void SetDeviceMode(DeviceT device) override { currentDevice = device; }
+  void SetDeviceMode(DeviceT device) override;
   VideoFilter& Selection() override { return experienceFilter; }
+  void SetScenario(ScenarioT scenario) override;
+  void SetDae(DaeT dae) override;
   LanguageT StoredLanguage() override { return CurrentLanguages(); }
   void SetLanguage(LanguageT language) override { SetCurrentLanguages(language); }
   bool Gyro() override { return CurrIsGyro(); }

@@ -25,10 +25,10 @@ void PointQuestion::Update() {
 
 bool PointQuestion::ShouldAct() const {
   if (wiring.Device() != DeviceT::Cardboard) return false;
-  const Manager_Flow_Base* flow = wiring.navigation.get();
-  if (!flow || flow->currentPage() != PageT::Question) return false;
+  const Navigation* flow = wiring.navigation.get();
+  if (!flow || flow->CurrentPageOpen() != PageT::Question) return false;
   if (questionWaiting) return questionWaiting();
-  for (auto& registered : flow->pages)
+  for (auto& registered : flow->Pages())
     if (auto* page = dynamic_cast<Page_Question*>(registered.get())) return page->IsTimerGo;
   return false;
 }

@@ -10,6 +10,7 @@
 #include "engine/ui.h"
 #include "flow/flow_types.h"
 #include "flow/interfaces.h"
+#include "flow/navigation.h"
 #include "flow/page.h"
 #include "ui/double_object.h"
 #include "ui/element_types.h"
@@ -18,7 +19,7 @@ namespace aed {
 
 // The flow manager of a scene: its pages and bars, the open page and a short
 // trail of earlier ones, fades, and which canvas the device mode shows.
-class Manager_Flow_Base : public eng::Component, public DownloadFeedback {
+class Manager_Flow_Base : public eng::Component, public DownloadFeedback, public Navigation {
  public:
   static constexpr size_t kHistorySize = 6;
   static constexpr double kFadeSeconds = 0.5;
@@ -40,7 +41,8 @@ class Manager_Flow_Base : public eng::Component, public DownloadFeedback {
   std::vector<eng::Ref<IComponent>> components;
 
   PageT currentPage() const { return _currentPage; }
-  PageT CurrentPageOpen() const { return _currentPage; }
+  PageT CurrentPageOpen() const override { return _currentPage; }
+  const std::vector<eng::Ref<IPage>>& Pages() const override { return pages; }
   // Records the page that was current in the history.
   void SetCurrentPageOpen(PageT value);
   const std::vector<PageT>& PageHistory() const { return pageHistory; }
@@ -50,10 +52,10 @@ class Manager_Flow_Base : public eng::Component, public DownloadFeedback {
   static IPage* PageI(PageT name);
   static IInteractive* InteractiveI(PageT name);
 
-  IInteractive* SwitchPage(PageT pageToOpen, const std::function<void()>& callback = nullptr);
+  IInteractive* SwitchPage(PageT pageToOpen, const std::function<void()>& callback = nullptr) override;
   void SwitchPageWithbackOverride(PageT pageToOpen);
   void CloseCurrentPage();
-  PageT GetLastPage() const;
+  PageT GetLastPage() const override;
 
   static void SwitchRoot(const DoubleObject& roots);
   static void SwitchCanvasRoot(const DoubleObject& roots, bool stayHide);
@@ -66,13 +68,13 @@ class Manager_Flow_Base : public eng::Component, public DownloadFeedback {
   // Pop-ups, with catalogue keys for their texts.
   IInteractive* OpenOneButtonPopUp(const std::string& textTitleAddress, const std::string& textDescriptionAddress,
                                    const std::string& extraText, std::function<void()> onClickOk, PageT backPage,
-                                   bool isError, ImageName imageAttachment);
+                                   bool isError, ImageName imageAttachment) override;
   IInteractive* OpenDoubleButtonPopUp(const std::string& textTitleAddress, const std::string& textDescriptionAddress,
                                       std::function<void()> onConfirmClick, std::function<void()> onDeny,
-                                      PageT backPage, const std::string& extraText);
+                                      PageT backPage, const std::string& extraText) override;
 
-  void SetComponent(const std::vector<ComponentSelector>& selectors);
-  void DeactivateComponent();
+  void SetComponent(const std::vector<ComponentSelector>& selectors) override;
+  void DeactivateComponent() override;
   static void SetBottomBar(bool value);
   static void SetTopBar(bool value);
 

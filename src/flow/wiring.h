@@ -4,11 +4,11 @@
 #include "base/session.h"
 #include "base/video_filter.h"
 #include "engine/ref.h"
+#include "flow/navigation.h"
 
 namespace aed {
 
 class DownloadManager;
-class Manager_Flow_Base;
 
 // What a scene builder hands each part it makes, so that no part reaches a
 // class-wide instance: the run's session, the scene's navigation (pages,
@@ -16,7 +16,7 @@ class Manager_Flow_Base;
 // as empty once its object is gone, as a run without it would.
 struct Wiring {
   eng::Ref<Session> session;
-  eng::Ref<Manager_Flow_Base> navigation;
+  eng::Ref<Navigation> navigation;
   eng::Ref<DownloadManager> content;
   eng::Ref<DebugManager> debug;
 

@@ -74,13 +74,13 @@ void Page_DaeSelector::ChoosePhilips() { Choose(DaeT::Philips); }
 void Page_DaeSelector::Choose(DaeT type) {
   Session* session = wiring.session.get();
   if (session && session->Downloading()) return;
-  if (session) session->Selection().DAE = type;
+  if (session) session->SetDae(type);
   TryPlayScene(type);
 }
 
 void Page_DaeSelector::TryPlayScene(DaeT type) {
   if (IsStored(wiring.Selection())) {
-    if (Manager_Flow_Base* flow = wiring.navigation.get()) flow->SwitchPage(PageT::Device);
+    if (Navigation* flow = wiring.navigation.get()) flow->SwitchPage(PageT::Device);
     return;
   }
   // The download may outlive the page (a scene change): its reports then go nowhere.
@@ -122,7 +122,7 @@ void Page_DaeSelector::OnDownloadProgress(DaeT type, float val) {
     icons.ActivateOneIcon(kIconDownloading);
     icons.UpdateText(kProgressText, percent);
   });
-  if (Manager_Flow_Base* flow = wiring.navigation.get()) flow->DeactivateComponent();
+  if (Navigation* flow = wiring.navigation.get()) flow->DeactivateComponent();
   const std::string language = ToString(wiring.Language());
   downloadText.SetUpText(kDownloadTextKey, Catalog::GetString(kModelTextKeyPrefix + ToString(type), language));
   downloadPanel.Activate();
@@ -168,7 +168,7 @@ bool Page_DaeSelector::IsStored(const VideoFilter& filter) const {
 }
 
 void Page_DaeSelector::SetBars() {
-  if (Manager_Flow_Base* flow = wiring.navigation.get()) flow->SetComponent(activeComponents);
+  if (Navigation* flow = wiring.navigation.get()) flow->SetComponent(activeComponents);
 }
 
 }  // namespace aed

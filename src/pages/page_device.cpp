@@ -30,7 +30,7 @@ eng::Routine Page_Device::VRChosen() {
   eng::Log::Warn("GIROSCOPIO NON TROVATO!force switch to mobile scene ");
   // The mode and the scene stay; the pop-up lies over this page, where the
   // phone can be chosen instead.
-  if (Manager_Flow_Base* flow = wiring.navigation.get())
+  if (Navigation* flow = wiring.navigation.get())
     flow->OpenOneButtonPopUp("P_POPUP_NOGYROSCOPE_TITLE", fixed::kNoGyroscopeDescriptionKey, "", nullptr, PageT::Device,
                              true, ImageName::none);
   co_await eng::NextFrame();

@@ -17,8 +17,8 @@ void Page_SceneSelector::ChooseExtraHospital() { Choose(ScenarioT::ExtraOspedali
 void Page_SceneSelector::Choosepediatric() { Choose(ScenarioT::Pediatrico); }
 
 void Page_SceneSelector::Choose(ScenarioT scenario) {
-  if (Session* session = wiring.session.get()) session->Selection().scenario = scenario;
-  if (Manager_Flow_Base* flow = wiring.navigation.get()) flow->SwitchPage(PageT::DaeSelector);
+  if (Session* session = wiring.session.get()) session->SetScenario(scenario);
+  if (Navigation* flow = wiring.navigation.get()) flow->SwitchPage(PageT::DaeSelector);
 }
 
 }  // namespace aed

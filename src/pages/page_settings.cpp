@@ -86,7 +86,7 @@ void Page_Settings::SetUpGyroscope() {
 }
 
 void Page_Settings::AskDeleteVideos() {
-  if (Manager_Flow_Base* flow = wiring.navigation.get())
+  if (Navigation* flow = wiring.navigation.get())
     flow->OpenDoubleButtonPopUp(
         kDeleteTitleKey, kDeleteDescriptionKey,
         [downloads = wiring.content] {
@@ -96,7 +96,7 @@ void Page_Settings::AskDeleteVideos() {
 }
 
 void Page_Settings::SwitchTo(PageT page) {
-  if (Manager_Flow_Base* flow = wiring.navigation.get()) flow->SwitchPage(page);
+  if (Navigation* flow = wiring.navigation.get()) flow->SwitchPage(page);
 }
 
 }  // namespace aed

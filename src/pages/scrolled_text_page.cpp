@@ -12,7 +12,7 @@ void ScrolledTextPage::Activate() {
       view->RebuildLayout();
     }
   Manager_Flow_Base::SwitchRoot(roots);
-  if (Manager_Flow_Base* flow = wiring.navigation.get()) flow->SetComponent(activeComponents);
+  if (Navigation* flow = wiring.navigation.get()) flow->SetComponent(activeComponents);
 }
 
 }  // namespace aed

@@ -58,7 +58,7 @@ void BuildMainScene(eng::Engine& e, const AppConfig& config) {
   auto* flow = e.CreateObject(fixed::kExperienceFlowObject)->AddComponent<ExperienceFlow>();
   const Wiring run = RunWiring(flow);
   flow->wiring = run;
-  HandSceneToViewer(run);
+  HandSceneToViewer(flow);
   auto* recorder = flow->object().AddComponent<TrainingRecorder>();
   recorder->config = config.records;
   flow->goodRatingLevel = config.records.passThreshold;

@@ -18,7 +18,7 @@ void BuildMenuScene(eng::Engine& e, const AppConfig& config) {
   eng::Object* flowObject = e.CreateObject(fixed::kMenuFlowObject);
   auto* flow = flowObject->AddComponent<MenuFlow>();
   const Wiring run = RunWiring(flow);
-  HandSceneToViewer(run);
+  HandSceneToViewer(flow);
   eng::Object* camera = MakeCamera(e);
   MakeGaze(e, config);
   CanvasPair canvases = MakeCanvases(e);

@@ -19,9 +19,9 @@ Wiring RunWiring(Manager_Flow_Base* navigation) {
   return run;
 }
 
-void HandSceneToViewer(const Wiring& run) {
+void HandSceneToViewer(Manager_Flow_Base* flow) {
   MainManager* main = MainManager::i.get();
-  if (auto* viewer = main ? main->GetComponent<VrModeController>() : nullptr) viewer->sceneFlow = run.navigation;
+  if (auto* viewer = main ? main->GetComponent<VrModeController>() : nullptr) viewer->sceneFlow = flow;
 }
 
 }  // namespace aed::scenes

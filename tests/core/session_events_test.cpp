@@ -1,3 +1,4 @@
+// Covers src/core/main_manager.cpp, src/base/session.cpp.
 #include <gtest/gtest.h>
 
 #include <functional>

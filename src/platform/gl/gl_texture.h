@@ -1,7 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
-
-struct SDL_Surface;
+#include "platform/gl/gl_api.h"
 
 namespace plat {
 
@@ -17,8 +15,6 @@ class GlTexture {
 
   // Uploads RGBA bytes, row 0 first (v = 0 is row 0), replacing the contents.
   void Upload(int width, int height, const void* rgba);
-  // Any surface; converted to RGBA first. False when the conversion fails.
-  bool Upload(SDL_Surface* surface);
   void Release();
 
   GLuint id() const { return id_; }

@@ -1,11 +1,11 @@
-#include "platform/sdl/video_sphere.h"
+#include "platform/gl/video_sphere.h"
 
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
-#include "platform/sdl/gl_program.h"
-#include "platform/sdl/scene_camera.h"
+#include "platform/gl/gl_program.h"
+#include "platform/gl/scene_camera.h"
 
 namespace plat {
 
@@ -14,8 +14,7 @@ namespace {
 constexpr int kSlices = 64, kStacks = 32;
 constexpr float kPi = 3.14159265358979f;
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aDir;
+const char* kVertex = R"(layout(location = 0) in vec3 aDir;
 layout(location = 1) in vec2 aUv;
 uniform mat4 uMvp;
 out vec2 vUv;
@@ -28,8 +27,7 @@ void main() {
 // Picture coordinates come per vertex (the mesh has a column of its own at
 // the longitude seam): per pixel they would cost an atan and an acos each,
 // too much under software OpenGL.
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kFragment = R"(in vec2 vUv;
 uniform sampler2D uTexture;
 uniform float uSaturation;
 out vec4 fragColor;

@@ -1,16 +1,15 @@
-#include "platform/sdl/quad_batch.h"
+#include "platform/gl/quad_batch.h"
 
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/sdl/gl_program.h"
+#include "platform/gl/gl_program.h"
 
 namespace plat {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+const char* kVertex = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec3 aRadial;
@@ -28,8 +27,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec2 vPos;
+const char* kFragment = R"(in vec2 vPos;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vRadial;

@@ -1,12 +1,11 @@
 #pragma once
-#include <epoxy/gl.h>
-
 #include <vector>
 
 #include "engine/viewer_profile.h"
-#include "platform/sdl/gl_texture.h"
-#include "platform/sdl/quad_batch.h"
-#include "platform/sdl/stereo_layout.h"
+#include "platform/gl/gl_api.h"
+#include "platform/gl/gl_texture.h"
+#include "platform/gl/quad_batch.h"
+#include "platform/gl/stereo_layout.h"
 
 namespace plat {
 

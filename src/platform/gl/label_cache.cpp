@@ -1,6 +1,4 @@
-#include "platform/sdl/label_cache.h"
-
-#include <SDL.h>
+#include "platform/gl/label_cache.h"
 
 namespace plat {
 
@@ -15,11 +13,9 @@ void LabelCache::Rebuild(Entry& e, const eng::TextFormat& format) {
   e.drawn.bounds = TextBounds(layout);
   e.drawn.blockHeight = layout.height;
   e.drawn.lines = layout.lines;
-  SDL_Surface* s = RenderText(fonts_, text, layout, format.fontSize, e.pixelsPerUnit);
-  e.empty = !s;
-  if (s) {
-    e.drawn.texture.Upload(s);
-    SDL_FreeSurface(s);
+  e.empty = !text_.Draw(text, layout, format.fontSize, e.pixelsPerUnit, scratch_);
+  if (!e.empty) {
+    e.drawn.texture.Upload(scratch_.width, scratch_.height, scratch_.pixels.data());
   } else {
     e.drawn.texture.Release();
   }

@@ -1,10 +1,9 @@
 #pragma once
-#include <epoxy/gl.h>
-
 #include <glm/mat4x4.hpp>
 
 #include "engine/math.h"
-#include "platform/sdl/gl_texture.h"
+#include "platform/gl/gl_api.h"
+#include "platform/gl/gl_texture.h"
 
 namespace plat {
 

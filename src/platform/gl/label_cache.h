@@ -7,8 +7,9 @@
 #include "engine/rich_text.h"
 #include "engine/ui.h"
 #include "engine/ui_layout.h"
-#include "platform/sdl/gl_texture.h"
-#include "platform/sdl/ttf_text.h"
+#include "platform/gl/gl_texture.h"
+#include "platform/gl/rgba_bitmap.h"
+#include "platform/gl/text_rasterizer.h"
 
 namespace plat {
 
@@ -25,7 +26,7 @@ struct TextTexture {
 // that are gone or have not been drawn for a while are freed.
 class LabelCache {
  public:
-  LabelCache(FontSet& fonts, const eng::TextMeasurer& measurer) : fonts_(fonts), measurer_(measurer) {}
+  explicit LabelCache(TextRasterizer& text) : text_(text), measurer_(text.Measurer()) {}
 
   // Null when there is nothing to draw.
   const TextTexture* Get(const eng::RichTextLabel& label, const eng::UiFrame& frame, float pixelsPerUnit);
@@ -51,8 +52,9 @@ class LabelCache {
   const TextTexture* Lookup(Entry& e, const std::shared_ptr<bool>& life, const std::string& text, eng::Color color,
                             const eng::TextFormat& format, float pixelsPerUnit);
 
-  FontSet& fonts_;
+  TextRasterizer& text_;
   const eng::TextMeasurer& measurer_;
+  RgbaBitmap scratch_;  // kept between rebuilds
   std::unordered_map<const void*, Entry> entries_;
   std::unordered_map<int, Entry> plain_;
   uint64_t frame_ = 0;

@@ -1,4 +1,4 @@
-#include "platform/sdl/canvas_renderer.h"
+#include "platform/gl/canvas_renderer.h"
 
 #include <algorithm>
 #include <cmath>

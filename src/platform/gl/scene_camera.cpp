@@ -1,4 +1,4 @@
-#include "platform/sdl/scene_camera.h"
+#include "platform/gl/scene_camera.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

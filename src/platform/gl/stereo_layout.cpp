@@ -1,4 +1,4 @@
-#include "platform/sdl/stereo_layout.h"
+#include "platform/gl/stereo_layout.h"
 
 #include <algorithm>
 #include <cmath>

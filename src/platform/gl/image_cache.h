@@ -2,7 +2,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/sdl/gl_texture.h"
+#include "platform/gl/gl_texture.h"
+#include "platform/gl/picture_decoder.h"
+#include "platform/gl/rgba_bitmap.h"
 
 namespace plat {
 
@@ -12,12 +14,14 @@ namespace plat {
 // drawn as a plain rect from then on.
 class ImageCache {
  public:
+  explicit ImageCache(PictureDecoder& decoder) : decoder_(decoder) {}
   void SetFolder(std::string folder) { folder_ = std::move(folder); }
   // Null when the picture is missing.
   const GlTexture* Get(const std::string& name);
   void Clear() { textures_.clear(); }
 
  private:
+  PictureDecoder& decoder_;
   std::string folder_;
   std::unordered_map<std::string, GlTexture> textures_;  // invalid entry: missing
 };

@@ -1,11 +1,10 @@
 #pragma once
-#include <epoxy/gl.h>
-
 #include <glm/mat4x4.hpp>
 #include <vector>
 
 #include "engine/math.h"
 #include "engine/ui_rect.h"
+#include "platform/gl/gl_api.h"
 
 namespace plat {
 

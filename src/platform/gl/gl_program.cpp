@@ -1,4 +1,4 @@
-#include "platform/sdl/gl_program.h"
+#include "platform/gl/gl_program.h"
 
 #include <string>
 
@@ -19,7 +19,8 @@ std::string InfoLog(GLuint object, bool program) {
 
 GLuint Compile(const char* name, GLenum type, const char* source) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {kShaderHeader, source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

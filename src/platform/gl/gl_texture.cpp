@@ -1,6 +1,4 @@
-#include "platform/sdl/gl_texture.h"
-
-#include <SDL.h>
+#include "platform/gl/gl_texture.h"
 
 namespace plat {
 
@@ -32,26 +30,6 @@ void GlTexture::Upload(int width, int height, const void* rgba) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   width_ = width;
   height_ = height;
-}
-
-bool GlTexture::Upload(SDL_Surface* surface) {
-  if (!surface) return false;
-  SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
-                          ? surface
-                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return false;
-  SDL_LockSurface(rgba);
-  if (!id_) Upload(0, 0, nullptr);  // creates the name with its parameters
-  glBindTexture(GL_TEXTURE_2D, id_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  SDL_UnlockSurface(rgba);
-  width_ = rgba->w;
-  height_ = rgba->h;
-  if (rgba != surface) SDL_FreeSurface(rgba);
-  return true;
 }
 
 void GlTexture::Release() {

@@ -3,9 +3,9 @@
 
 #include "engine/scroll_view.h"
 #include "engine/ui_layout.h"
-#include "platform/sdl/image_cache.h"
-#include "platform/sdl/label_cache.h"
-#include "platform/sdl/quad_batch.h"
+#include "platform/gl/image_cache.h"
+#include "platform/gl/label_cache.h"
+#include "platform/gl/quad_batch.h"
 
 namespace plat {
 

@@ -3,8 +3,8 @@
 
 #include "engine/engine.h"
 #include "engine/math.h"
-#include "platform/sdl/gl_texture.h"
-#include "platform/sdl/quad_batch.h"
+#include "platform/gl/gl_texture.h"
+#include "platform/gl/quad_batch.h"
 
 namespace plat {
 

@@ -1,11 +1,11 @@
-#include "platform/sdl/reticle_sprite.h"
+#include "platform/gl/reticle_sprite.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/gaze_reticle.h"
-#include "platform/sdl/scene_camera.h"
+#include "platform/gl/scene_camera.h"
 
 namespace plat {
 

@@ -1,11 +1,11 @@
-#include "platform/sdl/stereo_view.h"
+#include "platform/gl/stereo_view.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/log.h"
-#include "platform/sdl/gl_program.h"
+#include "platform/gl/gl_program.h"
 
 namespace plat {
 
@@ -14,8 +14,7 @@ namespace {
 constexpr int kMeshCells = 40;  // squares across each eye's half
 constexpr eng::Color kSeparator{0.75f, 0.75f, 0.75f, 1};
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+const char* kVertex = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in float aEye;
 out vec2 vUv;
@@ -28,8 +27,7 @@ void main() {
 )";
 
 // Beyond an eye's picture the lens shows black; each eye reads its own half.
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kFragment = R"(in vec2 vUv;
 in float vEye;
 uniform sampler2D uPicture;
 out vec4 fragColor;

@@ -1,4 +1,4 @@
-#include "platform/sdl/frame_times.h"
+#include "platform/gl/frame_times.h"
 
 #include <algorithm>
 #include <fstream>

@@ -4,16 +4,17 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "platform/sdl/canvas_renderer.h"
-#include "platform/sdl/frame_times.h"
-#include "platform/sdl/image_cache.h"
-#include "platform/sdl/label_cache.h"
-#include "platform/sdl/quad_batch.h"
-#include "platform/sdl/reticle_sprite.h"
-#include "platform/sdl/scene_camera.h"
-#include "platform/sdl/stereo_view.h"
-#include "platform/sdl/ttf_text.h"
-#include "platform/sdl/video_sphere.h"
+#include "platform/gl/canvas_renderer.h"
+#include "platform/gl/frame_times.h"
+#include "platform/gl/image_cache.h"
+#include "platform/gl/label_cache.h"
+#include "platform/gl/picture_decoder.h"
+#include "platform/gl/quad_batch.h"
+#include "platform/gl/reticle_sprite.h"
+#include "platform/gl/scene_camera.h"
+#include "platform/gl/stereo_view.h"
+#include "platform/gl/text_rasterizer.h"
+#include "platform/gl/video_sphere.h"
 
 namespace plat {
 
@@ -21,8 +22,9 @@ namespace plat {
 // before the camera, the screen canvases over everything, then the debug
 // labels. With the stereo view on, the sphere and the world canvases are
 // drawn once per eye (the sphere's picture asked for once), then the gaze
-// reticle, through the viewer's lenses; no screen canvas. Needs a current OpenGL 3.3 core
-// context.
+// reticle, through the viewer's lenses; no screen canvas. Needs a current
+// OpenGL 3.3 core or OpenGL ES 3.0 (WebGL 2) context. Texts and pictures
+// come through the back ends it is given: the desktop's or the browser's.
 class Renderer {
  public:
   // Asked once a frame for the sphere's picture; false: no sphere this frame.
@@ -31,10 +33,10 @@ class Renderer {
   // scene's GazeReticle (SceneReticle) unless set.
   using ReticleSource = std::function<bool(const eng::Engine&, ReticleView&)>;
 
-  Renderer();
+  Renderer(std::unique_ptr<TextRasterizer> text, std::unique_ptr<PictureDecoder> pictures);
   ~Renderer();
 
-  // assetsFolder: where UiImage pictures are looked up.
+  // assetsFolder: where UiImage pictures are looked up; fontPath: the UI font.
   bool Init(const std::string& assetsFolder, const std::string& fontPath = kUiFontPath);
   void Shutdown();
 
@@ -46,7 +48,8 @@ class Renderer {
   // (debug label rects are in points).
   void DrawFrame(const eng::Engine& engine, int drawableWidth, int drawableHeight, float pixelRatio);
 
-  const eng::TextMeasurer& measurer() const { return *measurer_; }
+  // Valid once Init has opened the font.
+  const eng::TextMeasurer& measurer() const { return text_->Measurer(); }
   // Why this context cannot draw the stereo view; "" when it can.
   const std::string& stereoUnavailable() const { return stereoUnavailable_; }
   VideoSphere& sphere() { return sphere_; }
@@ -68,8 +71,8 @@ class Renderer {
                  eng::ScreenSize screen, eng::Vec3 textViewpoint);
   void DrawDebugLabels(int width, int height, float pixelRatio);
 
-  FontSet fonts_;
-  std::unique_ptr<TtfMeasurer> measurer_;
+  std::unique_ptr<TextRasterizer> text_;
+  std::unique_ptr<PictureDecoder> pictures_;
   QuadBatch batch_;
   ImageCache images_;
   std::unique_ptr<LabelCache> labels_;

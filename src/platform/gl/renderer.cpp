@@ -1,4 +1,4 @@
-#include "platform/sdl/renderer.h"
+#include "platform/gl/renderer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,7 +8,7 @@
 #include "engine/debug_label.h"
 #include "engine/ui_focus.h"
 #include "engine/ui_layout.h"
-#include "platform/sdl/scene_camera.h"
+#include "platform/gl/scene_camera.h"
 
 namespace plat {
 
@@ -26,18 +26,18 @@ float WorldPixelsPerUnit(eng::Vec3 toCanvas, float metresPerUnit, int screenHeig
 }
 }  // namespace
 
-Renderer::Renderer() : reticleSource_(SceneReticle) {}
+Renderer::Renderer(std::unique_ptr<TextRasterizer> text, std::unique_ptr<PictureDecoder> pictures)
+    : text_(std::move(text)), pictures_(std::move(pictures)), images_(*pictures_), reticleSource_(SceneReticle) {}
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(const std::string& assetsFolder, const std::string& fontPath) {
-  if (!fonts_.Open(fontPath)) return false;
-  measurer_ = std::make_unique<TtfMeasurer>(fonts_);
+  if (!text_->Open(fontPath)) return false;
   if (!batch_.Init() || !sphere_.Init() || !reticle_.Init()) return false;
   // Without it the phone view still runs; the viewer reports it cannot start.
   stereoUnavailable_ = stereoView_.Init() ? "" : "the window's OpenGL cannot draw the stereo view offscreen";
   images_.SetFolder(assetsFolder);
-  labels_ = std::make_unique<LabelCache>(fonts_, *measurer_);
-  canvases_ = std::make_unique<CanvasRenderer>(batch_, images_, *labels_, *measurer_);
+  labels_ = std::make_unique<LabelCache>(*text_);
+  canvases_ = std::make_unique<CanvasRenderer>(batch_, images_, *labels_, text_->Measurer());
   ready_ = true;
   return true;
 }

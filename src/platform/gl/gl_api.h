@@ -11,13 +11,11 @@
 
 namespace plat {
 
-// The first lines of every shader: the GLSL version the context takes and,
-// for ES, the default precisions. Shader bodies are written in the GLSL both
-// accept (in/out, layout locations on vertex inputs, texture()).
-#if defined(AED360_GL_ES)
-inline constexpr const char* kShaderHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-#else
-inline constexpr const char* kShaderHeader = "#version 330 core\n";
-#endif
+// The first lines of every shader for the current context: the GLSL version
+// it takes and, for ES, the default precisions. Shader bodies are written in
+// the GLSL both accept (in/out, layout locations on vertex inputs, texture()).
+// The desktop asks its context, so that the shared code also runs (and is
+// tested) on an OpenGL ES 3 context there.
+const char* ShaderHeader();
 
 }  // namespace plat

@@ -19,7 +19,7 @@ std::string InfoLog(GLuint object, bool program) {
 
 GLuint Compile(const char* name, GLenum type, const char* source) {
   GLuint s = glCreateShader(type);
-  const char* parts[] = {kShaderHeader, source};
+  const char* parts[] = {ShaderHeader(), source};
   glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;

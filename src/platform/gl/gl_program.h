@@ -4,7 +4,7 @@
 namespace plat {
 
 // Compiles and links a vertex and a fragment shader, each source a body
-// without its first lines (kShaderHeader goes before it); 0 (and a logged
+// without its first lines (ShaderHeader() goes before it); 0 (and a logged
 // error) when either fails.
 GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource);
 

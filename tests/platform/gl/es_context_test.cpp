@@ -3,7 +3,8 @@
 // The shared renderer as the browser runs it: on an OpenGL ES 3.0 context
 // (what WebGL 2 is), with stb's texts and pictures. Every program compiles,
 // a frame of images, a picture, a label, the sphere and the stereo view is
-// drawn without a GL error, and the picture read back holds what was drawn.
+// drawn without a GL error, the picture read back holds what was drawn, and
+// steady frames allocate nothing.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "platform/gl/renderer.h"
 #include "platform/stb/stb_picture_decoder.h"
 #include "platform/stb/stb_text_rasterizer.h"
+#include "support/allocation_count.h"
 #include "support/window_harness.h"
 
 namespace {
@@ -110,12 +112,25 @@ TEST(EsContext, DISABLED_ChildDrawsWithStbOnOpenGlEs3) {
     EXPECT_GT(white, 200) << "the label's glyphs";
     // The sphere shows its pattern where no canvas covers it.
     EXPECT_FALSE(Near(f.At(300, 280), 13, 13, 15, 4)) << "no sphere behind the canvas";
+    const auto steadyFrames = [&] {
+      for (int i = 0; i < 2; ++i) renderer.DrawFrame(engine, kW, kH, 1);  // settles what the first one made
+      const long long before = render_test::Allocations();
+      for (int i = 0; i < 5; ++i) renderer.DrawFrame(engine, kW, kH, 1);
+      return render_test::Allocations() - before;
+    };
+    if (render_test::Allocations() >= 0) {
+      EXPECT_GT(render_test::Allocations(), 0);  // the counter counts
+      EXPECT_EQ(steadyFrames(), 0) << "steady frames allocate";
+    }
 
     plat::StereoSettings stereo;
     stereo.on = true;
     renderer.SetStereo(&stereo);
     renderer.DrawFrame(engine, kW, kH, 1);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    if (render_test::Allocations() >= 0) {
+      EXPECT_EQ(steadyFrames(), 0) << "steady stereo frames allocate";
+    }
     f = ReadFrame();
     int lit = 0;
     for (int y = 0; y < kH; y += 4)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/log.h"
 #include "platform/stb/synthetic_styles.h"
@@ -29,6 +30,7 @@ void Stamp(RgbaBitmap& out, int x, int y, unsigned char alpha, const unsigned ch
 }  // namespace
 
 bool StbTextRasterizer::Open(const std::string& fontPath) {
+  glyphs_.clear();
   std::string problem;
   if (font_.Open(fontPath, problem)) return true;
   eng::Log::Error("font " + fontPath + ": " + problem);
@@ -59,12 +61,24 @@ bool StbTextRasterizer::Draw(const eng::RichText& text, const eng::TextLayout& l
   return true;
 }
 
+const GlyphCoverage* StbTextRasterizer::Glyph(int glyph, float scale, bool slanted, int shift) {
+  uint32_t scaleBits = 0;
+  static_assert(sizeof scaleBits == sizeof scale);
+  std::memcpy(&scaleBits, &scale, sizeof scale);
+  const uint64_t key = uint64_t(scaleBits) << 32 | uint64_t(uint32_t(glyph) & 0x1FFFFFFF) << 3 |
+                       uint64_t(slanted) << 2 | uint64_t(shift & 3);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.width > 0 ? &it->second : nullptr;
+  if (glyphs_.size() >= kMostKeptGlyphs) glyphs_.clear();  // a bound on what is kept, not a cache policy
+  GlyphCoverage& drawn = glyphs_[key];
+  if (!font_.Rasterize(glyph, scale, slanted ? kItalicSlant : 0, float(shift) / 4, drawn)) drawn = {};
+  return drawn.width > 0 ? &drawn : nullptr;
+}
+
 void StbTextRasterizer::DrawPiece(const eng::RichText& text, const eng::TextLayout& layout, const eng::TextPiece& piece,
                                   float scale, int penX, int baseline, RgbaBitmap& out) {
   const eng::TextStyle& style = text.spans[size_t(piece.span)].style;
   const unsigned char rgb[3] = {Byte(style.color.r), Byte(style.color.g), Byte(style.color.b)};
   const float colourAlpha = std::clamp(style.color.a, 0.0f, 1.0f);
-  const float slant = style.italic ? kItalicSlant : 0;
   // A bold stroke is widened by smearing it right: whole pixels, then the rest.
   const float widening = style.bold ? kBoldWidening * font_.unitsPerEm() * scale : 0;
   const int wholeSteps = int(widening);
@@ -75,12 +89,14 @@ void StbTextRasterizer::DrawPiece(const eng::RichText& text, const eng::TextLayo
   for (size_t at = 0; at < pieceText.size();) {
     const int glyph = font_.Glyph(NextCodePoint(pieceText, at));
     if (previous >= 0) pen += float(font_.Kerning(previous, glyph)) * scale;
-    const float whole = std::floor(pen);
-    if (font_.Rasterize(glyph, scale, slant, pen - whole, glyph_)) {
-      const int gx = int(whole) + glyph_.left, gy = baseline + glyph_.top;
-      for (int y = 0; y < glyph_.height; ++y)
-        for (int x = 0; x < glyph_.width; ++x) {
-          const unsigned char c = glyph_.alpha[size_t(y) * size_t(glyph_.width) + size_t(x)];
+    // The pen to the nearest quarter pixel.
+    const float quarters = std::round(pen * 4);
+    const float whole = std::floor(quarters / 4);
+    if (const GlyphCoverage* g = Glyph(glyph, scale, style.italic, int(quarters - whole * 4))) {
+      const int gx = int(whole) + g->left, gy = baseline + g->top;
+      for (int y = 0; y < g->height; ++y)
+        for (int x = 0; x < g->width; ++x) {
+          const unsigned char c = g->alpha[size_t(y) * size_t(g->width) + size_t(x)];
           if (c == 0) continue;
           for (int k = 0; k <= wholeSteps; ++k) Stamp(out, gx + x + k, gy + y, c, rgb, colourAlpha);
           if (lastStep > 0)

@@ -3,11 +3,12 @@
 (function() {
   var folder = "/persistent";
   var mount = function() {
-    FS.mkdir(folder);
+    // Node (the unit tests) has no IndexedDB and its files are the host's: nothing is made there.
     if (typeof indexedDB === "undefined") {
       Module.aed360PersistentProblem = "this browser has no IndexedDB";
       return;
     }
+    FS.mkdir(folder);
     FS.mount(IDBFS, {}, folder);
     addRunDependency("aed360-persistent");
     FS.syncfs(true, function(err) {

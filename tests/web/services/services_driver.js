@@ -1,6 +1,6 @@
 // Drives services_check.html in Debian's chromium through playwright-core
 // against a loopback HTTP server of its own, one case a run:
-//   node services_check.js PAGE_DIR CASE
+//   node services_driver.js PAGE_DIR CASE
 // CASE: prefs, http, language, offline, free-space, storage, sound. Exits 0
 // when every check held, 1 when one failed (each printed), 77 when the
 // browser or playwright-core is missing.
@@ -361,8 +361,14 @@ const cases = {
 
   async sound(browser, base) {
     const context = await browser.newContext({hasTouch: true});
+    // Headless chromium lets every page sound; a phone's browser keeps a new
+    // context suspended until the page is touched, as this does.
+    await context.addInitScript(`window.AudioContext = class extends AudioContext {
+      constructor(...args) { super(...args); this.suspend(); } };`);
     const page = await openPage(context, base);
     const state = () => page.evaluate(() => Module.aed360Audio.ctx && Module.aed360Audio.ctx.state);
+    await page.waitForFunction(() => Module.aed360Audio.ctx.state === "suspended", null, {timeout: 5000})
+      .catch(() => {});
     expect(await state() === "suspended", "sound waits for the first touch", await state());
     let v = await run(page, "sound-play music background_music Music loop 0.5");
     expect(v.voice > 0 && v.clip, "a looping clip plays", v);

@@ -161,8 +161,7 @@ eng::VoiceId WebAudioOutput::Play(const eng::VoiceSettings& s) {
   const auto* clip = dynamic_cast<const Clip*>(s.clip.get());
   if (!clip) return 0;
   const eng::VoiceId id = nextVoiceId_++;
-  WebAudioPlay(static_cast<double>(id), clip->id, clip->length, s.volume, s.pitch, s.loop ? 1 : 0,
-               GroupIndex(s.group));
+  WebAudioPlay(static_cast<double>(id), clip->id, clip->length, s.volume, s.pitch, s.loop ? 1 : 0, GroupIndex(s.group));
   return id;
 }
 

@@ -129,12 +129,9 @@ long long WebDevice::FreeMegabytes(const std::string&) const {
   if (freeMegabytes) return *freeMegabytes;
   const StorageEstimate estimate = CurrentStorageEstimate();
   switch (estimate.state) {
-    case StorageEstimate::State::Known:
-      return estimate.megabytes;
-    case StorageEstimate::State::Pending:
-      return 0;  // nothing is promised before the browser has said
-    case StorageEstimate::State::Unavailable:
-      break;
+    case StorageEstimate::State::Known: return estimate.megabytes;
+    case StorageEstimate::State::Pending: return 0;  // nothing is promised before the browser has said
+    case StorageEstimate::State::Unavailable: break;
   }
   return -1;
 }

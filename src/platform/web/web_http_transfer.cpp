@@ -48,12 +48,9 @@ long long BodyLimit(const eng::HttpOptions& options) {
 
 const char* MethodName(eng::HttpMethod method) {
   switch (method) {
-    case eng::HttpMethod::Head:
-      return "HEAD";
-    case eng::HttpMethod::Post:
-      return "POST";
-    case eng::HttpMethod::Get:
-      break;
+    case eng::HttpMethod::Head: return "HEAD";
+    case eng::HttpMethod::Post: return "POST";
+    case eng::HttpMethod::Get: break;
   }
   return "GET";
 }

@@ -37,7 +37,9 @@ EM_JS(int, WebPrefsStore, (const char* key, const char* text), {
 namespace plat::web {
 namespace {
 
-std::optional<std::string> StoredText(const std::string& key) { return TakeScratchText(WebPrefsStoredText(key.c_str())); }
+std::optional<std::string> StoredText(const std::string& key) {
+  return TakeScratchText(WebPrefsStoredText(key.c_str()));
+}
 
 // Empty when stored, else why not.
 std::string Store(const std::string& key, const std::string& text) {
@@ -62,8 +64,8 @@ void WebPreferences::SetAside(const std::string& text, const std::string& reason
     if (StoredText(bad)) continue;
     const std::string refused = Store(bad, text);
     if (refused.empty()) {
-      eng::Log::Error("Preferences " + key_ + " in the browser's storage are damaged (" + reason + "); kept as " +
-                      bad + ", starting with empty settings");
+      eng::Log::Error("Preferences " + key_ + " in the browser's storage are damaged (" + reason + "); kept as " + bad +
+                      ", starting with empty settings");
       return;
     }
     writable_ = false;

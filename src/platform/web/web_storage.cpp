@@ -99,7 +99,8 @@ bool IsBelow(const std::string& path, const std::string& folder) {
 // The in-page lock, and the lease that keeps other tabs out while it is held.
 class TabLock : public eng::HeldLock {
  public:
-  TabLock(std::unique_ptr<eng::HeldLock> inPage, std::string name) : inPage_(std::move(inPage)), name_(std::move(name)) {}
+  TabLock(std::unique_ptr<eng::HeldLock> inPage, std::string name)
+      : inPage_(std::move(inPage)), name_(std::move(name)) {}
   ~TabLock() override { WebReleaseLease(name_.c_str()); }
 
  private:
@@ -210,8 +211,7 @@ std::unique_ptr<eng::StoredFileWriter> WebStorage::OpenForWriting(const std::str
 std::unique_ptr<eng::HeldLock> WebStorage::LockFile(const std::string& path, std::string* error) {
   eng::LockClaim claim = ClaimFile(path);
   if (claim.lock) return std::move(claim.lock);
-  if (error)
-    *error = claim.heldElsewhere ? path + " is held elsewhere and a page cannot wait for it" : claim.error;
+  if (error) *error = claim.heldElsewhere ? path + " is held elsewhere and a page cannot wait for it" : claim.error;
   return nullptr;
 }
 

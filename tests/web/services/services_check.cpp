@@ -80,34 +80,23 @@ std::vector<std::string> Split(const std::string& text, char by) {
 
 const char* StateName(eng::HttpState s) {
   switch (s) {
-    case eng::HttpState::Running:
-      return "running";
-    case eng::HttpState::Succeeded:
-      return "succeeded";
-    case eng::HttpState::Failed:
-      return "failed";
-    case eng::HttpState::Aborted:
-      return "aborted";
+    case eng::HttpState::Running: return "running";
+    case eng::HttpState::Succeeded: return "succeeded";
+    case eng::HttpState::Failed: return "failed";
+    case eng::HttpState::Aborted: return "aborted";
   }
   return "?";
 }
 
 const char* FailureName(eng::HttpFailure f) {
   switch (f) {
-    case eng::HttpFailure::None:
-      return "none";
-    case eng::HttpFailure::Transfer:
-      return "transfer";
-    case eng::HttpFailure::Status:
-      return "status";
-    case eng::HttpFailure::BodyTooLarge:
-      return "too-large";
-    case eng::HttpFailure::BodySize:
-      return "body-size";
-    case eng::HttpFailure::NoSpace:
-      return "no-space";
-    case eng::HttpFailure::Storage:
-      return "storage";
+    case eng::HttpFailure::None: return "none";
+    case eng::HttpFailure::Transfer: return "transfer";
+    case eng::HttpFailure::Status: return "status";
+    case eng::HttpFailure::BodyTooLarge: return "too-large";
+    case eng::HttpFailure::BodySize: return "body-size";
+    case eng::HttpFailure::NoSpace: return "no-space";
+    case eng::HttpFailure::Storage: return "storage";
   }
   return "?";
 }
@@ -122,14 +111,15 @@ std::string RequestJson(const eng::HttpRequest& r) {
   return "{\"state\":" + Quoted(StateName(r.State())) + ",\"failure\":" + Quoted(FailureName(r.Failure())) +
          ",\"code\":" + std::to_string(r.ResponseCode()) + ",\"error\":" + Quoted(r.Error()) +
          ",\"received\":" + std::to_string(r.BytesReceived()) + ",\"total\":" + std::to_string(r.BytesTotal()) +
-         ",\"progress\":" + std::to_string(r.Progress()) + ",\"sinkFinished\":" + (r.SinkFinished() ? "true" : "false") +
-         ",\"body\":" + Quoted(r.Body()) + ",\"headers\":" + headers + "}";
+         ",\"progress\":" + std::to_string(r.Progress()) +
+         ",\"sinkFinished\":" + (r.SinkFinished() ? "true" : "false") + ",\"body\":" + Quoted(r.Body()) +
+         ",\"headers\":" + headers + "}";
 }
 
 // "http-send ID METHOD URL [file=PATH] [timeout=S] [deadline=S] [max=N] [expected=N] [header=NAME:VALUE]..."
 std::string Send(const std::vector<std::string>& w) {
   Checks& c = State();
-  const eng::HttpMethod method = w[2] == "HEAD" ? eng::HttpMethod::Head
+  const eng::HttpMethod method = w[2] == "HEAD"   ? eng::HttpMethod::Head
                                  : w[2] == "POST" ? eng::HttpMethod::Post
                                                   : eng::HttpMethod::Get;
   eng::HttpOptions o;
@@ -188,7 +178,8 @@ std::string Run(const std::string& command) {
   if (verb == "prefs-get") {
     const std::string& k = arg(1);
     return "{\"has\":" + std::string(c.prefs->HasKey(k) ? "true" : "false") +
-           ",\"int\":" + std::to_string(c.prefs->GetInt(k, -1)) + ",\"float\":" + std::to_string(c.prefs->GetFloat(k, -1)) +
+           ",\"int\":" + std::to_string(c.prefs->GetInt(k, -1)) +
+           ",\"float\":" + std::to_string(c.prefs->GetFloat(k, -1)) +
            ",\"string\":" + Quoted(c.prefs->GetString(k, "-")) + "}";
   }
   if (verb == "language") {
@@ -197,13 +188,15 @@ std::string Run(const std::string& command) {
   }
   if (verb == "device") {
     eng::Device& d = c.engine->device();
-    return "{\"language\":" + Quoted(d.SystemLanguage()) + ",\"reachable\":" + (d.NetworkReachable() ? "true" : "false") +
+    return "{\"language\":" + Quoted(d.SystemLanguage()) +
+           ",\"reachable\":" + (d.NetworkReachable() ? "true" : "false") +
            ",\"free\":" + std::to_string(d.FreeMegabytes(plat::web::PersistentFolder())) +
            ",\"storageFree\":" + std::to_string(eng::CurrentStorage().FreeMegabytes("/persistent").value_or(-1)) +
            ",\"gyroscope\":" + (d.HasGyroscope() ? "true" : "false") + ",\"width\":" + std::to_string(d.ScreenWidth()) +
            "}";
   }
-  if (verb == "open-url") return std::string("{\"opened\":") + (c.engine->device().OpenUrl(rest(1)) ? "true" : "false") + "}";
+  if (verb == "open-url")
+    return std::string("{\"opened\":") + (c.engine->device().OpenUrl(rest(1)) ? "true" : "false") + "}";
   if (verb == "http-send") return Send(w);
   if (verb == "http-poll") {
     c.engine->http().Poll();
@@ -237,8 +230,8 @@ std::string Run(const std::string& command) {
     eng::LockClaim claim = eng::CurrentStorage().ClaimFile(arg(1));
     const bool held = claim.lock != nullptr;
     if (held) c.locks[arg(1)] = std::move(claim.lock);
-    return "{\"held\":" + std::string(held ? "true" : "false") + ",\"elsewhere\":" +
-           (claim.heldElsewhere ? "true" : "false") + ",\"error\":" + Quoted(claim.error) + "}";
+    return "{\"held\":" + std::string(held ? "true" : "false") +
+           ",\"elsewhere\":" + (claim.heldElsewhere ? "true" : "false") + ",\"error\":" + Quoted(claim.error) + "}";
   }
   if (verb == "release") c.locks.erase(arg(1));
   if (verb == "sound-play") {

@@ -14,7 +14,7 @@ const SKIP = 77;
 
 function loadPlaywright() {
   const places = [process.env.AED360_PLAYWRIGHT_DIR, "/usr/lib/node_modules", "/usr/local/lib/node_modules",
-                  "/usr/share/nodejs", "/tmp/pw/node_modules"].filter(Boolean);
+                  "/usr/share/nodejs"].filter(Boolean);
   for (const p of places) {
     try {
       return require(require.resolve("playwright-core", {paths: [p]}));

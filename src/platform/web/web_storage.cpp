@@ -22,6 +22,8 @@ EM_JS(void, WebPersistNow, (), {
       s.error = err ? String(err) : "";
       s.pending -= asked;
       s.running = false;
+      // What is stored changed the usage: the next free-space question asks the browser again.
+      if (Module.aed360Estimate) Module.aed360Estimate.askedAt = 0;
       if (s.again) run();
     });
   };
@@ -77,6 +79,22 @@ EM_JS(int, WebClaimLease, (const char* name), {
   } catch (e) {
     return -1;
   }
+});
+
+// The folder's Web Lock (see web_storage_mount.js): 1 held by this tab, 0
+// held by another (asked again for a later claim), -1 no Web Locks here.
+EM_JS(int, WebFolderLock, (), {
+  var state = Module.aed360FolderLock;
+  if (state === "held") return 1;
+  if (state !== "elsewhere") return -1;
+  if (Module.aed360AskFolderLock && !Module.aed360FolderAsking) {
+    Module.aed360FolderAsking = true;
+    Module.aed360AskFolderLock(false, function(now) {
+      Module.aed360FolderAsking = false;
+      if (now === "held") Module.aed360FolderLock = "held";
+    });
+  }
+  return 0;
 });
 
 EM_JS(void, WebReleaseLease, (const char* name), {
@@ -218,6 +236,15 @@ std::unique_ptr<eng::HeldLock> WebStorage::LockFile(const std::string& path, std
 eng::LockClaim WebStorage::ClaimFile(const std::string& path) {
   eng::LockClaim claim = HeadlessStorage::ClaimFile(path);
   if (!claim.lock) return claim;
+  // Below the data folder the tab's Web Lock answers for the other tabs.
+  const int folderLock = IsBelow(path, persistentFolder_) ? WebFolderLock() : -1;
+  if (folderLock == 1) return claim;
+  if (folderLock == 0) {
+    eng::LockClaim refused;
+    refused.heldElsewhere = true;
+    refused.error = path + " is held by another tab of this browser";
+    return refused;
+  }
   const int lease = WebClaimLease(path.c_str());
   if (lease == 0) {
     eng::LockClaim refused;

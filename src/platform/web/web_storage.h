@@ -14,10 +14,11 @@ const std::string& PersistentFolder();
 // system cannot be trusted for done here. Whatever changes below the
 // persistent folder is copied to IndexedDB soon after (the copies coalesce),
 // so it outlives a reload. Free space is the browser's storage estimate, an
-// upper bound, and unknown until it has arrived. The instance claim holds
-// between the tabs of the browser (a lease in localStorage, renewed while the
-// tab lives), since flock there always succeeds; a lock that would have to
-// wait fails instead, as a page cannot block.
+// upper bound, and unknown until it has arrived. Claims hold between the
+// tabs of the browser, since flock there always succeeds: below the
+// persistent folder by the tab's Web Lock on it, elsewhere (and where there
+// are no Web Locks) by a lease in localStorage renewed while the tab lives. A
+// lock that would have to wait fails instead, as a page cannot block.
 class WebStorage : public eng::HeadlessStorage {
  public:
   explicit WebStorage(std::string persistentFolder);

@@ -347,16 +347,32 @@ const cases = {
     expect(got.text === "video.mp4,3", "the store outlives a reload", got);
     expect((await run(page, "file-read /tmp/scratch.txt")).text === null, "what is outside the data folder goes");
 
-    // The instance claim holds between tabs, and goes with the tab.
-    let claim = await run(page, "claim /persistent/aed360.lock");
-    expect(claim.held, "the first tab claims the folder", claim);
-    const second = await openPage(context, base);
-    claim = await run(second, "claim /persistent/aed360.lock");
-    expect(!claim.held && claim.elsewhere, "a second tab finds the folder claimed", claim);
-    await page.close();
-    claim = await run(second, "claim /persistent/aed360.lock");
-    expect(claim.held, "the claim is free once the first tab has gone", claim);
     await context.close();
+
+    // The instance claim holds between tabs and goes with the tab: by the
+    // folder's Web Lock, and by a lease where the browser has no Web Locks.
+    for (const [how, script] of [["a Web Lock", ""],
+                                 ["a lease", `Object.defineProperty(Navigator.prototype, "locks", {get: function() {
+                                    return undefined; }});`]]) {
+      const tabs = await browser.newContext();
+      if (script) await tabs.addInitScript(script);
+      const first = await openPage(tabs, base);
+      expect(await first.evaluate(() => Module.aed360FolderLock) === (script ? "unavailable" : "held"),
+             `the folder is claimed by ${how}`, await first.evaluate(() => Module.aed360FolderLock));
+      let claim = await run(first, "claim /persistent/aed360.lock");
+      expect(claim.held, `the first tab claims the folder (${how})`, claim);
+      const second = await openPage(tabs, base);
+      claim = await run(second, "claim /persistent/aed360.lock");
+      expect(!claim.held && claim.elsewhere, `a second tab finds the folder claimed (${how})`, claim);
+      await first.close();
+      claim = await until(second, "claim /persistent/aed360.lock", (x) => x.held, 5);
+      expect(claim.held, `the claim is free once the first tab has gone (${how})`, claim);
+      await second.reload();
+      await second.waitForFunction(() => Module.servicesReady === true);
+      claim = await run(second, "claim /persistent/aed360.lock");
+      expect(claim.held, `the holder claims the folder again after a reload (${how})`, claim);
+      await tabs.close();
+    }
   },
 
   async sound(browser, base) {

@@ -18,8 +18,11 @@ std::string PreferredLanguage(const std::vector<std::string>& tags, const std::v
 // got no answer at all with none answered since (the HTTP client reports
 // both); the
 // free space is the storage estimate, an upper bound: 0 until the first
-// estimate has arrived, -1 where the browser gives none. Links open in a new
-// tab, http and https only. No gyroscope yet.
+// estimate has arrived, -1 where the browser gives none (an insecure origin
+// has none). Links open in a new tab, http and https only; a tab opened
+// without "noopener" would let the link's page steer this one, and with it
+// the browser does not say whether a pop-up blocker stopped it. No gyroscope
+// yet.
 class WebDevice : public eng::HeadlessDevice {
  public:
   explicit WebDevice(std::vector<std::string> knownLanguages);

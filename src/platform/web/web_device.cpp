@@ -3,7 +3,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <string_view>
 
+#include "engine/http.h"
 #include "engine/log.h"
 #include "engine/url_for_log.h"
 #include "platform/web/web_services_js.h"
@@ -65,14 +67,8 @@ NetworkNotes& Notes() {
   return notes;
 }
 
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
+bool HasScheme(const std::string& url, std::string_view scheme) {
+  return url.size() >= scheme.size() && eng::EqualIgnoringCase(std::string_view(url).substr(0, scheme.size()), scheme);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -145,7 +141,7 @@ bool WebDevice::NetworkReachable() const {
 
 bool WebDevice::OpenUrl(const std::string& url) {
   // Only web links: a mail link would leave an empty tab behind.
-  if (!eng::IsOpenableUrl(url) || !(StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "http://"))) {
+  if (!eng::IsOpenableUrl(url) || !(HasScheme(url, "https://") || HasScheme(url, "http://"))) {
     eng::Log::Error("OpenUrl: refusing \"" + eng::UrlForLog(url) + "\" (only http and https links are opened)");
     return false;
   }

@@ -30,7 +30,7 @@ class WebRequest : public eng::HttpRequest {
       for (const auto& [name, value] : r.headers) MutableHeaders().Add(name, value);
     }
     SetResponseCode(r.code);
-    SetBytes(r.received, r.total);
+    SetBytes(transfer_.Received(), transfer_.Total());
     if (!r.done || IsDone()) return;
     if (!r.body.empty()) AppendBody(r.body.data(), r.body.size());
     r.body.clear();

@@ -26,26 +26,6 @@ namespace {
 // The fetch's status while it was closed before the end.
 constexpr unsigned short kClosedStatus = 0xFFFF;
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-    s.remove_suffix(1);
-  return s;
-}
-
-std::string SecondsText(double s) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", s);
-  return buf;
-}
-
-long long BodyLimit(const eng::HttpOptions& options) {
-  const long long max = options.maxBodyBytes;
-  const long long expected = options.expectedBodyBytes;
-  if (max < 0) return expected;
-  return expected < 0 ? max : std::min(max, expected);
-}
-
 const char* MethodName(eng::HttpMethod method) {
   switch (method) {
     case eng::HttpMethod::Head: return "HEAD";
@@ -60,7 +40,7 @@ WebTransfer* Of(emscripten_fetch_t* fetch) { return static_cast<WebTransfer*>(fe
 }  // namespace
 
 WebTransfer::WebTransfer(eng::HttpMethod method, std::string url, eng::HttpOptions options)
-    : method_(method), url_(std::move(url)), options_(std::move(options)), bodyLimit_(BodyLimit(options_)) {}
+    : method_(method), url_(std::move(url)), options_(std::move(options)), bodyLimit_(eng::BodyLimitOf(options_)) {}
 
 WebTransfer::~WebTransfer() { Cancel(); }
 
@@ -141,18 +121,19 @@ void WebTransfer::TakeHeaders() {
     const std::string_view line(text.data() + from, end - from);
     const size_t colon = line.find(':');
     if (colon != std::string_view::npos)
-      report_.headers.emplace_back(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+      report_.headers.emplace_back(std::string(eng::TrimHeaderBlanks(line.substr(0, colon))),
+                                   std::string(eng::TrimHeaderBlanks(line.substr(colon + 1))));
     from = end + 1;
   }
   ++report_.headersVersion;
-  report_.received = 0;
-  report_.total = -1;
+  received_ = 0;
+  total_ = -1;
   if (method_ != eng::HttpMethod::Head) {
     for (const auto& [name, value] : report_.headers) {
       if (!eng::EqualIgnoringCase(name, "Content-Length")) continue;
       char* end = nullptr;
       const long long length = std::strtoll(value.c_str(), &end, 10);
-      if (end && *end == '\0' && length >= 0 && !value.empty()) report_.total = length;
+      if (end && *end == '\0' && length >= 0 && !value.empty()) total_ = length;
     }
   }
 }
@@ -162,10 +143,10 @@ void WebTransfer::OnProgress(emscripten_fetch_t* fetch) {
   if (t->cancelled_ || t->report_.done) return;
   t->lastActivityMs_ = emscripten_get_now();
   const long long received = static_cast<long long>(fetch->dataOffset + fetch->numBytes);
-  t->report_.received = std::max(t->report_.received, received);
-  if (fetch->totalBytes > 0 && t->report_.total < 0) t->report_.total = static_cast<long long>(fetch->totalBytes);
+  t->received_ = std::max(t->received_, received);
+  if (fetch->totalBytes > 0 && t->total_ < 0) t->total_ = static_cast<long long>(fetch->totalBytes);
   // A body past its limit is given up at once, not once it has all arrived.
-  if (fetch->status >= 200 && fetch->status < 300 && !t->WithinLimit(t->report_.received)) t->Close();
+  if (fetch->status >= 200 && fetch->status < 300 && !t->WithinLimit(t->received_)) t->Close();
 }
 
 void WebTransfer::OnSuccess(emscripten_fetch_t* fetch) {
@@ -175,7 +156,7 @@ void WebTransfer::OnSuccess(emscripten_fetch_t* fetch) {
   if (t->report_.headersVersion == 0) t->TakeHeaders();
   t->report_.code = fetch->status;
   const long long size = static_cast<long long>(fetch->numBytes);
-  t->report_.received = size;
+  t->received_ = size;
   if (t->WithinLimit(size)) t->TakeBody(fetch->data, static_cast<size_t>(size));
   t->Close();
 }
@@ -231,19 +212,19 @@ void WebTransfer::CheckPace(double nowMs) {
   if (report_.done || !fetch_) return;
   const double timeout = options_.timeoutSeconds;
   if (timeout > 0 && nowMs - lastActivityMs_ > timeout * 1000) {
-    Fail("no data for " + SecondsText(timeout) + " s (timed out)");
+    Fail("no data for " + eng::SecondsText(timeout) + " s (timed out)");
   } else if (options_.deadlineSeconds > 0 && nowMs - startMs_ > options_.deadlineSeconds * 1000) {
-    Fail("not done within " + SecondsText(options_.deadlineSeconds) + " s (timed out)");
+    Fail("not done within " + eng::SecondsText(options_.deadlineSeconds) + " s (timed out)");
   } else if (options_.minBytesPerSecond > 0 && options_.lowSpeedSeconds > 0 &&
              nowMs - paceWindowStartMs_ >= options_.lowSpeedSeconds * 1000) {
-    const long long moved = report_.received - paceWindowBytes_;
+    const long long moved = received_ - paceWindowBytes_;
     const double seconds = (nowMs - paceWindowStartMs_) / 1000;
     if (static_cast<double>(moved) < static_cast<double>(options_.minBytesPerSecond) * seconds) {
       Fail("fewer than " + std::to_string(options_.minBytesPerSecond) + " bytes a second for " +
-           SecondsText(options_.lowSpeedSeconds) + " s (timed out)");
+           eng::SecondsText(options_.lowSpeedSeconds) + " s (timed out)");
     } else {
       paceWindowStartMs_ = nowMs;
-      paceWindowBytes_ = report_.received;
+      paceWindowBytes_ = received_;
     }
   }
   if (report_.done) Close();

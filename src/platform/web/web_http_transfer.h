@@ -16,19 +16,7 @@ namespace plat::web {
 class WebTransfer {
  public:
   // What the request copies at each Poll.
-  struct Report {
-    long code = 0;
-    std::vector<std::pair<std::string, std::string>> headers;
-    unsigned headersVersion = 0;  // bumped when a header block arrives
-    long long received = 0;
-    long long total = -1;
-    bool done = false;
-    eng::HttpState state = eng::HttpState::Running;
-    std::string error;
-    eng::HttpFailure failure = eng::HttpFailure::None;
-    bool sinkFinished = false;
-    std::string body;  // without a file; handed over when done
-  };
+  using Report = eng::HttpOutcome;
 
   WebTransfer(eng::HttpMethod method, std::string url, eng::HttpOptions options);
   ~WebTransfer();
@@ -44,6 +32,8 @@ class WebTransfer {
   void CheckPace(double nowMs);
 
   Report& report() { return report_; }
+  long long Received() const { return received_; }
+  long long Total() const { return total_; }  // -1 when not announced
 
  private:
   static void OnSuccess(emscripten_fetch_t* fetch);
@@ -74,6 +64,8 @@ class WebTransfer {
   double lastActivityMs_ = 0;
   double paceWindowStartMs_ = 0;
   long long paceWindowBytes_ = 0;
+  long long received_ = 0;
+  long long total_ = -1;
   Report report_;
 };
 

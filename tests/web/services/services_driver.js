@@ -197,6 +197,7 @@ const cases = {
     r = await get("m", `GET ${base}/data/missing`);
     expect(r.state === "failed" && r.failure === "status" && r.code === 404 && r.error === "HTTP 404",
            "404 fails with its code", r);
+    expect(r.body === "not here", "the error page stays readable", r.body);
 
     r = await get("d", `GET http://127.0.0.1:${await deadPort()}/data/hello.txt`);
     expect(r.state === "failed" && r.failure === "transfer" && r.code === 0 && r.error !== "",
@@ -247,6 +248,9 @@ const cases = {
     await sleep(500);
     expect(served.closedEarly - closedBefore === 3, "time-out, abort and release close the connection",
            served.closedEarly - closedBefore);
+    r = await get("dl", `GET ${base}/data/slow deadline=0.5`);
+    expect(r.state === "failed" && r.failure === "transfer" && /timed out/.test(r.error),
+           "a request past its deadline fails as timed out", r);
     await context.close();
   },
 
@@ -386,6 +390,7 @@ const cases = {
     await page.waitForFunction(() => Module.aed360Audio.ctx.state === "suspended", null, {timeout: 5000})
       .catch(() => {});
     expect(await state() === "suspended", "sound waits for the first touch", await state());
+    await run(page, "sound-play early final_feedback SFX once 1");
     let v = await run(page, "sound-play music background_music Music loop 0.5");
     expect(v.voice > 0 && v.clip, "a looping clip plays", v);
     let s = await run(page, "sound-voice music");
@@ -396,10 +401,12 @@ const cases = {
     await page.waitForFunction(() => Module.aed360Audio.ctx.state === "running", null, {timeout: 5000});
     await page.waitForFunction(() => Object.values(Module.aed360Audio.voices).some((x) => x.source), null,
                                {timeout: 5000});
+    expect(await page.evaluate(() => Object.values(Module.aed360Audio.voices).every((x) => x.loop || !x.source)),
+           "a one-shot of before the touch is not played late");
     await run(page, "sound-level VolumeMusic -6.0206");
     s = await run(page, "sound-voice music");
     expect(Math.abs(s.gain - 0.25) < 1e-3, "the music level reaches the playing voice", s);
-    const node = await page.evaluate(() => Object.values(Module.aed360Audio.voices)[0].gain.gain.value);
+    const node = await page.evaluate(() => Object.values(Module.aed360Audio.voices).find((x) => x.loop).gain.gain.value);
     expect(Math.abs(node - 0.25) < 1e-3, "the voice's gain node follows", node);
     v = await run(page, "sound-play fx final_feedback SFX once 1");
     s = await run(page, "sound-voice fx");

@@ -22,7 +22,7 @@ class WebRequest : public eng::HttpRequest {
   void Start() { transfer_.Start(); }
 
   void Sync(double nowMs) {
-    transfer_.CheckPace(nowMs);
+    transfer_.Advance(nowMs);
     WebTransfer::Report& r = transfer_.report();
     if (r.headersVersion != headersVersion_) {
       headersVersion_ = r.headersVersion;

@@ -10,16 +10,18 @@ namespace plat::web {
 class WebTransfer;
 class WebRequest;
 
-// The HTTP client on emscripten_fetch (the browser's XMLHttpRequest). The
-// browser calls back on the main thread between frames; what it reports is
-// kept aside and copied into the requests by Poll, so requests change only
-// in Poll and Abort as the engine expects. The browser follows redirects and
-// decodes bodies itself; the time-out without data, the floor on the speed
-// and the deadline are kept here, frame by frame. A body is handed over whole
-// when it is complete (this version of emscripten_fetch cannot stream), then
-// checked against the limits and, with a file, written to its ".part" and
-// stored; a cut download starts again from its first byte. Requests that get
-// no answer at all, and those that get one, tell the device's reachability.
+// The HTTP client of the page. Bodies kept in memory (and every HEAD and
+// POST) go through emscripten_fetch, which hands a body over whole once it
+// is complete (this version cannot stream); a GET into a file goes through
+// the browser's fetch() as a stream, each piece written to the ".part" as it
+// comes, so a large download is never held whole. The browser calls back on
+// the main thread between frames; what it reports is kept aside and copied
+// into the requests by Poll, so requests change only in Poll and Abort as the
+// engine expects. The browser follows redirects and decodes bodies itself;
+// the time-out without data, the floor on the speed and the deadline are kept
+// here, frame by frame. A cut download starts again from its first byte (its
+// ".part" goes). Requests that get no answer at all, and those that get one,
+// tell the device's reachability.
 class WebHttpClient : public eng::HttpClient {
  public:
   WebHttpClient() = default;

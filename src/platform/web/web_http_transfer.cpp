@@ -26,6 +26,9 @@ namespace {
 // The fetch's status while it was closed before the end.
 constexpr unsigned short kClosedStatus = 0xFFFF;
 
+// What a streamed body is taken in at a time.
+constexpr size_t kStreamBufferBytes = 256 * 1024;
+
 const char* MethodName(eng::HttpMethod method) {
   switch (method) {
     case eng::HttpMethod::Head: return "HEAD";
@@ -59,6 +62,10 @@ void WebTransfer::Start() {
       Fail(error, eng::StorageFailureOf(file_->ErrorNumber()));
       return;
     }
+    // A file may be large: its body goes to the ".part" as it arrives.
+    stream_ = std::make_unique<WebStream>(url_, options_.requestHeaders);
+    buffer_.resize(kStreamBufferBytes);
+    return;
   }
   for (const auto& [name, value] : options_.requestHeaders.All()) {
     headerTexts_.push_back(name);
@@ -93,6 +100,7 @@ void WebTransfer::Cancel() {
 }
 
 void WebTransfer::Close() {
+  if (stream_) stream_->Cancel();
   emscripten_fetch_t* fetch = fetch_;
   if (!fetch) return;
   fetch_ = nullptr;
@@ -104,16 +112,20 @@ void WebTransfer::OnReadyStateChange(emscripten_fetch_t* fetch) {
   WebTransfer* t = Of(fetch);
   if (t->cancelled_ || t->report_.done) return;
   t->lastActivityMs_ = emscripten_get_now();
-  if (fetch->readyState == 2) t->TakeHeaders();
+  if (fetch->readyState == 2) t->TakeFetchHeaders();
 }
 
-void WebTransfer::TakeHeaders() {
-  report_.code = fetch_->status;
-  report_.headers.clear();
+void WebTransfer::TakeFetchHeaders() {
   const size_t size = emscripten_fetch_get_response_headers_length(fetch_);
   std::string text(size + 1, '\0');
   if (size > 0) emscripten_fetch_get_response_headers(fetch_, text.data(), text.size());
   text.resize(std::strlen(text.c_str()));
+  TakeHeaders(fetch_->status, text);
+}
+
+void WebTransfer::TakeHeaders(long code, const std::string& text) {
+  report_.code = code;
+  report_.headers.clear();
   size_t from = 0;
   while (from < text.size()) {
     size_t end = text.find('\n', from);
@@ -153,7 +165,7 @@ void WebTransfer::OnSuccess(emscripten_fetch_t* fetch) {
   WebTransfer* t = Of(fetch);
   if (t->cancelled_ || t->report_.done) return;
   NoteNetworkAnswer();
-  if (t->report_.headersVersion == 0) t->TakeHeaders();
+  if (t->report_.headersVersion == 0) t->TakeFetchHeaders();
   t->report_.code = fetch->status;
   const long long size = static_cast<long long>(fetch->numBytes);
   t->received_ = size;
@@ -162,23 +174,56 @@ void WebTransfer::OnSuccess(emscripten_fetch_t* fetch) {
 }
 
 void WebTransfer::TakeBody(const char* data, size_t size) {
-  const long long expected = options_.expectedBodyBytes;
-  if (method_ == eng::HttpMethod::Get && expected >= 0 && static_cast<long long>(size) != expected) {
-    Fail("the body has " + std::to_string(size) + " bytes, " + std::to_string(expected) + " were expected",
-         eng::HttpFailure::BodySize);
-    return;
-  }
-  if (file_) {
-    StoreFile(data, size);
-    return;
-  }
+  if (!WithinExpected(static_cast<long long>(size))) return;
   if (method_ != eng::HttpMethod::Head && data) report_.body.assign(data, size);
   Finish(eng::HttpState::Succeeded, "", true);
 }
 
-void WebTransfer::StoreFile(const char* data, size_t size) {
+bool WebTransfer::WithinExpected(long long size) {
+  const long long expected = options_.expectedBodyBytes;
+  if (method_ != eng::HttpMethod::Get || expected < 0 || size == expected) return true;
+  Fail("the body has " + std::to_string(size) + " bytes, " + std::to_string(expected) + " were expected",
+       eng::HttpFailure::BodySize);
+  return false;
+}
+
+void WebTransfer::PumpStream(double nowMs) {
+  if (report_.done || !stream_) return;
+  const WebStream::Status status = stream_->Poll();
+  if (status.answered && report_.headersVersion == 0) {
+    NoteNetworkAnswer();
+    TakeHeaders(status.code, stream_->HeadersText());
+    lastActivityMs_ = nowMs;
+  }
+  const bool good = status.answered && status.code >= 200 && status.code < 300;
+  // Everything queued now: the page adds nothing while this runs, so an
+  // ended stream has handed over its last byte after this loop.
+  for (size_t n = 0; good && (n = stream_->Take(buffer_.data(), buffer_.size())) > 0;) {
+    lastActivityMs_ = nowMs;
+    if (!WithinLimit(received_ + static_cast<long long>(n))) return;
+    std::string error;
+    if (!file_->Write(buffer_.data(), n, &error)) {
+      Fail(error, eng::StorageFailureOf(file_->ErrorNumber()));
+      return;
+    }
+    received_ += static_cast<long long>(n);
+  }
+  if (!status.ended) return;
+  if (status.noAnswer) {
+    NoteNetworkSilence();
+    Fail(status.error);
+  } else if (!status.error.empty()) {
+    Fail(status.error);
+  } else if (!good) {
+    Fail("HTTP " + std::to_string(status.code), eng::HttpFailure::Status);
+  } else if (WithinExpected(received_)) {
+    StoreFile();
+  }
+}
+
+void WebTransfer::StoreFile() {
   std::string error;
-  if ((size > 0 && !file_->Write(data, size, &error)) || !file_->Flush(&error) || !file_->Commit(&error)) {
+  if (!file_->Flush(&error) || !file_->Commit(&error)) {
     Fail(error, eng::StorageFailureOf(file_->ErrorNumber()));
     return;
   }
@@ -193,7 +238,7 @@ void WebTransfer::OnError(emscripten_fetch_t* fetch) {
     t->Fail("no answer from the server (refused, unreachable, offline or not allowed by CORS)");
   } else {
     NoteNetworkAnswer();
-    if (t->report_.headersVersion == 0) t->TakeHeaders();
+    if (t->report_.headersVersion == 0) t->TakeFetchHeaders();
     t->report_.code = fetch->status;
     // An error page stays readable in memory; it never goes into the file.
     if (!t->file_ && fetch->data) t->report_.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
@@ -208,8 +253,9 @@ bool WebTransfer::WithinLimit(long long size) {
   return false;
 }
 
-void WebTransfer::CheckPace(double nowMs) {
-  if (report_.done || !fetch_) return;
+void WebTransfer::Advance(double nowMs) {
+  PumpStream(nowMs);
+  if (report_.done || (!fetch_ && !stream_)) return;
   const double timeout = options_.timeoutSeconds;
   if (timeout > 0 && nowMs - lastActivityMs_ > timeout * 1000) {
     Fail("no data for " + eng::SecondsText(timeout) + " s (timed out)");

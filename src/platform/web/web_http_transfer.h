@@ -7,11 +7,13 @@
 
 #include "engine/http.h"
 #include "engine/part_file.h"
+#include "platform/web/web_http_stream.h"
 
 namespace plat::web {
 
-// One emscripten_fetch and what the browser reported of it, kept until the
-// request's Poll takes it in. Lives as long as its request; a fetch still
+// One request's emscripten_fetch (a body in memory) or stream (a body into a
+// file), and what the browser reported of it, kept until the request's Poll
+// takes it in. Lives as long as its request; a fetch still
 // running when it goes is cancelled first, so no callback outlives it.
 class WebTransfer {
  public:
@@ -27,9 +29,10 @@ class WebTransfer {
   void Start();
   // Stops the fetch for good and removes the ".part"; nothing more is reported.
   void Cancel();
-  // Ends the transfer when it has been quiet, slow or long past its options'
-  // limits; `nowMs` from emscripten_get_now.
-  void CheckPace(double nowMs);
+  // Takes in what a streamed body brought, and ends the transfer when it has
+  // been quiet, slow or long past its options' limits; `nowMs` from
+  // emscripten_get_now. Called by the request's Poll.
+  void Advance(double nowMs);
 
   Report& report() { return report_; }
   long long Received() const { return received_; }
@@ -41,9 +44,13 @@ class WebTransfer {
   static void OnProgress(emscripten_fetch_t* fetch);
   static void OnReadyStateChange(emscripten_fetch_t* fetch);
 
-  void TakeHeaders();
+  void TakeFetchHeaders();
+  void TakeHeaders(long code, const std::string& text);
   void TakeBody(const char* data, size_t size);
-  void StoreFile(const char* data, size_t size);
+  // False (the transfer failed) when a GET's whole body is not the expected size.
+  bool WithinExpected(long long size);
+  void PumpStream(double nowMs);
+  void StoreFile();
   // False (the transfer failed) when `size` bytes of body pass a limit.
   bool WithinLimit(long long size);
   void Close();
@@ -57,7 +64,9 @@ class WebTransfer {
   const long long bodyLimit_;  // the smaller of the options' limits; negative: none
   std::vector<std::string> headerTexts_;
   std::vector<const char*> headerPointers_;
-  emscripten_fetch_t* fetch_ = nullptr;
+  emscripten_fetch_t* fetch_ = nullptr;  // a body kept in memory
+  std::unique_ptr<WebStream> stream_;    // a body going into file_
+  std::vector<char> buffer_;
   std::unique_ptr<eng::PartFile> file_;
   bool cancelled_ = false;
   double startMs_ = 0;

@@ -223,6 +223,30 @@ const cases = {
            (await run(page, "file-read /persistent/dl/keep.txt.part")).text === null,
            "a failed download leaves the stored file as it was", r);
 
+    // A file's body goes to its ".part" as it comes (the writer buffers a
+    // little), not once it is whole.
+    await run(page, `http-send sf GET ${base}/data/slow file=/persistent/dl/slow.bin`);
+    r = await until(page, "http-poll sf", (x) => x.received >= 10000 || finished(x));
+    const part = await run(page, "file-read /persistent/dl/slow.bin.part");
+    expect(r.state === "running" && r.total === 20000 && part.text && part.text.length > 0,
+           "a download is written to its .part while it comes", {r, part: part.text && part.text.length});
+    expect((await run(page, "file-read /persistent/dl/slow.bin")).text === null, "nor stored before it is whole");
+    r = await until(page, "http-poll sf", finished);
+    expect(r.state === "succeeded" && (await run(page, "file-read /persistent/dl/slow.bin")).text.length === 20000,
+           "the streamed download is stored whole", r);
+    r = await get("fd", `GET http://127.0.0.1:${await deadPort()}/x file=/persistent/dl/dead.bin`);
+    expect(r.state === "failed" && r.failure === "transfer" && r.code === 0 &&
+           (await run(page, "file-read /persistent/dl/dead.bin.part")).text === null,
+           "a download from a dead server fails and leaves no .part", r);
+    r = await get("fx", `GET ${base}/data/big file=/persistent/dl/max.bin max=1000`);
+    expect(r.state === "failed" && r.failure === "too-large" &&
+           (await run(page, "file-read /persistent/dl/max.bin")).text === null,
+           "a download past its limit fails and stores nothing", r);
+    r = await get("fr", `GET ${base}/data/hello.txt file=/persistent/dl/range.txt header=Range:bytes=7-13`);
+    expect(r.state === "succeeded" && r.code === 206 &&
+           (await run(page, "file-read /persistent/dl/range.txt")).text === "browser",
+           "a range goes into the file", r);
+
     // Progress while the body comes.
     await run(page, `http-send s ${base}/data/slow`.replace("http-send s", "http-send s GET"));
     r = await until(page, "http-poll s", (x) => x.received >= 10000 || finished(x));
@@ -243,10 +267,18 @@ const cases = {
     await run(page, `http-send l GET ${base}/data/stall`);
     await sleep(300);
     await run(page, "http-release l");
+    await run(page, `http-send af GET ${base}/data/stall file=/persistent/dl/stall.bin`);
+    await sleep(300);
+    await run(page, "http-poll af");
+    await run(page, "http-abort af");
+    expect((await run(page, "http-poll af")).state === "aborted" &&
+           (await run(page, "file-read /persistent/dl/stall.bin.part")).text === null,
+           "an aborted download leaves no .part");
     await run(page, "http-poll g");
     expect((await run(page, "http-active")).active === 0, "released and aborted requests leave the client");
     await sleep(500);
-    expect(served.closedEarly - closedBefore === 3, "time-out, abort and release close the connection",
+    expect(served.closedEarly - closedBefore === 4,
+           "time-out, abort, release and an aborted download close the connection",
            served.closedEarly - closedBefore);
     r = await get("dl", `GET ${base}/data/slow deadline=0.5`);
     expect(r.state === "failed" && r.failure === "transfer" && /timed out/.test(r.error),

@@ -21,6 +21,7 @@
 #include "platform/web/web_prefs.h"
 #include "platform/web/web_services.h"
 #include "platform/web/web_storage.h"
+#include "support/allocation_count.h"
 
 namespace {
 
@@ -203,6 +204,20 @@ std::string Run(const std::string& command) {
     const auto it = c.requests.find(arg(1));
     if (it == c.requests.end()) return "{\"error\":\"no such request\"}";
     return RequestJson(*it->second);
+  }
+  if (verb == "steady-allocations") {
+    // What a frame asks of the services once the requests are under way.
+    eng::Device& d = c.engine->device();
+    auto frame = [&] {
+      c.engine->http().Poll();
+      (void)d.NetworkReachable();
+      (void)d.FreeMegabytes(plat::web::PersistentFolder());
+      for (const auto& [name, voice] : c.voices) (void)c.engine->audio().IsPlaying(voice);
+    };
+    for (int i = 0; i < 5; ++i) frame();
+    const long long before = render_test::Allocations();
+    for (int i = 0; i < 100; ++i) frame();
+    return "{\"allocations\":" + std::to_string(render_test::Allocations() - before) + "}";
   }
   if (verb == "http-abort") c.requests[arg(1)]->Abort();
   if (verb == "http-release") c.requests.erase(arg(1));

@@ -255,6 +255,16 @@ const cases = {
     r = await until(page, "http-poll s", finished);
     expect(r.state === "succeeded" && r.body.length === 20000, "the slow body arrives whole", r);
 
+    // A steady frame with requests under way allocates nothing.
+    await run(page, `http-send sm GET ${base}/data/stall`);
+    await run(page, `http-send sd GET ${base}/data/stall file=/persistent/dl/steady.bin`);
+    await sleep(300);
+    const steady = await run(page, "steady-allocations");
+    expect(steady.allocations === 0, "a frame with requests under way allocates nothing", steady);
+    await run(page, "http-release sm");
+    await run(page, "http-release sd");
+    await sleep(300);
+
     // A server that stops sending: the time-out ends it and closes the connection.
     const closedBefore = served.closedEarly;
     r = await get("t", `GET ${base}/data/stall timeout=1`, 10);

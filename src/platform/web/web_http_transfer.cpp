@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/web/web_device.h"
+#include "platform/web/web_services_js.h"
 
 // clang-format off
 // emscripten_fetch_close leaves the browser's request running (and writing
@@ -17,6 +18,21 @@ EM_JS(void, WebAbortFetch, (unsigned id), {
   if (!xhr) return;
   xhr.onload = xhr.onerror = xhr.ontimeout = xhr.onprogress = xhr.onreadystatechange = null;
   try { xhr.abort(); } catch (e) {}
+});
+
+// Why the browser would refuse the address (in the scratch), -1 when it takes
+// it: the request would throw inside the browser's own call otherwise.
+EM_JS(int, WebUrlProblem, (const char* address), {
+  var why = "";
+  try {
+    var url = new URL(UTF8ToString(address));
+    if (url.protocol !== "http:" && url.protocol !== "https:") why = "only http and https addresses are fetched";
+  } catch (e) {
+    why = "a malformed address";
+  }
+  if (!why) return -1;
+  Module.aed360Scratch = why;
+  return lengthBytesUTF8(why);
 });
 // clang-format on
 
@@ -51,6 +67,10 @@ void WebTransfer::Start() {
   startMs_ = lastActivityMs_ = paceWindowStartMs_ = emscripten_get_now();
   if (std::string why = eng::CheckRequestHeaders(options_.requestHeaders); !why.empty()) {
     Fail(why);
+    return;
+  }
+  if (std::optional<std::string> why = TakeScratchText(WebUrlProblem(url_.c_str()))) {
+    Fail(*why);
     return;
   }
   if (method_ == eng::HttpMethod::Get && !options_.filePath.empty()) {

@@ -203,6 +203,16 @@ const cases = {
     expect(r.state === "failed" && r.failure === "transfer" && r.code === 0 && r.error !== "",
            "a dead server fails with no answer", r);
 
+    const reachableBefore = (await run(page, "device")).reachable;
+    for (const address of ["http://example.com:99999/", "file:///etc/passwd", "data/hello.txt"]) {
+      for (const sink of ["", " file=/persistent/dl/refused.bin"]) {
+        r = await get("u", `GET ${address}${sink}`);
+        expect(r.state === "failed" && r.failure === "transfer" && r.code === 0 && r.error !== "",
+               `the address ${address} is refused at once${sink ? " (into a file)" : ""}`, r);
+      }
+    }
+    expect((await run(page, "device")).reachable === reachableBefore, "a refused address says nothing of the network");
+
     r = await get("p", `POST ${base}/data/echo body=statement`);
     expect(r.state === "succeeded" && r.body === "statement", "POST sends its body", r);
 

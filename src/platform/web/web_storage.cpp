@@ -177,6 +177,8 @@ bool WebStorage::FlushFolder(const std::string& folder) {
 }
 
 bool WebStorage::CreateDirectories(const std::string& path) {
+  // Asked for often, mostly of folders already there: only a new one is copied.
+  if (DirectoryExists(path)) return true;
   const bool made = HeadlessStorage::CreateDirectories(path);
   PersistIfBelow(path);
   return made;

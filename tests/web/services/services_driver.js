@@ -13,8 +13,9 @@ const [pageDir, caseName] = process.argv.slice(2);
 const SKIP = 77;
 
 function loadPlaywright() {
-  const places = [process.env.AED360_PLAYWRIGHT_DIR, "/usr/lib/node_modules", "/usr/local/lib/node_modules",
-                  "/usr/share/nodejs"].filter(Boolean);
+  // The variable, the tree's own node_modules, then the global ones (NODE_PATH last, through require).
+  const places = [process.env.AED360_PLAYWRIGHT_DIR, path.resolve(__dirname, "../../.."), "/usr/lib/node_modules",
+                  "/usr/local/lib/node_modules", "/usr/share/nodejs"].filter(Boolean);
   for (const p of places) {
     try {
       return require(require.resolve("playwright-core", {paths: [p]}));

@@ -19,8 +19,10 @@ class WebRequest;
 // into the requests by Poll, so requests change only in Poll and Abort as the
 // engine expects. The browser follows redirects and decodes bodies itself;
 // the time-out without data, the floor on the speed and the deadline are kept
-// here, frame by frame. A cut download starts again from its first byte (its
-// ".part" goes). Requests that get no answer at all, and those that get one,
+// here, frame by frame. Nothing is answered from the browser's cache (a
+// stale version file would hide a changed video); on another origin that
+// holds only as far as its own caching headers allow. A cut download starts
+// again from its first byte (its ".part" goes). Requests that get no answer at all, and those that get one,
 // tell the device's reachability.
 class WebHttpClient : public eng::HttpClient {
  public:

@@ -34,6 +34,14 @@ EM_JS(int, WebUrlProblem, (const char* address), {
   Module.aed360Scratch = why;
   return lengthBytesUTF8(why);
 });
+// 1 when the address is of the page's own origin.
+EM_JS(int, WebSameOrigin, (const char* address), {
+  try {
+    return new URL(UTF8ToString(address)).origin === location.origin ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
 // clang-format on
 
 namespace plat::web {
@@ -90,6 +98,14 @@ void WebTransfer::Start() {
   for (const auto& [name, value] : options_.requestHeaders.All()) {
     headerTexts_.push_back(name);
     headerTexts_.push_back(value);
+  }
+  // The browser would answer from its cache what the server last sent (a
+  // version file a day old, say): it asks the server again. Another origin
+  // would first be asked whether it takes the header, so there the server's
+  // own caching rules stand.
+  if (!options_.requestHeaders.Get("Cache-Control") && WebSameOrigin(url_.c_str())) {
+    headerTexts_.push_back("Cache-Control");
+    headerTexts_.push_back("no-cache");
   }
   for (const std::string& text : headerTexts_) headerPointers_.push_back(text.c_str());
   headerPointers_.push_back(nullptr);

@@ -68,6 +68,12 @@ function startServer() {
         res.end(req.method === "HEAD" ? undefined : hello);
         return;
       }
+      case "/data/version.txt":
+        // Old enough for a browser to keep it a good while unasked, by its own rules.
+        served.versions = (served.versions || 0) + 1;
+        res.writeHead(200, {"Last-Modified": "Mon, 01 Jan 2024 00:00:00 GMT", "Content-Type": "text/plain"});
+        res.end("video.mp4," + served.versions + "\n");
+        return;
       case "/data/big":
         res.writeHead(200, {"Content-Length": big.length});
         res.end(big);
@@ -213,6 +219,15 @@ const cases = {
       }
     }
     expect((await run(page, "device")).reachable === reachableBefore, "a refused address says nothing of the network");
+
+    // Each GET asks the server: a cached version file would hide a new video.
+    const first = (await get("v1", `GET ${base}/data/version.txt`)).body;
+    const second = (await get("v2", `GET ${base}/data/version.txt`)).body;
+    await run(page, `http-send v3 GET ${base}/data/version.txt file=/persistent/dl/version.txt`);
+    await until(page, "http-poll v3", finished);
+    const third = (await run(page, "file-read /persistent/dl/version.txt")).text;
+    expect(first !== second && second !== third && served.versions === 3, "the version file is asked for each time",
+           [first, second, third]);
 
     r = await get("p", `POST ${base}/data/echo body=statement`);
     expect(r.state === "succeeded" && r.body === "statement", "POST sends its body", r);

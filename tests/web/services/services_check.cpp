@@ -1,5 +1,7 @@
+// Covers src/platform/web/web_prefs.h, web_device.h, web_http.h, web_audio.h,
+// web_storage.h and web_services.h (with services_driver.js).
 // A page that drives the browser's services one command at a time for
-// services_check.mjs: prefs, device, HTTP, storage and sound, each the real
+// services_driver.js: prefs, device, HTTP, storage and sound, each the real
 // one, in a real browser.
 #include <emscripten.h>
 

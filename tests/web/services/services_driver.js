@@ -1,3 +1,4 @@
+// Covers src/platform/web/ (the services), through services_check.cpp.
 // Drives services_check.html in Debian's chromium through playwright-core
 // against a loopback HTTP server of its own, one case a run:
 //   node services_driver.js PAGE_DIR CASE

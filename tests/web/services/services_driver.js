@@ -313,7 +313,7 @@ const cases = {
            "an aborted download leaves no .part");
     await run(page, "http-poll g");
     expect((await run(page, "http-active")).active === 0, "released and aborted requests leave the client");
-    await sleep(500);
+    for (let waited = 0; served.closedEarly - closedBefore < 4 && waited < 5000; waited += 50) await sleep(50);
     expect(served.closedEarly - closedBefore === 4,
            "time-out, abort, release and an aborted download close the connection",
            served.closedEarly - closedBefore);

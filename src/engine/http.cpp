@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 
 namespace eng {
 
@@ -45,6 +46,26 @@ void HttpRequest::Finish(HttpState state, std::string error, bool sinkFinished, 
     failure_ = HttpFailure::None;
   else
     failure_ = failure == HttpFailure::None ? HttpFailure::Transfer : failure;
+}
+
+long long BodyLimitOf(const HttpOptions& options) {
+  const long long max = options.maxBodyBytes;
+  const long long expected = options.expectedBodyBytes;
+  if (max < 0) return expected;
+  return expected < 0 ? max : std::min(max, expected);
+}
+
+std::string_view TrimHeaderBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
+  return s;
+}
+
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
 }
 
 HttpFailure StorageFailureOf(int errorNumber) {

@@ -152,6 +152,29 @@ class HttpRequest {
   HttpFailure failure_ = HttpFailure::None;
 };
 
+// The smaller of the options' limits on the body (maxBodyBytes,
+// expectedBodyBytes); negative: none.
+long long BodyLimitOf(const HttpOptions& options);
+
+// A header line's part without the blanks and line ends around it.
+std::string_view TrimHeaderBlanks(std::string_view s);
+
+// Seconds as the failure texts give them: "1", "0.5", "30".
+std::string SecondsText(double seconds);
+
+// What a back end learned of one request, kept until its Poll copies it in.
+struct HttpOutcome {
+  long code = 0;
+  std::vector<std::pair<std::string, std::string>> headers;
+  unsigned headersVersion = 0;  // bumped each time a new header block is published
+  bool done = false;
+  HttpState state = HttpState::Running;
+  std::string error;
+  HttpFailure failure = HttpFailure::None;
+  bool sinkFinished = false;
+  std::string body;  // without a file; handed over when done
+};
+
 // The failure kind of a file that could not be written, from its errno.
 HttpFailure StorageFailureOf(int errorNumber);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -55,17 +56,11 @@ class MemoryPreferences : public PreferencesStore {
   std::map<std::string, std::string> strings_;
 };
 
-// The real store: one JSON file {"int": {...}, "float": {...}, "string": {...}}.
-// Every change is written through at once and atomically, so a crash loses
-// nothing and never leaves a half-written file. A damaged file is logged, kept
-// beside as <file>.bad, and the store starts empty. A failed write is logged and
-// the values keep working in memory; nothing here throws.
-class JsonFilePreferences : public PreferencesStore {
+// Values in memory, each change written through at once to where a back end
+// keeps them as one document (a file, the browser's storage). A failed write
+// is logged and the values keep working in memory; nothing here throws.
+class WrittenThroughPreferences : public PreferencesStore {
  public:
-  explicit JsonFilePreferences(std::string path);
-
-  const std::string& Path() const { return path_; }
-
   bool HasKey(const std::string& key) const override { return values_.HasKey(key); }
   int GetInt(const std::string& key, int defaultValue = 0) const override;
   float GetFloat(const std::string& key, float defaultValue = 0.0f) const override;
@@ -75,18 +70,57 @@ class JsonFilePreferences : public PreferencesStore {
   void SetString(const std::string& key, const std::string& value) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
-  void Save() override;
+  void Save() override { Write(); }
+
+ protected:
+  // `where` names the document in the log.
+  explicit WrittenThroughPreferences(std::string where) : where_(std::move(where)) {}
+  MemoryPreferences& values() { return values_; }
+  // Stores the document; empty when stored, else why not.
+  virtual std::string StoreDocument(const std::string& text) = 0;
+  // For a damaged document that could not be kept aside: writing would destroy it.
+  void StopWriting() { writable_ = false; }
+
+ private:
+  void WriteIfChanged(bool changed) {
+    if (changed) Write();
+  }
+  void Write();
+
+  std::string where_;
+  MemoryPreferences values_;
+  bool writable_ = true;
+};
+
+// The real store: one JSON file {"int": {...}, "float": {...}, "string": {...}}.
+// Every change is written through at once and atomically, so a crash loses
+// nothing and never leaves a half-written file. A damaged file is logged, kept
+// beside as <file>.bad, and the store starts empty.
+class JsonFilePreferences : public WrittenThroughPreferences {
+ public:
+  explicit JsonFilePreferences(std::string path);
+
+  const std::string& Path() const { return path_; }
+
+ protected:
+  std::string StoreDocument(const std::string& text) override;
 
  private:
   void Load();
   void SetAside(const std::string& reason);
-  void WriteIfChanged(bool changed);
-  void Write();
 
   std::string path_;
-  MemoryPreferences values_;
-  // Off when a damaged file could not be moved aside: writing would destroy it.
-  bool writable_ = true;
 };
+
+// Where the n-th damaged document (from 1) of `name` is kept: <name>.bad,
+// then <name>.bad.2, <name>.bad.3 ..., so that a later damage keeps the earlier ones.
+inline constexpr int kMostDamagedCopies = 99;
+std::string DamagedCopyName(const std::string& name, int n);
+
+// The store's document, for a back end that keeps it elsewhere than in a
+// file: the text read into `into` (left as it was on a fault, whose reason
+// comes back), and the text of the values.
+std::optional<std::string> ReadPreferencesDocument(const std::string& text, MemoryPreferences& into);
+std::string WritePreferencesDocument(const MemoryPreferences& values);
 
 }  // namespace eng

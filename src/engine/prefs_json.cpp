@@ -114,7 +114,19 @@ std::string WriteDocument(const MemoryPreferences& values) {
 
 }  // namespace
 
-JsonFilePreferences::JsonFilePreferences(std::string path) : path_(std::move(path)) { Load(); }
+std::optional<std::string> ReadPreferencesDocument(const std::string& text, MemoryPreferences& into) {
+  return ReadDocument(text, into);
+}
+
+std::string WritePreferencesDocument(const MemoryPreferences& values) { return WriteDocument(values); }
+
+std::string DamagedCopyName(const std::string& name, int n) {
+  return name + ".bad" + (n == 1 ? std::string() : "." + std::to_string(n));
+}
+
+JsonFilePreferences::JsonFilePreferences(std::string path) : WrittenThroughPreferences(path), path_(std::move(path)) {
+  Load();
+}
 
 void JsonFilePreferences::Load() {
   if (!FileExists(path_)) return;
@@ -123,16 +135,13 @@ void JsonFilePreferences::Load() {
     SetAside("it cannot be read");
     return;
   }
-  if (auto fault = ReadDocument(*text, values_)) SetAside(*fault);
+  if (auto fault = ReadDocument(*text, values())) SetAside(*fault);
 }
 
 void JsonFilePreferences::SetAside(const std::string& reason) {
-  // Each damaged file is kept under a name of its own: <file>.bad, then
-  // <file>.bad.2, <file>.bad.3 ... so that a later damage keeps the earlier ones.
-  constexpr int kMostKept = 99;
   std::string error;
-  for (int n = 1; n <= kMostKept; ++n) {
-    const std::string bad = path_ + ".bad" + (n == 1 ? std::string() : "." + std::to_string(n));
+  for (int n = 1; n <= kMostDamagedCopies; ++n) {
+    const std::string bad = DamagedCopyName(path_, n);
     bool existed = false;
     if (RenameFileNoReplace(path_, bad, &existed, &error)) {
       Log::Error("Preferences file " + path_ + " is damaged (" + reason + "); kept as " + bad +
@@ -141,54 +150,14 @@ void JsonFilePreferences::SetAside(const std::string& reason) {
     }
     if (!existed) break;
   }
-  writable_ = false;
+  StopWriting();
   Log::Error("Preferences file " + path_ + " is damaged (" + reason + ") and could not be kept aside (" + error +
              "); starting with empty settings, changes will not be saved");
 }
 
-int JsonFilePreferences::GetInt(const std::string& key, int defaultValue) const {
-  return values_.GetInt(key, defaultValue);
-}
-
-float JsonFilePreferences::GetFloat(const std::string& key, float defaultValue) const {
-  return values_.GetFloat(key, defaultValue);
-}
-
-std::string JsonFilePreferences::GetString(const std::string& key, const std::string& defaultValue) const {
-  return values_.GetString(key, defaultValue);
-}
-
-void JsonFilePreferences::SetInt(const std::string& key, int value) { WriteIfChanged(values_.PutInt(key, value)); }
-
-void JsonFilePreferences::SetFloat(const std::string& key, float value) {
-  WriteIfChanged(values_.PutFloat(key, value));
-}
-
-void JsonFilePreferences::SetString(const std::string& key, const std::string& value) {
-  WriteIfChanged(values_.PutString(key, value));
-}
-
-void JsonFilePreferences::DeleteKey(const std::string& key) { WriteIfChanged(values_.Remove(key)); }
-
-void JsonFilePreferences::DeleteAll() { WriteIfChanged(values_.Clear()); }
-
-void JsonFilePreferences::Save() { Write(); }
-
-void JsonFilePreferences::WriteIfChanged(bool changed) {
-  if (changed) Write();
-}
-
-void JsonFilePreferences::Write() {
-  if (!writable_) return;
-  std::string text;
-  try {
-    text = WriteDocument(values_);
-  } catch (const std::exception& e) {
-    Log::Error("Preferences: cannot encode " + path_ + ": " + e.what());
-    return;
-  }
+std::string JsonFilePreferences::StoreDocument(const std::string& text) {
   std::string error;
-  if (!WriteTextFileAtomic(path_, text, &error)) Log::Error("Preferences: cannot save " + path_ + ": " + error);
+  return WriteTextFileAtomic(path_, text, &error) ? std::string() : error;
 }
 
 }  // namespace eng

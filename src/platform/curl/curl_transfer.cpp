@@ -15,19 +15,6 @@ namespace {
 // The worker takes in a large part of a video per callback: fewer writes.
 constexpr long kReceiveBufferBytes = 512L * 1024;
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-    s.remove_suffix(1);
-  return s;
-}
-
-std::string SecondsText(double s) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", s);
-  return buf;
-}
-
 std::optional<long long> ParseCount(std::string_view s) {
   long long v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -48,24 +35,17 @@ std::optional<ContentRange> ParseContentRange(std::string_view s) {
   const size_t slash = s.find('/');
   if (dash == std::string_view::npos || slash == std::string_view::npos || dash > slash) return std::nullopt;
   ContentRange range{0, -1};
-  const std::optional<long long> first = ParseCount(Trim(s.substr(0, dash)));
-  const std::optional<long long> last = ParseCount(Trim(s.substr(dash + 1, slash - dash - 1)));
+  const std::optional<long long> first = ParseCount(eng::TrimHeaderBlanks(s.substr(0, dash)));
+  const std::optional<long long> last = ParseCount(eng::TrimHeaderBlanks(s.substr(dash + 1, slash - dash - 1)));
   if (!first || !last || *last < *first) return std::nullopt;
   range.first = *first;
-  const std::string_view total = Trim(s.substr(slash + 1));
+  const std::string_view total = eng::TrimHeaderBlanks(s.substr(slash + 1));
   if (total != "*") {
     const std::optional<long long> t = ParseCount(total);
     if (!t || *t <= *last) return std::nullopt;
     range.total = *t;
   }
   return range;
-}
-
-long long BodyLimit(const eng::HttpOptions& options) {
-  const long long max = options.maxBodyBytes;
-  const long long expected = options.expectedBodyBytes;
-  if (max < 0) return expected;
-  return expected < 0 ? max : std::min(max, expected);
 }
 
 }  // namespace
@@ -75,7 +55,7 @@ CurlTransfer::CurlTransfer(eng::HttpMethod method, std::string url, eng::HttpOpt
       url_(std::move(url)),
       options_(std::move(options)),
       certificates_(std::move(certificates)),
-      bodyLimit_(BodyLimit(options_)) {}
+      bodyLimit_(eng::BodyLimitOf(options_)) {}
 
 CurlTransfer::~CurlTransfer() {
   if (easy_) curl_easy_cleanup(easy_);
@@ -241,7 +221,7 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
     t->pending_.Clear();
     return n;
   }
-  if (Trim(line).empty()) {
+  if (eng::TrimHeaderBlanks(line).empty()) {
     long code = 0;
     curl_easy_getinfo(t->easy_, CURLINFO_RESPONSE_CODE, &code);
     t->code_ = code;
@@ -258,15 +238,19 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
   }
   size_t colon = line.find(':');
   if (colon != std::string_view::npos)
-    t->pending_.Add(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+    t->pending_.Add(std::string(eng::TrimHeaderBlanks(line.substr(0, colon))),
+                    std::string(eng::TrimHeaderBlanks(line.substr(colon + 1))));
   return n;
 }
 
 bool CurlTransfer::CodedWithoutAsking() {
   if (!Is2xx()) return false;  // an interim answer, a redirect or an error page: never stored
   const std::optional<std::string> coding = pending_.Get("Content-Encoding");
-  if (!coding || Trim(*coding).empty() || eng::EqualIgnoringCase(Trim(*coding), "identity")) return false;
-  writeError_ = "the answer is coded (Content-Encoding: " + std::string(Trim(*coding)) + "), which was not asked for";
+  if (!coding || eng::TrimHeaderBlanks(*coding).empty() ||
+      eng::EqualIgnoringCase(eng::TrimHeaderBlanks(*coding), "identity"))
+    return false;
+  writeError_ = "the answer is coded (Content-Encoding: " + std::string(eng::TrimHeaderBlanks(*coding)) +
+                "), which was not asked for";
   writeFailure_ = eng::HttpFailure::Transfer;
   return true;
 }
@@ -438,7 +422,7 @@ bool CurlTransfer::TimedOut(CURLM* multi, Clock::time_point now) {
   Detach(multi);
   over_ = true;
   KeepIfResumable();
-  Fail("no data for " + SecondsText(timeout) + " s (timed out)");
+  Fail("no data for " + eng::SecondsText(timeout) + " s (timed out)");
   return true;
 }
 

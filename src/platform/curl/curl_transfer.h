@@ -23,17 +23,7 @@ class CurlTransfer {
   using Headers = std::vector<std::pair<std::string, std::string>>;
 
   // What the main thread copies once a frame.
-  struct Outcome {
-    long code = 0;
-    Headers headers;
-    unsigned headersVersion = 0;  // bumped each time a new header block is published
-    bool done = false;
-    eng::HttpState state = eng::HttpState::Running;
-    std::string error;
-    eng::HttpFailure failure = eng::HttpFailure::None;
-    bool sinkFinished = false;
-    std::string body;  // without a file; handed over when done
-  };
+  using Outcome = eng::HttpOutcome;
 
   CurlTransfer(eng::HttpMethod method, std::string url, eng::HttpOptions options, std::string certificates = {});
   ~CurlTransfer();

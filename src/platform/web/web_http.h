@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/http.h"
+
+namespace plat::web {
+
+class WebTransfer;
+class WebRequest;
+
+// The HTTP client of the page. Bodies kept in memory (and every HEAD and
+// POST) go through emscripten_fetch, which hands a body over whole once it
+// is complete (this version cannot stream); a GET into a file goes through
+// the browser's fetch() as a stream, each piece written to the ".part" as it
+// comes, so a large download is never held whole. The browser calls back on
+// the main thread between frames; what it reports is kept aside and copied
+// into the requests by Poll, so requests change only in Poll and Abort as the
+// engine expects. The browser follows redirects and decodes bodies itself;
+// the time-out without data, the floor on the speed and the deadline are kept
+// here, frame by frame. Nothing is answered from the browser's cache (a
+// stale version file would hide a changed video); on another origin that
+// holds only as far as its own caching headers allow. A cut download starts
+// again from its first byte (its ".part" goes). Requests that get no answer at all, and those that get one,
+// tell the device's reachability.
+class WebHttpClient : public eng::HttpClient {
+ public:
+  WebHttpClient() = default;
+  ~WebHttpClient() override;
+  WebHttpClient(const WebHttpClient&) = delete;
+  WebHttpClient& operator=(const WebHttpClient&) = delete;
+
+  std::shared_ptr<eng::HttpRequest> Send(eng::HttpMethod method, const std::string& url,
+                                         const eng::HttpOptions& options = {}) override;
+  void Poll() override;
+  size_t ActiveCount() const override { return active_.size(); }
+
+ private:
+  friend class WebRequest;
+  void Forget(WebRequest* request);
+
+  std::vector<WebRequest*> active_;  // sent and not yet swept as done
+};
+
+}  // namespace plat::web

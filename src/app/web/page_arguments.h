@@ -8,7 +8,7 @@ namespace aed::web {
 // server (the page's origin + "/", or the page's ?server=URL).
 struct PageArguments {
   std::string serverUrl;  // empty: the configuration's
-  std::string error;      // one line when an argument was refused (the rest still holds)
+  std::string error;      // the first refusal, one line (the rest still holds)
 };
 
 // Arguments without the program name. A server URL that cannot be the

@@ -24,7 +24,7 @@ inline constexpr double kMaxBufferPixels = 1.5e6;
 // The drawing buffer for a canvas of cssWidth x cssHeight on a screen of
 // devicePixelRatio: the CSS size times the ratio, the ratio capped at
 // kMaxPixelRatio and then lowered so that the buffer holds at most
-// kMaxBufferPixels. At least 1 x 1; a ratio that is not a positive number
+// kMaxBufferPixels. At least 1 x 1; a ratio that is not a finite positive number
 // counts as 1.
 CanvasShape FitDrawingBuffer(double cssWidth, double cssHeight, double devicePixelRatio);
 

@@ -2,6 +2,7 @@
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdio>
 #include <optional>
@@ -9,8 +10,27 @@
 #include <string>
 #include <utility>
 
+#include "engine/device.h"
 #include "engine/ui_layout.h"
 #include "platform/web/web_canvas.h"
+
+// The page's side of the test interface: it calls the exports below.
+EM_JS(void, DefineTestApi, (), {
+  var text = function(pointer) { return UTF8ToString(pointer); };
+  window.aed360 = {
+    ready : true,
+    tree : function() { return text(Module._aed360_tree()); },
+    logText : function() { return text(Module._aed360_log_text()); },
+    centre : function(path) {
+      var size = lengthBytesUTF8(String(path)) + 1;
+      var pointer = Module._malloc(size);
+      stringToUTF8(String(path), pointer, size);
+      var answer = text(Module._aed360_centre(pointer));
+      Module._free(pointer);
+      return answer ? JSON.parse(answer) : null;
+    }
+  };
+});
 
 namespace plat::web {
 
@@ -36,23 +56,6 @@ double CssPerScreenPixel(const eng::Engine& engine) {
   const int pixels = engine.device().ScreenWidth();
   return pixels > 0 && cssWidth > 0 ? cssWidth / pixels : 1;
 }
-
-EM_JS(void, DefineTestApi, (), {
-  var text = function(pointer) { return UTF8ToString(pointer); };
-  window.aed360 = {
-    ready : true,
-    tree : function() { return text(Module._aed360_tree()); },
-    logText : function() { return text(Module._aed360_log_text()); },
-    centre : function(path) {
-      var size = lengthBytesUTF8(String(path)) + 1;
-      var pointer = Module._malloc(size);
-      stringToUTF8(String(path), pointer, size);
-      var answer = text(Module._aed360_centre(pointer));
-      Module._free(pointer);
-      return answer ? JSON.parse(answer) : null;
-    }
-  };
-});
 
 }  // namespace
 

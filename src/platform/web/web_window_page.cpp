@@ -1,12 +1,9 @@
 #include "platform/web/web_window_page.h"
 
 #include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
-namespace plat::web {
-
-namespace {
-
-// The loader (page/loader.js) defines the page's side; a page without it
+// The page's loader (page/index.html) defines its side; a page without it
 // (a test under node) has nothing to show.
 EM_JS(void, PageShowCanvas, (), {
   if (Module.aed360Page) Module.aed360Page.showCanvas();
@@ -17,7 +14,7 @@ EM_JS(void, PageShowFailure, (const char* message), {
   if (Module.aed360Page) Module.aed360Page.showFailure(text);
 });
 
-}  // namespace
+namespace plat::web {
 
 void ShowCanvas() { PageShowCanvas(); }
 

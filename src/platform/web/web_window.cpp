@@ -129,9 +129,9 @@ class WebWindow {
     const CanvasShape shape = FitDrawingBuffer(cssWidth, cssHeight, emscripten_get_device_pixel_ratio());
     if (shape == shape_) return;
     shape_ = shape;
+    SetCurrentCanvasShape(shape);
     emscripten_set_canvas_element_size(options_.canvas.c_str(), shape.pixelWidth, shape.pixelHeight);
     input_.SetPixelRatio(shape.PixelRatio());
-    if (options_.onShape) options_.onShape(shape);
   }
 
   void Draw() {

@@ -95,16 +95,16 @@ int StartInBrowser(int argc, char** argv) {
   InstallBrowserServices(engine, paths);
   CompleteHistory(engine.persistentDataPath);
   RegisterScenes(engine, *config);
-  if (engine.scenes().Count() == 0) return CannotRun("no scenes to run", "The training cannot start: it has no scenes.");
+  if (engine.scenes().Count() == 0)
+    return CannotRun("no scenes to run", "The training cannot start: it has no scenes.");
   // Queued, not built: the first frame builds it.
   engine.scenes().Load(0);
 
   plat::web::WebWindowOptions window;
   window.drawer = MakeFrameDrawer();
   window.afterFirstFrame = [](eng::Engine& e) {
-    plat::web::InstallTestApi(e, page->log, [](const eng::Engine& en, std::ostream& out) {
-      driver::DumpTree(en, nullptr, out);
-    });
+    plat::web::InstallTestApi(e, page->log,
+                              [](const eng::Engine& en, std::ostream& out) { driver::DumpTree(en, nullptr, out); });
   };
   return plat::web::StartWebWindow(engine, std::move(window)) ? 0 : 1;
 }

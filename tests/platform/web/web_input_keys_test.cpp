@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -16,14 +16,22 @@ TEST(DomKeys, TheDesktopsKeysAsTheBrowserNamesThem) {
     std::string_view dom;
     eng::Key key;
   };
-  const Case cases[] = {{"Tab", eng::Key::Tab},           {"Enter", eng::Key::Enter},
-                        {" ", eng::Key::Space},           {"Spacebar", eng::Key::Space},
-                        {"Escape", eng::Key::Escape},     {"1", eng::Key::Alpha1},
-                        {"2", eng::Key::Alpha2},          {"ArrowLeft", eng::Key::LeftArrow},
-                        {"ArrowRight", eng::Key::RightArrow}, {"ArrowUp", eng::Key::UpArrow},
-                        {"ArrowDown", eng::Key::DownArrow}, {"PageUp", eng::Key::PageUp},
-                        {"PageDown", eng::Key::PageDown}, {"F1", eng::Key::F1},
-                        {"F9", eng::Key::F9},             {"F10", eng::Key::F10},
+  const Case cases[] = {{"Tab", eng::Key::Tab},
+                        {"Enter", eng::Key::Enter},
+                        {" ", eng::Key::Space},
+                        {"Spacebar", eng::Key::Space},
+                        {"Escape", eng::Key::Escape},
+                        {"1", eng::Key::Alpha1},
+                        {"2", eng::Key::Alpha2},
+                        {"ArrowLeft", eng::Key::LeftArrow},
+                        {"ArrowRight", eng::Key::RightArrow},
+                        {"ArrowUp", eng::Key::UpArrow},
+                        {"ArrowDown", eng::Key::DownArrow},
+                        {"PageUp", eng::Key::PageUp},
+                        {"PageDown", eng::Key::PageDown},
+                        {"F1", eng::Key::F1},
+                        {"F9", eng::Key::F9},
+                        {"F10", eng::Key::F10},
                         {"F12", eng::Key::F12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dom));
@@ -34,8 +42,8 @@ TEST(DomKeys, TheDesktopsKeysAsTheBrowserNamesThem) {
 }
 
 TEST(DomKeys, OthersAreNotTheApplications) {
-  for (std::string_view dom : {"", "a", "3", "F", "F0", "F13", "F01", "F1a", "Shift", "Control", "Dead", "tab",
-                               "Unidentified", "F123"}) {
+  for (std::string_view dom :
+       {"", "a", "3", "F", "F0", "F13", "F01", "F1a", "Shift", "Control", "Dead", "tab", "Unidentified", "F123"}) {
     SCOPED_TRACE(std::string(dom));
     EXPECT_FALSE(EngineKeyOfDomKey(dom).has_value());
   }

@@ -14,27 +14,7 @@ const [pageDir, caseName] = process.argv.slice(2);
 const SKIP = 77;
 const CHROMIUM = "/usr/bin/chromium";
 
-function loadPlaywright() {
-  const places = [process.env.AED360_PLAYWRIGHT_DIR, "/usr/lib/node_modules", "/usr/local/lib/node_modules",
-                  "/usr/share/nodejs"].filter(Boolean);
-  for (const p of places) {
-    try {
-      return require(require.resolve("playwright-core", {paths: [p]}));
-    } catch (e) {}
-  }
-  try {
-    return require("playwright-core");
-  } catch (e) {
-    return null;
-  }
-}
-
-const failures = [];
-function expect(ok, what, found) {
-  if (ok) return;
-  failures.push(what + (found === undefined ? "" : " (found " + JSON.stringify(found) + ")"));
-  console.log("FAILED: " + failures[failures.length - 1]);
-}
+const {loadPlaywright, failures, expect} = require("../browser_checks");
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 

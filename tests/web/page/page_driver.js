@@ -2,7 +2,7 @@
 // playwright-core as a phone or a desktop would, against a loopback server
 // of its own, one case a run:
 //   node page_driver.js PAGE_DIR CASE
-// CASE: shape, touch, drag, keys, idle, no-webgl2, no-wasm. Exits 0 when
+// CASE: shape, touch, drag, keys, idle, no-webgl2, missing-files. Exits 0 when
 // every check held, 1 when one failed (each printed), 77 when the browser or
 // playwright-core is missing.
 "use strict";
@@ -191,15 +191,15 @@ const cases = {
   },
 };
 
-// A program that does not arrive leaves a message, not "loading" for ever.
-async function noWasm(browser) {
-  const server = await startServer("aed360.wasm");
+// A program or bundle that does not arrive leaves a message, not "loading" for ever.
+async function missing(browser, name) {
+  const server = await startServer(name);
   try {
     const {page} = await open(browser, `http://127.0.0.1:${server.address().port}`, PHONE);
     await page.waitForFunction(() => document.getElementById("status").className === "failed", null,
                                {timeout: 20000}).catch(() => {});
     const text = await page.textContent("#status");
-    expect(/could not load/.test(text), "the page says the program could not load", text);
+    expect(/could not load/.test(text), "without " + name + " the page says the training could not load", text);
   } finally {
     server.close();
   }
@@ -211,7 +211,7 @@ async function noWasm(browser) {
     console.log("skipped: needs " + (playwright ? CHROMIUM : "npm playwright-core"));
     process.exit(SKIP);
   }
-  if (!cases[caseName] && caseName !== "no-wasm") {
+  if (!cases[caseName] && caseName !== "missing-files") {
     console.log("unknown case " + caseName);
     process.exit(2);
   }
@@ -219,9 +219,10 @@ async function noWasm(browser) {
                                                      args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"]});
   const server = await startServer(null);
   try {
-    if (caseName === "no-wasm")
-      await noWasm(browser);
-    else
+    if (caseName === "missing-files") {
+      await missing(browser, "aed360.wasm");
+      await missing(browser, "aed360.data");
+    } else
       await cases[caseName](browser, `http://127.0.0.1:${server.address().port}`);
   } catch (e) {
     expect(false, "the case ran to its end: " + e.message);

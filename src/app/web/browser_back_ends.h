@@ -18,8 +18,8 @@ eng::Paths BrowserPaths();
 // sound); installed before the first scene is built.
 void InstallBrowserServices(eng::Engine& engine, const eng::Paths& paths);
 
-// What draws the frames in the page's WebGL 2 context; null: the window's
-// plain background.
+// What draws the frames in the page's WebGL 2 context: the window's shared
+// renderer, with texts and pictures through stb.
 std::unique_ptr<plat::web::FrameDrawer> MakeFrameDrawer();
 
 }  // namespace aed::web

@@ -15,6 +15,7 @@
 #include "engine/files.h"
 #include "engine/instance_lock.h"
 #include "engine/log.h"
+#include "engine/work_aside.h"
 #include "platform/web/web_test_api.h"
 #include "platform/web/web_window.h"
 #include "platform/web/web_window_page.h"
@@ -76,6 +77,8 @@ bool ClaimDataFolder(Page& page, const eng::Paths& paths) {
 
 int StartInBrowser(int argc, char** argv) {
   static Page* page = new Page;  // the page's, never freed: the browser ends it
+  // The page has one thread: work set aside runs where it is awaited.
+  eng::AllowWorkAsideThreads(false);
   // Before any file is read: the page's files are the browser's storage.
   InstallBrowserStorage();
   const PageArguments arguments = ParsePageArguments(std::vector<std::string>(argv + (argc > 0), argv + argc));

@@ -44,3 +44,5 @@ endforeach()
 
 # Checks of the browser's services in a real browser (driven by node).
 add_subdirectory(web/services)
+# The application's page in a real browser (driven by node).
+add_subdirectory(web/page)

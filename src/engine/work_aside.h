@@ -5,16 +5,24 @@
 
 namespace eng {
 
+// Whether RunAside may start threads (it may unless told otherwise). A
+// program whose process has one thread only turns it off before any work is
+// set aside: there, asking for a thread would wait for ever.
+void AllowWorkAsideThreads(bool allowed);
+bool WorkAsideThreadsAllowed();
+
 // Work too long for a frame, on a thread of its own, awaited by a routine:
 //   std::future<T> job = RunAside([copies] { return ...; });
 //   co_await Until([&job] { return IsReady(job); });
 //   T result = job.get();
 // The work must own what it touches. A routine stopped meanwhile waits for
-// the work when its frame goes. Where no thread can be started the work runs
-// inside get(), on the caller's thread.
+// the work when its frame goes. Where no thread can be started, or threads
+// are not allowed, the work runs inside get(), on the caller's thread.
 template <typename Work>
 auto RunAside(Work&& work) {
-  return std::async(std::launch::async | std::launch::deferred, std::forward<Work>(work));
+  const std::launch policy =
+      WorkAsideThreadsAllowed() ? std::launch::async | std::launch::deferred : std::launch::deferred;
+  return std::async(policy, std::forward<Work>(work));
 }
 
 template <typename T>

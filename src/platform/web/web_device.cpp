@@ -8,6 +8,7 @@
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/url_for_log.h"
+#include "platform/web/web_canvas.h"
 #include "platform/web/web_services_js.h"
 #include "platform/web/web_storage_estimate.h"
 
@@ -114,12 +115,23 @@ std::string WebDevice::SystemLanguage() const {
   return PreferredLanguage(Lines(TakeScratchText(WebPreferredLanguages()).value_or("")), knownLanguages_);
 }
 
-int WebDevice::ScreenWidth() const { return static_cast<int>(WebViewport(0)); }
+// The screen is the canvas's drawing buffer once the page's window has shaped
+// it (its pixel ratio capped); before that, the viewport.
+int WebDevice::ScreenWidth() const {
+  const CanvasShape& canvas = CurrentCanvasShape();
+  return canvas.pixelWidth > 0 ? canvas.pixelWidth : static_cast<int>(WebViewport(0));
+}
 
-int WebDevice::ScreenHeight() const { return static_cast<int>(WebViewport(1)); }
+int WebDevice::ScreenHeight() const {
+  const CanvasShape& canvas = CurrentCanvasShape();
+  return canvas.pixelHeight > 0 ? canvas.pixelHeight : static_cast<int>(WebViewport(1));
+}
 
 // CSS has 96 pixels to the inch.
-float WebDevice::ScreenDpi() const { return static_cast<float>(96.0 * WebViewport(2)); }
+float WebDevice::ScreenDpi() const {
+  const CanvasShape& canvas = CurrentCanvasShape();
+  return static_cast<float>(96.0 * (canvas.pixelWidth > 0 ? canvas.PixelRatio() : WebViewport(2)));
+}
 
 long long WebDevice::FreeMegabytes(const std::string&) const {
   if (freeMegabytes) return *freeMegabytes;

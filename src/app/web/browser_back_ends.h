@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+
+#include "engine/engine.h"
+#include "engine/paths.h"
+#include "platform/web/web_window.h"
+
+namespace aed::web {
+
+// The browser's storage for the process: installed first, before any file is read.
+void InstallBrowserStorage();
+
+// The data folders of a run in the page: the persistent folder the storage
+// keeps across visits, the bundled assets.
+eng::Paths BrowserPaths();
+
+// Fills the engine's service slots for the page (preferences, device, HTTP,
+// sound); installed before the first scene is built.
+void InstallBrowserServices(eng::Engine& engine, const eng::Paths& paths);
+
+// What draws the frames in the page's WebGL 2 context: the window's shared
+// renderer, with texts and pictures through stb.
+std::unique_ptr<plat::web::FrameDrawer> MakeFrameDrawer();
+
+}  // namespace aed::web

@@ -1,0 +1,304 @@
+// The browser tests' harness: the content server on a free loopback port
+// with the page and a small sample content, chromium as a phone, and the
+// headless driver as the reference. A case is a list of steps in the
+// driver's script words; each runs through the headless application first
+// (its dumps are what the page must show), then in the browser by touch.
+//
+// usage: node FILE_test.mjs --tool AED360_CONTENT --app AED360 --page DIR --work DIR [--only NAME]
+// Exits 0 when every case passed, 1 at a failure, 77 when chromium cannot start.
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import process from 'node:process';
+
+export const SKIP = 77;
+const kPageWait = 60000;  // the first load compiles the module
+const kStepWait = 15000;
+
+function options(argv) {
+  const out = {};
+  for (let i = 0; i < argv.length; i += 2) {
+    if (!argv[i].startsWith('--') || i + 1 >= argv.length) throw new Error(`bad argument ${argv[i]}`);
+    out[argv[i].slice(2)] = argv[i + 1];
+  }
+  for (const name of ['tool', 'app', 'page', 'work'])
+    if (!out[name]) throw new Error(`--${name} is missing`);
+  return out;
+}
+
+// The driver's tree dump as a map from "Root/child/..." to {text, flags};
+// `base` is the path of the dumped object's parent. Fades ([alpha ...]) are
+// left out: they are moments, not what a page shows.
+export function parseTree(text, base = '') {
+  const nodes = new Map();
+  const stack = [];
+  for (const line of text.split('\n')) {
+    if (!line.trim() || line.endsWith(' (inactive)')) continue;
+    const m = /^( *)(.*?)((?: \[[^\]]*\])*)(?: "((?:[^"\\]|\\.)*)")?$/.exec(line);
+    const depth = m[1].length / 2;
+    stack.length = depth;
+    stack.push(m[2]);
+    const key = (base ? base + '/' : '') + stack.join('/');
+    if (nodes.has(key)) continue;  // the driver finds the first of two namesakes
+    const flags = m[3].split(/ (?=\[)/).filter((f) => f && !f.startsWith('[alpha')).join(' ');
+    const label = m[4] === undefined ? null : m[4].replace(/\\(.)/g, (_, c) => (c === 'n' ? '\n' : c));
+    nodes.set(key, { text: label, flags });
+  }
+  return nodes;
+}
+
+// What differs between two parsed trees, one line each (empty when equal).
+export function treeDifferences(expected, actual) {
+  const out = [];
+  for (const [key, want] of expected) {
+    const got = actual.get(key);
+    if (!got) out.push(`missing ${key}`);
+    else if (got.text !== want.text) out.push(`${key}: text ${JSON.stringify(got.text)}, not ${JSON.stringify(want.text)}`);
+    else if (got.flags !== want.flags) out.push(`${key}: "${got.flags}", not "${want.flags}"`);
+  }
+  for (const key of actual.keys()) if (!expected.has(key)) out.push(`unexpected ${key}`);
+  return out;
+}
+
+function subtree(nodes, root) {
+  const out = new Map();
+  for (const [key, value] of nodes) if (key === root || key.startsWith(root + '/')) out.set(key, value);
+  return out;
+}
+
+const parent = (p) => p.split('/').slice(0, -1).join('/');
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A step: [verb, ...words]; texts in double quotes are kept whole, and
+// "# label" at the end names a dump's screenshot.
+function words(step) {
+  return step.replace(/\s#.*$/, '').match(/"(?:[^"\\]|\\.)*"|\S+/g);
+}
+
+// The small sample made once per work folder (the sample tool's own videos).
+function sampleContent(tool, work) {
+  const content = path.join(work, 'content');
+  if (fs.existsSync(path.join(content, 'version.txt'))) return content;
+  const made = spawnSync(tool, ['sample', content, '--only', 'ExtraOspedaliero_Zoll_it,ExtraOspedaliero_Zoll_en',
+    '--duration', '1'], { encoding: 'utf8' });
+  if (made.status !== 0) throw new Error(`the sample content was not made:\n${made.stdout}${made.stderr}`);
+  return content;
+}
+
+function startServer(tool, content, page, work) {
+  return new Promise((resolve, reject) => {
+    const log = fs.openSync(path.join(work, 'server.log'), 'w');
+    const server = spawn(tool, ['serve', content, '--page', page, '--port', '0'], { stdio: ['ignore', 'pipe', log] });
+    let out = '';
+    const timer = setTimeout(() => reject(new Error(`the content server printed no address: ${out}`)), 20000);
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(out);
+      if (m) {
+        clearTimeout(timer);
+        resolve({ url: m[0], stop: () => server.kill('SIGTERM') });
+      }
+    });
+    server.on('exit', (code) => reject(new Error(`the content server ended (${code}): ${out}`)));
+  });
+}
+
+export class Harness {
+  constructor(argv = process.argv.slice(2)) {
+    this.opts = options(argv);
+    fs.mkdirSync(this.opts.work, { recursive: true });
+    this.failures = 0;
+  }
+
+  async start() {
+    if (!fs.existsSync(path.join(this.opts.page, 'index.html')))
+      throw new Error(`there is no page in ${this.opts.page}: build it with cmake --preset web && ` +
+                      'cmake --build build/web --target aed360_web');
+    this.content = sampleContent(this.opts.tool, this.opts.work);
+    this.server = await startServer(this.opts.tool, this.content, this.opts.page, this.opts.work);
+    let chromium;
+    try {
+      ({ chromium } = await import('playwright-core'));
+    } catch (e) {
+      throw new Error(`playwright-core is not installed (scripts/install-deps installs it): ${e.message}`);
+    }
+    const executablePath = process.env.AED360_CHROMIUM || '/usr/bin/chromium';
+    try {
+      this.browser = await chromium.launch({ executablePath, headless: true, args: ['--enable-unsafe-swiftshader'] });
+    } catch (e) {
+      console.log(`SKIP: chromium cannot start (${executablePath}): ${e.message.split('\n')[0]}`);
+      this.server.stop();
+      process.exit(SKIP);
+    }
+  }
+
+  async stop() {
+    if (this.browser) await this.browser.close();
+    if (this.server) this.server.stop();
+  }
+
+  // The headless run of the steps: one dump per "dump" step, in order. A
+  // "reload" step ends the run and starts the next on the same data folder,
+  // as a reloaded page starts again on its stored preferences.
+  reference(testCase, folder) {
+    const data = path.join(folder, 'headless-data');
+    fs.rmSync(data, { recursive: true, force: true });
+    const segments = [[]];
+    for (const step of testCase.steps) {
+      const [verb, ...rest] = words(step);
+      if (verb === 'reload') segments.push([]);
+      else if (verb === 'offline') segments.at(-1).push('set network off');
+      else if (verb === 'dump') segments.at(-1).push('run 1', `dump ${rest[0]}`);
+      else if (verb === 'tap') segments.at(-1).push(`until active ${rest[0]} 15`, step);
+      else segments.at(-1).push(step);
+    }
+    const dumps = [];
+    segments.forEach((lines, n) => {
+      const script = path.join(folder, `headless-${n}.script`);
+      fs.writeFileSync(script, lines.join('\n') + '\n');
+      const run = spawnSync(this.opts.app, ['--headless', '--script', script, '--data-dir', data, '--server',
+        this.server.url, '--frame-dt', '0.02', '--system-language', testCase.locale.slice(0, 2),
+        ...(testCase.headless || [])], { encoding: 'utf8' });
+      if (run.status !== 0) throw new Error(`the headless reference failed (${run.status}):\n${run.stdout}${run.stderr}`);
+      const roots = lines.filter((l) => l.startsWith('dump ')).map((l) => words(l)[1]);
+      // Each dump starts with its object's name at the left margin.
+      let current = -1;
+      const texts = roots.map(() => '');
+      for (const line of run.stdout.split('\n')) {
+        if (!line.startsWith(' ') && current + 1 < roots.length && line === roots[current + 1].split('/').at(-1)) ++current;
+        if (current >= 0) texts[current] += line + '\n';
+      }
+      roots.forEach((root, i) => dumps.push({ root, nodes: parseTree(texts[i], parent(root)) }));
+    });
+    return dumps;
+  }
+
+  // A phone: portrait viewport, high density, touch, the case's language;
+  // little free space where the case asks for it.
+  async phone(testCase, folder) {
+    const context = await this.browser.newContext({
+      viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true,
+      locale: testCase.locale,
+    });
+    if (testCase.freeMB !== undefined)
+      await context.addInitScript((free) => {
+        const usage = 4096;
+        navigator.storage.estimate = async () => ({ quota: usage + free * 1048576, usage });
+      }, testCase.freeMB);
+    const page = await context.newPage();
+    const consoleLog = fs.createWriteStream(path.join(folder, 'console.log'));
+    page.on('console', (m) => consoleLog.write(`${m.type()}: ${m.text()}\n`));
+    page.on('pageerror', (e) => consoleLog.write(`pageerror: ${e.message}\n`));
+    return { context, page, consoleLog };
+  }
+
+  async open(page) {
+    await page.goto(this.server.url + 'app/');
+    await page.waitForFunction(() => window.aed360 && window.aed360.ready === true, null, { timeout: kPageWait });
+  }
+
+  async tree(page) {
+    return parseTree(await page.evaluate(() => window.aed360.tree()));
+  }
+
+  // Waits until the object is in the active tree as an interactable button,
+  // then taps its centre with a finger.
+  async tap(page, target) {
+    const deadline = Date.now() + kStepWait;
+    for (;;) {
+      const node = (await this.tree(page)).get(target);
+      const at = await page.evaluate((p) => window.aed360.centre(p), target);
+      if (node && at && !node.flags.includes('not interactable')) {
+        await page.touchscreen.tap(at.x, at.y);
+        await sleep(150);  // no finger taps twice within a frame
+        return;
+      }
+      if (Date.now() > deadline) throw new Error(`cannot tap ${target}: ${node ? node.flags || 'no centre' : 'not active'}`);
+      await sleep(100);
+    }
+  }
+
+  // Waits until the page's subtree is the headless one, or fails with the
+  // differences; keeps a screenshot either way.
+  async compare(page, dump, shot) {
+    const deadline = Date.now() + kStepWait;
+    let differences;
+    for (;;) {
+      differences = treeDifferences(dump.nodes, subtree(await this.tree(page), dump.root));
+      if (!differences.length || Date.now() > deadline) break;
+      await sleep(200);
+    }
+    await page.screenshot({ path: shot });
+    if (differences.length)
+      throw new Error(`${dump.root} differs from the headless application's (see ${shot}):\n  ` +
+                      differences.slice(0, 20).join('\n  '));
+  }
+
+  async waitActive(page, target, seconds) {
+    const deadline = Date.now() + Math.max(seconds * 1000, kStepWait);
+    while (!(await this.tree(page)).has(target)) {
+      if (Date.now() > deadline) throw new Error(`${target} did not become active`);
+      await sleep(100);
+    }
+  }
+
+  async runCase(testCase) {
+    const folder = path.join(this.opts.work, testCase.name);
+    fs.rmSync(folder, { recursive: true, force: true });
+    fs.mkdirSync(folder, { recursive: true });
+    const dumps = this.reference(testCase, folder);
+    const { context, page, consoleLog } = await this.phone(testCase, folder);
+    let shots = 0;
+    try {
+      await this.open(page);
+      for (const step of testCase.steps) {
+        const [verb, ...rest] = words(step);
+        if (verb === 'tap') await this.tap(page, rest[0]);
+        else if (verb === 'until' && rest[0] === 'active') await this.waitActive(page, rest[1], Number(rest[2] || 30));
+        else if (verb === 'run') await sleep(Number(rest[0]) * 1000);
+        else if (verb === 'offline') await context.setOffline(true);
+        else if (verb === 'reload') {
+          await page.reload();
+          await page.waitForFunction(() => window.aed360 && window.aed360.ready === true, null, { timeout: kPageWait });
+        } else if (verb === 'dump') {
+          const dump = dumps[shots++];
+          const label = step.includes('#') ? step.slice(step.indexOf('#') + 1).trim() : dump.root.split('/').at(-1);
+          const name = `${String(shots).padStart(2, '0')}-${label}.png`;
+          await this.compare(page, dump, path.join(folder, name));
+        } else throw new Error(`the browser cannot take the step "${step}"`);
+      }
+      const log = await page.evaluate(() => window.aed360.logText());
+      fs.writeFileSync(path.join(folder, 'app.log'), log);
+      for (const want of testCase.logs || [])
+        if (!log.includes(want)) throw new Error(`the log has no "${want}" (see ${folder}/app.log)`);
+      const errors = log.split('\n').filter((l) => l.startsWith('ERROR: '));
+      if (errors.length) throw new Error(`the page logged errors:\n  ${errors.join('\n  ')}`);
+    } finally {
+      consoleLog.end();
+      await context.close();
+    }
+  }
+
+  // Runs every case (or the one --only names) and exits with the result.
+  async main(cases) {
+    try {
+      await this.start();
+      for (const testCase of cases) {
+        if (this.opts.only && this.opts.only !== testCase.name) continue;
+        try {
+          await this.runCase(testCase);
+          console.log(`ok ${testCase.name}`);
+        } catch (e) {
+          ++this.failures;
+          console.log(`FAILED ${testCase.name}: ${e.message}`);
+        }
+      }
+    } catch (e) {
+      console.log(`FAILED: ${e.message}`);
+      ++this.failures;
+    } finally {
+      await this.stop();
+    }
+    process.exit(this.failures ? 1 : 0);
+  }
+}

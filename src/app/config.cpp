@@ -237,8 +237,6 @@ std::string WithoutExceptionTag(const std::string& what) {
 
 }  // namespace
 
-std::string DefaultConfigPath() { return InstalledDataFolders().configFile; }
-
 std::string CheckServerUrl(const std::string& url) {
   if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return "must start with http:// or https://";
   if (url.back() != '/') return "must end with \"/\" (file names are appended to it)";

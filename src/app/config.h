@@ -45,9 +45,6 @@ struct AppConfig {
   std::vector<VideoEntryConfig> DBvideo;
 };
 
-// The configuration installed with the application.
-std::string DefaultConfigPath();
-
 // Parses the JSON text. Keys left out keep their defaults; an unknown key, a
 // value of the wrong type or an invalid value is an error. On failure returns
 // nullopt and sets *error to one line naming `source` and the problem.

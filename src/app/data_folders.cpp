@@ -35,6 +35,8 @@ DataFolders FindDataFolders(const std::string& programFolder) {
 
 DataFolders InstalledDataFolders() { return FindDataFolders(plat::ProgramFolder()); }
 
+std::string DefaultConfigPath() { return InstalledDataFolders().configFile; }
+
 std::string CheckStorageFolder(const std::string& dataFolder, const std::string& storageName) {
   namespace fs = std::filesystem;
   std::error_code ec;

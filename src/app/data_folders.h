@@ -29,6 +29,9 @@ DataFolders FindDataFolders(const std::string& programFolder);
 // FindDataFolders for the running program.
 DataFolders InstalledDataFolders();
 
+// The configuration installed with the application.
+std::string DefaultConfigPath();
+
 // Empty when the storage folder `storageName` of the existing data folder
 // `dataFolder`, links followed, is a folder inside it and not the data folder
 // itself; otherwise one line saying where it leads.

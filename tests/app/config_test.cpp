@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/data_folders.h"
 #include "support/temp_dir.h"
 
 namespace aed {

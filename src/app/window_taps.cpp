@@ -35,12 +35,9 @@ void WindowTaps::TapAtCentre(eng::Object& o) {
     target->RaiseClick();
     return;
   }
-  const eng::ScreenSize screen = eng::ScreenSizeOf(engine());
-  const eng::Canvas& canvas = *eng::CanvasOf(o);
-  const std::optional<eng::UiFrame> frame = eng::FrameOf(o, screen);
-  if (!frame) return;
-  const eng::Vec2 centre = eng::CanvasRectToPixels(eng::FitScreenCanvas(canvas, screen), screen, frame->rect).center();
-  const float x = centre.x, y = centre.y;
+  const std::optional<eng::Vec2> centre = eng::ScreenCentreOf(o, eng::ScreenSizeOf(engine()));
+  if (!centre) return;
+  const float x = centre->x, y = centre->y;
   eng::Log::Info("tap: " + path);
   const eng::TapResult hit = eng::UiInput::TapAt(engine(), x, y);
   if (!hit || &hit.control->object() != &o)

@@ -269,6 +269,15 @@ std::optional<UiFrame> FrameOf(const Object& object, ScreenSize screen, const Te
   return std::nullopt;
 }
 
+std::optional<Vec2> ScreenCentreOf(const Object& object, ScreenSize screen) {
+  if (!object.activeInHierarchy() || object.IsPendingDestroy()) return std::nullopt;
+  const Canvas* canvas = CanvasOf(object);
+  if (!canvas || canvas->mode != Canvas::Mode::Screen) return std::nullopt;
+  const std::optional<UiFrame> frame = FrameOf(object, screen);
+  if (!frame) return std::nullopt;
+  return CanvasRectToPixels(FitScreenCanvas(*canvas, screen), screen, frame->rect).center();
+}
+
 namespace {
 Vec2 MetresPerUnit(const Canvas& canvas) {
   Vec3 s = canvas.object().transform().lossyScale() * canvas.worldScale;

@@ -55,6 +55,9 @@ UiFrame CanvasRootFrame(const Canvas& canvas, ScreenSize screen);
 // The object's frame, or nothing when it is not under a canvas.
 std::optional<UiFrame> FrameOf(const Object& object, ScreenSize screen,
                                const TextMeasurer& measurer = ActiveTextMeasurer());
+// The centre of the object's rect in window pixels from the top left, where a
+// tap on it lands; nothing when it is inactive or on no screen canvas.
+std::optional<Vec2> ScreenCentreOf(const Object& object, ScreenSize screen);
 
 // World canvases in the scene: canvas unit (x, y) lies at
 // position + rotation * (x * sx, y * sy, 0) of the canvas object, where

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "canvas_fixture.h"
@@ -102,6 +103,25 @@ TEST(RectLayout, WorldCanvasIsItsReferenceSizeAroundThePivot) {
   ExpectRect(RectOf(f, b), 700, 350, 800, 450);
   // Outside any canvas there is no frame.
   EXPECT_FALSE(eng::FrameOf(*f.engine.CreateObject("loose"), eng::ScreenSizeOf(f.engine)).has_value());
+}
+
+TEST(ScreenCentre, IsWhereATapOnTheObjectLandsAndNothingOffTheScreenCanvas) {
+  // A wide window: the canvas is fitted by its height (0.375 pixels a unit).
+  CanvasFixture f(1280, 720);
+  eng::Object* canvas = f.ScreenCanvas();
+  eng::Object* button = f.Rect(canvas, "button", {0, 1}, {200, 100}, {100, -50});
+  const std::optional<Vec2> centre = eng::ScreenCentreOf(*button, eng::ScreenSizeOf(f.engine));
+  ASSERT_TRUE(centre.has_value());
+  EXPECT_NEAR(centre->x, 75, 1e-3);
+  EXPECT_NEAR(centre->y, 37.5f, 1e-3);
+
+  button->SetActive(false);
+  EXPECT_FALSE(eng::ScreenCentreOf(*button, eng::ScreenSizeOf(f.engine)).has_value());
+  eng::Object* vr = f.engine.CreateObject("Canvas_VR");
+  vr->AddComponent<eng::Canvas>()->mode = eng::Canvas::Mode::World;
+  eng::Object* gazed = f.Rect(vr, "gazed", {0.5f, 0.5f}, {100, 100});
+  EXPECT_FALSE(eng::ScreenCentreOf(*gazed, eng::ScreenSizeOf(f.engine)).has_value());
+  EXPECT_FALSE(eng::ScreenCentreOf(*f.engine.CreateObject("loose"), eng::ScreenSizeOf(f.engine)).has_value());
 }
 
 TEST(WorldCanvas, RaysMeetThePanelWhereItIsDrawn) {

@@ -85,10 +85,13 @@ function sampleContent(tool, work) {
   return content;
 }
 
-function startServer(tool, content, page, work) {
+// `aed360-content serve` on a free loopback port, with the page under /app/
+// when `page` names one; its request log in `logFile`.
+function startServer(tool, content, page, logFile) {
   return new Promise((resolve, reject) => {
-    const log = fs.openSync(path.join(work, 'server.log'), 'w');
-    const server = spawn(tool, ['serve', content, '--page', page, '--port', '0'], { stdio: ['ignore', 'pipe', log] });
+    const log = fs.openSync(logFile, 'w');
+    const args = ['serve', content, '--port', '0', ...(page ? ['--page', page] : [])];
+    const server = spawn(tool, args, { stdio: ['ignore', 'pipe', log] });
     let out = '';
     const timer = setTimeout(() => reject(new Error(`the content server printed no address: ${out}`)), 20000);
     server.stdout.on('data', (chunk) => {
@@ -115,7 +118,7 @@ export class Harness {
       throw new Error(`there is no page in ${this.opts.page}: build it with cmake --preset web && ` +
                       'cmake --build build/web --target aed360_web');
     this.content = sampleContent(this.opts.tool, this.opts.work);
-    this.server = await startServer(this.opts.tool, this.content, this.opts.page, this.opts.work);
+    this.server = await startServer(this.opts.tool, this.content, this.opts.page, path.join(this.opts.work, 'server.log'));
     let chromium;
     try {
       ({ chromium } = await import('playwright-core'));
@@ -140,7 +143,7 @@ export class Harness {
   // The headless run of the steps: one dump per "dump" step, in order. A
   // "reload" step ends the run and starts the next on the same data folder,
   // as a reloaded page starts again on its stored preferences.
-  reference(testCase, folder) {
+  reference(testCase, folder, serverUrl) {
     const data = path.join(folder, 'headless-data');
     fs.rmSync(data, { recursive: true, force: true });
     const segments = [[]];
@@ -157,7 +160,7 @@ export class Harness {
       const script = path.join(folder, `headless-${n}.script`);
       fs.writeFileSync(script, lines.join('\n') + '\n');
       const run = spawnSync(this.opts.app, ['--headless', '--script', script, '--data-dir', data, '--server',
-        this.server.url, '--frame-dt', '0.02', '--system-language', testCase.locale.slice(0, 2),
+        serverUrl, '--frame-dt', '0.02', '--system-language', testCase.locale.slice(0, 2),
         ...(testCase.headless || [])], { encoding: 'utf8' });
       if (run.status !== 0) throw new Error(`the headless reference failed (${run.status}):\n${run.stdout}${run.stderr}`);
       const roots = lines.filter((l) => l.startsWith('dump ')).map((l) => words(l)[1]);
@@ -192,9 +195,30 @@ export class Harness {
     return { context, page, consoleLog };
   }
 
-  async open(page) {
-    await page.goto(this.server.url + 'app/');
+  async open(page, query) {
+    await page.goto(this.server.url + 'app/' + query);
     await page.waitForFunction(() => window.aed360 && window.aed360.ready === true, null, { timeout: kPageWait });
+  }
+
+  // The page fills the portrait viewport; its drawing buffer is the CSS size
+  // times the pixel ratio, that ratio at most 2 and the whole at most about
+  // 1.5 million pixels.
+  async checkCanvas(page) {
+    const c = await page.evaluate(() => {
+      const canvas = document.querySelector('canvas');
+      if (!canvas) return null;
+      const box = canvas.getBoundingClientRect();
+      return { css: [box.width, box.height], buffer: [canvas.width, canvas.height],
+        viewport: [innerWidth, innerHeight], ratio: devicePixelRatio };
+    });
+    if (!c) throw new Error('the page has no canvas');
+    const what = JSON.stringify(c);
+    if (Math.abs(c.css[0] - c.viewport[0]) > 1 || Math.abs(c.css[1] - c.viewport[1]) > 1)
+      throw new Error(`the canvas does not fill the viewport: ${what}`);
+    const ratio = Math.min(c.buffer[0] / c.css[0], c.buffer[1] / c.css[1]);
+    if (ratio > 2.01 || c.buffer[0] * c.buffer[1] > 1.6e6) throw new Error(`the drawing buffer is not capped: ${what}`);
+    const fits = Math.min(c.ratio, 2, Math.sqrt(1.5e6 / (c.css[0] * c.css[1])));
+    if (ratio < fits * 0.9) throw new Error(`the drawing buffer is below the pixel ratio it could have: ${what}`);
   }
 
   async tree(page) {
@@ -246,11 +270,19 @@ export class Harness {
     const folder = path.join(this.opts.work, testCase.name);
     fs.rmSync(folder, { recursive: true, force: true });
     fs.mkdirSync(folder, { recursive: true });
-    const dumps = this.reference(testCase, folder);
+    // A case may name its own content server, elsewhere than the page's origin.
+    const other = testCase.otherServer
+      ? await startServer(this.opts.tool, this.content, null, path.join(folder, 'other-server.log'))
+      : null;
+    const serverUrl = other ? other.url : this.server.url;
     const { context, page, consoleLog } = await this.phone(testCase, folder);
     let shots = 0;
     try {
-      await this.open(page);
+      const dumps = this.reference(testCase, folder, serverUrl);
+      const otherLog = path.join(folder, 'other-server.log');
+      const referenceRequests = other ? fs.statSync(otherLog).size : 0;  // the headless run's
+      await this.open(page, other ? `?server=${encodeURIComponent(other.url)}` : '');
+      await this.checkCanvas(page);
       for (const step of testCase.steps) {
         const [verb, ...rest] = words(step);
         if (verb === 'tap') await this.tap(page, rest[0]);
@@ -273,9 +305,15 @@ export class Harness {
         if (!log.includes(want)) throw new Error(`the log has no "${want}" (see ${folder}/app.log)`);
       const errors = log.split('\n').filter((l) => l.startsWith('ERROR: '));
       if (errors.length) throw new Error(`the page logged errors:\n  ${errors.join('\n  ')}`);
+      if (other) {
+        const requests = fs.readFileSync(otherLog).subarray(referenceRequests).toString();
+        if (!/^(GET|HEAD) \/\S+\.mp4 /m.test(requests))
+          throw new Error(`the page did not ask the content server it was given for the video:\n${requests}`);
+      }
     } finally {
       consoleLog.end();
       await context.close();
+      if (other) other.stop();
     }
   }
 

@@ -15,6 +15,10 @@ const cases = [
   { name: 'no-network', locale: 'en-US', choose: 'englishButton', before: ['offline'] },
   { name: 'no-network-italian', locale: 'it-IT', choose: 'italianButton', before: ['offline'] },
   { name: 'no-space', locale: 'en-US', choose: 'englishButton', freeMB: 10, headless: ['--free-mb', '10'], before: [] },
+  // The same with the content on another origin (?server=): the size query
+  // crosses origins and must read the answer's headers.
+  { name: 'no-space-other-origin', locale: 'en-US', choose: 'englishButton', freeMB: 10, headless: ['--free-mb', '10'],
+    before: [], otherServer: true },
 ].map((c) => ({ ...c, steps: [...splashToMenu(c.choose), ...toAedPage, ...c.before, ...chooseModel] }));
 
 await new Harness().main(cases);

@@ -190,7 +190,11 @@ export class Harness {
       }, testCase.freeMB);
     const page = await context.newPage();
     const consoleLog = fs.createWriteStream(path.join(folder, 'console.log'));
-    page.on('console', (m) => consoleLog.write(`${m.type()}: ${m.text()}\n`));
+    consoleLog.lines = [];
+    page.on('console', (m) => {
+      consoleLog.lines.push(m.text());
+      consoleLog.write(`${m.type()}: ${m.text()}\n`);
+    });
     page.on('pageerror', (e) => consoleLog.write(`pageerror: ${e.message}\n`));
     return { context, page, consoleLog };
   }
@@ -303,6 +307,9 @@ export class Harness {
       fs.writeFileSync(path.join(folder, 'app.log'), log);
       for (const want of testCase.logs || [])
         if (!log.includes(want)) throw new Error(`the log has no "${want}" (see ${folder}/app.log)`);
+      // The module compiled as it streamed in: the server sent it as application/wasm.
+      const slow = consoleLog.lines.find((l) => /streaming compile failed|Incorrect response MIME type/i.test(l));
+      if (slow) throw new Error(`the module was not compiled while streaming: ${slow}`);
       const errors = log.split('\n').filter((l) => l.startsWith('ERROR: '));
       if (errors.length) throw new Error(`the page logged errors:\n  ${errors.join('\n  ')}`);
       if (other) {

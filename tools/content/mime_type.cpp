@@ -36,7 +36,8 @@ const char* MimeType(const std::filesystem::path& file) {
       {".zip", "application/zip"},
   };
   std::string ext = file.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   for (const Entry& e : kTable)
     if (e.extension == ext) return e.type;
   return "application/octet-stream";

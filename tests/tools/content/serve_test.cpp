@@ -104,6 +104,22 @@ std::string RawRequest(int port, const std::string& request) {
   return answer;
 }
 
+// Each path is refused (never served, whichever error says so) and nothing
+// of the files outside the served folders, nor of the content, comes back.
+void ExpectRefused(int port, std::initializer_list<const char*> paths) {
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    std::string answer =
+        RawRequest(port, std::string("GET ") + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    ASSERT_FALSE(answer.empty());
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 403") || answer.starts_with("HTTP/1.1 404") ||
+                answer.starts_with("HTTP/1.1 400"))
+        << answer.substr(0, 40);
+    EXPECT_EQ(answer.find("outside the served folder"), std::string::npos);
+    EXPECT_EQ(answer.find("A.mp4,1"), std::string::npos);
+  }
+}
+
 class ServeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -201,17 +217,8 @@ TEST_F(ServeTest, AnswersRangesOfTheSameCopy) {
 }
 
 TEST_F(ServeTest, RefusesPathsThatClimbOutOfTheFolder) {
-  for (const char* path : {"/../secret.txt", "/android/../../secret.txt", "/%2e%2e/secret.txt", "/..%2fsecret.txt",
-                           "/link.txt", "/..\\secret.txt"}) {
-    SCOPED_TRACE(path);
-    std::string answer =
-        RawRequest(port, std::string("GET ") + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-    ASSERT_FALSE(answer.empty());
-    EXPECT_TRUE(answer.starts_with("HTTP/1.1 403") || answer.starts_with("HTTP/1.1 404") ||
-                answer.starts_with("HTTP/1.1 400"))
-        << answer.substr(0, 40);
-    EXPECT_EQ(answer.find("outside the served folder"), std::string::npos);
-  }
+  ExpectRefused(port, {"/../secret.txt", "/android/../../secret.txt", "/%2e%2e/secret.txt", "/..%2fsecret.txt",
+                       "/link.txt", "/..\\secret.txt"});
   // The server is still there for honest requests.
   EXPECT_TRUE(RawRequest(port, "GET /version.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
                   .starts_with("HTTP/1.1 200"));
@@ -313,8 +320,9 @@ TEST_F(PageServeTest, ServesEachFileWithItsType) {
 TEST_F(PageServeTest, LeadsToThePageFolderKeepingTheQuery) {
   for (const char* path : {"/", "/app"}) {
     SCOPED_TRACE(path);
-    auto r = RawRequest(port, std::string("GET ") + path + "?server=http://a.test/ HTTP/1.1\r\nHost: x\r\n"
-                                                           "Connection: close\r\n\r\n");
+    auto r = RawRequest(port, std::string("GET ") + path +
+                                  "?server=http://a.test/ HTTP/1.1\r\nHost: x\r\n"
+                                  "Connection: close\r\n\r\n");
     EXPECT_TRUE(r.starts_with("HTTP/1.1 302")) << r.substr(0, 40);
     EXPECT_NE(r.find("Location: /app/?server=http://a.test/\r\n"), std::string::npos) << r;
   }
@@ -378,19 +386,9 @@ TEST_F(PageServeTest, AStoredCopyIsCheckedEveryTime) {
 }
 
 TEST_F(PageServeTest, RefusesPathsThatClimbOutOfThePage) {
-  for (const char* path : {"/app/../secret.txt", "/app/../../secret.txt", "/app/%2e%2e/%2e%2e/secret.txt",
-                           "/app/..%2f..%2fsecret.txt", "/app/link.txt", "/app/..\\..\\secret.txt",
-                           "/app/../content/version.txt"}) {
-    SCOPED_TRACE(path);
-    std::string answer =
-        RawRequest(port, std::string("GET ") + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-    ASSERT_FALSE(answer.empty());
-    EXPECT_TRUE(answer.starts_with("HTTP/1.1 403") || answer.starts_with("HTTP/1.1 404") ||
-                answer.starts_with("HTTP/1.1 400"))
-        << answer.substr(0, 40);
-    EXPECT_EQ(answer.find("outside the served folder"), std::string::npos);
-    EXPECT_EQ(answer.find("A.mp4,1"), std::string::npos);
-  }
+  ExpectRefused(
+      port, {"/app/../secret.txt", "/app/../../secret.txt", "/app/%2e%2e/%2e%2e/secret.txt",
+             "/app/..%2f..%2fsecret.txt", "/app/link.txt", "/app/..\\..\\secret.txt", "/app/../content/version.txt"});
 }
 
 TEST_F(ServeTest, StopsCleanlyOnSigterm) { EXPECT_EQ(server->Stop(), 0); }

@@ -14,6 +14,8 @@ import process from 'node:process';
 export const SKIP = 77;
 const kPageWait = 60000;  // the first load compiles the module
 const kStepWait = 15000;
+const kCaseWait = 180000;  // a case that hangs (a browser gone) fails, and the next runs
+const kRunWait = 540000;   // below ctest's limit, so that a hung run still says why
 
 function options(argv) {
   const out = {};
@@ -141,15 +143,15 @@ export class Harness {
   }
 
   // The headless run of the steps: one dump per "dump" step, in order. A
-  // "reload" step ends the run and starts the next on the same data folder,
-  // as a reloaded page starts again on its stored preferences.
+  // "reload" or "reopen" step ends the run and starts the next on the same
+  // data folder, as the page opened again starts on its stored preferences.
   reference(testCase, folder, serverUrl) {
     const data = path.join(folder, 'headless-data');
     fs.rmSync(data, { recursive: true, force: true });
     const segments = [[]];
     for (const step of testCase.steps) {
       const [verb, ...rest] = words(step);
-      if (verb === 'reload') segments.push([]);
+      if (verb === 'reload' || verb === 'reopen') segments.push([]);
       else if (verb === 'offline') segments.at(-1).push('set network off');
       else if (verb === 'dump') segments.at(-1).push('run 1', `dump ${rest[0]}`);
       else if (verb === 'tap') segments.at(-1).push(`until active ${rest[0]} 15`, step);
@@ -188,15 +190,28 @@ export class Harness {
         const usage = 4096;
         navigator.storage.estimate = async () => ({ quota: usage + free * 1048576, usage });
       }, testCase.freeMB);
-    const page = await context.newPage();
     const consoleLog = fs.createWriteStream(path.join(folder, 'console.log'));
     consoleLog.lines = [];
-    page.on('console', (m) => {
-      consoleLog.lines.push(m.text());
-      consoleLog.write(`${m.type()}: ${m.text()}\n`);
+    // Every page of the context (a reload opens another) writes to one log.
+    context.on('page', (page) => {
+      page.on('console', (m) => {
+        consoleLog.lines.push(m.text());
+        consoleLog.write(`${m.type()}: ${m.text()}\n`);
+      });
+      page.on('pageerror', (e) => consoleLog.write(`pageerror: ${e.message}\n`));
     });
-    page.on('pageerror', (e) => consoleLog.write(`pageerror: ${e.message}\n`));
-    return { context, page, consoleLog };
+    return { context, page: await context.newPage(), consoleLog };
+  }
+
+  // Opens the page again in another tab while the first is still open, then
+  // closes the first: the new one starts on what the first has stored by
+  // then, with no leaving of the page (no pagehide, no unload) to save it
+  // on the way out. What was changed before must have been stored at once.
+  async reopen(context, page, query) {
+    const next = await context.newPage();
+    await this.open(next, query);
+    await page.close();
+    return next;
   }
 
   async open(page, query) {
@@ -279,13 +294,16 @@ export class Harness {
       ? await startServer(this.opts.tool, this.content, null, path.join(folder, 'other-server.log'))
       : null;
     const serverUrl = other ? other.url : this.server.url;
-    const { context, page, consoleLog } = await this.phone(testCase, folder);
+    const phone = await this.phone(testCase, folder);
+    const { context, consoleLog } = phone;
+    let { page } = phone;
     let shots = 0;
     try {
       const dumps = this.reference(testCase, folder, serverUrl);
       const otherLog = path.join(folder, 'other-server.log');
       const referenceRequests = other ? fs.statSync(otherLog).size : 0;  // the headless run's
-      await this.open(page, other ? `?server=${encodeURIComponent(other.url)}` : '');
+      const query = other ? `?server=${encodeURIComponent(other.url)}` : '';
+      await this.open(page, query);
       await this.checkCanvas(page);
       for (const step of testCase.steps) {
         const [verb, ...rest] = words(step);
@@ -293,10 +311,12 @@ export class Harness {
         else if (verb === 'until' && rest[0] === 'active') await this.waitActive(page, rest[1], Number(rest[2] || 30));
         else if (verb === 'run') await sleep(Number(rest[0]) * 1000);
         else if (verb === 'offline') await context.setOffline(true);
+        else if (verb === 'reopen') page = await this.reopen(context, page, query);
         else if (verb === 'reload') {
           await page.reload();
           await page.waitForFunction(() => window.aed360 && window.aed360.ready === true, null, { timeout: kPageWait });
-        } else if (verb === 'dump') {
+        }
+        else if (verb === 'dump') {
           const dump = dumps[shots++];
           const label = step.includes('#') ? step.slice(step.indexOf('#') + 1).trim() : dump.root.split('/').at(-1);
           const name = `${String(shots).padStart(2, '0')}-${label}.png`;
@@ -326,12 +346,21 @@ export class Harness {
 
   // Runs every case (or the one --only names) and exits with the result.
   async main(cases) {
+    setTimeout(() => {
+      console.log(`FAILED: the run took longer than ${kRunWait / 1000} s`);
+      if (this.server) this.server.stop();
+      process.exit(1);
+    }, kRunWait).unref();
     try {
       await this.start();
       for (const testCase of cases) {
         if (this.opts.only && this.opts.only !== testCase.name) continue;
         try {
-          await this.runCase(testCase);
+          let timer;
+          const hung = new Promise((_, reject) => {
+            timer = setTimeout(() => reject(new Error(`the case took longer than ${kCaseWait / 1000} s`)), kCaseWait);
+          });
+          await Promise.race([this.runCase(testCase), hung]).finally(() => clearTimeout(timer));
           console.log(`ok ${testCase.name}`);
         } catch (e) {
           ++this.failures;

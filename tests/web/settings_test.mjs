@@ -1,5 +1,6 @@
-// The settings page by touch: volumes and language changed, stored at once
-// (the page is reloaded right after) and kept across the reload.
+// The settings page by touch: volumes and language changed and stored at
+// once (another tab opened right after starts with them, the first never
+// left), then changed again and kept across a reload.
 import { Harness } from './harness.mjs';
 import { splashToMenu, toSettings } from './flows.mjs';
 
@@ -16,13 +17,23 @@ const cases = [{
     `tap ${settings}/SfcVolumeElementBtn/rightButton`,
     `tap ${settings}/languagesElemntBtn/rightButton`,
     'dump Canvas_MO # settings-changed',
+    'reopen',
+    'until active Canvas_MO/page2 12',
+    'dump Canvas_MO # splash-in-new-tab',
+    'tap Canvas_MO/page2/StartButton',
+    'until active Canvas_MO/Page_SceneSelector 3',
+    ...toSettings,
+    'dump Canvas_MO # settings-in-new-tab',
+    `tap ${settings}/musicVolumeBtn/rightButton`,
+    `tap ${settings}/languagesElemntBtn/leftButton`,
+    'dump Canvas_MO # settings-changed-again',
     'reload',
     'until active Canvas_MO/page2 12',
     'dump Canvas_MO # splash-after-reload',
     'tap Canvas_MO/page2/StartButton',
     'until active Canvas_MO/Page_SceneSelector 3',
     ...toSettings,
-    'dump Canvas_MO # settings-kept',
+    'dump Canvas_MO # settings-after-reload',
   ],
 }];
 

@@ -41,3 +41,8 @@ foreach(folder engine catalog audio ui content flow pages experience records dev
   add_test(NAME wasm.${folder} COMMAND ${AED360_NODE} --no-experimental-fetch $<TARGET_FILE:test_${folder}> ${filter})
   set_tests_properties(wasm.${folder} PROPERTIES TIMEOUT 600)
 endforeach()
+
+# Checks of the browser's services in a real browser (driven by node).
+add_subdirectory(web/services)
+# The application's page in a real browser (driven by node).
+add_subdirectory(web/page)

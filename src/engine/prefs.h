@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -88,5 +89,11 @@ class JsonFilePreferences : public PreferencesStore {
   // Off when a damaged file could not be moved aside: writing would destroy it.
   bool writable_ = true;
 };
+
+// The store's document, for a back end that keeps it elsewhere than in a
+// file: the text read into `into` (left as it was on a fault, whose reason
+// comes back), and the text of the values.
+std::optional<std::string> ReadPreferencesDocument(const std::string& text, MemoryPreferences& into);
+std::string WritePreferencesDocument(const MemoryPreferences& values);
 
 }  // namespace eng

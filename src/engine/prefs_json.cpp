@@ -114,6 +114,12 @@ std::string WriteDocument(const MemoryPreferences& values) {
 
 }  // namespace
 
+std::optional<std::string> ReadPreferencesDocument(const std::string& text, MemoryPreferences& into) {
+  return ReadDocument(text, into);
+}
+
+std::string WritePreferencesDocument(const MemoryPreferences& values) { return WriteDocument(values); }
+
 JsonFilePreferences::JsonFilePreferences(std::string path) : path_(std::move(path)) { Load(); }
 
 void JsonFilePreferences::Load() {

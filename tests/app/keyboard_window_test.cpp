@@ -1,4 +1,4 @@
-// Covers src/engine/ui_focus.cpp, src/platform/sdl/key_map.cpp, src/platform/sdl/canvas_renderer.cpp,
+// Covers src/engine/ui_focus.cpp, src/platform/sdl/key_map.cpp, src/platform/gl/canvas_renderer.cpp,
 // src/app/windowed.cpp.
 // The keyboard in the window (a virtual display with software OpenGL): keys
 // pressed with --keys move the focus, whose ring is measured from the picture

@@ -1,4 +1,4 @@
-// Covers src/platform/sdl/sdl_xr_session.cpp, src/platform/sdl/stereo_view.cpp, src/platform/sdl/window_shape.cpp,
+// Covers src/platform/sdl/sdl_xr_session.cpp, src/platform/gl/stereo_view.cpp, src/platform/sdl/window_shape.cpp,
 // src/device/vr_mode_controller.cpp, src/app/windowed.cpp.
 // The viewer in the window under Xvfb, which has no gyroscope: the device
 // page refuses the viewer unless the mouse stands for one (--gyro mouse);

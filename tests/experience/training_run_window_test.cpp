@@ -1,4 +1,4 @@
-// Covers src/experience/page_question.cpp, src/experience/page_end_game.cpp, src/platform/sdl/renderer.cpp.
+// Covers src/experience/page_question.cpp, src/experience/page_end_game.cpp, src/platform/gl/renderer.cpp.
 // A stored video's run in the window (a virtual display with software
 // OpenGL): the question page over the paused, greyed video, and the end page
 // over the video in colour once it has played to its end. The shots are taken

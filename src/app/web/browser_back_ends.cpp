@@ -1,35 +1,57 @@
 #include "app/web/browser_back_ends.h"
 
-#include "app/config.h"
-#include "engine/device.h"
+#include "engine/files.h"
 #include "engine/log.h"
+#include "platform/gl/renderer.h"
+#include "platform/stb/stb_picture_decoder.h"
+#include "platform/stb/stb_text_rasterizer.h"
+#include "platform/web/web_services.h"
+#include "platform/web/web_storage.h"
 
 namespace aed::web {
 
-BrowserBackEnds InstallBrowserBackEnds(eng::Engine& engine, const eng::Paths& paths, const AppConfig& config) {
-  (void)paths;
-  (void)config;
-  // The browser's own services come later: the engine's headless ones stand
-  // in, with the screen of the page's canvas.
-  auto device = std::make_unique<eng::HeadlessDevice>();
-  eng::HeadlessDevice* screen = device.get();
-  engine.Install(std::move(device));
-  eng::Log::Warn(
-      "web: preferences, device, HTTP, sound and storage are not in the browser yet: the engine's headless "
-      "stand-ins run (nothing is kept across reloads, nothing is downloaded)");
-  BrowserBackEnds ends;
-  ends.onShape = [screen](const plat::web::CanvasShape& shape) {
-    screen->screenWidth = shape.pixelWidth;
-    screen->screenHeight = shape.pixelHeight;
-    // CSS pixels are 96 to the inch.
-    screen->screenDpi = float(96 * shape.PixelRatio());
-  };
-  return ends;
+namespace {
+
+// Where the page's bundle puts the assets (see CMakeLists.txt).
+constexpr const char* kBundledAssets = "/assets";
+
+// The window's shared renderer with the browser's texts and pictures (stb).
+// No video sphere yet: the video comes to the browser later.
+class RendererDrawer : public plat::web::FrameDrawer {
+ public:
+  bool Start(const std::string& assetsFolder) override {
+    renderer_ = std::make_unique<plat::Renderer>(std::make_unique<plat::StbTextRasterizer>(),
+                                                 std::make_unique<plat::StbPictureDecoder>());
+    if (renderer_->Init(assetsFolder)) return true;
+    eng::Log::Error("web: the renderer could not start");
+    renderer_.reset();
+    return false;
+  }
+  void Draw(const eng::Engine& engine, int pixelWidth, int pixelHeight, float pixelRatio) override {
+    if (renderer_) renderer_->DrawFrame(engine, pixelWidth, pixelHeight, pixelRatio);
+  }
+  const eng::TextMeasurer* Measurer() const override { return renderer_ ? &renderer_->measurer() : nullptr; }
+  void Stop() override {
+    if (renderer_) renderer_->Shutdown();
+    renderer_.reset();
+  }
+
+ private:
+  std::unique_ptr<plat::Renderer> renderer_;
+};
+
+}  // namespace
+
+void InstallBrowserStorage() { plat::web::InstallStorage(); }
+
+eng::Paths BrowserPaths() { return eng::PathsInDataFolder(plat::web::PersistentFolder(), kBundledAssets); }
+
+void InstallBrowserServices(eng::Engine& engine, const eng::Paths& paths) {
+  plat::web::WebServicesSetup setup;
+  setup.soundFolder = eng::JoinPath(paths.readOnlyDataPath, "Sounds");
+  plat::web::InstallServices(engine, setup);
 }
 
-std::unique_ptr<plat::web::FrameDrawer> MakeFrameDrawer() {
-  eng::Log::Warn("web: the shared renderer is not in the browser yet: frames show the page's background only");
-  return nullptr;
-}
+std::unique_ptr<plat::web::FrameDrawer> MakeFrameDrawer() { return std::make_unique<RendererDrawer>(); }
 
 }  // namespace aed::web

@@ -1,30 +1,25 @@
 #pragma once
-#include <functional>
 #include <memory>
 
 #include "engine/engine.h"
 #include "engine/paths.h"
-#include "platform/web/web_canvas.h"
 #include "platform/web/web_window.h"
-
-namespace aed {
-struct AppConfig;
-}
 
 namespace aed::web {
 
-// What the page's window tells the back ends.
-struct BrowserBackEnds {
-  // The device's screen follows the canvas's drawing buffer.
-  std::function<void(const plat::web::CanvasShape&)> onShape;
-};
+// The browser's storage for the process: installed first, before any file is read.
+void InstallBrowserStorage();
 
-// Fills the engine's slots for the page (preferences, device, HTTP, sound,
-// storage); installed before the first scene is built.
-BrowserBackEnds InstallBrowserBackEnds(eng::Engine& engine, const eng::Paths& paths, const AppConfig& config);
+// The data folders of a run in the page: the persistent folder the storage
+// keeps across visits, the bundled assets.
+eng::Paths BrowserPaths();
 
-// What draws the frames in the page's WebGL 2 context; null: the window's
-// plain background.
+// Fills the engine's service slots for the page (preferences, device, HTTP,
+// sound); installed before the first scene is built.
+void InstallBrowserServices(eng::Engine& engine, const eng::Paths& paths);
+
+// What draws the frames in the page's WebGL 2 context: the window's shared
+// renderer, with texts and pictures through stb.
 std::unique_ptr<plat::web::FrameDrawer> MakeFrameDrawer();
 
 }  // namespace aed::web

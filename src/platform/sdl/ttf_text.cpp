@@ -12,8 +12,6 @@ namespace plat {
 
 namespace {
 
-constexpr int kMaxSurfaceSide = 4096;
-
 int StyleOf(bool bold, bool italic) { return (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0); }
 
 SDL_Color ToSdl(eng::Color c) {
@@ -95,21 +93,12 @@ float TtfMeasurer::LineHeight(float fontSize) const {
   return float(TTF_FontLineSkip(f)) * fontSize / kReferencePixels;
 }
 
-eng::UiRect TextBounds(const eng::TextLayout& layout) {
-  eng::UiRect b{0, 0, layout.width, layout.height};
-  for (const eng::TextPiece& p : layout.pieces) {
-    b.xMin = std::min(b.xMin, p.x);
-    b.xMax = std::max(b.xMax, p.x + p.width);
-  }
-  return b;
-}
-
 SDL_Surface* RenderText(FontSet& fonts, const eng::RichText& text, const eng::TextLayout& layout, float fontSize,
                         float pixelsPerUnit) {
   if (layout.pieces.empty()) return nullptr;
   eng::UiRect bounds = TextBounds(layout);
-  int w = std::clamp(int(std::ceil(bounds.width() * pixelsPerUnit)), 1, kMaxSurfaceSide);
-  int h = std::clamp(int(std::ceil(bounds.height() * pixelsPerUnit)), 1, kMaxSurfaceSide);
+  int w = std::clamp(int(std::ceil(bounds.width() * pixelsPerUnit)), 1, kMaxTextBitmapSide);
+  int h = std::clamp(int(std::ceil(bounds.height() * pixelsPerUnit)), 1, kMaxTextBitmapSide);
   TTF_Font* font = FittingFont(fonts, text, layout, fontSize, pixelsPerUnit);
   if (!font) return nullptr;
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

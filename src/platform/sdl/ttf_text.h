@@ -5,13 +5,12 @@
 
 #include "engine/rich_text.h"
 #include "engine/ui_rect.h"
+#include "platform/gl/text_rasterizer.h"
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace plat {
-
-inline constexpr const char* kUiFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // One typeface opened at the pixel sizes asked for.
 class FontSet {
@@ -45,10 +44,6 @@ class TtfMeasurer : public eng::TextMeasurer {
   FontSet& fonts_;
   mutable std::string buffer_;
 };
-
-// Bounds of laid-out text in its block's units (x right, y down), taking in
-// lines that stick out of the block's width.
-eng::UiRect TextBounds(const eng::TextLayout& layout);
 
 // Draws laid-out text into a new RGBA surface (the caller frees it) at
 // pixelsPerUnit pixels per layout unit, covering TextBounds(layout). Null for

@@ -16,14 +16,16 @@
 #include "engine/ui_input.h"
 #include "engine/ui_layout.h"
 #include "engine/video_player.h"
-#include "platform/sdl/frame_times.h"
+#include "platform/gl/frame_times.h"
+#include "platform/gl/renderer.h"
+#include "platform/gl/stereo_layout.h"
+#include "platform/gl/stereo_view.h"
 #include "platform/sdl/key_map.h"
-#include "platform/sdl/renderer.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_device.h"
+#include "platform/sdl/sdl_picture_decoder.h"
+#include "platform/sdl/sdl_text_rasterizer.h"
 #include "platform/sdl/sdl_xr_session.h"
-#include "platform/sdl/stereo_layout.h"
-#include "platform/sdl/stereo_view.h"
 #include "platform/sdl/window_shape.h"
 
 namespace plat {
@@ -286,7 +288,7 @@ int RunWindow(eng::Engine& engine, const WindowOptions& options) {
   SdlSession session;
   if (!OpenWindow(session, engine, options)) return 1;
 
-  Renderer renderer;
+  Renderer renderer(std::make_unique<SdlTextRasterizer>(), std::make_unique<SdlPictureDecoder>());
   if (!renderer.Init(engine.readOnlyDataPath)) {
     eng::Log::Error("window: the renderer could not start");
     return 1;

@@ -8,6 +8,12 @@ namespace plat::web {
 namespace {
 // No WebGL implementation takes a longer side.
 constexpr double kMaxBufferSide = 16384;
+
+CanvasShape& Current() {
+  static CanvasShape shape;
+  return shape;
+}
+
 }  // namespace
 
 CanvasShape FitDrawingBuffer(double cssWidth, double cssHeight, double devicePixelRatio) {
@@ -23,5 +29,9 @@ CanvasShape FitDrawingBuffer(double cssWidth, double cssHeight, double devicePix
   shape.pixelHeight = int(std::clamp(std::floor(shape.cssHeight * ratio), 1.0, kMaxBufferSide));
   return shape;
 }
+
+const CanvasShape& CurrentCanvasShape() { return Current(); }
+
+void SetCurrentCanvasShape(const CanvasShape& shape) { Current() = shape; }
 
 }  // namespace plat::web

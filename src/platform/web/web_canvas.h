@@ -28,4 +28,9 @@ inline constexpr double kMaxBufferPixels = 1.5e6;
 // counts as 1.
 CanvasShape FitDrawingBuffer(double cssWidth, double cssHeight, double devicePixelRatio);
 
+// The canvas as the page's window shaped it last: the engine's screen (the
+// device answers from it). All zero before the window has opened.
+const CanvasShape& CurrentCanvasShape();
+void SetCurrentCanvasShape(const CanvasShape& shape);
+
 }  // namespace plat::web

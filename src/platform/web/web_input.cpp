@@ -23,6 +23,11 @@ const EmscriptenTouchPoint* FindTouch(const EmscriptenTouchEvent& e, long id, bo
 
 EM_BOOL OnTouchStart(int, const EmscriptenTouchEvent* e, void* user) {
   WebInput& in = Of(user);
+  // A finger whose end never came (the page lost it) no longer holds the pointer.
+  if (in.touchId >= 0 && !FindTouch(*e, in.touchId, false)) {
+    in.Cancel();
+    in.touchId = -1;
+  }
   if (in.touchId >= 0) return EM_TRUE;  // a second finger changes nothing
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];

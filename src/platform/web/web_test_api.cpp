@@ -15,6 +15,7 @@
 #include "platform/web/web_canvas.h"
 
 // The page's side of the test interface: it calls the exports below.
+// clang-format off
 EM_JS(void, DefineTestApi, (), {
   var text = function(pointer) { return UTF8ToString(pointer); };
   window.aed360 = {
@@ -31,6 +32,7 @@ EM_JS(void, DefineTestApi, (), {
     }
   };
 });
+// clang-format on
 
 namespace plat::web {
 

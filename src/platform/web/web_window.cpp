@@ -129,9 +129,9 @@ class WebWindow {
     const CanvasShape shape = FitDrawingBuffer(cssWidth, cssHeight, emscripten_get_device_pixel_ratio());
     if (shape == shape_) return;
     shape_ = shape;
+    SetCurrentCanvasShape(shape);
     emscripten_set_canvas_element_size(options_.canvas.c_str(), shape.pixelWidth, shape.pixelHeight);
     input_.SetPixelRatio(shape.PixelRatio());
-    if (options_.onShape) options_.onShape(shape);
   }
 
   void Draw() {
@@ -229,8 +229,9 @@ bool StartWebWindow(eng::Engine& engine, WebWindowOptions options) {
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = CreateContext(options.canvas.c_str());
   if (context <= 0) {
     eng::Log::Error("web: this browser gives no WebGL 2 context (error " + std::to_string(long(context)) + ")");
-    ShowFailure("This browser cannot draw the training: it has no WebGL 2. "
-                "Try it in an up-to-date browser.");
+    ShowFailure(
+        "This browser cannot draw the training: it has no WebGL 2. "
+        "Try it in an up-to-date browser.");
     return false;
   }
   emscripten_webgl_make_context_current(context);

@@ -27,9 +27,6 @@ class FrameDrawer {
 struct WebWindowOptions {
   std::string canvas = kCanvasSelector;
   std::unique_ptr<FrameDrawer> drawer;  // null: every frame is the page's background colour
-  // Called with every new shape of the canvas before the frame that uses it
-  // (the engine's device learns its screen here).
-  std::function<void(const CanvasShape&)> onShape;
   // Called once after the first frame (the first scene is built by then).
   std::function<void(eng::Engine&)> afterFirstFrame;
 };
@@ -41,7 +38,7 @@ struct WebWindowOptions {
 // (Engine::SecondsUntilWork) or input comes, as in the desktop window;
 // otherwise the page sleeps until the next timed work is due (at most a
 // second). The canvas's drawing buffer follows its CSS size (FitDrawingBuffer)
-// as the window is resized or turned. False, logged and shown on the page,
+// as the window is resized or turned; CurrentCanvasShape() says how it is. False, logged and shown on the page,
 // when there is no WebGL 2 context or the drawer cannot start.
 bool StartWebWindow(eng::Engine& engine, WebWindowOptions options);
 

@@ -5,6 +5,7 @@
 
 // The page's loader (page/index.html) defines its side; a page without it
 // (a test under node) has nothing to show.
+// clang-format off
 EM_JS(void, PageShowCanvas, (), {
   if (Module.aed360Page) Module.aed360Page.showCanvas();
 });
@@ -13,6 +14,7 @@ EM_JS(void, PageShowFailure, (const char* message), {
   var text = UTF8ToString(message);
   if (Module.aed360Page) Module.aed360Page.showFailure(text);
 });
+// clang-format on
 
 namespace plat::web {
 

@@ -9,8 +9,7 @@ using aed::web::ParsePageArguments;
 
 TEST(PageArguments, TheServerThePageNames) {
   EXPECT_EQ(ParsePageArguments({"--server", "http://127.0.0.1:8080/"}).serverUrl, "http://127.0.0.1:8080/");
-  EXPECT_EQ(ParsePageArguments({"--server", "https://example.org/content/"}).serverUrl,
-            "https://example.org/content/");
+  EXPECT_EQ(ParsePageArguments({"--server", "https://example.org/content/"}).serverUrl, "https://example.org/content/");
   const aed::web::PageArguments none = ParsePageArguments({});
   EXPECT_TRUE(none.serverUrl.empty());
   EXPECT_TRUE(none.error.empty());

@@ -1,10 +1,10 @@
-// Covers src/platform/sdl/reticle_sprite.cpp.
+// Covers src/platform/gl/reticle_sprite.cpp.
 // What the stereo view draws of the scene's gaze reticle, without a window.
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "engine/gaze_reticle.h"
-#include "platform/sdl/reticle_sprite.h"
+#include "platform/gl/reticle_sprite.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// Covers src/platform/sdl/stereo_layout.cpp, src/platform/sdl/sdl_xr_session.cpp, src/platform/sdl/viewer_profiles.cpp.
+// Covers src/platform/gl/stereo_layout.cpp, src/platform/sdl/sdl_xr_session.cpp, src/platform/sdl/viewer_profiles.cpp.
 // Where the stereo view puts each eye's picture, without a window.
-#include "platform/sdl/stereo_layout.h"
+#include "platform/gl/stereo_layout.h"
 
 #include <gtest/gtest.h>
 

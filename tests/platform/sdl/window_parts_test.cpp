@@ -1,14 +1,14 @@
-// Covers src/platform/sdl/canvas_renderer.cpp, src/platform/sdl/frame_times.cpp, src/platform/sdl/gyroscope.cpp,
-// src/platform/sdl/scene_camera.cpp, src/platform/sdl/sdl_device.cpp.
+// Covers src/platform/gl/canvas_renderer.cpp, src/platform/gl/frame_times.cpp, src/platform/sdl/gyroscope.cpp,
+// src/platform/gl/scene_camera.cpp, src/platform/sdl/sdl_device.cpp.
 // Parts of the window back end that need no display.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/sdl/canvas_renderer.h"
-#include "platform/sdl/frame_times.h"
+#include "platform/gl/canvas_renderer.h"
+#include "platform/gl/frame_times.h"
+#include "platform/gl/scene_camera.h"
 #include "platform/sdl/gyroscope.h"
-#include "platform/sdl/scene_camera.h"
 #include "platform/sdl/sdl_device.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Covers src/platform/mpv/mpv_video_player.cpp, src/platform/sdl/video_sphere.cpp, src/app/window_start.cpp.
+// Covers src/platform/mpv/mpv_video_player.cpp, src/platform/gl/video_sphere.cpp, src/app/window_start.cpp.
 // --play in the window (a virtual display with software OpenGL): the clip,
 // decoded by mpv, is what the sphere shows straight ahead.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// Covers src/platform/sdl/renderer.cpp, src/platform/sdl/window_loop.cpp.
+// Covers src/platform/gl/renderer.cpp, src/platform/sdl/window_loop.cpp.
 // The renderer in a real window (a virtual display with software OpenGL):
 // one run draws a scene with every kind of element, and the picture is
 // checked where the layout puts each of them.
@@ -18,7 +18,7 @@
 #include "engine/ui_focus.h"
 #include "engine/ui_input.h"
 #include "platform/desktop/machine_devices.h"
-#include "platform/sdl/renderer.h"
+#include "platform/gl/renderer.h"
 #include "platform/sdl/window_loop.h"
 #include "support/allocation_count.h"
 #include "support/temp_dir.h"

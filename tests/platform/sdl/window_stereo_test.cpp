@@ -1,5 +1,5 @@
-// Covers src/platform/sdl/renderer.cpp, src/platform/sdl/sdl_xr_session.cpp, src/platform/sdl/stereo_layout.cpp,
-// src/platform/sdl/stereo_view.cpp, src/platform/sdl/window_loop.cpp, src/platform/sdl/window_shape.cpp.
+// Covers src/platform/gl/renderer.cpp, src/platform/sdl/sdl_xr_session.cpp, src/platform/gl/stereo_layout.cpp,
+// src/platform/gl/stereo_view.cpp, src/platform/sdl/window_loop.cpp, src/platform/sdl/window_shape.cpp.
 // The stereo view in a real window (a virtual display with software OpenGL):
 // two eyes side by side through the lenses, the separator and the close
 // mark, measured from the picture, in landscape and portrait windows.
@@ -18,10 +18,10 @@
 #include "engine/ui.h"
 #include "engine/ui_input.h"
 #include "platform/desktop/machine_devices.h"
-#include "platform/sdl/renderer.h"
+#include "platform/gl/renderer.h"
+#include "platform/gl/stereo_layout.h"
+#include "platform/gl/stereo_view.h"
 #include "platform/sdl/sdl_xr_session.h"
-#include "platform/sdl/stereo_layout.h"
-#include "platform/sdl/stereo_view.h"
 #include "platform/sdl/window_loop.h"
 #include "platform/sdl/window_shape.h"
 #include "support/allocation_count.h"

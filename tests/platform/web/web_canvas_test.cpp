@@ -39,8 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A small phone's ratio 3 stops at 2; the pixel cap is not reached.
         BufferCase{"SmallPhoneCappedByRatio", 360, 640, 3, 720, 1280},
         // A large screen at ratio 2 would be 8 million pixels.
-        BufferCase{"LargeScreen", 1920, 1080, 2, 1632, 918},
-        BufferCase{"FractionalRatio", 400, 300, 1.5, 600, 450},
+        BufferCase{"LargeScreen", 1920, 1080, 2, 1632, 918}, BufferCase{"FractionalRatio", 400, 300, 1.5, 600, 450},
         // What a broken or hidden page can report: at least one pixel, ratio 1.
         BufferCase{"ZeroSize", 0, 0, 2, 2, 2}, BufferCase{"NegativeSize", -5, 100, 1, 1, 100},
         BufferCase{"NoRatio", 640, 480, 0, 640, 480}, BufferCase{"NaNRatio", 640, 480, kNaN, 640, 480},

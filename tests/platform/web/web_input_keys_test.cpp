@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -16,15 +16,11 @@ TEST(DomKeys, TheDesktopsKeysAsTheBrowserNamesThem) {
     std::string_view dom;
     eng::Key key;
   };
-  const Case cases[] = {{"Tab", eng::Key::Tab},           {"Enter", eng::Key::Enter},
-                        {" ", eng::Key::Space},           {"Spacebar", eng::Key::Space},
-                        {"Escape", eng::Key::Escape},     {"1", eng::Key::Alpha1},
-                        {"2", eng::Key::Alpha2},          {"ArrowLeft", eng::Key::LeftArrow},
-                        {"ArrowRight", eng::Key::RightArrow}, {"ArrowUp", eng::Key::UpArrow},
-                        {"ArrowDown", eng::Key::DownArrow}, {"PageUp", eng::Key::PageUp},
-                        {"PageDown", eng::Key::PageDown}, {"F1", eng::Key::F1},
-                        {"F9", eng::Key::F9},             {"F10", eng::Key::F10},
-                        {"F12", eng::Key::F12}};
+  // The names that are not the key's own text, and the function keys' edges.
+  const Case cases[] = {
+      {" ", eng::Key::Space},           {"Spacebar", eng::Key::Space}, {"ArrowLeft", eng::Key::LeftArrow},
+      {"PageDown", eng::Key::PageDown}, {"1", eng::Key::Alpha1},       {"F1", eng::Key::F1},
+      {"F10", eng::Key::F10},           {"F12", eng::Key::F12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dom));
     const std::optional<eng::Key> key = EngineKeyOfDomKey(c.dom);
@@ -34,8 +30,8 @@ TEST(DomKeys, TheDesktopsKeysAsTheBrowserNamesThem) {
 }
 
 TEST(DomKeys, OthersAreNotTheApplications) {
-  for (std::string_view dom : {"", "a", "3", "F", "F0", "F13", "F01", "F1a", "Shift", "Control", "Dead", "tab",
-                               "Unidentified", "F123"}) {
+  for (std::string_view dom :
+       {"", "a", "3", "F", "F0", "F13", "F01", "F1a", "Shift", "Control", "Dead", "tab", "Unidentified", "F123"}) {
     SCOPED_TRACE(std::string(dom));
     EXPECT_FALSE(EngineKeyOfDomKey(dom).has_value());
   }

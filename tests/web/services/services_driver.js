@@ -1,0 +1,424 @@
+// Drives services_check.html in Debian's chromium through playwright-core
+// against a loopback HTTP server of its own, one case a run:
+//   node services_driver.js PAGE_DIR CASE
+// CASE: prefs, http, language, offline, free-space, storage, sound. Exits 0
+// when every check held, 1 when one failed (each printed), 77 when the
+// browser or playwright-core is missing.
+"use strict";
+const http = require("http");
+const fs = require("fs");
+const path = require("path");
+
+const [pageDir, caseName] = process.argv.slice(2);
+const SKIP = 77;
+
+const {loadPlaywright, failures, expect} = require("../browser_checks");
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The loopback server: the page under /page/, the content under /data/.
+function startServer() {
+  const served = {closedEarly: 0};
+  const hello = "hello, browser\n";
+  const big = "a".repeat(200000);
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, "http://127.0.0.1");
+    if (url.pathname.startsWith("/page/")) {
+      const file = path.join(pageDir, path.basename(url.pathname));
+      if (!fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
+      const types = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                     ".data": "application/octet-stream"};
+      res.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream"});
+      res.end(fs.readFileSync(file));
+      return;
+    }
+    req.on("close", () => { if (!res.writableEnded) served.closedEarly++; });
+    switch (url.pathname) {
+      case "/data/hello.txt": {
+        const range = /^bytes=(\d+)-(\d+)$/.exec(req.headers.range || "");
+        if (range) {
+          const first = Number(range[1]), last = Math.min(Number(range[2]), hello.length - 1);
+          res.writeHead(206, {"Content-Range": `bytes ${first}-${last}/${hello.length}`,
+                              "Content-Length": last - first + 1, "X-Check": "yes"});
+          res.end(req.method === "HEAD" ? undefined : hello.slice(first, last + 1));
+          return;
+        }
+        res.writeHead(200, {"Content-Length": hello.length, "X-Check": "yes", "ETag": "\"v1\""});
+        res.end(req.method === "HEAD" ? undefined : hello);
+        return;
+      }
+      case "/data/big":
+        res.writeHead(200, {"Content-Length": big.length});
+        res.end(big);
+        return;
+      case "/data/echo": {
+        let body = "";
+        req.on("data", (d) => (body += d));
+        req.on("end", () => { res.writeHead(200, {"Content-Length": body.length}); res.end(body); });
+        return;
+      }
+      case "/data/stall":
+        res.writeHead(200, {"Content-Length": 1000});
+        res.write("x");
+        return;  // never more
+      case "/data/slow":
+        res.writeHead(200, {"Content-Length": 20000});
+        res.write("s".repeat(10000));
+        setTimeout(() => res.end("s".repeat(10000)), 1500);
+        return;
+      default:
+        res.writeHead(404, {"Content-Type": "text/plain"});
+        res.end("not here");
+    }
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({server, served})));
+}
+
+// A loopback port nothing listens on.
+function deadPort() {
+  return new Promise((resolve) => {
+    const s = http.createServer();
+    s.listen(0, "127.0.0.1", () => {
+      const port = s.address().port;
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+async function openPage(context, base) {
+  const page = await context.newPage();
+  page.on("pageerror", (e) => console.log("page error: " + e.message));
+  await page.goto(base + "/page/services_check.html");
+  await page.waitForFunction(() => window.Module && Module.servicesReady === true, null, {timeout: 20000});
+  return page;
+}
+
+const run = (page, command) => page.evaluate((c) => window.check(c), command);
+
+async function until(page, command, done, seconds = 10) {
+  const end = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < end) {
+    last = await run(page, command);
+    if (done(last)) return last;
+    await sleep(50);
+  }
+  return last;
+}
+
+const finished = (r) => r.state !== "running";
+
+const cases = {
+  async prefs(browser, base) {
+    const context = await browser.newContext();
+    let page = await openPage(context, base);
+    await run(page, "prefs-open t.prefs");
+    await run(page, "prefs-set-int language 1");
+    await run(page, "prefs-set-float AudioSettings_VolumeMusic -12.5");
+    await run(page, "prefs-set-string LastUpdate 4 January 2027");
+    await page.reload();
+    await page.waitForFunction(() => Module.servicesReady === true);
+    await run(page, "prefs-open t.prefs");
+    let got = await run(page, "prefs-get language");
+    expect(got.has && got.int === 1, "an int survives a reload", got);
+    got = await run(page, "prefs-get AudioSettings_VolumeMusic");
+    expect(got.float === -12.5, "a float survives a reload", got);
+    got = await run(page, "prefs-get LastUpdate");
+    expect(got.string === "4 January 2027", "a text survives a reload", got);
+    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem("t.prefs")));
+    expect(stored.int.language === 1 && stored.float.AudioSettings_VolumeMusic === -12.5 &&
+           stored.string.LastUpdate === "4 January 2027", "stored as the desktop's prefs document", stored);
+    await run(page, "prefs-delete language");
+    await page.reload();
+    await page.waitForFunction(() => Module.servicesReady === true);
+    await run(page, "prefs-open t.prefs");
+    got = await run(page, "prefs-get language");
+    expect(!got.has, "a deleted key stays deleted after a reload", got);
+
+    // Damaged values are kept aside, each under a name of its own, and the defaults stand.
+    for (const [damage, keptAs] of [["{not json", "t.bad.bad"], ["{\"int\": []}", "t.bad.bad.2"]]) {
+      await page.evaluate((d) => localStorage.setItem("t.bad", d), damage);
+      await run(page, "prefs-open t.bad");
+      const log = (await run(page, "log")).log;
+      expect(log.some((l) => l.startsWith("ERROR: ") && l.includes("damaged") && l.includes("kept as " + keptAs)),
+             "a damaged value is reported and kept as " + keptAs, log.slice(-2));
+      expect(await page.evaluate((k) => localStorage.getItem(k), keptAs) === damage,
+             "the damaged text is kept whole under " + keptAs);
+      got = await run(page, "prefs-get language");
+      expect(!got.has && got.int === -1, "the defaults stand after damage", got);
+      await run(page, "prefs-set-int language 0");
+      expect(JSON.parse(await page.evaluate(() => localStorage.getItem("t.bad"))).int.language === 0,
+             "the store takes new values after damage");
+    }
+    await context.close();
+  },
+
+  async http(browser, base, served) {
+    const context = await browser.newContext();
+    const page = await openPage(context, base);
+    const get = async (id, line, seconds) => {
+      await run(page, `http-send ${id} ${line}`);
+      return until(page, `http-poll ${id}`, finished, seconds);
+    };
+    let r = await get("g", `GET ${base}/data/hello.txt`);
+    expect(r.state === "succeeded" && r.code === 200 && r.body === "hello, browser\n" && r.sinkFinished,
+           "GET succeeds with the body", r);
+    expect(r.headers["x-check"] === "yes" || r.headers["X-Check"] === "yes", "GET has the headers", r.headers);
+    expect(r.total === 15 && r.received === 15 && r.progress === 1, "GET counts its bytes", r);
+
+    r = await get("h", `HEAD ${base}/data/hello.txt`);
+    expect(r.state === "succeeded" && r.code === 200 && r.body === "", "HEAD succeeds without a body", r);
+    const length = Object.entries(r.headers).find(([k]) => k.toLowerCase() === "content-length");
+    expect(length && length[1] === "15", "HEAD announces the length", r.headers);
+
+    r = await get("r", `GET ${base}/data/hello.txt header=Range:bytes=0-4`);
+    expect(r.state === "succeeded" && r.code === 206 && r.body === "hello", "a range comes back partial", r);
+
+    r = await get("m", `GET ${base}/data/missing`);
+    expect(r.state === "failed" && r.failure === "status" && r.code === 404 && r.error === "HTTP 404",
+           "404 fails with its code", r);
+
+    r = await get("d", `GET http://127.0.0.1:${await deadPort()}/data/hello.txt`);
+    expect(r.state === "failed" && r.failure === "transfer" && r.code === 0 && r.error !== "",
+           "a dead server fails with no answer", r);
+
+    r = await get("p", `POST ${base}/data/echo body=statement`);
+    expect(r.state === "succeeded" && r.body === "statement", "POST sends its body", r);
+
+    r = await get("x", `GET ${base}/data/big max=1000`);
+    expect(r.state === "failed" && r.failure === "too-large", "a body past its limit fails", r);
+    r = await get("e", `GET ${base}/data/hello.txt expected=20`);
+    expect(r.state === "failed" && r.failure === "body-size", "a body short of the expected size fails", r);
+
+    // Into a file: stored only when whole; a failure leaves the old file as it was.
+    r = await get("f", `GET ${base}/data/big file=/persistent/dl/big.bin`);
+    const big = await run(page, "file-read /persistent/dl/big.bin");
+    expect(r.state === "succeeded" && r.sinkFinished && big.text && big.text.length === 200000,
+           "a download is stored in its file", {r, size: big.text && big.text.length});
+    expect((await run(page, "file-read /persistent/dl/big.bin.part")).text === null, "no .part stays");
+    await run(page, "file-write /persistent/dl/keep.txt old");
+    r = await get("k", `GET ${base}/data/missing file=/persistent/dl/keep.txt`);
+    expect(r.state === "failed" && (await run(page, "file-read /persistent/dl/keep.txt")).text === "old" &&
+           (await run(page, "file-read /persistent/dl/keep.txt.part")).text === null,
+           "a failed download leaves the stored file as it was", r);
+
+    // Progress while the body comes.
+    await run(page, `http-send s ${base}/data/slow`.replace("http-send s", "http-send s GET"));
+    r = await until(page, "http-poll s", (x) => x.received >= 10000 || finished(x));
+    expect(r.state === "running" && r.total === 20000 && r.progress > 0.4 && r.progress < 1,
+           "progress shows while the body comes", r);
+    r = await until(page, "http-poll s", finished);
+    expect(r.state === "succeeded" && r.body.length === 20000, "the slow body arrives whole", r);
+
+    // A server that stops sending: the time-out ends it and closes the connection.
+    const closedBefore = served.closedEarly;
+    r = await get("t", `GET ${base}/data/stall timeout=1`, 10);
+    expect(r.state === "failed" && r.failure === "transfer" && /timed out/.test(r.error), "a stall times out", r);
+    await run(page, `http-send a GET ${base}/data/stall`);
+    await sleep(300);
+    await run(page, "http-abort a");
+    r = await run(page, "http-poll a");
+    expect(r.state === "aborted", "abort ends the request at once", r);
+    await run(page, `http-send l GET ${base}/data/stall`);
+    await sleep(300);
+    await run(page, "http-release l");
+    await run(page, "http-poll g");
+    expect((await run(page, "http-active")).active === 0, "released and aborted requests leave the client");
+    await sleep(500);
+    expect(served.closedEarly - closedBefore === 3, "time-out, abort and release close the connection",
+           served.closedEarly - closedBefore);
+    await context.close();
+  },
+
+  async language(browser, base) {
+    for (const [locale, language] of [["it-IT", "it"], ["en-US", "en"], ["fr-FR", "fr"]]) {
+      const context = await browser.newContext({locale});
+      const page = await openPage(context, base);
+      const d = await run(page, "device");
+      expect(d.language === language, `locale ${locale} gives the language ${language}`, d.language);
+      if (locale === "it-IT") {
+        const table = [
+          ["fr-FR|it-IT", "it|en", "it"], ["de-DE|en-GB", "it|en", "en"], ["fr-FR", "it|en", "fr"],
+          ["EN-us", "it|en", "en"], ["*|it", "it|en", "it"], ["", "it|en", "en"], ["zh-Hant-TW", "it|en", "zh"],
+          ["x-klingon|pt-BR", "it|en", "pt"],
+        ];
+        for (const [tags, known, want] of table) {
+          const got = (await run(page, `language ${tags || "|"} ${known}`)).language;
+          expect(got === want, `languages "${tags}" of "${known}" give ${want}`, got);
+        }
+        expect(!d.gyroscope && d.width > 0, "no gyroscope yet, a screen size", d);
+        expect((await run(page, "open-url file:///etc/passwd")).opened === false, "a file link is refused");
+        expect((await run(page, "open-url mailto:a@b.c")).opened === false, "a mail link is refused");
+        const popup = context.waitForEvent("page", {timeout: 5000}).catch(() => null);
+        expect((await run(page, `open-url ${base}/data/hello.txt`)).opened === true, "a web link opens");
+        const tab = await popup;
+        expect(tab !== null, "the link opens in a new tab");
+        if (tab) {
+          await tab.waitForLoadState();
+          expect(tab.url() === base + "/data/hello.txt", "the new tab shows the link", tab.url());
+          expect(await tab.evaluate(() => window.opener === null), "the new tab has no opener");
+        }
+      }
+      await context.close();
+    }
+  },
+
+  async offline(browser, base) {
+    const context = await browser.newContext();
+    const page = await openPage(context, base);
+    expect((await run(page, "device")).reachable === true, "reachable while online");
+    await context.setOffline(true);
+    expect((await run(page, "device")).reachable === false, "not reachable while offline");
+    await run(page, `http-send o GET ${base}/data/hello.txt`);
+    let r = await until(page, "http-poll o", finished);
+    expect(r.state === "failed" && r.failure === "transfer" && r.code === 0, "a request offline gets no answer", r);
+    await context.setOffline(false);
+    await run(page, `http-send n GET ${base}/data/hello.txt`);
+    r = await until(page, "http-poll n", finished);
+    expect(r.state === "succeeded", "back online the request succeeds", r);
+    expect((await run(page, "device")).reachable === true, "reachable again once online");
+    // Online but no answer at all: not reachable until something answers.
+    await run(page, `http-send q GET http://127.0.0.1:${await deadPort()}/`);
+    await until(page, "http-poll q", finished);
+    expect((await run(page, "device")).reachable === false, "not reachable after a request got no answer");
+    await run(page, `http-send b GET ${base}/data/hello.txt`);
+    await until(page, "http-poll b", finished);
+    expect((await run(page, "device")).reachable === true, "reachable once a request is answered");
+    await context.close();
+  },
+
+  async "free-space"(browser, base) {
+    const estimates = [
+      ["a known estimate", `StorageManager.prototype.estimate = function() {
+         return Promise.resolve({quota: 700 * 1048576, usage: 100 * 1048576 + 5}); };`, 599, 599],
+      ["an estimate not yet answered", `StorageManager.prototype.estimate = function() {
+         return new Promise(function() {}); };`, 0, -1],
+      ["no estimate at all", `Object.defineProperty(Navigator.prototype, "storage", {get: function() {
+         return undefined; }});`, -1, -1],
+      ["a refused estimate", `StorageManager.prototype.estimate = function() {
+         return Promise.reject(new Error("no")); };`, -1, -1],
+    ];
+    for (const [what, script, device, storage] of estimates) {
+      const context = await browser.newContext();
+      await context.addInitScript(script);
+      const page = await openPage(context, base);
+      const d = await until(page, "device", (x) => x.free === device && x.storageFree === storage, 5);
+      expect(d.free === device && d.storageFree === storage,
+             `${what}: the device says ${device} MB, the storage ${storage}`, d);
+      await context.close();
+    }
+  },
+
+  async storage(browser, base) {
+    const context = await browser.newContext();
+    const page = await openPage(context, base);
+    expect((await run(page, "persist-state")).problem === "", "the data folder is on IndexedDB");
+    await run(page, "file-append /persistent/records/history.jsonl {\"verb\":\"initialized\"}");
+    await run(page, "file-append /persistent/records/history.jsonl {\"verb\":\"completed\"}");
+    await run(page, "file-write /persistent/aed360/version.txt video.mp4,3");
+    await run(page, "file-write /tmp/scratch.txt gone");
+    const s = await until(page, "persist-state", (x) => x.pending === 0);
+    expect(s.pending === 0 && s.error === "", "the writes reach IndexedDB", s);
+    await page.reload();
+    await page.waitForFunction(() => Module.servicesReady === true);
+    let got = await run(page, "file-read /persistent/records/history.jsonl");
+    expect(got.text === "{\"verb\":\"initialized\"}\n{\"verb\":\"completed\"}\n", "records outlive a reload", got);
+    got = await run(page, "file-read /persistent/aed360/version.txt");
+    expect(got.text === "video.mp4,3", "the store outlives a reload", got);
+    expect((await run(page, "file-read /tmp/scratch.txt")).text === null, "what is outside the data folder goes");
+
+    await context.close();
+
+    // The instance claim holds between tabs and goes with the tab: by the
+    // folder's Web Lock, and by a lease where the browser has no Web Locks.
+    for (const [how, script] of [["a Web Lock", ""],
+                                 ["a lease", `Object.defineProperty(Navigator.prototype, "locks", {get: function() {
+                                    return undefined; }});`]]) {
+      const tabs = await browser.newContext();
+      if (script) await tabs.addInitScript(script);
+      const first = await openPage(tabs, base);
+      expect(await first.evaluate(() => Module.aed360FolderLock) === (script ? "unavailable" : "held"),
+             `the folder is claimed by ${how}`, await first.evaluate(() => Module.aed360FolderLock));
+      let claim = await run(first, "claim /persistent/aed360.lock");
+      expect(claim.held, `the first tab claims the folder (${how})`, claim);
+      const second = await openPage(tabs, base);
+      claim = await run(second, "claim /persistent/aed360.lock");
+      expect(!claim.held && claim.elsewhere, `a second tab finds the folder claimed (${how})`, claim);
+      await first.close();
+      claim = await until(second, "claim /persistent/aed360.lock", (x) => x.held, 5);
+      expect(claim.held, `the claim is free once the first tab has gone (${how})`, claim);
+      await second.reload();
+      await second.waitForFunction(() => Module.servicesReady === true);
+      claim = await run(second, "claim /persistent/aed360.lock");
+      expect(claim.held, `the holder claims the folder again after a reload (${how})`, claim);
+      await tabs.close();
+    }
+  },
+
+  async sound(browser, base) {
+    const context = await browser.newContext({hasTouch: true});
+    // Headless chromium lets every page sound; a phone's browser keeps a new
+    // context suspended until the page is touched, as this does.
+    await context.addInitScript(`window.AudioContext = class extends AudioContext {
+      constructor(...args) { super(...args); this.suspend(); } };`);
+    const page = await openPage(context, base);
+    const state = () => page.evaluate(() => Module.aed360Audio.ctx && Module.aed360Audio.ctx.state);
+    await page.waitForFunction(() => Module.aed360Audio.ctx.state === "suspended", null, {timeout: 5000})
+      .catch(() => {});
+    expect(await state() === "suspended", "sound waits for the first touch", await state());
+    let v = await run(page, "sound-play music background_music Music loop 0.5");
+    expect(v.voice > 0 && v.clip, "a looping clip plays", v);
+    let s = await run(page, "sound-voice music");
+    expect(s.playing && Math.abs(s.gain - 0.5) < 1e-3, "its gain is its volume", s);
+    expect(await page.evaluate(() => Object.values(Module.aed360Audio.voices).every((x) => !x.source)),
+           "nothing sounds before the touch");
+    await page.touchscreen.tap(10, 10);
+    await page.waitForFunction(() => Module.aed360Audio.ctx.state === "running", null, {timeout: 5000});
+    await page.waitForFunction(() => Object.values(Module.aed360Audio.voices).some((x) => x.source), null,
+                               {timeout: 5000});
+    await run(page, "sound-level VolumeMusic -6.0206");
+    s = await run(page, "sound-voice music");
+    expect(Math.abs(s.gain - 0.25) < 1e-3, "the music level reaches the playing voice", s);
+    const node = await page.evaluate(() => Object.values(Module.aed360Audio.voices)[0].gain.gain.value);
+    expect(Math.abs(node - 0.25) < 1e-3, "the voice's gain node follows", node);
+    v = await run(page, "sound-play fx final_feedback SFX once 1");
+    s = await run(page, "sound-voice fx");
+    expect(s.playing && Math.abs(s.gain - 1) < 1e-3, "an effect plays at the effects level", s);
+    await sleep(1500);
+    expect(!(await run(page, "sound-voice fx")).playing, "a one-shot ends");
+    await run(page, "sound-stop music");
+    expect(!(await run(page, "sound-voice music")).playing, "a stopped loop stops");
+    v = await run(page, "sound-play none no_such_clip SFX once 1");
+    expect(v.voice === 0 && !v.clip, "a missing clip plays nothing", v);
+    await context.close();
+  },
+};
+
+(async () => {
+  const playwright = loadPlaywright();
+  if (!playwright || !fs.existsSync("/usr/bin/chromium")) {
+    console.log("SKIPPED: needs npm playwright-core and /usr/bin/chromium");
+    process.exit(SKIP);
+  }
+  if (!cases[caseName]) {
+    console.log("no case " + caseName + "; cases: " + Object.keys(cases).join(", "));
+    process.exit(2);
+  }
+  const {server, served} = await startServer();
+  const base = "http://127.0.0.1:" + server.address().port;
+  const browser = await playwright.chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    args: ["--no-sandbox", "--autoplay-policy=user-gesture-required"],
+  });
+  try {
+    await cases[caseName](browser, base, served);
+  } catch (e) {
+    failures.push("the case stopped: " + (e && e.stack ? e.stack : e));
+    console.log("FAILED: " + failures[failures.length - 1]);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(failures.length ? `${caseName}: ${failures.length} check(s) failed` : `${caseName}: every check held`);
+  process.exit(failures.length ? 1 : 0);
+})();

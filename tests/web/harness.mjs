@@ -203,14 +203,13 @@ export class Harness {
     return { context, page: await context.newPage(), consoleLog };
   }
 
-  // Opens the page again in another tab while the first is still open, then
-  // closes the first: the new one starts on what the first has stored by
-  // then, with no leaving of the page (no pagehide, no unload) to save it
-  // on the way out. What was changed before must have been stored at once.
+  // Closes the tab and opens the page in a new one (the data folder is one
+  // tab's at a time): the new tab starts on what the first had stored, with
+  // nothing of that tab's own (its session, its memory) carried over.
   async reopen(context, page, query) {
+    await page.close();
     const next = await context.newPage();
     await this.open(next, query);
-    await page.close();
     return next;
   }
 

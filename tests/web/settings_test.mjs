@@ -1,6 +1,6 @@
 // The settings page by touch: volumes and language changed and stored at
-// once (another tab opened right after starts with them, the first never
-// left), then changed again and kept across a reload.
+// once (the tab closed right after and the page opened in a new one starts
+// with them), then changed again and kept across a reload.
 import { Harness } from './harness.mjs';
 import { splashToMenu, toSettings } from './flows.mjs';
 

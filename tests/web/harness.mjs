@@ -69,6 +69,18 @@ function subtree(nodes, root) {
 }
 
 const parent = (p) => p.split('/').slice(0, -1).join('/');
+
+// page.evaluate, failing when the page does not answer in time: a page whose
+// main thread is stuck would otherwise hold the test until its time runs out.
+const kAnswerWait = 10000;
+async function ask(page, fn, arg) {
+  let timer;
+  const stuck = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`the page did not answer within ${kAnswerWait / 1000} s ` +
+                                              '(its main thread is blocked)')), kAnswerWait);
+  });
+  return Promise.race([page.evaluate(fn, arg), stuck]).finally(() => clearTimeout(timer));
+}
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // A step: [verb, ...words]; texts in double quotes are kept whole, and
@@ -222,7 +234,7 @@ export class Harness {
   // times the pixel ratio, that ratio at most 2 and the whole at most about
   // 1.5 million pixels.
   async checkCanvas(page) {
-    const c = await page.evaluate(() => {
+    const c = await ask(page, () => {
       const canvas = document.querySelector('canvas');
       if (!canvas) return null;
       const box = canvas.getBoundingClientRect();
@@ -240,7 +252,7 @@ export class Harness {
   }
 
   async tree(page) {
-    return parseTree(await page.evaluate(() => window.aed360.tree()));
+    return parseTree(await ask(page, () => window.aed360.tree()));
   }
 
   // Waits until the object is in the active tree as an interactable button,
@@ -249,7 +261,7 @@ export class Harness {
     const deadline = Date.now() + kStepWait;
     for (;;) {
       const node = (await this.tree(page)).get(target);
-      const at = await page.evaluate((p) => window.aed360.centre(p), target);
+      const at = await ask(page, (p) => window.aed360.centre(p), target);
       if (node && at && !node.flags.includes('not interactable')) {
         await page.touchscreen.tap(at.x, at.y);
         await sleep(150);  // no finger taps twice within a frame
@@ -270,7 +282,7 @@ export class Harness {
       if (!differences.length || Date.now() > deadline) break;
       await sleep(200);
     }
-    await page.screenshot({ path: shot });
+    await page.screenshot({ path: shot, timeout: kAnswerWait });
     if (differences.length)
       throw new Error(`${dump.root} differs from the headless application's (see ${shot}):\n  ` +
                       differences.slice(0, 20).join('\n  '));
@@ -322,7 +334,7 @@ export class Harness {
           await this.compare(page, dump, path.join(folder, name));
         } else throw new Error(`the browser cannot take the step "${step}"`);
       }
-      const log = await page.evaluate(() => window.aed360.logText());
+      const log = await ask(page, () => window.aed360.logText());
       fs.writeFileSync(path.join(folder, 'app.log'), log);
       for (const want of testCase.logs || [])
         if (!log.includes(want)) throw new Error(`the log has no "${want}" (see ${folder}/app.log)`);

@@ -21,6 +21,9 @@ RangeAnswer AnswerRange(std::string_view range, std::string_view ifRange, std::u
 
 // A strong entity tag from a file's size and modification time (nanoseconds).
 std::string EntityTag(std::uint64_t size, std::int64_t modifiedNs);
+// Whether an If-None-Match header (a list of tags, or "*") names the copy
+// whose tag is `etag`; false for an empty header.
+bool MatchesEntityTag(std::string_view ifNoneMatch, std::string_view etag);
 // The HTTP date of a moment in seconds since the epoch ("Sun, 06 Nov 1994 08:49:37 GMT").
 std::string HttpDate(std::int64_t seconds);
 

@@ -18,9 +18,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: aed360-content COMMAND ...\n"
-    "  serve DIR [--port N] [--bind ADDR] [--rate-limit KIB] [--workers N] [--client-timeout S]\n"
-    "                                       serve DIR over HTTP (GET, HEAD, ranges); 127.0.0.1:8360 by\n"
-    "                                       default, --port 0 takes a free port; --rate-limit sends each\n"
+    "  serve DIR [--page DIR] [--port N] [--bind ADDR] [--rate-limit KIB] [--workers N] [--client-timeout S]\n"
+    "                                       serve DIR over HTTP (GET, HEAD, ranges, CORS); 127.0.0.1:8360 by\n"
+    "                                       default, --port 0 takes a free port; --page serves the web\n"
+    "                                       build's page folder under /app/; --bind 0.0.0.0 lets other\n"
+    "                                       machines (a phone) in: the content is then visible on the\n"
+    "                                       network; --rate-limit sends each\n"
     "                                       answer at no more than KIB KiB/s (to try slow networks);\n"
     "                                       N clients at once (64), each dropped when it takes more than\n"
     "                                       S seconds (10) to send its request or stalls on its answer\n"
@@ -90,7 +93,7 @@ int main(int argc, char** argv) {
     int (*run)(const tool::Args&);
   };
   const Command commands[] = {
-      {"serve", {"port", "bind", "rate-limit", "workers", "client-timeout"}, {}, tool::RunServe},
+      {"serve", {"page", "port", "bind", "rate-limit", "workers", "client-timeout"}, {}, tool::RunServe},
       {"sample", {"duration", "only", "jobs"}, {"force", "list"}, tool::RunSample},
       {"pack", {"out"}, {}, RunPack},
       {"version", {"bump"}, {}, RunVersion},

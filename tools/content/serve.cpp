@@ -8,25 +8,20 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 #include "bounded_server.h"
 #include "byte_range.h"
+#include "host_addresses.h"
+#include "mime_type.h"
 #include "served_path.h"
 
 namespace fs = std::filesystem;
 
 namespace tool {
 namespace {
-
-const char* ContentType(const fs::path& path) {
-  const std::string ext = path.extension().string();
-  if (ext == ".mp4") return "video/mp4";
-  if (ext == ".txt") return "text/plain; charset=utf-8";
-  if (ext == ".zip") return "application/zip";
-  if (ext == ".json") return "application/json";
-  return "application/octet-stream";
-}
 
 // The request's Range is answered here; the library's own range handling
 // (which also cuts 200 answers) is kept out of it.
@@ -52,6 +47,13 @@ void ServeFile(const fs::path& file, const httplib::Request& req, httplib::Respo
   res.set_header("ETag", etag);
   res.set_header("Last-Modified", date);
   res.set_header("Accept-Ranges", "bytes");
+  // Stored copies are asked about every time (a rebuilt page or a new
+  // version file is seen at once) and cost a 304 when they still hold.
+  res.set_header("Cache-Control", "no-cache");
+  if (MatchesEntityTag(req.get_header_value("If-None-Match"), etag)) {
+    res.status = 304;
+    return;
+  }
   const RangeAnswer answer = AnswerRange(TakeRange(req), req.get_header_value("If-Range"), size, etag, date);
   res.status = answer.status;
   if (!answer.contentRange.empty()) res.set_header("Content-Range", answer.contentRange);
@@ -61,7 +63,7 @@ void ServeFile(const fs::path& file, const httplib::Request& req, httplib::Respo
   }
   const auto start = std::chrono::steady_clock::now();
   res.set_content_provider(
-      static_cast<size_t>(answer.length), ContentType(file),
+      static_cast<size_t>(answer.length), MimeType(file),
       [in, first = answer.first, bytesPerSecond, start](size_t offset, size_t length, httplib::DataSink& sink) {
         char buffer[64 * 1024];
         size_t want = std::min(length, sizeof buffer);
@@ -78,6 +80,28 @@ void ServeFile(const fs::path& file, const httplib::Request& req, httplib::Respo
         std::streamsize n = in->gcount();
         return n > 0 && sink.write(buffer, static_cast<size_t>(n));
       });
+}
+
+// Where a request goes: a file of the content, a file of the page under
+// /app/, or a redirect to the page's folder.
+struct ServedFile {
+  std::optional<fs::path> file;
+  std::string redirect;
+};
+
+constexpr std::string_view kPagePrefix = "/app";
+
+ServedFile Route(const fs::path& root, const std::optional<fs::path>& page, const std::string& urlPath) {
+  if (!page) return {ResolveServedPath(root, urlPath), {}};
+  if (urlPath == "/" || urlPath == kPagePrefix) return {std::nullopt, std::string(kPagePrefix) + "/"};
+  if (!urlPath.starts_with(std::string(kPagePrefix) + "/")) return {ResolveServedPath(root, urlPath), {}};
+  std::string rest = urlPath.substr(kPagePrefix.size());
+  if (rest.ends_with("/")) rest += "index.html";
+  return {ResolveServedPath(*page, rest), {}};
+}
+
+bool IsLoopbackAddress(const std::string& bind) {
+  return bind == "localhost" || bind == "::1" || bind.starts_with("127.");
 }
 
 // Stops the server on SIGINT, SIGTERM or SIGHUP; the signals are taken by a
@@ -103,8 +127,8 @@ void StopOnSignals(httplib::Server& server) {
 int RunServe(const Args& args) {
   if (args.positional.size() != 1) {
     std::fprintf(stderr,
-                 "usage: aed360-content serve DIR [--port N] [--bind ADDR] [--rate-limit KIB_PER_S] [--workers N]\n"
-                 "                            [--client-timeout S]\n");
+                 "usage: aed360-content serve DIR [--page DIR] [--port N] [--bind ADDR] [--rate-limit KIB_PER_S]\n"
+                 "                            [--workers N] [--client-timeout S]\n");
     return 2;
   }
   std::error_code ec;
@@ -139,20 +163,45 @@ int RunServe(const Args& args) {
   }
   limits.clientSeconds = *clientSeconds;
 
+  std::optional<fs::path> page;
+  if (auto dir = args.Option("page")) {
+    page = fs::canonical(*dir, ec);
+    if (ec || !fs::is_directory(*page)) {
+      std::fprintf(stderr, "serve: --page %s is not a folder\n", dir->c_str());
+      return 2;
+    }
+  }
+
   BoundedServer server(limits);
-  server.Get(".*", [&root, bytesPerSecond](const httplib::Request& req, httplib::Response& res) {
+  // A page served from another origin may read the content, ranges included.
+  server.set_default_headers({
+      {"Access-Control-Allow-Origin", "*"},
+      {"Access-Control-Expose-Headers", "Content-Length, Content-Range, Accept-Ranges, ETag"},
+  });
+  server.Options(".*", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 204;
+    res.set_header("Access-Control-Allow-Methods", "GET, HEAD, OPTIONS");
+    res.set_header("Access-Control-Allow-Headers", "Range, If-Range, If-None-Match");
+    res.set_header("Access-Control-Max-Age", "600");
+  });
+  server.Get(".*", [&root, &page, bytesPerSecond](const httplib::Request& req, httplib::Response& res) {
     if (ClimbsOut(req.path)) {
       res.status = 403;
       res.set_content("forbidden\n", "text/plain");
       return;
     }
-    auto file = ResolveServedPath(root, req.path);
-    if (!file) {
+    const ServedFile served = Route(root, page, req.path);
+    if (!served.redirect.empty()) {
+      const size_t query = req.target.find('?');
+      res.set_redirect(served.redirect + (query == std::string::npos ? "" : req.target.substr(query)), 302);
+      return;
+    }
+    if (!served.file) {
       res.status = 404;
       res.set_content("not found\n", "text/plain");
       return;
     }
-    ServeFile(*file, req, res, bytesPerSecond);
+    ServeFile(*served.file, req, res, bytesPerSecond);
   });
   server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
     const std::string range = req.get_header_value("Range");
@@ -169,9 +218,17 @@ int RunServe(const Args& args) {
     return 1;
   }
   const std::string host = bind.find(':') != std::string::npos ? "[" + bind + "]" : bind;
-  if (bind != "127.0.0.1" && bind != "::1" && bind != "localhost")
-    std::fprintf(stderr, "serve: listening beyond this machine on %s\n", bind.c_str());
   std::printf("Serving %s at http://%s:%d/\n", root.c_str(), host.c_str(), bound);
+  if (page) std::printf("Serving the page %s at http://%s:%d/app/\n", page->c_str(), host.c_str(), bound);
+  if (!IsLoopbackAddress(bind)) {
+    std::fprintf(stderr,
+                 "serve: WARNING: listening on %s, beyond this machine: anyone on the network can fetch the "
+                 "content%s\n",
+                 bind.c_str(), page ? " and the page" : "");
+    if (bind == "0.0.0.0" || bind == "::")
+      for (const std::string& address : HostAddresses())
+        std::printf("Reachable at http://%s:%d/%s\n", address.c_str(), bound, page ? "app/" : "");
+  }
   std::fflush(stdout);
   return server.listen_after_bind() ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-// Covers tools/content/serve.cpp.
+// Covers tools/content/serve.cpp, mime_type.cpp and byte_range.cpp.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -104,6 +104,22 @@ std::string RawRequest(int port, const std::string& request) {
   return answer;
 }
 
+// Each path is refused (never served, whichever error says so) and nothing
+// of the files outside the served folders, nor of the content, comes back.
+void ExpectRefused(int port, std::initializer_list<const char*> paths) {
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    std::string answer =
+        RawRequest(port, std::string("GET ") + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    ASSERT_FALSE(answer.empty());
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 403") || answer.starts_with("HTTP/1.1 404") ||
+                answer.starts_with("HTTP/1.1 400"))
+        << answer.substr(0, 40);
+    EXPECT_EQ(answer.find("outside the served folder"), std::string::npos);
+    EXPECT_EQ(answer.find("A.mp4,1"), std::string::npos);
+  }
+}
+
 class ServeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -201,17 +217,8 @@ TEST_F(ServeTest, AnswersRangesOfTheSameCopy) {
 }
 
 TEST_F(ServeTest, RefusesPathsThatClimbOutOfTheFolder) {
-  for (const char* path : {"/../secret.txt", "/android/../../secret.txt", "/%2e%2e/secret.txt", "/..%2fsecret.txt",
-                           "/link.txt", "/..\\secret.txt"}) {
-    SCOPED_TRACE(path);
-    std::string answer =
-        RawRequest(port, std::string("GET ") + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-    ASSERT_FALSE(answer.empty());
-    EXPECT_TRUE(answer.starts_with("HTTP/1.1 403") || answer.starts_with("HTTP/1.1 404") ||
-                answer.starts_with("HTTP/1.1 400"))
-        << answer.substr(0, 40);
-    EXPECT_EQ(answer.find("outside the served folder"), std::string::npos);
-  }
+  ExpectRefused(port, {"/../secret.txt", "/android/../../secret.txt", "/%2e%2e/secret.txt", "/..%2fsecret.txt",
+                       "/link.txt", "/..\\secret.txt"});
   // The server is still there for honest requests.
   EXPECT_TRUE(RawRequest(port, "GET /version.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
                   .starts_with("HTTP/1.1 200"));
@@ -252,6 +259,138 @@ TEST_F(ServeTest, AClientThatTakesTooLongOverItsRequestIsDropped) {
                   .starts_with("HTTP/1.1 200"));
 }
 
+// The web build's page beside the content: its folder under /app/, each file
+// with the type a browser needs (application/wasm compiles while streaming),
+// ranges as for the content, and CORS for a page served from elsewhere.
+class PageServeTest : public ServeTest {
+ protected:
+  void SetUp() override {
+    ServeTest::SetUp();
+    page = base / "page";
+    fs::create_directories(page / "sub");
+    for (const char* name : {"index.html", "aed360.js", "aed360.wasm", "aed360.data", "sub/index.html"})
+      std::ofstream(page / name, std::ios::binary) << std::string(1000, 'p');
+    for (const char* name : {"v.mp4", "v.webm", "db.json", "V.VTT", "pic.png", "pic.jpg", "logo.svg", "blob.bin"})
+      std::ofstream(root / name, std::ios::binary) << std::string(1000, 'c');
+    fs::create_symlink(base / "secret.txt", page / "link.txt");
+    Start({"--page", page.string()});
+  }
+  fs::path page;
+};
+
+TEST_F(PageServeTest, ServesEachFileWithItsType) {
+  struct Case {
+    const char* path;
+    const char* type;
+    char fill;
+  };
+  const Case cases[] = {
+      {"/app/", "text/html; charset=utf-8", 'p'},
+      {"/app/index.html", "text/html; charset=utf-8", 'p'},
+      {"/app/sub/", "text/html; charset=utf-8", 'p'},
+      {"/app/aed360.js", "text/javascript; charset=utf-8", 'p'},
+      {"/app/aed360.wasm", "application/wasm", 'p'},
+      {"/app/aed360.data", "application/octet-stream", 'p'},
+      {"/v.mp4", "video/mp4", 'c'},
+      {"/v.webm", "video/webm", 'c'},
+      {"/db.json", "application/json", 'c'},
+      {"/V.VTT", "text/vtt; charset=utf-8", 'c'},
+      {"/pic.png", "image/png", 'c'},
+      {"/pic.jpg", "image/jpeg", 'c'},
+      {"/logo.svg", "image/svg+xml", 'c'},
+      {"/blob.bin", "application/octet-stream", 'c'},
+  };
+  httplib::Client client("127.0.0.1", port);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto r = client.Get(c.path, {{"Origin", "http://elsewhere.test"}});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    EXPECT_EQ(r->get_header_value("Content-Type"), c.type);
+    EXPECT_EQ(r->body, std::string(1000, c.fill));
+    EXPECT_EQ(r->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_EQ(r->get_header_value("Cache-Control"), "no-cache");
+  }
+  auto text = client.Get("/version.txt");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->body, "A.mp4,1\n") << "the content stays at the root";
+  EXPECT_EQ(text->get_header_value("Content-Type"), "text/plain; charset=utf-8");
+}
+
+TEST_F(PageServeTest, LeadsToThePageFolderKeepingTheQuery) {
+  for (const char* path : {"/", "/app"}) {
+    SCOPED_TRACE(path);
+    auto r = RawRequest(port, std::string("GET ") + path +
+                                  "?server=http://a.test/ HTTP/1.1\r\nHost: x\r\n"
+                                  "Connection: close\r\n\r\n");
+    EXPECT_TRUE(r.starts_with("HTTP/1.1 302")) << r.substr(0, 40);
+    EXPECT_NE(r.find("Location: /app/?server=http://a.test/\r\n"), std::string::npos) << r;
+  }
+  // Without a page the root is no redirect.
+  Start({});
+  httplib::Client client("127.0.0.1", port);
+  auto root = client.Get("/");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->status, 404);
+}
+
+// A video seeks and resumes in the browser: ranges hold for every file, and
+// a page served from elsewhere may send Range and read the headers it needs.
+TEST_F(PageServeTest, AnswersRangesAndPreflightsAcrossOrigins) {
+  httplib::Client client("127.0.0.1", port);
+  for (const char* path : {"/v.mp4", "/app/aed360.wasm"}) {
+    SCOPED_TRACE(path);
+    auto r = client.Get(path, {{"Range", "bytes=990-"}, {"Origin", "http://elsewhere.test"}});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 206);
+    EXPECT_EQ(r->get_header_value("Content-Range"), "bytes 990-999/1000");
+    EXPECT_EQ(r->body.size(), 10u);
+    EXPECT_EQ(r->get_header_value("Access-Control-Allow-Origin"), "*");
+    const std::string exposed = r->get_header_value("Access-Control-Expose-Headers");
+    for (const char* header : {"Content-Length", "Content-Range", "Accept-Ranges", "ETag"})
+      EXPECT_NE(exposed.find(header), std::string::npos) << header;
+  }
+  auto missing = client.Get("/none.mp4", {{"Origin", "http://elsewhere.test"}});
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->status, 404);
+  EXPECT_EQ(missing->get_header_value("Access-Control-Allow-Origin"), "*") << "the page must see the 404";
+
+  auto preflight = client.Options("/v.mp4", {{"Origin", "http://elsewhere.test"},
+                                             {"Access-Control-Request-Method", "GET"},
+                                             {"Access-Control-Request-Headers", "range"}});
+  ASSERT_TRUE(preflight);
+  EXPECT_EQ(preflight->status, 204);
+  EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*");
+  EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Methods").find("GET"), std::string::npos);
+  EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Methods").find("HEAD"), std::string::npos);
+  EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("Range"), std::string::npos);
+}
+
+// A rebuilt page is fetched again; an unchanged one costs a 304.
+TEST_F(PageServeTest, AStoredCopyIsCheckedEveryTime) {
+  httplib::Client client("127.0.0.1", port);
+  auto first = client.Get("/app/aed360.wasm");
+  ASSERT_TRUE(first);
+  const std::string etag = first->get_header_value("ETag");
+  auto same = client.Get("/app/aed360.wasm", {{"If-None-Match", "\"other\", W/" + etag}});
+  ASSERT_TRUE(same);
+  EXPECT_EQ(same->status, 304);
+  EXPECT_TRUE(same->body.empty());
+
+  std::ofstream(page / "aed360.wasm", std::ios::binary | std::ios::trunc) << "rebuilt";
+  auto rebuilt = client.Get("/app/aed360.wasm", {{"If-None-Match", etag}});
+  ASSERT_TRUE(rebuilt);
+  EXPECT_EQ(rebuilt->status, 200);
+  EXPECT_EQ(rebuilt->body, "rebuilt");
+  EXPECT_NE(rebuilt->get_header_value("ETag"), etag);
+}
+
+TEST_F(PageServeTest, RefusesPathsThatClimbOutOfThePage) {
+  ExpectRefused(
+      port, {"/app/../secret.txt", "/app/../../secret.txt", "/app/%2e%2e/%2e%2e/secret.txt",
+             "/app/..%2f..%2fsecret.txt", "/app/link.txt", "/app/..\\..\\secret.txt", "/app/../content/version.txt"});
+}
+
 TEST_F(ServeTest, StopsCleanlyOnSigterm) { EXPECT_EQ(server->Stop(), 0); }
 
 TEST(ServeArgsTest, RefusesBadInvocations) {
@@ -266,6 +405,8 @@ TEST(ServeArgsTest, RefusesBadInvocations) {
                                              {"serve", tmp, "--rate-limit", "-1"},
                                              {"serve", tmp, "--workers", "0"},
                                              {"serve", tmp, "--client-timeout", "0"},
+                                             {"serve", tmp, "--page", "/no/such/folder"},
+                                             {"serve", tmp, "--page"},
                                              {"frobnicate"}}) {
     std::vector<std::string> argv = {tooltest::ToolPath()};
     argv.insert(argv.end(), args.begin(), args.end());

@@ -1,0 +1,24 @@
+// Steps shared by the browser tests' cases, in the driver's script words.
+
+// From the splash screen's start page into the menu, choosing `language`
+// ("italianButton" or "englishButton") on the way.
+export function splashToMenu(language) {
+  return [
+    'until active Canvas_MO/page2 12',
+    'dump Canvas_MO # splash',
+    `tap Canvas_MO/page2/${language}`,
+    'dump Canvas_MO # language-chosen',
+    'tap Canvas_MO/page2/StartButton',
+    'until active Canvas_MO/Page_SceneSelector 3',
+  ];
+}
+
+export const toAedPage = [
+  'tap Canvas_MO/Page_SceneSelector/outOspitalScenarioBtn',
+  'until active Canvas_MO/Page_DaeSelector 3',
+];
+
+export const toSettings = [
+  'tap Canvas_MO/C_BottomBar/Settings',
+  'until active Canvas_MO/Page_Settings 3',
+];

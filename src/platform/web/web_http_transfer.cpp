@@ -9,6 +9,7 @@
 
 #include "platform/web/web_device.h"
 #include "platform/web/web_services_js.h"
+#include "platform/web/web_storage.h"
 
 // clang-format off
 // emscripten_fetch_close leaves the browser's request running (and writing
@@ -263,7 +264,32 @@ void WebTransfer::StoreFile() {
     Fail(error, eng::StorageFailureOf(file_->ErrorNumber()));
     return;
   }
+  // Stored only once IndexedDB has it: the copy may still be refused.
+  if (IsBelowFolder(options_.filePath, PersistentFolder())) {
+    persistTicket_ = PersistTicket();
+    AwaitPersist();
+    return;
+  }
   Finish(eng::HttpState::Succeeded, "", true);
+}
+
+void WebTransfer::AwaitPersist() {
+  switch (PersistOutcomeOf(persistTicket_)) {
+    case PersistOutcome::Pending: return;
+    case PersistOutcome::OverQuota:
+      // The browser may have emptied the site's storage: this file is not kept either.
+      persistTicket_ = -1;
+      eng::CurrentStorage().DeleteFile(options_.filePath);
+      Finish(eng::HttpState::Failed, "the browser refused to store the file: its storage quota is used up",
+             false, eng::HttpFailure::NoSpace);
+      return;
+    case PersistOutcome::Copied:
+    case PersistOutcome::Failed:
+      // Another failure of the copy is retried with the next one; the page still has the file.
+      persistTicket_ = -1;
+      Finish(eng::HttpState::Succeeded, "", true);
+      return;
+  }
 }
 
 void WebTransfer::OnError(emscripten_fetch_t* fetch) {
@@ -290,8 +316,12 @@ bool WebTransfer::WithinLimit(long long size) {
 }
 
 void WebTransfer::Advance(double nowMs) {
+  if (persistTicket_ >= 0) {
+    AwaitPersist();
+    return;
+  }
   PumpStream(nowMs);
-  if (report_.done || (!fetch_ && !stream_)) return;
+  if (report_.done || persistTicket_ >= 0 || (!fetch_ && !stream_)) return;
   const double timeout = options_.timeoutSeconds;
   if (timeout > 0 && nowMs - lastActivityMs_ > timeout * 1000) {
     Fail("no data for " + eng::SecondsText(timeout) + " s (timed out)");

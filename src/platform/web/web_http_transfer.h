@@ -51,6 +51,8 @@ class WebTransfer {
   bool WithinExpected(long long size);
   void PumpStream(double nowMs);
   void StoreFile();
+  // Ends a stored file's transfer once its copy to IndexedDB has settled.
+  void AwaitPersist();
   // False (the transfer failed) when `size` bytes of body pass a limit.
   bool WithinLimit(long long size);
   void Close();
@@ -69,6 +71,7 @@ class WebTransfer {
   std::vector<char> buffer_;
   std::unique_ptr<eng::PartFile> file_;
   bool cancelled_ = false;
+  double persistTicket_ = -1;  // waiting for the stored file's copy while >= 0
   double startMs_ = 0;
   double lastActivityMs_ = 0;
   double paceWindowStartMs_ = 0;

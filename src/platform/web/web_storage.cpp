@@ -9,28 +9,62 @@
 
 // clang-format off
 // One copy to IndexedDB at a time; asking during one runs one more after it.
+// Every ask is numbered: a copy started after ask N covers it, and `covered`
+// and `quota` tell a waiting writer whether its file reached IndexedDB.
 EM_JS(void, WebPersistNow, (), {
-  var s = Module.aed360Persist || (Module.aed360Persist = {running: false, again: false, pending: 0, error: ""});
+  var s = Module.aed360Persist || (Module.aed360Persist = {running: false, again: false, pending: 0, error: "",
+                                                           asked: 0, covered: 0, quota: false});
   if (typeof IDBFS === "undefined" || Module.aed360PersistentProblem) return;
   s.pending++;
+  s.asked++;
   if (s.running) { s.again = true; return; }
+  // A commit refused for the quota aborts the copy's transaction, and the
+  // file system's copy then never calls back: the abort (it reaches the
+  // database) ends the copy instead.
+  for (var key in IDBFS.dbs) {
+    var db = IDBFS.dbs[key];
+    if (db.aed360Watched) continue;
+    db.aed360Watched = true;
+    db.addEventListener("abort", function(e) {
+      if (s.end) s.end(e.target && e.target.error ? e.target.error : new Error("the copy was aborted"));
+    });
+  }
   var run = function() {
     s.running = true;
     s.again = false;
     var asked = s.pending;
-    FS.syncfs(false, function(err) {
+    var upTo = s.asked;
+    var ended = false;
+    s.end = function(err) {
+      if (ended) return;
+      ended = true;
+      s.end = null;
       s.error = err ? String(err) : "";
+      var name = err && err.name ? String(err.name) : "";
+      s.quota = !!err && (name === "QuotaExceededError" || /quota/i.test(s.error));
+      s.covered = upTo;
       s.pending -= asked;
       s.running = false;
       // What is stored changed the usage: the next free-space question asks the browser again.
       if (Module.aed360Estimate) Module.aed360Estimate.askedAt = 0;
       if (s.again) run();
-    });
+    };
+    FS.syncfs(false, s.end);
   };
   run();
 });
 
 EM_JS(int, WebPersistPending, (), { return Module.aed360Persist ? Module.aed360Persist.pending : 0; });
+
+EM_JS(double, WebPersistAsked, (), { return Module.aed360Persist ? Module.aed360Persist.asked : 0; });
+
+// -1 not yet copied, 0 copied, 1 refused for the quota, 2 failed otherwise.
+EM_JS(int, WebPersistOutcome, (double ticket), {
+  var s = Module.aed360Persist;
+  if (!s || s.covered < ticket) return s && !s.running && !s.again && s.pending === 0 ? 0 : -1;
+  if (!s.error) return 0;
+  return s.quota ? 1 : 2;
+});
 
 EM_JS(int, WebPersistError, (), {
   var text = Module.aed360Persist ? Module.aed360Persist.error : "";
@@ -109,11 +143,6 @@ EM_JS(void, WebReleaseLease, (const char* name), {
 namespace plat::web {
 namespace {
 
-bool IsBelow(const std::string& path, const std::string& folder) {
-  if (folder.empty() || path.compare(0, folder.size(), folder) != 0) return false;
-  return path.size() == folder.size() || path[folder.size()] == '/' || folder.back() == '/';
-}
-
 // The in-page lock, and the lease that keeps other tabs out while it is held.
 class TabLock : public eng::HeldLock {
  public:
@@ -148,6 +177,11 @@ class PersistingWriter : public eng::StoredFileWriter {
 
 }  // namespace
 
+bool IsBelowFolder(const std::string& path, const std::string& folder) {
+  if (folder.empty() || path.compare(0, folder.size(), folder) != 0) return false;
+  return path.size() == folder.size() || path[folder.size()] == '/' || folder.back() == '/';
+}
+
 const std::string& PersistentFolder() {
   static const std::string folder = "/persistent";  // as web_storage_mount.js mounts it
   return folder;
@@ -162,10 +196,21 @@ PersistState CurrentPersistState() {
   return state;
 }
 
+double PersistTicket() { return WebPersistAsked(); }
+
+PersistOutcome PersistOutcomeOf(double ticket) {
+  switch (WebPersistOutcome(ticket)) {
+    case 0: return PersistOutcome::Copied;
+    case 1: return PersistOutcome::OverQuota;
+    case 2: return PersistOutcome::Failed;
+    default: return PersistOutcome::Pending;
+  }
+}
+
 WebStorage::WebStorage(std::string persistentFolder) : persistentFolder_(std::move(persistentFolder)) {}
 
 bool WebStorage::PersistIfBelow(const std::string& path) {
-  if (!IsBelow(path, persistentFolder_)) return false;
+  if (!IsBelowFolder(path, persistentFolder_)) return false;
   WebPersistNow();
   return true;
 }
@@ -224,7 +269,7 @@ std::optional<long long> WebStorage::FreeMegabytes(const std::string&) const {
 std::unique_ptr<eng::StoredFileWriter> WebStorage::OpenForWriting(const std::string& path, bool truncate,
                                                                   int* errorNumber) {
   std::unique_ptr<eng::StoredFileWriter> file = HeadlessStorage::OpenForWriting(path, truncate, errorNumber);
-  if (!file || !IsBelow(path, persistentFolder_)) return file;
+  if (!file || !IsBelowFolder(path, persistentFolder_)) return file;
   return std::make_unique<PersistingWriter>(std::move(file), *this, path);
 }
 
@@ -239,7 +284,7 @@ eng::LockClaim WebStorage::ClaimFile(const std::string& path) {
   eng::LockClaim claim = HeadlessStorage::ClaimFile(path);
   if (!claim.lock) return claim;
   // Below the data folder the tab's Web Lock answers for the other tabs.
-  const int folderLock = IsBelow(path, persistentFolder_) ? WebFolderLock() : -1;
+  const int folderLock = IsBelowFolder(path, persistentFolder_) ? WebFolderLock() : -1;
   if (folderLock == 1) return claim;
   if (folderLock == 0) {
     eng::LockClaim refused;

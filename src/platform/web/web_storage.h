@@ -9,6 +9,9 @@ namespace plat::web {
 // system, mounted and loaded by web_storage_mount.js before main() runs.
 const std::string& PersistentFolder();
 
+// Whether `path` is `folder` or below it.
+bool IsBelowFolder(const std::string& path, const std::string& folder);
+
 // The process's storage in the browser: the standard library's files on
 // emscripten's file system (as the headless storage), with what that file
 // system cannot be trusted for done here. Whatever changes below the
@@ -56,5 +59,14 @@ struct PersistState {
   std::string lastError;
 };
 PersistState CurrentPersistState();
+
+// The copies asked for so far; a file written before this was asked is
+// covered by the copy that settles the ticket.
+double PersistTicket();
+enum class PersistOutcome { Pending, Copied, OverQuota, Failed };
+// Pending until a copy started after `ticket` was asked has ended; OverQuota
+// when the browser refused it for its storage quota (the file is then not
+// stored, however the page's own file system looks).
+PersistOutcome PersistOutcomeOf(double ticket);
 
 }  // namespace plat::web

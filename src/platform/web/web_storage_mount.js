@@ -14,6 +14,13 @@
     FS.mkdir(folder);
     FS.mount(IDBFS, {}, folder);
     addRunDependency("aed360-persistent");
+    // Stored videos are large: the browser is asked not to evict them under
+    // pressure. It may say no; every stored file is checked when used anyway.
+    try {
+      if (navigator.storage && typeof navigator.storage.persist === "function")
+        navigator.storage.persist().then(function(granted) { Module.aed360Persisted = !!granted; },
+                                         function() { Module.aed360Persisted = false; });
+    } catch (e) {}
     FS.syncfs(true, function(err) {
       if (err) Module.aed360PersistentProblem = "cannot load it from IndexedDB: " + err;
       removeRunDependency("aed360-persistent");

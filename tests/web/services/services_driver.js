@@ -1,7 +1,7 @@
 // Drives services_check.html in Debian's chromium through playwright-core
 // against a loopback HTTP server of its own, one case a run:
 //   node services_driver.js PAGE_DIR CASE
-// CASE: prefs, http, language, offline, free-space, storage, sound. Exits 0
+// CASE: prefs, http, language, offline, free-space, storage, quota, sound. Exits 0
 // when every check held, 1 when one failed (each printed), 77 when the
 // browser or playwright-core is missing.
 "use strict";
@@ -353,6 +353,32 @@ const cases = {
       expect(claim.held, `the holder claims the folder again after a reload (${how})`, claim);
       await tabs.close();
     }
+  },
+
+  // A download the browser refuses to keep for its quota is the space
+  // failure, and nothing of it stays behind.
+  async quota(browser, base) {
+    const context = await browser.newContext();
+    const page = await openPage(context, base);
+    expect((await run(page, "persist-state")).problem === "", "the data folder is on IndexedDB");
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Storage.overrideQuotaForOrigin", {origin: base, quotaSize: 100000});
+    await run(page, `http-send f GET ${base}/data/big file=/persistent/dl/big.bin`);
+    let r = await until(page, "http-poll f", finished, 20);
+    expect(r.state === "failed" && r.failure === "no-space" && /quota/.test(r.error),
+           "a download over the quota fails for space", r);
+    expect((await run(page, "file-read /persistent/dl/big.bin")).text === null, "the refused file is gone");
+    expect((await run(page, "file-read /persistent/dl/big.bin.part")).text === null, "no .part stays");
+
+    await cdp.send("Storage.overrideQuotaForOrigin", {origin: base});
+    await run(page, `http-send g GET ${base}/data/big file=/persistent/dl/big.bin`);
+    r = await until(page, "http-poll g", finished, 20);
+    expect(r.state === "succeeded", "with room again the download is stored", r);
+    await page.reload();
+    await page.waitForFunction(() => Module.servicesReady === true);
+    const big = await run(page, "file-read /persistent/dl/big.bin");
+    expect(big.text && big.text.length === 200000, "and outlives a reload", {size: big.text && big.text.length});
+    await context.close();
   },
 
   async sound(browser, base) {

@@ -131,6 +131,38 @@ EM_JS(int, WebFolderLock, (), {
   return 0;
 });
 
+// An object URL of a stored file for the page's player, one per path and
+// made again once the file has changed; the old one is revoked. Empty (in
+// the scratch, length 0) when there is no such file.
+EM_JS(int, WebObjectUrlOf, (const char* name), {
+  var path = UTF8ToString(name);
+  var urls = Module.aed360ObjectUrls || (Module.aed360ObjectUrls = {});
+  var node = null;
+  try { node = FS.lookupPath(path, {follow: true}).node; } catch (e) {}
+  var old = urls[path];
+  if (!node || !FS.isFile(node.mode)) {
+    if (old) { URL.revokeObjectURL(old.url); delete urls[path]; }
+    Module.aed360Scratch = "";
+    return 0;
+  }
+  var stamp = String(node.timestamp) + ":" + String(node.usedBytes);
+  if (!old || old.node !== node || old.stamp !== stamp) {
+    if (old) URL.revokeObjectURL(old.url);
+    var bytes = node.contents ? node.contents.subarray(0, node.usedBytes) : new Uint8Array(0);
+    old = urls[path] = {node: node, stamp: stamp, url: URL.createObjectURL(new Blob([bytes]))};
+  }
+  Module.aed360Scratch = old.url;
+  return lengthBytesUTF8(old.url);
+});
+
+EM_JS(void, WebForgetObjectUrl, (const char* name), {
+  var path = UTF8ToString(name);
+  var urls = Module.aed360ObjectUrls;
+  if (!urls || !urls[path]) return;
+  URL.revokeObjectURL(urls[path].url);
+  delete urls[path];
+});
+
 EM_JS(void, WebReleaseLease, (const char* name), {
   var key = "aed360.lock:" + UTF8ToString(name);
   var l = Module.aed360Leases;
@@ -241,20 +273,27 @@ bool WebStorage::AppendLineDurable(const std::string& path, const std::string& l
   return written;
 }
 
+std::string WebStorage::PlayableLocation(const std::string& path) const {
+  return TakeScratchText(WebObjectUrlOf(path.c_str())).value_or("");
+}
+
 bool WebStorage::DeleteFile(const std::string& path) {
   const bool deleted = HeadlessStorage::DeleteFile(path);
+  if (deleted) WebForgetObjectUrl(path.c_str());
   if (deleted) PersistIfBelow(path);
   return deleted;
 }
 
 int WebStorage::RenameFile(const std::string& from, const std::string& to) {
   const int err = HeadlessStorage::RenameFile(from, to);
+  WebForgetObjectUrl(from.c_str());
   if (!PersistIfBelow(to)) PersistIfBelow(from);
   return err;
 }
 
 int WebStorage::RenameFileNoReplace(const std::string& from, const std::string& to) {
   const int err = HeadlessStorage::RenameFileNoReplace(from, to);
+  WebForgetObjectUrl(from.c_str());
   if (!PersistIfBelow(to)) PersistIfBelow(from);
   return err;
 }

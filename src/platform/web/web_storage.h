@@ -37,6 +37,9 @@ class WebStorage : public eng::HeadlessStorage {
                                                         int* errorNumber) override;
   std::unique_ptr<eng::HeldLock> LockFile(const std::string& path, std::string* error) override;
   eng::LockClaim ClaimFile(const std::string& path) override;
+  // An object URL of the stored file (a page's player cannot open a path of
+  // this file system); empty when the file is not stored.
+  std::string PlayableLocation(const std::string& path) const override;
 
   // Copies the persistent folder to IndexedDB now (or right after the copy
   // under way). True when `path` is below the persistent folder.

@@ -5,6 +5,19 @@
 // long it sleeps in the background.
 (function() {
   var folder = "/persistent";
+  // The file system's rename over an existing file leaves the replaced file
+  // in its name lookup: once the new one was deleted, the old one came back
+  // under that name. The replaced one is dropped from the lookup here.
+  var mendRename = function() {
+    var rename = FS.rename;
+    FS.rename = function(from, to) {
+      var moved = null, replaced = null;
+      try { moved = FS.lookupPath(from).node; } catch (e) {}
+      try { replaced = FS.lookupPath(to).node; } catch (e) {}
+      rename(from, to);
+      if (replaced && replaced !== moved) FS.hashRemoveNode(replaced);
+    };
+  };
   var mount = function() {
     // Node (the unit tests) has no IndexedDB and its files are the host's: nothing is made there.
     if (typeof indexedDB === "undefined") {
@@ -58,5 +71,5 @@
   };
   if (!Module.preRun) Module.preRun = [];
   else if (typeof Module.preRun === "function") Module.preRun = [Module.preRun];
-  Module.preRun.push(mount, claim);
+  Module.preRun.push(mendRename, mount, claim);
 })();

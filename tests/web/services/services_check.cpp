@@ -238,6 +238,9 @@ std::string Run(const std::string& command) {
     const std::optional<std::string> text = eng::ReadTextFile(arg(1));
     return text ? "{\"text\":" + Quoted(*text) + "}" : "{\"text\":null}";
   }
+  if (verb == "file-delete")
+    return std::string("{\"deleted\":") + (eng::CurrentStorage().DeleteFile(arg(1)) ? "true" : "false") + "}";
+  if (verb == "playable") return "{\"location\":" + Quoted(eng::CurrentStorage().PlayableLocation(arg(1))) + "}";
   if (verb == "persist-state") {
     const plat::web::PersistState s = plat::web::CurrentPersistState();
     return "{\"pending\":" + std::to_string(s.pending) + ",\"error\":" + Quoted(s.lastError) +

@@ -1,7 +1,7 @@
 // Drives services_check.html in Debian's chromium through playwright-core
 // against a loopback HTTP server of its own, one case a run:
 //   node services_driver.js PAGE_DIR CASE
-// CASE: prefs, http, language, offline, free-space, storage, quota, sound. Exits 0
+// CASE: prefs, http, language, offline, free-space, storage, quota, playable, sound. Exits 0
 // when every check held, 1 when one failed (each printed), 77 when the
 // browser or playwright-core is missing.
 "use strict";
@@ -353,6 +353,33 @@ const cases = {
       expect(claim.held, `the holder claims the folder again after a reload (${how})`, claim);
       await tabs.close();
     }
+  },
+
+  // The player is handed an object URL of a stored file, never a path; a
+  // changed or removed file's old URL stops working.
+  async playable(browser, base) {
+    const context = await browser.newContext();
+    const page = await openPage(context, base);
+    const read = (url) => page.evaluate((u) => fetch(u).then((r) => r.text(), () => null), url);
+    await run(page, `http-send v GET ${base}/data/big file=/persistent/video/a.mp4`);
+    expect((await until(page, "http-poll v", finished)).state === "succeeded", "the video is downloaded");
+    const first = (await run(page, "playable /persistent/video/a.mp4")).location;
+    expect(first.startsWith("blob:"), "a stored video plays from an object URL", first);
+    const body = await read(first);
+    expect(body && body.length === 200000, "the URL holds the stored bytes", body && body.length);
+    expect((await run(page, "playable /persistent/video/a.mp4")).location === first, "asked again, the same URL");
+
+    await run(page, "file-write /persistent/video/a.mp4 replaced");
+    const second = (await run(page, "playable /persistent/video/a.mp4")).location;
+    expect(second !== first && await read(second) === "replaced", "a changed file gets a new URL", second);
+    expect(await read(first) === null, "the old URL is revoked");
+    expect((await run(page, "file-delete /persistent/video/a.mp4")).deleted, "the video is removed");
+    expect((await run(page, "file-read /persistent/video/a.mp4")).text === null,
+           "the file it replaced does not come back");
+    expect((await run(page, "playable /persistent/video/a.mp4")).location === "", "a removed video has no URL");
+    expect(await read(second) === null, "and its URL is revoked");
+    expect((await run(page, "playable /persistent/video/none.mp4")).location === "", "nor has a missing one");
+    await context.close();
   },
 
   // A download the browser refuses to keep for its quota is the space

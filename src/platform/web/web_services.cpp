@@ -9,6 +9,7 @@
 #include "platform/web/web_http.h"
 #include "platform/web/web_prefs.h"
 #include "platform/web/web_storage.h"
+#include "platform/web/web_storage_archive.h"
 #include "platform/web/web_storage_estimate.h"
 
 namespace plat::web {
@@ -25,6 +26,7 @@ void InstallServices(eng::Engine& engine, const WebServicesSetup& setup) {
   engine.Install(std::make_unique<WebPreferences>(setup.prefsKey));
   engine.Install(std::make_unique<WebDevice>(setup.knownLanguages));
   engine.Install(std::make_unique<WebHttpClient>());
+  engine.Install(std::make_unique<WebArchiveOpener>());
   const bool sounds = !setup.soundFolder.empty() && eng::DirectoryExists(setup.soundFolder);
   if (sounds) {
     engine.Install(std::make_unique<WebAudioOutput>(setup.soundFolder));

@@ -280,8 +280,8 @@ void WebTransfer::AwaitPersist() {
       // The browser may have emptied the site's storage: this file is not kept either.
       persistTicket_ = -1;
       eng::CurrentStorage().DeleteFile(options_.filePath);
-      Finish(eng::HttpState::Failed, "the browser refused to store the file: its storage quota is used up",
-             false, eng::HttpFailure::NoSpace);
+      Finish(eng::HttpState::Failed, "the browser refused to store the file: its storage quota is used up", false,
+             eng::HttpFailure::NoSpace);
       return;
     case PersistOutcome::Copied:
     case PersistOutcome::Failed:

@@ -61,7 +61,8 @@ EM_JS(double, WebPersistAsked, (), { return Module.aed360Persist ? Module.aed360
 // -1 not yet copied, 0 copied, 1 refused for the quota, 2 failed otherwise.
 EM_JS(int, WebPersistOutcome, (double ticket), {
   var s = Module.aed360Persist;
-  if (!s || s.covered < ticket) return s && !s.running && !s.again && s.pending === 0 ? 0 : -1;
+  if (!s) return 0;  // nothing was ever copied: nothing to wait for
+  if (s.covered < ticket) return !s.running && !s.again && s.pending === 0 ? 0 : -1;
   if (!s.error) return 0;
   return s.quota ? 1 : 2;
 });

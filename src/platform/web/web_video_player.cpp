@@ -151,6 +151,9 @@ EM_JS(int, WebVideoErrorText, (int id), {
   return lengthBytesUTF8(why);
 });
 
+// A new texture (the first, or after a lost context) holds no picture yet.
+EM_JS(void, WebVideoForgetUpload, (int id), { Module.aed360Video.players[id].uploaded = -1; });
+
 EM_JS(int, WebVideoUpload, (int id, unsigned texture), {
   var s = Module.aed360Video.players[id];
   var v = s.v;
@@ -282,6 +285,7 @@ bool WebVideoPlayer::UploadFrame() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
+    WebVideoForgetUpload(id_);
   }
   if (!WebVideoUpload(id_, texture_)) return false;
   hasPicture_ = true;

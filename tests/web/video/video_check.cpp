@@ -110,6 +110,7 @@ std::string Run(const std::string& command) {
   if (verb == "frame") Frame();
   if (verb == "count-allocations") c.frameAllocations = 0;
   if (verb == "picture") return TextureMean(c.player->Texture());
+  if (verb == "release-gl") c.player->ReleaseGl();
   if (verb == "remove") {
     c.engine->Destroy(static_cast<eng::Component*>(c.player));
     c.engine->Tick(0.02);

@@ -93,9 +93,16 @@ const cases = {
     expect(s.texture && s.uploads >= 1, "the first picture reaches the texture while held", s);
     const still = await run(page, "picture");
     expect(still && still.mean.some((v) => v > 20), "the texture holds the video's picture", still);
-    const heldUploads = s.uploads;
+    let heldUploads = s.uploads;
     s = await frames(page, 500);
     expect(s.uploads === heldUploads, "a held video uploads nothing more", {before: heldUploads, after: s.uploads});
+    // The context's objects gone (a lost context): a new texture gets the held picture again.
+    s = await run(page, "release-gl");
+    expect(!s.texture, "no picture without a texture", s);
+    s = await frames(page, 100);
+    expect(s.texture && s.uploads === heldUploads + 1, "a new texture gets the held picture once", s);
+    expect((await run(page, "picture")).hash === still.hash, "the same held picture", s);
+    heldUploads = s.uploads;
 
     await run(page, "count-allocations");
     s = await run(page, "play");

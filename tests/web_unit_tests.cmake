@@ -44,5 +44,7 @@ endforeach()
 
 # Checks of the browser's services in a real browser (driven by node).
 add_subdirectory(web/services)
+# The browser's video player in a real browser (driven by node).
+add_subdirectory(web/video)
 # The application's page in a real browser (driven by node).
 add_subdirectory(web/page)

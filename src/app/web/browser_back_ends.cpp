@@ -3,10 +3,12 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "platform/gl/renderer.h"
+#include "platform/gl/scene_sphere.h"
 #include "platform/stb/stb_picture_decoder.h"
 #include "platform/stb/stb_text_rasterizer.h"
 #include "platform/web/web_services.h"
 #include "platform/web/web_storage.h"
+#include "platform/web/web_video_player.h"
 
 namespace aed::web {
 
@@ -15,14 +17,34 @@ namespace {
 // Where the page's bundle puts the assets (see CMakeLists.txt).
 constexpr const char* kBundledAssets = "/assets";
 
-// The window's shared renderer with the browser's texts and pictures (stb).
-// No video sphere yet: the video comes to the browser later.
+// The scene's player's newest picture on its video sphere (FillSphereFrame).
+plat::Renderer::SphereSource VideoSphereSource(const eng::Engine& engine, plat::Renderer& renderer) {
+  return [&engine, &renderer](plat::SphereFrame& frame) {
+    eng::VideoPlayer360* player = plat::ShownSpherePlayer(engine);
+    if (!player) return false;
+    unsigned texture = 0;
+    const auto* players = dynamic_cast<const plat::web::WebVideoPlayerFactory*>(&engine.videoPlayers());
+    // Uploaded under the still too, so that the texture keeps up with the video.
+    if (plat::web::WebVideoPlayer* web = players ? players->Find(player) : nullptr) {
+      web->UploadFrame();
+      texture = web->Texture();
+    }
+    return plat::FillSphereFrame(*player, renderer, texture, frame);
+  };
+}
+
+// The window's shared renderer with the browser's texts and pictures (stb)
+// and the video's pictures on the sphere.
 class RendererDrawer : public plat::web::FrameDrawer {
  public:
+  explicit RendererDrawer(const eng::Engine& engine) : engine_(engine) {}
   bool Start(const std::string& assetsFolder) override {
     renderer_ = std::make_unique<plat::Renderer>(std::make_unique<plat::StbTextRasterizer>(),
                                                  std::make_unique<plat::StbPictureDecoder>());
-    if (renderer_->Init(assetsFolder)) return true;
+    if (renderer_->Init(assetsFolder)) {
+      renderer_->SetSphereSource(VideoSphereSource(engine_, *renderer_));
+      return true;
+    }
     eng::Log::Error("web: the renderer could not start");
     renderer_.reset();
     return false;
@@ -32,11 +54,15 @@ class RendererDrawer : public plat::web::FrameDrawer {
   }
   const eng::TextMeasurer* Measurer() const override { return renderer_ ? &renderer_->measurer() : nullptr; }
   void Stop() override {
+    // The players outlive the context: their textures go with it.
+    if (const auto* players = dynamic_cast<const plat::web::WebVideoPlayerFactory*>(&engine_.videoPlayers()))
+      for (plat::web::WebVideoPlayer* p : players->Players()) p->ReleaseGl();
     if (renderer_) renderer_->Shutdown();
     renderer_.reset();
   }
 
  private:
+  const eng::Engine& engine_;
   std::unique_ptr<plat::Renderer> renderer_;
 };
 
@@ -52,6 +78,8 @@ void InstallBrowserServices(eng::Engine& engine, const eng::Paths& paths) {
   plat::web::InstallServices(engine, setup);
 }
 
-std::unique_ptr<plat::web::FrameDrawer> MakeFrameDrawer() { return std::make_unique<RendererDrawer>(); }
+std::unique_ptr<plat::web::FrameDrawer> MakeFrameDrawer(const eng::Engine& engine) {
+  return std::make_unique<RendererDrawer>(engine);
+}
 
 }  // namespace aed::web

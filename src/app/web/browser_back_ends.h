@@ -19,7 +19,8 @@ eng::Paths BrowserPaths();
 void InstallBrowserServices(eng::Engine& engine, const eng::Paths& paths);
 
 // What draws the frames in the page's WebGL 2 context: the window's shared
-// renderer, with texts and pictures through stb.
-std::unique_ptr<plat::web::FrameDrawer> MakeFrameDrawer();
+// renderer, with texts and pictures through stb and the engine's video
+// players' pictures on the sphere.
+std::unique_ptr<plat::web::FrameDrawer> MakeFrameDrawer(const eng::Engine& engine);
 
 }  // namespace aed::web

@@ -104,7 +104,7 @@ int StartInBrowser(int argc, char** argv) {
   engine.scenes().Load(0);
 
   plat::web::WebWindowOptions window;
-  window.drawer = MakeFrameDrawer();
+  window.drawer = MakeFrameDrawer(engine);
   window.afterFirstFrame = [](eng::Engine& e) {
     plat::web::InstallTestApi(e, page->log,
                               [](const eng::Engine& en, std::ostream& out) { driver::DumpTree(en, nullptr, out); });

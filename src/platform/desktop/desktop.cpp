@@ -4,7 +4,6 @@
 
 #include "engine/audio.h"
 #include "engine/files.h"
-#include "engine/mesh_renderer.h"
 #include "engine/prefs.h"
 #include "engine/storage.h"
 #include "engine/video_player.h"
@@ -12,6 +11,7 @@
 #include "platform/curl/curl_http_client.h"
 #include "platform/desktop/machine_devices.h"
 #include "platform/gl/renderer.h"
+#include "platform/gl/scene_sphere.h"
 #include "platform/mpv/mpv_video_player.h"
 #include "platform/posix/posix_storage.h"
 #include "platform/sdl/sdl_xr_session.h"
@@ -32,28 +32,19 @@ void InstallMachine(eng::Engine& engine, const BackEndSetup& setup) {
 void* GlProcAddress(void*, const char* name) { return SDL_GL_GetProcAddress(name); }
 
 // The scene's player: its newest frame (mpv), or a test pattern (a player
-// without pictures), on its video sphere; while the pause-frame surface is
-// shown, its still picture instead. The sphere's material gives the saturation.
+// without pictures), on its video sphere (FillSphereFrame).
 Renderer::SphereSource VideoSphereSource(eng::Engine& engine, Renderer& renderer,
                                          const MpvVideoPlayerFactory& players) {
   return [&engine, &renderer, &players](SphereFrame& frame) {
-    eng::VideoPlayer360* player = eng::FindLiveVideoPlayer(engine);
-    eng::Object* sphere = player ? player->videoSphere.get() : nullptr;
-    if (!sphere || !sphere->activeInHierarchy()) return false;
-    frame.rotation = sphere->transform().rotation();
-    const eng::SphereLook look = eng::LookOfSphere(*sphere);
-    frame.saturation = look.saturation;
-    frame.texture = renderer.sphere().testPattern();
+    eng::VideoPlayer360* player = ShownSpherePlayer(engine);
+    if (!player) return false;
+    GLuint texture = 0;
     // mpv renders under the still too, so that its frames keep flowing.
     if (MpvVideoPlayer* mpv = players.Find(player)) {
       mpv->RenderFrame(mpv->videoWidth(), mpv->videoHeight());
-      frame.texture = mpv->GlTexture();
+      texture = mpv->GlTexture();
     }
-    if (look.still) {
-      const GlTexture* still = renderer.Picture(*look.still);  // a missing one is reported once
-      if (still) frame.texture = still->id();
-    }
-    return frame.texture != 0;
+    return FillSphereFrame(*player, renderer, texture, frame);
   };
 }
 

@@ -11,6 +11,7 @@
 #include "platform/web/web_storage.h"
 #include "platform/web/web_storage_archive.h"
 #include "platform/web/web_storage_estimate.h"
+#include "platform/web/web_video_player.h"
 
 namespace plat::web {
 
@@ -34,7 +35,8 @@ void InstallServices(eng::Engine& engine, const WebServicesSetup& setup) {
     eng::Log::Warn("No sound folder " + setup.soundFolder + ": sounds are silent");
     engine.Install(std::make_unique<eng::NullAudio>(""));
   }
-  eng::Log::Info("Video, asset archives and the stereo viewer are not in the browser yet");
+  engine.Install(std::make_unique<WebVideoPlayerFactory>());
+  eng::Log::Info("Asset archives and the stereo viewer are not in the browser yet");
 }
 
 }  // namespace plat::web

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/url_for_log.h"
 #include "platform/web/web_canvas.h"
+#include "platform/web/web_sensors.h"
 #include "platform/web/web_services_js.h"
 #include "platform/web/web_storage_estimate.h"
 
@@ -108,6 +109,14 @@ std::string PreferredLanguage(const std::vector<std::string>& tags, const std::v
 
 WebDevice::WebDevice(std::vector<std::string> knownLanguages) : knownLanguages_(std::move(knownLanguages)) {
   hasGyroscope = false;
+  OrientationSensor::Instance();  // listening from the start: the first event says it is there
+}
+
+bool WebDevice::HasGyroscope() const { return hasGyroscope || OrientationSensor::Instance().Reporting(); }
+
+eng::Attitude WebDevice::GyroscopeAttitude() const {
+  if (!GyroscopeEnabled()) return eng::Attitude{};
+  return OrientationSensor::Instance().Reporting() ? OrientationSensor::Instance().attitude() : attitude;
 }
 
 std::string WebDevice::SystemLanguage() const {

@@ -98,6 +98,7 @@ int StartInBrowser(int argc, char** argv) {
   InstallBrowserServices(engine, paths);
   std::unique_ptr<plat::web::WebViewer> viewer = MakeViewer(config->viewerProfile);
   plat::web::WebViewer* theViewer = viewer.get();
+  theViewer->SetAlwaysStereo(arguments.stereoView);
   engine.Install(std::move(viewer));
   CompleteHistory(engine.persistentDataPath);
   RegisterScenes(engine, *config);

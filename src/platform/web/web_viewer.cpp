@@ -80,7 +80,7 @@ WebViewer::WebViewer(ViewerProfiles profiles) : profiles_(std::move(profiles)) {
 WebViewer::~WebViewer() { StopSubsystems(); }
 
 const StereoSettings& WebViewer::Follow(int pixelWidth, int pixelHeight) {
-  stereo_.on = running_;
+  stereo_.on = running_ || alwaysStereo_;
   stereo_.closeMark = running_;
   stereo_.profile = profiles_.current();
   closeMark_ = running_ ? CloseMarkRect(pixelWidth, pixelHeight) : eng::UiRect{};

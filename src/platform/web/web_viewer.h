@@ -24,6 +24,8 @@ class WebViewer final : public eng::XrSession {
   explicit WebViewer(ViewerProfiles profiles);
   ~WebViewer() override;
 
+  // The stereo view on every page, the viewer running or not (no close mark then).
+  void SetAlwaysStereo(bool on) { alwaysStereo_ = on; }
   // What keeps the renderer from drawing the stereo view; "" when it can.
   void SetStereoUnavailable(std::string why) { stereoUnavailable_ = std::move(why); }
   // What the renderer draws this frame, for a screen of that many pixels.
@@ -66,6 +68,7 @@ class WebViewer final : public eng::XrSession {
 
   ViewerProfiles profiles_;
   StereoSettings stereo_;
+  bool alwaysStereo_ = false;
   std::string stereoUnavailable_ = "the renderer has not started";
   eng::UiRect closeMark_{};
   HeadAngles dragged_;  // the head without a sensor

@@ -12,6 +12,7 @@
 #include "platform/web/web_sensors.h"
 #include "platform/web/web_services_js.h"
 #include "platform/web/web_storage_estimate.h"
+#include "platform/web/web_wake_lock.h"
 
 // clang-format off
 // navigator.languages (or navigator.language), one tag a line.
@@ -110,6 +111,11 @@ std::string PreferredLanguage(const std::vector<std::string>& tags, const std::v
 WebDevice::WebDevice(std::vector<std::string> knownLanguages) : knownLanguages_(std::move(knownLanguages)) {
   hasGyroscope = false;
   OrientationSensor::Instance();  // listening from the start: the first event says it is there
+}
+
+void WebDevice::SetNeverSleep(bool on) {
+  HeadlessDevice::SetNeverSleep(on);
+  KeepScreenAwake(AwakeHolder::Device, on);
 }
 
 bool WebDevice::HasGyroscope() const { return hasGyroscope || OrientationSensor::Instance().Reporting(); }

@@ -11,8 +11,8 @@ namespace plat::web {
 // code; none known: the first tag's language; no usable tag: "en".
 std::string PreferredLanguage(const std::vector<std::string>& tags, const std::vector<std::string>& known);
 
-// What the browser can tell of the phone it runs on; the rest (sleep,
-// brightness, frame rate) is kept and read back as the headless device does.
+// What the browser can tell of the phone it runs on; the rest (brightness,
+// frame rate) is kept and read back as the headless device does.
 // The language comes from navigator.languages; the network is reachable
 // while navigator.onLine holds, except for a short while after a request
 // got no answer at all with none answered since (the HTTP client reports
@@ -35,6 +35,8 @@ class WebDevice : public eng::HeadlessDevice {
   long long FreeMegabytes(const std::string& path) const override;
   bool NetworkReachable() const override;
   bool OpenUrl(const std::string& url) override;
+  // Never sleeping keeps the screen on (Screen Wake Lock) while the page shows.
+  void SetNeverSleep(bool on) override;
   bool HasGyroscope() const override;
   bool GyroscopeEnabled() const override { return gyroscopeWanted_ && HasGyroscope(); }
   void SetGyroscopeEnabled(bool on) override { gyroscopeWanted_ = on; }

@@ -32,7 +32,7 @@ void InstallServices(eng::Engine& engine, const WebServicesSetup& setup) {
     eng::Log::Warn("No sound folder " + setup.soundFolder + ": sounds are silent");
     engine.Install(std::make_unique<eng::NullAudio>(""));
   }
-  eng::Log::Info("Video, asset archives and the stereo viewer are not in the browser yet");
+  eng::Log::Info("Video and asset archives are not in the browser yet");
 }
 
 }  // namespace plat::web

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "platform/gl/stereo_layout.h"
 #include "platform/web/web_sensors.h"
+#include "platform/web/web_wake_lock.h"
 
 namespace plat::web {
 
@@ -17,38 +18,25 @@ constexpr int kFullScreen = 1;
 constexpr int kLandscape = 2;
 constexpr int kAwake = 4;
 
-// Full screen first (the turn needs it), then landscape, and the screen kept
-// awake, asked again when the page comes back into view (the browser lets
-// the lock go while it is hidden). Each may be refused: the viewer works
-// without it. Called within a tap's activation (the start button's).
+// Full screen first (the turn needs it), then landscape. Either may be
+// refused: the viewer works without. Called within a tap's activation (the
+// start button's).
 EM_JS(void, WebViewerEnter, (), {
   const v = (window.aed360Viewer = window.aed360Viewer || {state : 0, on : false});
   v.on = true;
-  const root = document.documentElement;
-  const awake = () => {
-    if (!v.on || !navigator.wakeLock || document.visibilityState !== 'visible') return;
-    navigator.wakeLock.request('screen')
-        .then((lock) => {
-          v.lock = lock;
-          v.state |= 4;
-          lock.addEventListener('release', () => { v.state &= ~4; });
-        })
-        .catch((e) => console.warn('aed360: the screen cannot be kept awake: ' + e));
-  };
   if (!v.listening) {
     v.listening = true;
-    document.addEventListener('visibilitychange', awake);
     document.addEventListener('fullscreenchange', () => {
       if (document.fullscreenElement) v.state |= 1; else v.state &= ~3;
     });
   }
-  awake();
   const turn = () => {
     if (!screen.orientation || !screen.orientation.lock) return;
     screen.orientation.lock('landscape')
         .then(() => { if (v.on) v.state |= 2; })
         .catch((e) => console.warn('aed360: the screen cannot be turned landscape: ' + e));
   };
+  const root = document.documentElement;
   if (root.requestFullscreen && !document.fullscreenElement) {
     root.requestFullscreen({navigationUI : 'hide'})
         .then(turn)
@@ -62,8 +50,6 @@ EM_JS(void, WebViewerLeave, (), {
   const v = window.aed360Viewer;
   if (!v) return;
   v.on = false;
-  if (v.lock) v.lock.release().catch(() => {});
-  v.lock = null;
   if (screen.orientation && screen.orientation.unlock) {
     try { screen.orientation.unlock(); } catch (e) {}
   }
@@ -72,6 +58,8 @@ EM_JS(void, WebViewerLeave, (), {
 });
 
 EM_JS(int, WebViewerPageState, (), { return window.aed360Viewer ? window.aed360Viewer.state : 0; });
+
+int PageState() { return WebViewerPageState() | (ScreenKeptAwake() ? kAwake : 0); }
 
 }  // namespace
 
@@ -126,7 +114,7 @@ void WebViewer::Update(double) {
 }
 
 void WebViewer::NotePageState() {
-  const int state = WebViewerPageState();
+  const int state = PageState();
   const int changed = state ^ pageState_;
   pageState_ = state;
   if (changed & kFullScreen) eng::Log::Info(state & kFullScreen ? "viewer: full screen" : "viewer: full screen left");
@@ -155,6 +143,7 @@ void WebViewer::StartSubsystems() {
   eng::Log::Info(OrientationSensor::Instance().Reporting() ? "viewer: the head follows the orientation sensor"
                                                            : "viewer: no orientation sensor; a drag turns the head");
   WebViewerEnter();
+  KeepScreenAwake(AwakeHolder::Viewer, true);
 }
 
 void WebViewer::StopSubsystems() {
@@ -164,6 +153,7 @@ void WebViewer::StopSubsystems() {
   dragging_ = false;
   closeMark_ = {};
   WebViewerLeave();
+  KeepScreenAwake(AwakeHolder::Viewer, false);
   NotePageState();
 }
 

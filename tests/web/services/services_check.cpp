@@ -323,6 +323,7 @@ std::string Run(const std::string& command) {
            ",\"enabled\":" + (d.GyroscopeEnabled() ? "true" : "false") + ",\"attitude\":[" + Number(a.x) + "," +
            Number(a.y) + "," + Number(a.z) + "," + Number(a.w) + "]}";
   }
+  if (verb == "never-sleep") c.engine->device().SetNeverSleep(arg(1) == "on");
   if (verb == "viewer-open") {
     // "viewer-open [WHY]": a viewer whose renderer cannot draw it when WHY is given.
     auto viewer = std::make_unique<plat::web::WebViewer>(plat::ViewerProfiles());

@@ -455,6 +455,11 @@ const cases = {
     await run(page, "viewer-frame");
     expect(await page.evaluate(() => !!document.fullscreenElement), "the page is full screen");
     expect(/viewer: full screen/.test(await log()), "and says so", await log());
+    const awake = () => page.evaluate(() => !!(window.aed360WakeLock && window.aed360WakeLock.lock));
+    await page.waitForFunction(() => window.aed360WakeLock && window.aed360WakeLock.lock, null, {timeout: 5000})
+      .catch(() => {});
+    expect(await awake(), "the screen is kept awake");
+    await run(page, "never-sleep on");  // the training's own wish outlasts the viewer
 
     expect((await run(page, "viewer-press 400 200")).took, "a press in the viewer is the viewer's");
     await run(page, "viewer-drag 625 200");
@@ -486,6 +491,11 @@ const cases = {
     expect(!(await run(page, "viewer-press 400 200")).took, "presses are the pointer's again");
     await page.waitForFunction(() => !document.fullscreenElement, null, {timeout: 5000}).catch(() => {});
     expect(await page.evaluate(() => !document.fullscreenElement), "full screen is left");
+    await sleep(300);
+    expect(await awake(), "the screen stays awake while the device never sleeps");
+    await run(page, "never-sleep off");
+    await page.waitForFunction(() => !window.aed360WakeLock.lock, null, {timeout: 5000}).catch(() => {});
+    expect(!(await awake()), "and may sleep once no one wants it awake");
     await context.close();
 
     const broken = await openPage(await browser.newContext(), base);

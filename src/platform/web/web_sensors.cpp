@@ -60,10 +60,11 @@ OrientationSensor::OrientationSensor() {
 }
 
 void OrientationSensor::Note(double alpha, double beta, double gamma) {
-  // A browser without the sensor sends one event with null angles (zeros here
-  // and NaN in some): that is no attitude.
+  // A browser without the sensor, or one whose page was just resized, sends
+  // events with null angles (zeros here, NaN in some): that is no attitude,
+  // and never replaces the last one. No sensor reads exactly zero thrice.
   if (!std::isfinite(alpha) || !std::isfinite(beta) || !std::isfinite(gamma)) return;
-  if (!reporting_ && alpha == 0 && beta == 0 && gamma == 0) return;
+  if (alpha == 0 && beta == 0 && gamma == 0) return;
   if (!reporting_) eng::Log::Info("web: the orientation sensor reports");
   reporting_ = true;
   alpha_ = alpha;

@@ -124,19 +124,12 @@ void WebViewer::NotePageState() {
 }
 
 eng::Routine WebViewer::InitializeLoader() {
-  const unsigned mine = ++initialization_;
-  complete_ = false;
-  active_ = false;
   running_ = false;
-  co_await eng::NextFrame();
-  if (mine != initialization_) co_return;  // deinitialised or started again meanwhile
-  active_ = stereoUnavailable_.empty();
-  if (!active_) eng::Log::Warn("viewer: the stereo view cannot be shown: " + stereoUnavailable_);
-  complete_ = true;
+  return loading_.Initialize(&stereoUnavailable_);
 }
 
 void WebViewer::StartSubsystems() {
-  if (!active_ || running_) return;
+  if (!loading_.active() || running_) return;
   running_ = true;
   closePressed_ = false;
   dragging_ = false;
@@ -159,9 +152,7 @@ void WebViewer::StopSubsystems() {
 
 void WebViewer::DeinitializeLoader() {
   StopSubsystems();
-  ++initialization_;
-  active_ = false;
-  complete_ = false;
+  loading_.Deinitialize();
 }
 
 eng::Quat WebViewer::TrackedHead() const {

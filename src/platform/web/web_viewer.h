@@ -5,6 +5,7 @@
 #include "engine/xr_session.h"
 #include "platform/gl/stereo_view.h"
 #include "platform/sdl/head_pose.h"
+#include "platform/sdl/viewer_loading.h"
 #include "platform/sdl/viewer_profiles.h"
 
 namespace plat::web {
@@ -47,8 +48,8 @@ class WebViewer final : public eng::XrSession {
 
   bool HasSettings() const override { return true; }
   eng::Routine InitializeLoader() override;
-  bool IsInitializationComplete() const override { return complete_; }
-  bool HasActiveLoader() const override { return active_; }
+  bool IsInitializationComplete() const override { return loading_.complete(); }
+  bool HasActiveLoader() const override { return loading_.active(); }
   void StartSubsystems() override;
   void StopSubsystems() override;
   void DeinitializeLoader() override;
@@ -77,10 +78,8 @@ class WebViewer final : public eng::XrSession {
   eng::Quat centre_;
   int pageState_ = 0;
   bool closePressed_ = false;
-  bool complete_ = false;
-  bool active_ = false;
+  ViewerLoading loading_;
   bool running_ = false;
-  unsigned initialization_ = 0;  // a newer one ends the older
 };
 
 }  // namespace plat::web

@@ -413,8 +413,10 @@ const cases = {
     const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) < 1e-3);
     expect(near(s.attitude, [0.7071, 0, 0, 0.7071]), "held upright: the upright attitude", s.attitude);
     await page.setViewportSize({width: 915, height: 412});
+    await sleep(200);
     await orientation(page, 90, 0, -90);
     await page.waitForFunction(() => screen.orientation.angle === 90, null, {timeout: 5000}).catch(() => {});
+    await orientation(page, null, null, null);  // as the browser sends after a resize: the last angles stay
     s = await run(page, "sensor");
     expect(near(s.attitude, [0.7071, 0, 0, 0.7071]), "held upright in landscape, the screen turned: upright",
            [s.attitude, await page.evaluate(() => screen.orientation.angle)]);
@@ -452,8 +454,12 @@ const cases = {
     const log = async () => (await run(page, "log")).log.join("\n");
     expect(/viewer: no orientation sensor; a drag turns the head/.test(await log()), "no sensor: said", await log());
     await page.waitForFunction(() => !!document.fullscreenElement, null, {timeout: 5000}).catch(() => {});
-    await run(page, "viewer-frame");
     expect(await page.evaluate(() => !!document.fullscreenElement), "the page is full screen");
+    // The page's change reaches the log with the frame after its event.
+    for (let i = 0; i < 40 && !/viewer: full screen/.test(await log()); ++i) {
+      await sleep(50);
+      await run(page, "viewer-frame");
+    }
     expect(/viewer: full screen/.test(await log()), "and says so", await log());
     const awake = () => page.evaluate(() => !!(window.aed360WakeLock && window.aed360WakeLock.lock));
     await page.waitForFunction(() => window.aed360WakeLock && window.aed360WakeLock.lock, null, {timeout: 5000})

@@ -11,7 +11,7 @@ namespace aed::web {
 struct PageArguments {
   std::string serverUrl;  // empty: the configuration's
   bool stereoView = false;
-  std::string error;      // the first refusal, one line (the rest still holds)
+  std::string error;  // the first refusal, one line (the rest still holds)
 };
 
 // Arguments without the program name. A server URL that cannot be the

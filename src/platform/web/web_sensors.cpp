@@ -12,6 +12,7 @@ namespace plat::web {
 
 namespace {
 
+// clang-format off
 // The screen's turn in degrees; 0 where the browser does not say.
 EM_JS(double, WebScreenAngle, (), {
   if (screen.orientation && typeof screen.orientation.angle === 'number') return screen.orientation.angle;
@@ -33,6 +34,7 @@ EM_JS(void, WebAskOrientationOnTap, (), {
   window.addEventListener('touchend', ask, true);
   window.addEventListener('click', ask, true);
 });
+// clang-format on
 
 EM_BOOL OnOrientation(int, const EmscriptenDeviceOrientationEvent* e, void* user) {
   static_cast<OrientationSensor*>(user)->Note(e->alpha, e->beta, e->gamma);

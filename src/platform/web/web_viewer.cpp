@@ -18,6 +18,7 @@ constexpr int kFullScreen = 1;
 constexpr int kLandscape = 2;
 constexpr int kAwake = 4;
 
+// clang-format off
 // Full screen first (the turn needs it), then landscape. Either may be
 // refused: the viewer works without. Called within a tap's activation (the
 // start button's).
@@ -58,6 +59,7 @@ EM_JS(void, WebViewerLeave, (), {
 });
 
 EM_JS(int, WebViewerPageState, (), { return window.aed360Viewer ? window.aed360Viewer.state : 0; });
+// clang-format on
 
 int PageState() { return WebViewerPageState() | (ScreenKeptAwake() ? kAwake : 0); }
 

@@ -6,6 +6,7 @@ namespace plat::web {
 
 namespace {
 
+// clang-format off
 EM_JS(void, WebKeepAwake, (int holder, int on), {
   const w = (window.aed360WakeLock = window.aed360WakeLock || {holders : 0, lock : null, asking : false});
   w.holders = on ? (w.holders | holder) : (w.holders & ~holder);
@@ -38,6 +39,7 @@ EM_JS(void, WebKeepAwake, (int holder, int on), {
 });
 
 EM_JS(int, WebKeptAwake, (), { return window.aed360WakeLock && window.aed360WakeLock.lock ? 1 : 0; });
+// clang-format on
 
 }  // namespace
 

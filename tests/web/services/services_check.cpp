@@ -22,8 +22,8 @@
 #include "platform/web/web_device.h"
 #include "platform/web/web_http.h"
 #include "platform/web/web_prefs.h"
-#include "platform/web/web_services.h"
 #include "platform/web/web_sensors.h"
+#include "platform/web/web_services.h"
 #include "platform/web/web_storage.h"
 #include "platform/web/web_viewer.h"
 #include "support/allocation_count.h"
@@ -66,10 +66,10 @@ std::string ViewerJson(Checks& c) {
   plat::web::WebViewer& v = *c.viewer;
   const plat::StereoSettings& s = v.Follow(800, 400);
   const eng::Vec2 mark = plat::CloseMarkRect(800, 400).center();
-  return std::string("{\"active\":") + (v.HasActiveLoader() ? "true" : "false") + ",\"on\":" +
-         (s.on ? "true" : "false") + ",\"closeMark\":" + (s.closeMark ? "true" : "false") +
-         ",\"closePressed\":" + (v.IsCloseButtonPressed() ? "true" : "false") +
-         ",\"mark\":[" + Number(mark.x) + "," + Number(mark.y) + "],\"head\":" + QuatJson(v.HeadRotation()) + "}";
+  return std::string("{\"active\":") + (v.HasActiveLoader() ? "true" : "false") +
+         ",\"on\":" + (s.on ? "true" : "false") + ",\"closeMark\":" + (s.closeMark ? "true" : "false") +
+         ",\"closePressed\":" + (v.IsCloseButtonPressed() ? "true" : "false") + ",\"mark\":[" + Number(mark.x) + "," +
+         Number(mark.y) + "],\"head\":" + QuatJson(v.HeadRotation()) + "}";
 }
 
 Checks& State() {

@@ -37,20 +37,26 @@ plat::Renderer::SphereSource VideoSphereSource(const eng::Engine& engine, plat::
 // and the video's pictures on the sphere.
 class RendererDrawer : public plat::web::FrameDrawer {
  public:
-  explicit RendererDrawer(const eng::Engine& engine) : engine_(engine) {}
+  RendererDrawer(const eng::Engine& engine, plat::web::WebViewer* viewer) : engine_(engine), viewer_(viewer) {}
+
   bool Start(const std::string& assetsFolder) override {
     renderer_ = std::make_unique<plat::Renderer>(std::make_unique<plat::StbTextRasterizer>(),
                                                  std::make_unique<plat::StbPictureDecoder>());
     if (renderer_->Init(assetsFolder)) {
       renderer_->SetSphereSource(VideoSphereSource(engine_, *renderer_));
+      if (viewer_) viewer_->SetStereoUnavailable(renderer_->stereoUnavailable());
+      if (viewer_) renderer_->SetStereo(&viewer_->stereo());
       return true;
     }
     eng::Log::Error("web: the renderer could not start");
+    if (viewer_) viewer_->SetStereoUnavailable("the renderer could not start");
     renderer_.reset();
     return false;
   }
   void Draw(const eng::Engine& engine, int pixelWidth, int pixelHeight, float pixelRatio) override {
-    if (renderer_) renderer_->DrawFrame(engine, pixelWidth, pixelHeight, pixelRatio);
+    if (!renderer_) return;
+    if (viewer_) viewer_->Follow(pixelWidth, pixelHeight);
+    renderer_->DrawFrame(engine, pixelWidth, pixelHeight, pixelRatio);
   }
   const eng::TextMeasurer* Measurer() const override { return renderer_ ? &renderer_->measurer() : nullptr; }
   void Stop() override {
@@ -59,10 +65,12 @@ class RendererDrawer : public plat::web::FrameDrawer {
       for (plat::web::WebVideoPlayer* p : players->Players()) p->ReleaseGl();
     if (renderer_) renderer_->Shutdown();
     renderer_.reset();
+    if (viewer_) viewer_->SetStereoUnavailable("the WebGL context is lost");
   }
 
  private:
   const eng::Engine& engine_;
+  plat::web::WebViewer* viewer_;
   std::unique_ptr<plat::Renderer> renderer_;
 };
 
@@ -78,8 +86,12 @@ void InstallBrowserServices(eng::Engine& engine, const eng::Paths& paths) {
   plat::web::InstallServices(engine, setup);
 }
 
-std::unique_ptr<plat::web::FrameDrawer> MakeFrameDrawer(const eng::Engine& engine) {
-  return std::make_unique<RendererDrawer>(engine);
+std::unique_ptr<plat::web::WebViewer> MakeViewer(const eng::ViewerProfile& profile) {
+  return std::make_unique<plat::web::WebViewer>(plat::ViewerProfiles(profile));
+}
+
+std::unique_ptr<plat::web::FrameDrawer> MakeFrameDrawer(const eng::Engine& engine, plat::web::WebViewer* viewer) {
+  return std::make_unique<RendererDrawer>(engine, viewer);
 }
 
 }  // namespace aed::web

@@ -3,6 +3,8 @@
 
 #include "engine/engine.h"
 #include "engine/paths.h"
+#include "engine/viewer_profile.h"
+#include "platform/web/web_viewer.h"
 #include "platform/web/web_window.h"
 
 namespace aed::web {
@@ -18,9 +20,14 @@ eng::Paths BrowserPaths();
 // sound); installed before the first scene is built.
 void InstallBrowserServices(eng::Engine& engine, const eng::Paths& paths);
 
+// The stereo viewer of the page, drawn for the configured viewer profile;
+// the engine owns it.
+std::unique_ptr<plat::web::WebViewer> MakeViewer(const eng::ViewerProfile& profile);
+
 // What draws the frames in the page's WebGL 2 context: the window's shared
-// renderer, with texts and pictures through stb and the engine's video
-// players' pictures on the sphere.
-std::unique_ptr<plat::web::FrameDrawer> MakeFrameDrawer(const eng::Engine& engine);
+// renderer, with texts and pictures through stb, the engine's video players'
+// pictures on the sphere, in the viewer's stereo view while it shows (viewer
+// may be null).
+std::unique_ptr<plat::web::FrameDrawer> MakeFrameDrawer(const eng::Engine& engine, plat::web::WebViewer* viewer);
 
 }  // namespace aed::web

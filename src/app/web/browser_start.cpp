@@ -96,6 +96,10 @@ int StartInBrowser(int argc, char** argv) {
   engine.persistentDataPath = paths.persistentDataPath;
   engine.readOnlyDataPath = paths.readOnlyDataPath;
   InstallBrowserServices(engine, paths);
+  std::unique_ptr<plat::web::WebViewer> viewer = MakeViewer(config->viewerProfile);
+  plat::web::WebViewer* theViewer = viewer.get();
+  theViewer->SetAlwaysStereo(arguments.stereoView);
+  engine.Install(std::move(viewer));
   CompleteHistory(engine.persistentDataPath);
   RegisterScenes(engine, *config);
   if (engine.scenes().Count() == 0)
@@ -104,7 +108,8 @@ int StartInBrowser(int argc, char** argv) {
   engine.scenes().Load(0);
 
   plat::web::WebWindowOptions window;
-  window.drawer = MakeFrameDrawer(engine);
+  window.viewer = theViewer;
+  window.drawer = MakeFrameDrawer(engine, theViewer);
   window.afterFirstFrame = [](eng::Engine& e) {
     plat::web::InstallTestApi(e, page->log,
                               [](const eng::Engine& en, std::ostream& out) { driver::DumpTree(en, nullptr, out); });

@@ -16,6 +16,10 @@ void Refuse(PageArguments& parsed, std::string why) {
 PageArguments ParsePageArguments(const std::vector<std::string>& args) {
   PageArguments parsed;
   for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--stereo-view") {
+      parsed.stereoView = true;
+      continue;
+    }
     if (args[i] != "--server") {
       Refuse(parsed, "unknown page argument " + args[i]);
       continue;

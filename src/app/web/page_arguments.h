@@ -5,10 +5,13 @@
 namespace aed::web {
 
 // What the page's loader hands the program: "--server URL", the content
-// server (the page's origin + "/", or the page's ?server=URL).
+// server (the page's origin + "/", or the page's ?server=URL), and
+// "--stereo-view" (the page's ?stereo-view): the stereo view drawn on every
+// page, as the desktop's option of that name does, to look at it.
 struct PageArguments {
   std::string serverUrl;  // empty: the configuration's
-  std::string error;      // the first refusal, one line (the rest still holds)
+  bool stereoView = false;
+  std::string error;  // the first refusal, one line (the rest still holds)
 };
 
 // Arguments without the program name. A server URL that cannot be the

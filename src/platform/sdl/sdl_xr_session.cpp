@@ -28,19 +28,12 @@ void SdlXrSession::AttachWindow(SDL_Window* window, std::string stereoUnavailabl
 }
 
 eng::Routine SdlXrSession::InitializeLoader() {
-  const unsigned mine = ++initialization_;
-  complete_ = false;
-  active_ = false;
   running_ = false;
-  co_await eng::NextFrame();
-  if (mine != initialization_) co_return;  // deinitialised or started again meanwhile
-  active_ = stereoUnavailable_.empty();
-  if (!active_) eng::Log::Warn("viewer: the stereo view cannot be shown: " + stereoUnavailable_);
-  complete_ = true;
+  return loading_.Initialize(&stereoUnavailable_);
 }
 
 void SdlXrSession::StartSubsystems() {
-  if (!active_ || running_) return;
+  if (!loading_.active() || running_) return;
   running_ = true;
   closePressed_ = false;
   look_->Release();
@@ -59,9 +52,7 @@ void SdlXrSession::StopSubsystems() {
 
 void SdlXrSession::DeinitializeLoader() {
   StopSubsystems();
-  ++initialization_;
-  active_ = false;
-  complete_ = false;
+  loading_.Deinitialize();
 }
 
 void SdlXrSession::UpdateScreenParams() {

@@ -7,6 +7,7 @@
 #include "engine/xr_session.h"
 #include "platform/sdl/gyroscope.h"
 #include "platform/sdl/look_input.h"
+#include "platform/sdl/viewer_loading.h"
 #include "platform/sdl/viewer_profiles.h"
 #include "platform/sdl/window_shape.h"
 
@@ -69,8 +70,8 @@ class SdlXrSession final : public eng::XrSession {
 
   bool HasSettings() const override { return true; }
   eng::Routine InitializeLoader() override;
-  bool IsInitializationComplete() const override { return complete_; }
-  bool HasActiveLoader() const override { return active_; }
+  bool IsInitializationComplete() const override { return loading_.complete(); }
+  bool HasActiveLoader() const override { return loading_.active(); }
   void StartSubsystems() override;
   void StopSubsystems() override;
   void DeinitializeLoader() override;
@@ -103,10 +104,8 @@ class SdlXrSession final : public eng::XrSession {
   eng::Quat centre_;
   int screenWidth_ = 0, screenHeight_ = 0;
   bool closePressed_ = false;
-  bool complete_ = false;
-  bool active_ = false;
+  ViewerLoading loading_;
   bool running_ = false;
-  unsigned initialization_ = 0;  // a newer one ends the older
 };
 
 }  // namespace plat

@@ -9,8 +9,10 @@
 #include "engine/log.h"
 #include "engine/url_for_log.h"
 #include "platform/web/web_canvas.h"
+#include "platform/web/web_sensors.h"
 #include "platform/web/web_services_js.h"
 #include "platform/web/web_storage_estimate.h"
+#include "platform/web/web_wake_lock.h"
 
 // clang-format off
 // navigator.languages (or navigator.language), one tag a line.
@@ -108,6 +110,19 @@ std::string PreferredLanguage(const std::vector<std::string>& tags, const std::v
 
 WebDevice::WebDevice(std::vector<std::string> knownLanguages) : knownLanguages_(std::move(knownLanguages)) {
   hasGyroscope = false;
+  OrientationSensor::Instance();  // listening from the start: the first event says it is there
+}
+
+void WebDevice::SetNeverSleep(bool on) {
+  HeadlessDevice::SetNeverSleep(on);
+  KeepScreenAwake(AwakeHolder::Device, on);
+}
+
+bool WebDevice::HasGyroscope() const { return hasGyroscope || OrientationSensor::Instance().Reporting(); }
+
+eng::Attitude WebDevice::GyroscopeAttitude() const {
+  if (!GyroscopeEnabled()) return eng::Attitude{};
+  return OrientationSensor::Instance().Reporting() ? OrientationSensor::Instance().attitude() : attitude;
 }
 
 std::string WebDevice::SystemLanguage() const {

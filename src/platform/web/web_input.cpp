@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/web/web_input_keys.h"
+#include "platform/web/web_viewer.h"
 
 namespace plat::web {
 
@@ -149,22 +150,40 @@ void WebInput::Came() {
 }
 
 void WebInput::Press(float cssX, float cssY) {
+  viewerHeld_ = viewer_ && viewer_->Press(cssX * float(ratio_), cssY * float(ratio_));
+  if (viewerHeld_) {
+    Came();
+    return;
+  }
   pointer_.Down(engine_, cssX * float(ratio_), cssY * float(ratio_));
   Came();
 }
 
 void WebInput::Drag(float cssX, float cssY) {
+  if (viewerHeld_) {
+    viewer_->Drag(cssX * float(ratio_), cssY * float(ratio_));
+    Came();
+    return;
+  }
   pointer_.Move(engine_, cssX * float(ratio_), cssY * float(ratio_));
   Came();
 }
 
 void WebInput::Release(float cssX, float cssY) {
+  if (viewerHeld_) {
+    viewerHeld_ = false;
+    viewer_->Release();
+    Came();
+    return;
+  }
   if (!pointer_.IsDown()) return;
   pointer_.Up(engine_, cssX * float(ratio_), cssY * float(ratio_));
   Came();
 }
 
 void WebInput::Cancel() {
+  if (viewerHeld_) viewer_->Release();
+  viewerHeld_ = false;
   pointer_ = eng::PointerTracker{};
   eng::Input::SetTouchCount(0);
   Came();
@@ -182,6 +201,10 @@ void WebInput::Scroll(float steps) {
 }
 
 bool WebInput::KeyDown(const char* domKey, bool shift, bool repeat) {
+  if (!repeat && viewer_ && viewer_->Key(domKey)) {
+    Came();
+    return true;
+  }
   const std::optional<eng::Key> key = EngineKeyOfDomKey(domKey);
   if (!key) return false;
   // Held Tab walks on through the controls; other keys count once.
@@ -199,7 +222,7 @@ void WebInput::KeyUp(const char* domKey) {
 
 void WebInput::ReleaseAll() {
   eng::Input::ReleaseKeys();
-  if (pointer_.IsDown()) Cancel();
+  if (pointer_.IsDown() || viewerHeld_) Cancel();
   touchId = -1;
 }
 

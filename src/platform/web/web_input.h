@@ -6,6 +6,8 @@
 
 namespace plat::web {
 
+class WebViewer;
+
 // The page's touch, mouse and keyboard into the engine, as the desktop
 // window's pointer and keys go: one finger (or the left button) is the
 // pointer, so a tap presses what is under it and a drag scrolls the scroll
@@ -23,6 +25,8 @@ class WebInput {
   WebInput(const WebInput&) = delete;
   WebInput& operator=(const WebInput&) = delete;
 
+  // The stereo viewer sees every press, drag and key first; null: none. Not owned.
+  void SetViewer(WebViewer* viewer) { viewer_ = viewer; }
   // Buffer pixels per CSS pixel, as the canvas has them now.
   void SetPixelRatio(double ratio) { ratio_ = ratio; }
   // True once when an event came since the last call (worth a frame).
@@ -51,6 +55,8 @@ class WebInput {
   const char* canvas_;
   std::function<void()> wake_;
   eng::PointerTracker pointer_;
+  WebViewer* viewer_ = nullptr;
+  bool viewerHeld_ = false;  // the press went to the viewer: so do its drag and release
   double ratio_ = 1;
   bool events_ = false;
 };

@@ -36,7 +36,7 @@ void InstallServices(eng::Engine& engine, const WebServicesSetup& setup) {
     engine.Install(std::make_unique<eng::NullAudio>(""));
   }
   engine.Install(std::make_unique<WebVideoPlayerFactory>());
-  eng::Log::Info("Asset archives and the stereo viewer are not in the browser yet");
+  eng::Log::Info("Asset archives are not opened in the browser: a video stored as one counts as not stored");
 }
 
 }  // namespace plat::web

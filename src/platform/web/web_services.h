@@ -23,9 +23,11 @@ void InstallStorage();
 
 // Fills the engine's service slots for a run in the browser: preferences in
 // localStorage, the browser's device (language, reachability, storage
-// estimate, links in a new tab; no gyroscope yet), HTTP on emscripten_fetch,
-// sound on Web Audio, video on the page's video elements. Asset archives and
-// the stereo viewer stay on the engine's headless slots for now. Install before the first scene is
+// estimate, links in a new tab, the orientation sensor as the gyroscope, the
+// screen kept awake), HTTP on emscripten_fetch, sound on Web Audio, video on
+// the page's video elements, asset archives refused with a reason. The stereo
+// viewer (WebViewer) is the composition root's to install, with the window.
+// Install before the first scene is
 // built. The composition root calls, in this order:
 //   plat::web::InstallStorage();
 //   plat::web::InstallServices(engine, setup);

@@ -191,8 +191,7 @@ void WebVideoPlayer::LoadVideo(const std::string& path, bool play) {
     return Fail("no video to open");
   }
   const std::string location = eng::CurrentStorage().PlayableLocation(path);
-  if (std::optional<std::string> why = TakeScratchText(WebVideoOpen(id_, location.c_str())))
-    return Fail(*why);
+  if (std::optional<std::string> why = TakeScratchText(WebVideoOpen(id_, location.c_str()))) return Fail(*why);
   state_ = State::Loading;
   ApplyAudioVolume(0);
   if (play) WebVideoPlay(id_);

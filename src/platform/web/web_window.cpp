@@ -45,7 +45,9 @@ class WebWindow {
       : engine_(engine),
         options_(std::move(options)),
         context_(context),
-        input_(engine, options_.canvas.c_str(), [this] { Wake(); }) {}
+        input_(engine, options_.canvas.c_str(), [this] { Wake(); }) {
+    input_.SetViewer(options_.viewer);
+  }
 
   bool Start() {
     if (options_.drawer && !options_.drawer->Start(engine_.readOnlyDataPath)) return false;
@@ -162,8 +164,10 @@ class WebWindow {
     const double dt = waited_ ? std::max(elapsed, 1e-4) : std::clamp(elapsed, 1e-4, kMaxFrameSeconds);
     last_ = now;
     if (reshape_) Reshape();
+    if (options_.viewer) options_.viewer->Update(dt);
     engine_.Tick(dt);
     eng::Input::EndFrame();
+    if (options_.viewer) options_.viewer->EndFrame();
     if (firstFrame_) {
       firstFrame_ = false;
       ShowCanvas();
@@ -174,8 +178,9 @@ class WebWindow {
 
   void ScheduleNext(bool events) {
     const double due = engine_.SecondsUntilWork();
-    // A head that can turn unannounced (a gyroscope) needs every frame.
-    const bool quiet = due > 0 && !events && !engine_.device().GyroscopeEnabled();
+    // A head that can turn unannounced (a gyroscope, the viewer) needs every frame.
+    const bool headMoves = engine_.device().GyroscopeEnabled() || (options_.viewer && options_.viewer->StereoViewOn());
+    const bool quiet = due > 0 && !events && !headMoves;
     quietFrames_ = quiet ? quietFrames_ + 1 : 0;
     waited_ = false;
     if (quietFrames_ < kSettleFrames) {

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/rich_text.h"
 #include "platform/web/web_canvas.h"
+#include "platform/web/web_viewer.h"
 
 namespace plat::web {
 
@@ -27,6 +28,9 @@ class FrameDrawer {
 struct WebWindowOptions {
   std::string canvas = kCanvasSelector;
   std::unique_ptr<FrameDrawer> drawer;  // null: every frame is the page's background colour
+  // The stereo viewer, when the run has one: it sees the input first, is
+  // updated around each frame and keeps frames coming while it shows. Not owned.
+  WebViewer* viewer = nullptr;
   // Called once after the first frame (the first scene is built by then).
   std::function<void(eng::Engine&)> afterFirstFrame;
 };

@@ -13,6 +13,11 @@ TEST(PageArguments, TheServerThePageNames) {
   const aed::web::PageArguments none = ParsePageArguments({});
   EXPECT_TRUE(none.serverUrl.empty());
   EXPECT_TRUE(none.error.empty());
+  EXPECT_FALSE(none.stereoView);
+  const aed::web::PageArguments stereo = ParsePageArguments({"--stereo-view", "--server", "http://127.0.0.1:8080/"});
+  EXPECT_TRUE(stereo.stereoView);
+  EXPECT_EQ(stereo.serverUrl, "http://127.0.0.1:8080/");
+  EXPECT_TRUE(stereo.error.empty());
 }
 
 TEST(PageArguments, AServerThatCannotBeTheBaseIsRefusedWithTheReason) {

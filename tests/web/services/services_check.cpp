@@ -17,12 +17,15 @@
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/storage.h"
+#include "platform/gl/stereo_layout.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_device.h"
 #include "platform/web/web_http.h"
 #include "platform/web/web_prefs.h"
+#include "platform/web/web_sensors.h"
 #include "platform/web/web_services.h"
 #include "platform/web/web_storage.h"
+#include "platform/web/web_viewer.h"
 #include "support/allocation_count.h"
 
 namespace {
@@ -36,7 +39,38 @@ struct Checks {
   std::map<std::string, std::shared_ptr<eng::HttpRequest>> requests;
   std::map<std::string, std::unique_ptr<eng::HeldLock>> locks;
   std::map<std::string, eng::VoiceId> voices;
+  plat::web::WebViewer* viewer = nullptr;  // the engine's, once opened
 };
+
+class Host : public eng::Component {};
+
+eng::Routine EnterViewer(eng::XrSession& xr) {
+  co_await xr.InitializeLoader();
+  if (xr.HasActiveLoader()) xr.StartSubsystems();
+}
+
+std::string Number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.4f", v);
+  return buf;
+}
+
+std::string QuatJson(eng::Quat q) {
+  const eng::Vec3 f = q * eng::Vec3{0, 0, 1};
+  const eng::Vec3 u = q * eng::Vec3{0, 1, 0};
+  return "{\"forward\":[" + Number(f.x) + "," + Number(f.y) + "," + Number(f.z) + "],\"up\":[" + Number(u.x) + "," +
+         Number(u.y) + "," + Number(u.z) + "]}";
+}
+
+std::string ViewerJson(Checks& c) {
+  plat::web::WebViewer& v = *c.viewer;
+  const plat::StereoSettings& s = v.Follow(800, 400);
+  const eng::Vec2 mark = plat::CloseMarkRect(800, 400).center();
+  return std::string("{\"active\":") + (v.HasActiveLoader() ? "true" : "false") +
+         ",\"on\":" + (s.on ? "true" : "false") + ",\"closeMark\":" + (s.closeMark ? "true" : "false") +
+         ",\"closePressed\":" + (v.IsCloseButtonPressed() ? "true" : "false") + ",\"mark\":[" + Number(mark.x) + "," +
+         Number(mark.y) + "],\"head\":" + QuatJson(v.HeadRotation()) + "}";
+}
 
 Checks& State() {
   static Checks checks;
@@ -277,6 +311,52 @@ std::string Run(const std::string& command) {
            ",\"gain\":" + std::to_string(out ? out->VoiceGain(id) : -2) + "}";
   }
   if (verb == "sound-stop") c.engine->audio().Stop(c.voices[arg(1)]);
+  if (verb == "head") {
+    // "head ALPHA BETA GAMMA SCREEN_ANGLE": where the head looks for those angles.
+    const eng::Attitude a =
+        plat::web::AttitudeOfOrientation(std::stod(arg(1)), std::stod(arg(2)), std::stod(arg(3)), std::stod(arg(4)));
+    return "{\"head\":" + QuatJson(plat::HeadOfAttitude(a)) + "}";
+  }
+  if (verb == "sensor") {
+    eng::Device& d = c.engine->device();
+    if (arg(1) == "enable") d.SetGyroscopeEnabled(true);
+    const eng::Attitude a = d.GyroscopeAttitude();
+    return std::string("{\"reporting\":") + (plat::web::OrientationSensor::Instance().Reporting() ? "true" : "false") +
+           ",\"gyroscope\":" + (d.HasGyroscope() ? "true" : "false") +
+           ",\"enabled\":" + (d.GyroscopeEnabled() ? "true" : "false") + ",\"attitude\":[" + Number(a.x) + "," +
+           Number(a.y) + "," + Number(a.z) + "," + Number(a.w) + "]}";
+  }
+  if (verb == "never-sleep") c.engine->device().SetNeverSleep(arg(1) == "on");
+  if (verb == "viewer-open") {
+    // "viewer-open [WHY]": a viewer whose renderer cannot draw it when WHY is given.
+    auto viewer = std::make_unique<plat::web::WebViewer>(plat::ViewerProfiles());
+    c.viewer = viewer.get();
+    c.viewer->SetStereoUnavailable(rest(1));
+    c.engine->Install(std::move(viewer));
+    Host* host = c.engine->CreateObject("viewer host")->AddComponent<Host>();
+    host->StartRoutine(EnterViewer(c.engine->xr()));
+    c.engine->Tick(0.02);
+    c.engine->Tick(0.02);
+    return ViewerJson(c);
+  }
+  if (verb == "viewer") return ViewerJson(c);
+  if (verb == "viewer-press") {
+    const bool took = c.viewer->Press(std::stof(arg(1)), std::stof(arg(2)));
+    return std::string("{\"took\":") + (took ? "true" : "false") + "}";
+  }
+  if (verb == "viewer-drag") c.viewer->Drag(std::stof(arg(1)), std::stof(arg(2)));
+  if (verb == "viewer-release") c.viewer->Release();
+  if (verb == "viewer-key") {
+    const bool took = c.viewer->Key(arg(1).c_str());
+    return std::string("{\"took\":") + (took ? "true" : "false") + "}";
+  }
+  if (verb == "viewer-frame") {
+    c.viewer->Update(0.02);
+    c.engine->Tick(0.02);
+    c.viewer->EndFrame();
+  }
+  if (verb == "viewer-recenter") c.viewer->Recenter();
+  if (verb == "viewer-stop") c.viewer->StopSubsystems();
   return "{}";
 }
 

@@ -1,7 +1,8 @@
 // Drives services_check.html in Debian's chromium through playwright-core
 // against a loopback HTTP server of its own, one case a run:
 //   node services_driver.js PAGE_DIR CASE
-// CASE: prefs, http, language, offline, free-space, storage, quota, playable, sound. Exits 0
+// CASE: prefs, http, language, offline, free-space, storage, quota, playable,
+// sound, sensor, viewer. Exits 0
 // when every check held, 1 when one failed (each printed), 77 when the
 // browser or playwright-core is missing.
 "use strict";
@@ -445,7 +446,129 @@ const cases = {
     expect(v.voice === 0 && !v.clip, "a missing clip plays nothing", v);
     await context.close();
   },
+
+  // deviceorientation is the gyroscope: present once it reports angles, the
+  // attitude as the screen is turned, asked for on the first tap where the
+  // browser wants the user's consent.
+  async sensor(browser, base) {
+    const context = await browser.newContext({hasTouch: true, isMobile: true, viewport: {width: 412, height: 915}});
+    await context.addInitScript(`window.asked = 0;
+      DeviceOrientationEvent.requestPermission = () => { window.asked++; return Promise.resolve("granted"); };`);
+    const page = await openPage(context, base);
+    let s = await run(page, "sensor");
+    expect(!s.reporting && !s.gyroscope, "no gyroscope before the sensor reports", s);
+    await orientation(page, null, null, null);
+    s = await run(page, "sensor enable");
+    expect(!s.reporting && !s.gyroscope && !s.enabled, "an event without angles is no sensor", s);
+    await orientation(page, 0, 90, 0);
+    s = await run(page, "sensor");
+    expect(s.reporting && s.gyroscope && s.enabled, "the sensor's first angles: a gyroscope, enabled as asked before", s);
+    const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) < 1e-3);
+    expect(near(s.attitude, [0.7071, 0, 0, 0.7071]), "held upright: the upright attitude", s.attitude);
+    await page.setViewportSize({width: 915, height: 412});
+    await sleep(200);
+    await orientation(page, 90, 0, -90);
+    await page.waitForFunction(() => screen.orientation.angle === 90, null, {timeout: 5000}).catch(() => {});
+    await orientation(page, null, null, null);  // as the browser sends after a resize: the last angles stay
+    s = await run(page, "sensor");
+    expect(near(s.attitude, [0.7071, 0, 0, 0.7071]), "held upright in landscape, the screen turned: upright",
+           [s.attitude, await page.evaluate(() => screen.orientation.angle)]);
+    const heads = [
+      ["upright, looking north", "0 90 0 0", [0, 0, 1], [0, 1, 0]],
+      ["turned left", "90 90 0 0", [-1, 0, 0], [0, 1, 0]],
+      ["turned right", "-90 90 0 0", [1, 0, 0], [0, 1, 0]],
+      ["tilted back: looking up", "0 120 0 0", [0, 0.5, 0.866], [0, 0.866, -0.5]],
+      ["flat, screen up: looking down", "0 0 0 0", [0, -1, 0], [0, 0, 1]],
+      ["landscape, top to the left, screen turned", "90 0 -90 90", [0, 0, 1], [0, 1, 0]],
+      ["landscape, top to the right, screen turned", "-90 0 90 -90", [0, 0, 1], [0, 1, 0]],
+    ];
+    for (const [what, angles, forward, up] of heads) {
+      const h = (await run(page, "head " + angles)).head;
+      expect(near(h.forward, forward) && near(h.up, up), what, h);
+    }
+    expect(await page.evaluate(() => window.asked) === 0, "the permission is not asked without a tap");
+    await page.touchscreen.tap(10, 10);
+    await page.touchscreen.tap(10, 10);
+    await sleep(200);
+    expect(await page.evaluate(() => window.asked) === 1, "the first tap asks for it, once",
+           await page.evaluate(() => window.asked));
+    await context.close();
+  },
+
+  // The stereo viewer: full screen, the close mark and Escape press its
+  // close button, the head turns by a drag without a sensor and follows the
+  // sensor once it reports; recentring makes the current look straight ahead.
+  async viewer(browser, base) {
+    const context = await browser.newContext();
+    const page = await openPage(context, base);
+    await page.mouse.click(5, 5);  // full screen needs the user's gesture
+    let v = await run(page, "viewer-open");
+    expect(v.active && v.on && v.closeMark, "the viewer starts in stereo with its close mark", v);
+    const log = async () => (await run(page, "log")).log.join("\n");
+    expect(/viewer: no orientation sensor; a drag turns the head/.test(await log()), "no sensor: said", await log());
+    await page.waitForFunction(() => !!document.fullscreenElement, null, {timeout: 5000}).catch(() => {});
+    expect(await page.evaluate(() => !!document.fullscreenElement), "the page is full screen");
+    // The page's change reaches the log with the frame after its event.
+    for (let i = 0; i < 40 && !/viewer: full screen/.test(await log()); ++i) {
+      await sleep(50);
+      await run(page, "viewer-frame");
+    }
+    expect(/viewer: full screen/.test(await log()), "and says so", await log());
+    const awake = () => page.evaluate(() => !!(window.aed360WakeLock && window.aed360WakeLock.lock));
+    await page.waitForFunction(() => window.aed360WakeLock && window.aed360WakeLock.lock, null, {timeout: 5000})
+      .catch(() => {});
+    expect(await awake(), "the screen is kept awake");
+    await run(page, "never-sleep on");  // the training's own wish outlasts the viewer
+
+    expect((await run(page, "viewer-press 400 200")).took, "a press in the viewer is the viewer's");
+    await run(page, "viewer-drag 625 200");
+    await run(page, "viewer-drag 850 200");
+    await run(page, "viewer-release");
+    v = await run(page, "viewer");
+    expect(v.head.forward[0] > 0.99 && !v.closePressed, "a drag of 450 pixels turns the head right", v);
+
+    expect((await run(page, `viewer-press ${v.mark[0]} ${v.mark[1]}`)).took, "the close mark takes its press");
+    await run(page, "viewer-release");
+    expect((await run(page, "viewer")).closePressed, "the close button is pressed");
+    await run(page, "viewer-frame");
+    expect(!(await run(page, "viewer")).closePressed, "for one frame");
+    expect(!(await run(page, "viewer-key a")).took, "other keys are not the viewer's");
+    expect((await run(page, "viewer-key Escape")).took && (await run(page, "viewer")).closePressed,
+           "Escape presses it too");
+    await run(page, "viewer-frame");
+
+    await orientation(page, 90, 90, 0);
+    v = await run(page, "viewer");
+    expect(v.head.forward[0] < -0.99, "the sensor's look (to the left) replaces the drag", v);
+    await run(page, "viewer-recenter");
+    v = await run(page, "viewer");
+    expect(v.head.forward[2] > 0.99, "recentred: straight ahead", v);
+
+    await run(page, "viewer-stop");
+    v = await run(page, "viewer");
+    expect(!v.on && !v.closeMark && v.head.forward[2] > 0.99, "stopped: the phone view, the head at rest", v);
+    expect(!(await run(page, "viewer-press 400 200")).took, "presses are the pointer's again");
+    await page.waitForFunction(() => !document.fullscreenElement, null, {timeout: 5000}).catch(() => {});
+    expect(await page.evaluate(() => !document.fullscreenElement), "full screen is left");
+    await sleep(300);
+    expect(await awake(), "the screen stays awake while the device never sleeps");
+    await run(page, "never-sleep off");
+    await page.waitForFunction(() => !window.aed360WakeLock.lock, null, {timeout: 5000}).catch(() => {});
+    expect(!(await awake()), "and may sleep once no one wants it awake");
+    await context.close();
+
+    const broken = await openPage(await browser.newContext(), base);
+    v = await run(broken, "viewer-open no offscreen picture");
+    expect(!v.active && !v.on, "a renderer without the stereo view makes no loader active", v);
+    const said = (await run(broken, "log")).log.join("\n");
+    expect(/viewer: the stereo view cannot be shown: no offscreen picture/.test(said), "and says why", said);
+  },
 };
+
+// A deviceorientation event as a phone's browser sends it (null: no angles).
+const orientation = (page, alpha, beta, gamma) => page.evaluate(([a, b, g]) =>
+  window.dispatchEvent(new DeviceOrientationEvent("deviceorientation", {alpha: a, beta: b, gamma: g})),
+  [alpha, beta, gamma]);
 
 (async () => {
   const playwright = loadPlaywright();

@@ -133,8 +133,8 @@ EM_JS(int, WebFolderLock, (), {
 });
 
 // An object URL of a stored file for the page's player, one per path and
-// made again once the file has changed; the old one is revoked. Empty (in
-// the scratch, length 0) when there is no such file.
+// made again once the file has changed; the old one is revoked. -1 when
+// there is no such file.
 EM_JS(int, WebObjectUrlOf, (const char* name), {
   var path = UTF8ToString(name);
   var urls = Module.aed360ObjectUrls || (Module.aed360ObjectUrls = {});
@@ -143,8 +143,7 @@ EM_JS(int, WebObjectUrlOf, (const char* name), {
   var old = urls[path];
   if (!node || !FS.isFile(node.mode)) {
     if (old) { URL.revokeObjectURL(old.url); delete urls[path]; }
-    Module.aed360Scratch = "";
-    return 0;
+    return -1;
   }
   var stamp = String(node.timestamp) + ":" + String(node.usedBytes);
   if (!old || old.node !== node || old.stamp !== stamp) {
@@ -275,7 +274,9 @@ bool WebStorage::AppendLineDurable(const std::string& path, const std::string& l
 }
 
 std::string WebStorage::PlayableLocation(const std::string& path) const {
-  return TakeScratchText(WebObjectUrlOf(path.c_str())).value_or("");
+  // An address, or a name no longer stored, comes back as it is: the player
+  // then reports it as it reports any video it cannot open.
+  return TakeScratchText(WebObjectUrlOf(path.c_str())).value_or(path);
 }
 
 bool WebStorage::DeleteFile(const std::string& path) {

@@ -38,7 +38,7 @@ class WebStorage : public eng::HeadlessStorage {
   std::unique_ptr<eng::HeldLock> LockFile(const std::string& path, std::string* error) override;
   eng::LockClaim ClaimFile(const std::string& path) override;
   // An object URL of the stored file (a page's player cannot open a path of
-  // this file system); empty when the file is not stored.
+  // this file system); a name that is not stored comes back as it is.
   std::string PlayableLocation(const std::string& path) const override;
 
   // Copies the persistent folder to IndexedDB now (or right after the copy

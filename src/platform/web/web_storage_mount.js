@@ -9,6 +9,8 @@
   // in its name lookup: once the new one was deleted, the old one came back
   // under that name. The replaced one is dropped from the lookup here.
   var mendRename = function() {
+    // Node's runs (the unit tests) rename the host's files: nothing to mend.
+    if (typeof indexedDB === "undefined") return;
     var rename = FS.rename;
     FS.rename = function(from, to) {
       var moved = null, replaced = null;

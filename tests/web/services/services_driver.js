@@ -377,9 +377,11 @@ const cases = {
     expect((await run(page, "file-delete /persistent/video/a.mp4")).deleted, "the video is removed");
     expect((await run(page, "file-read /persistent/video/a.mp4")).text === null,
            "the file it replaced does not come back");
-    expect((await run(page, "playable /persistent/video/a.mp4")).location === "", "a removed video has no URL");
+    expect((await run(page, "playable /persistent/video/a.mp4")).location === "/persistent/video/a.mp4",
+           "a removed video has no URL: its name comes back as it is");
     expect(await read(second) === null, "and its URL is revoked");
-    expect((await run(page, "playable /persistent/video/none.mp4")).location === "", "nor has a missing one");
+    expect((await run(page, "playable /persistent/video/none.mp4")).location === "/persistent/video/none.mp4",
+           "nor has a missing one");
     await context.close();
   },
 

@@ -196,12 +196,11 @@ const cases = {
     expect(Math.abs(s.length - 2) < 0.1 && s.playing && s.texture, "a stored file plays through an object URL", s);
     const src = await page.evaluate(() => Object.values(Module.aed360Video.players)[0].v.src);
     expect(src.startsWith("blob:"), "the element plays an object URL", src);
+    // The stored file's URL is the storage's: it stays until the file changes.
     await run(page, `load ${base}/data/clip.mp4 hold`);
     s = await until(page, (x) => x.length > 0, 10);
-    const revoked = await page.evaluate(async (old) => {
-      try { await fetch(old); return false; } catch (e) { return true; }
-    }, src);
-    expect(revoked, "the object URL of the earlier file is revoked", src);
+    const now = await page.evaluate(() => Object.values(Module.aed360Video.players)[0].v.src);
+    expect(now === `${base}/data/clip.mp4`, "an address is played as it is", now);
   },
 };
 

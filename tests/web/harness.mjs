@@ -113,7 +113,7 @@ function startServer(tool, content, page, logFile) {
       const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(out);
       if (m) {
         clearTimeout(timer);
-        resolve({ url: m[0], stop: () => server.kill('SIGTERM') });
+        resolve({ url: m[0], log: logFile, stop: () => server.kill('SIGTERM') });
       }
     });
     server.on('exit', (code) => reject(new Error(`the content server ended (${code}): ${out}`)));
@@ -161,10 +161,14 @@ export class Harness {
     const data = path.join(folder, 'headless-data');
     fs.rmSync(data, { recursive: true, force: true });
     const segments = [[]];
+    let offline = false;  // the browser stays offline across a reload
     for (const step of testCase.steps) {
       const [verb, ...rest] = words(step);
-      if (verb === 'reload' || verb === 'reopen') segments.push([]);
-      else if (verb === 'offline') segments.at(-1).push('set network off');
+      if (verb === 'reload' || verb === 'reopen') segments.push(offline ? ['set network off'] : []);
+      else if (verb === 'offline') {
+        offline = true;
+        segments.at(-1).push('set network off');
+      }
       else if (verb === 'dump') segments.at(-1).push('run 1', `dump ${rest[0]}`);
       else if (verb === 'tap') segments.at(-1).push(`until active ${rest[0]} 15`, step);
       else segments.at(-1).push(step);
@@ -251,6 +255,15 @@ export class Harness {
     if (ratio < fits * 0.9) throw new Error(`the drawing buffer is below the pixel ratio it could have: ${what}`);
   }
 
+  // Waits until the page's service worker is active, its shell stored: a
+  // page that goes offline before then cannot be opened again offline.
+  async shellStored(page) {
+    const stored = await page.evaluate(() => Promise.race([
+      navigator.serviceWorker.ready.then(() => true),
+      new Promise((resolve) => setTimeout(() => resolve(false), 20000))]));
+    if (!stored) throw new Error('the page\'s service worker did not become active within 20 s');
+  }
+
   async tree(page) {
     return parseTree(await ask(page, () => window.aed360.tree()));
   }
@@ -309,6 +322,7 @@ export class Harness {
     const { context, consoleLog } = phone;
     let { page } = phone;
     let shots = 0;
+    let offlineFrom = null;  // the server log's size when the browser went offline
     try {
       const dumps = this.reference(testCase, folder, serverUrl);
       const otherLog = path.join(folder, 'other-server.log');
@@ -321,7 +335,11 @@ export class Harness {
         if (verb === 'tap') await this.tap(page, rest[0]);
         else if (verb === 'until' && rest[0] === 'active') await this.waitActive(page, rest[1], Number(rest[2] || 30));
         else if (verb === 'run') await sleep(Number(rest[0]) * 1000);
-        else if (verb === 'offline') await context.setOffline(true);
+        else if (verb === 'offline') {
+          await this.shellStored(page);
+          await context.setOffline(true);
+          offlineFrom = fs.statSync(this.server.log).size;
+        }
         else if (verb === 'reopen') page = await this.reopen(context, page, query);
         else if (verb === 'reload') {
           await page.reload();
@@ -333,6 +351,14 @@ export class Harness {
           const name = `${String(shots).padStart(2, '0')}-${label}.png`;
           await this.compare(page, dump, path.join(folder, name));
         } else throw new Error(`the browser cannot take the step "${step}"`);
+      }
+      // Offline is offline: nothing of the page (nor its service worker) reached
+      // the server. The browser's own update check of the worker's script is
+      // not held by the emulated offline, and asks the page nothing.
+      if (offlineFrom !== null) {
+        const reached = fs.readFileSync(this.server.log).subarray(offlineFrom).toString().split('\n')
+          .filter((l) => /^(GET|HEAD|POST|OPTIONS) /.test(l) && !/^GET \/app\/service-worker\.js /.test(l));
+        if (reached.length) throw new Error(`the server was asked while offline:\n  ${reached.join('\n  ')}`);
       }
       const log = await ask(page, () => window.aed360.logText());
       fs.writeFileSync(path.join(folder, 'app.log'), log);

@@ -90,7 +90,7 @@ function words(step) {
 }
 
 // The small sample made once per work folder (the sample tool's own videos).
-function sampleContent(tool, work) {
+export function sampleContent(tool, work) {
   const content = path.join(work, 'content');
   if (fs.existsSync(path.join(content, 'version.txt'))) return content;
   const made = spawnSync(tool, ['sample', content, '--only', 'ExtraOspedaliero_Zoll_it,ExtraOspedaliero_Zoll_en',
@@ -182,11 +182,16 @@ export class Harness {
         ...(testCase.headless || [])], { encoding: 'utf8' });
       if (run.status !== 0) throw new Error(`the headless reference failed (${run.status}):\n${run.stdout}${run.stderr}`);
       const roots = lines.filter((l) => l.startsWith('dump ')).map((l) => words(l)[1]);
-      // Each dump starts with its object's name at the left margin.
+      // Each dump starts with its object's name at the left margin (then its
+      // flags and text, if any).
       let current = -1;
       const texts = roots.map(() => '');
+      const starts = (line, root) => {
+        const name = root.split('/').at(-1);
+        return line === name || line.startsWith(name + ' ');
+      };
       for (const line of run.stdout.split('\n')) {
-        if (!line.startsWith(' ') && current + 1 < roots.length && line === roots[current + 1].split('/').at(-1)) ++current;
+        if (!line.startsWith(' ') && current + 1 < roots.length && starts(line, roots[current + 1])) ++current;
         if (current >= 0) texts[current] += line + '\n';
       }
       roots.forEach((root, i) => dumps.push({ root, nodes: parseTree(texts[i], parent(root)) }));
@@ -301,10 +306,10 @@ export class Harness {
                       differences.slice(0, 20).join('\n  '));
   }
 
-  async waitActive(page, target, seconds) {
+  async waitActive(page, target, seconds, active = true) {
     const deadline = Date.now() + Math.max(seconds * 1000, kStepWait);
-    while (!(await this.tree(page)).has(target)) {
-      if (Date.now() > deadline) throw new Error(`${target} did not become active`);
+    while ((await this.tree(page)).has(target) !== active) {
+      if (Date.now() > deadline) throw new Error(`${target} did not become ${active ? 'active' : 'inactive'}`);
       await sleep(100);
     }
   }
@@ -334,6 +339,7 @@ export class Harness {
         const [verb, ...rest] = words(step);
         if (verb === 'tap') await this.tap(page, rest[0]);
         else if (verb === 'until' && rest[0] === 'active') await this.waitActive(page, rest[1], Number(rest[2] || 30));
+        else if (verb === 'until' && rest[0] === 'inactive') await this.waitActive(page, rest[1], Number(rest[2] || 30), false);
         else if (verb === 'run') await sleep(Number(rest[0]) * 1000);
         else if (verb === 'offline') {
           await this.shellStored(page);

@@ -162,9 +162,14 @@ export class Harness {
     fs.rmSync(data, { recursive: true, force: true });
     const segments = [[]];
     let offline = false;  // the browser stays offline across a reload
+    let removed = [];     // stored files taken away before the next run
     for (const step of testCase.steps) {
       const [verb, ...rest] = words(step);
-      if (verb === 'reload' || verb === 'reopen') segments.push(offline ? ['set network off'] : []);
+      if (verb === 'reload' || verb === 'reopen') {
+        segments.push(offline ? ['set network off'] : []);
+        segments.at(-1).removeBefore = removed;
+        removed = [];
+      } else if (verb === 'remove') removed.push(rest[0]);
       else if (verb === 'offline') {
         offline = true;
         segments.at(-1).push('set network off');
@@ -175,6 +180,7 @@ export class Harness {
     }
     const dumps = [];
     segments.forEach((lines, n) => {
+      for (const name of lines.removeBefore || []) fs.rmSync(path.join(data, 'videos', name));
       const script = path.join(folder, `headless-${n}.script`);
       fs.writeFileSync(script, lines.join('\n') + '\n');
       const run = spawnSync(this.opts.app, ['--headless', '--script', script, '--data-dir', data, '--server',
@@ -269,6 +275,33 @@ export class Harness {
     if (!stored) throw new Error('the page\'s service worker did not become active within 20 s');
   }
 
+  // Takes a stored file out of the browser's storage behind the page's back
+  // (as the browser does when it evicts the site's data): every copy of the
+  // name in the data folder's database.
+  async removeStored(page, name) {
+    const gone = await page.evaluate((file) => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/persistent');
+      open.onerror = () => reject(new Error(`cannot open the stored files: ${open.error}`));
+      open.onsuccess = () => {
+        const tx = open.result.transaction('FILE_DATA', 'readwrite');
+        const store = tx.objectStore('FILE_DATA');
+        let count = 0;
+        store.openCursor().onsuccess = (e) => {
+          const cursor = e.target.result;
+          if (!cursor) return;
+          if (String(cursor.key).endsWith('/' + file)) {
+            cursor.delete();
+            ++count;
+          }
+          cursor.continue();
+        };
+        tx.oncomplete = () => { open.result.close(); resolve(count); };
+        tx.onerror = () => reject(new Error(`cannot remove ${file}: ${tx.error}`));
+      };
+    }), name);
+    if (!gone) throw new Error(`${name} is not in the browser's storage`);
+  }
+
   async tree(page) {
     return parseTree(await ask(page, () => window.aed360.tree()));
   }
@@ -341,6 +374,7 @@ export class Harness {
         else if (verb === 'until' && rest[0] === 'active') await this.waitActive(page, rest[1], Number(rest[2] || 30));
         else if (verb === 'until' && rest[0] === 'inactive') await this.waitActive(page, rest[1], Number(rest[2] || 30), false);
         else if (verb === 'run') await sleep(Number(rest[0]) * 1000);
+        else if (verb === 'remove') await this.removeStored(page, rest[0]);
         else if (verb === 'offline') {
           await this.shellStored(page);
           await context.setOffline(true);

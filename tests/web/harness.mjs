@@ -366,6 +366,12 @@ export class Harness {
       const otherLog = path.join(folder, 'other-server.log');
       const referenceRequests = other ? fs.statSync(otherLog).size : 0;  // the headless run's
       const query = other ? `?server=${encodeURIComponent(other.url)}` : '';
+      // A real quota below what the download needs, whatever the estimate says.
+      if (testCase.quotaBytes !== undefined) {
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(this.server.url).origin,
+          quotaSize: testCase.quotaBytes });
+      }
       await this.open(page, query);
       await this.checkCanvas(page);
       for (const step of testCase.steps) {
@@ -432,6 +438,12 @@ export class Harness {
       await this.start();
       for (const testCase of cases) {
         if (this.opts.only && this.opts.only !== testCase.name) continue;
+        // A case whose behaviour the page does not have yet runs only when
+        // asked for (--only NAME, or AED360_WEB_AWAITED=1), and says so.
+        if (testCase.awaits && !this.opts.only && !process.env.AED360_WEB_AWAITED) {
+          console.log(`not run ${testCase.name}: the page does not yet have ${testCase.awaits}`);
+          continue;
+        }
         try {
           let timer;
           const hung = new Promise((_, reject) => {

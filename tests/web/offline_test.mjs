@@ -3,21 +3,15 @@
 // service worker, the model shows as stored and its video plays. And a
 // stored video taken away behind the page's back shows as not stored.
 import { Harness } from './harness.mjs';
-import { splashToMenu, toAedPage } from './flows.mjs';
+import { downloadZoll, splashToMenu, toAedPage, zollButton as zoll } from './flows.mjs';
 
-const zoll = 'Canvas_MO/Page_DaeSelector/daeZollBtn';
 const cases = [
   {
     name: 'reload-offline-plays-stored',
     locale: 'en-US',
     headless: ['--real-time'],
     steps: [
-      ...splashToMenu('englishButton'),
-      ...toAedPage,
-      `tap ${zoll}`,
-      `until active ${zoll}/icons/stored 60`,
-      'until active Canvas_MO/Page_DaeSelector 10',
-      'run 1',
+      ...downloadZoll('englishButton'),
       'dump Canvas_MO/Page_DaeSelector # stored-online',
       'offline',
       'reload',
@@ -37,12 +31,7 @@ const cases = [
     locale: 'en-US',
     headless: ['--real-time'],
     steps: [
-      ...splashToMenu('englishButton'),
-      ...toAedPage,
-      `tap ${zoll}`,
-      `until active ${zoll}/icons/stored 60`,
-      'until active Canvas_MO/Page_DaeSelector 10',
-      'run 1',
+      ...downloadZoll('englishButton'),
       'remove ExtraOspedaliero_Zoll_en.mp4',
       'reload',
       ...splashToMenu('englishButton'),

@@ -4,11 +4,10 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { Harness, sampleContent } from './harness.mjs';
-import { splashToMenu, toAedPage } from './flows.mjs';
+import { downloadZoll, zollButton as zoll } from './flows.mjs';
 
 const harness = new Harness();
 const content = sampleContent(harness.opts.tool, harness.opts.work);
-const zoll = 'Canvas_MO/Page_DaeSelector/daeZollBtn';
 const question = 'Canvas_MO/Page_Question';
 
 // The right answers, in the order the video reaches its bookmarks.
@@ -34,12 +33,7 @@ const cases = [
     locale: 'en-US',
     headless: ['--real-time'],
     steps: [
-      ...splashToMenu('englishButton'),
-      ...toAedPage,
-      `tap ${zoll}`,
-      'until active Canvas_MO/Page_DaeSelector/downloadPanel 10',
-      `until active ${zoll}/icons/stored 60`,
-      'run 1',
+      ...downloadZoll('englishButton'),
       'dump Canvas_MO/Page_DaeSelector # stored',
       `tap ${zoll}`,
       'until active Canvas_MO/Page_Device 10',

@@ -22,3 +22,19 @@ export const toSettings = [
   'tap Canvas_MO/C_BottomBar/Settings',
   'until active Canvas_MO/Page_Settings 3',
 ];
+
+export const zollButton = 'Canvas_MO/Page_DaeSelector/daeZollBtn';
+
+// From the splash screen to the Zoll video downloaded (its progress panel
+// shown on the way) and shown as stored.
+export function downloadZoll(language) {
+  return [
+    ...splashToMenu(language),
+    ...toAedPage,
+    `tap ${zollButton}`,
+    'until active Canvas_MO/Page_DaeSelector/downloadPanel 10',
+    `until active ${zollButton}/icons/stored 60`,
+    'until active Canvas_MO/Page_DaeSelector 10',
+    'run 1',
+  ];
+}

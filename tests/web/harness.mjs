@@ -90,7 +90,7 @@ function words(step) {
 }
 
 // The small sample made once per work folder (the sample tool's own videos).
-function sampleContent(tool, work) {
+export function sampleContent(tool, work) {
   const content = path.join(work, 'content');
   if (fs.existsSync(path.join(content, 'version.txt'))) return content;
   const made = spawnSync(tool, ['sample', content, '--only', 'ExtraOspedaliero_Zoll_it,ExtraOspedaliero_Zoll_en',
@@ -113,7 +113,7 @@ function startServer(tool, content, page, logFile) {
       const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(out);
       if (m) {
         clearTimeout(timer);
-        resolve({ url: m[0], stop: () => server.kill('SIGTERM') });
+        resolve({ url: m[0], log: logFile, stop: () => server.kill('SIGTERM') });
       }
     });
     server.on('exit', (code) => reject(new Error(`the content server ended (${code}): ${out}`)));
@@ -161,16 +161,26 @@ export class Harness {
     const data = path.join(folder, 'headless-data');
     fs.rmSync(data, { recursive: true, force: true });
     const segments = [[]];
+    let offline = false;  // the browser stays offline across a reload
+    let removed = [];     // stored files taken away before the next run
     for (const step of testCase.steps) {
       const [verb, ...rest] = words(step);
-      if (verb === 'reload' || verb === 'reopen') segments.push([]);
-      else if (verb === 'offline') segments.at(-1).push('set network off');
+      if (verb === 'reload' || verb === 'reopen') {
+        segments.push(offline ? ['set network off'] : []);
+        segments.at(-1).removeBefore = removed;
+        removed = [];
+      } else if (verb === 'remove') removed.push(rest[0]);
+      else if (verb === 'offline') {
+        offline = true;
+        segments.at(-1).push('set network off');
+      }
       else if (verb === 'dump') segments.at(-1).push('run 1', `dump ${rest[0]}`);
       else if (verb === 'tap') segments.at(-1).push(`until active ${rest[0]} 15`, step);
       else segments.at(-1).push(step);
     }
     const dumps = [];
     segments.forEach((lines, n) => {
+      for (const name of lines.removeBefore || []) fs.rmSync(path.join(data, 'videos', name));
       const script = path.join(folder, `headless-${n}.script`);
       fs.writeFileSync(script, lines.join('\n') + '\n');
       const run = spawnSync(this.opts.app, ['--headless', '--script', script, '--data-dir', data, '--server',
@@ -178,11 +188,16 @@ export class Harness {
         ...(testCase.headless || [])], { encoding: 'utf8' });
       if (run.status !== 0) throw new Error(`the headless reference failed (${run.status}):\n${run.stdout}${run.stderr}`);
       const roots = lines.filter((l) => l.startsWith('dump ')).map((l) => words(l)[1]);
-      // Each dump starts with its object's name at the left margin.
+      // Each dump starts with its object's name at the left margin (then its
+      // flags and text, if any).
       let current = -1;
       const texts = roots.map(() => '');
+      const starts = (line, root) => {
+        const name = root.split('/').at(-1);
+        return line === name || line.startsWith(name + ' ');
+      };
       for (const line of run.stdout.split('\n')) {
-        if (!line.startsWith(' ') && current + 1 < roots.length && line === roots[current + 1].split('/').at(-1)) ++current;
+        if (!line.startsWith(' ') && current + 1 < roots.length && starts(line, roots[current + 1])) ++current;
         if (current >= 0) texts[current] += line + '\n';
       }
       roots.forEach((root, i) => dumps.push({ root, nodes: parseTree(texts[i], parent(root)) }));
@@ -251,6 +266,42 @@ export class Harness {
     if (ratio < fits * 0.9) throw new Error(`the drawing buffer is below the pixel ratio it could have: ${what}`);
   }
 
+  // Waits until the page's service worker is active, its shell stored: a
+  // page that goes offline before then cannot be opened again offline.
+  async shellStored(page) {
+    const stored = await page.evaluate(() => Promise.race([
+      navigator.serviceWorker.ready.then(() => true),
+      new Promise((resolve) => setTimeout(() => resolve(false), 20000))]));
+    if (!stored) throw new Error('the page\'s service worker did not become active within 20 s');
+  }
+
+  // Takes a stored file out of the browser's storage behind the page's back
+  // (as the browser does when it evicts the site's data): every copy of the
+  // name in the data folder's database.
+  async removeStored(page, name) {
+    const gone = await page.evaluate((file) => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/persistent');
+      open.onerror = () => reject(new Error(`cannot open the stored files: ${open.error}`));
+      open.onsuccess = () => {
+        const tx = open.result.transaction('FILE_DATA', 'readwrite');
+        const store = tx.objectStore('FILE_DATA');
+        let count = 0;
+        store.openCursor().onsuccess = (e) => {
+          const cursor = e.target.result;
+          if (!cursor) return;
+          if (String(cursor.key).endsWith('/' + file)) {
+            cursor.delete();
+            ++count;
+          }
+          cursor.continue();
+        };
+        tx.oncomplete = () => { open.result.close(); resolve(count); };
+        tx.onerror = () => reject(new Error(`cannot remove ${file}: ${tx.error}`));
+      };
+    }), name);
+    if (!gone) throw new Error(`${name} is not in the browser's storage`);
+  }
+
   async tree(page) {
     return parseTree(await ask(page, () => window.aed360.tree()));
   }
@@ -288,10 +339,10 @@ export class Harness {
                       differences.slice(0, 20).join('\n  '));
   }
 
-  async waitActive(page, target, seconds) {
+  async waitActive(page, target, seconds, active = true) {
     const deadline = Date.now() + Math.max(seconds * 1000, kStepWait);
-    while (!(await this.tree(page)).has(target)) {
-      if (Date.now() > deadline) throw new Error(`${target} did not become active`);
+    while ((await this.tree(page)).has(target) !== active) {
+      if (Date.now() > deadline) throw new Error(`${target} did not become ${active ? 'active' : 'inactive'}`);
       await sleep(100);
     }
   }
@@ -309,19 +360,32 @@ export class Harness {
     const { context, consoleLog } = phone;
     let { page } = phone;
     let shots = 0;
+    let offlineFrom = null;  // the server log's size when the browser went offline
     try {
       const dumps = this.reference(testCase, folder, serverUrl);
       const otherLog = path.join(folder, 'other-server.log');
       const referenceRequests = other ? fs.statSync(otherLog).size : 0;  // the headless run's
       const query = other ? `?server=${encodeURIComponent(other.url)}` : '';
+      // A real quota below what the download needs, whatever the estimate says.
+      if (testCase.quotaBytes !== undefined) {
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(this.server.url).origin,
+          quotaSize: testCase.quotaBytes });
+      }
       await this.open(page, query);
       await this.checkCanvas(page);
       for (const step of testCase.steps) {
         const [verb, ...rest] = words(step);
         if (verb === 'tap') await this.tap(page, rest[0]);
         else if (verb === 'until' && rest[0] === 'active') await this.waitActive(page, rest[1], Number(rest[2] || 30));
+        else if (verb === 'until' && rest[0] === 'inactive') await this.waitActive(page, rest[1], Number(rest[2] || 30), false);
         else if (verb === 'run') await sleep(Number(rest[0]) * 1000);
-        else if (verb === 'offline') await context.setOffline(true);
+        else if (verb === 'remove') await this.removeStored(page, rest[0]);
+        else if (verb === 'offline') {
+          await this.shellStored(page);
+          await context.setOffline(true);
+          offlineFrom = fs.statSync(this.server.log).size;
+        }
         else if (verb === 'reopen') page = await this.reopen(context, page, query);
         else if (verb === 'reload') {
           await page.reload();
@@ -333,6 +397,14 @@ export class Harness {
           const name = `${String(shots).padStart(2, '0')}-${label}.png`;
           await this.compare(page, dump, path.join(folder, name));
         } else throw new Error(`the browser cannot take the step "${step}"`);
+      }
+      // Offline is offline: nothing of the page (nor its service worker) reached
+      // the server. The browser's own update check of the worker's script is
+      // not held by the emulated offline, and asks the page nothing.
+      if (offlineFrom !== null) {
+        const reached = fs.readFileSync(this.server.log).subarray(offlineFrom).toString().split('\n')
+          .filter((l) => /^(GET|HEAD|POST|OPTIONS) /.test(l) && !/^GET \/app\/service-worker\.js /.test(l));
+        if (reached.length) throw new Error(`the server was asked while offline:\n  ${reached.join('\n  ')}`);
       }
       const log = await ask(page, () => window.aed360.logText());
       fs.writeFileSync(path.join(folder, 'app.log'), log);
@@ -366,6 +438,12 @@ export class Harness {
       await this.start();
       for (const testCase of cases) {
         if (this.opts.only && this.opts.only !== testCase.name) continue;
+        // A case whose behaviour the page does not have yet runs only when
+        // asked for (--only NAME, or AED360_WEB_AWAITED=1), and says so.
+        if (testCase.awaits && !this.opts.only && !process.env.AED360_WEB_AWAITED) {
+          console.log(`not run ${testCase.name}: the page does not yet have ${testCase.awaits}`);
+          continue;
+        }
         try {
           let timer;
           const hung = new Promise((_, reject) => {

@@ -1,5 +1,6 @@
 // The pop-ups a download meets before it starts: no network (the browser
-// offline) and no space (the storage estimate leaves little free).
+// offline) and no space (the storage estimate leaves little free, or the
+// browser's quota runs out during the write).
 import { Harness } from './harness.mjs';
 import { splashToMenu, toAedPage } from './flows.mjs';
 
@@ -19,6 +20,10 @@ const cases = [
   // crosses origins and must read the answer's headers.
   { name: 'no-space-other-origin', locale: 'en-US', choose: 'englishButton', freeMB: 10, headless: ['--free-mb', '10'],
     before: [], otherServer: true },
+  // The estimate says there is room, the browser's quota says otherwise as
+  // the video is written: the same pop-up as for too little space.
+  { name: 'no-space-real-quota', locale: 'en-US', choose: 'englishButton', freeMB: 1000, quotaBytes: 40000,
+    headless: ['--free-mb', '0'], before: [], awaits: 'a quota failure during the write taken as the space failure' },
 ].map((c) => ({ ...c, steps: [...splashToMenu(c.choose), ...toAedPage, ...c.before, ...chooseModel] }));
 
 await new Harness().main(cases);

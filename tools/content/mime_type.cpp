@@ -20,6 +20,7 @@ const char* MimeType(const std::filesystem::path& file) {
       {".wasm", "application/wasm"},
       {".data", "application/octet-stream"},
       {".json", "application/json"},
+      {".webmanifest", "application/manifest+json"},
       {".txt", "text/plain; charset=utf-8"},
       {".vtt", "text/vtt; charset=utf-8"},
       {".css", "text/css; charset=utf-8"},

@@ -268,7 +268,8 @@ class PageServeTest : public ServeTest {
     ServeTest::SetUp();
     page = base / "page";
     fs::create_directories(page / "sub");
-    for (const char* name : {"index.html", "aed360.js", "aed360.wasm", "aed360.data", "sub/index.html"})
+    for (const char* name :
+         {"index.html", "aed360.js", "aed360.wasm", "aed360.data", "manifest.webmanifest", "sub/index.html"})
       std::ofstream(page / name, std::ios::binary) << std::string(1000, 'p');
     for (const char* name : {"v.mp4", "v.webm", "db.json", "V.VTT", "pic.png", "pic.jpg", "logo.svg", "blob.bin"})
       std::ofstream(root / name, std::ios::binary) << std::string(1000, 'c');
@@ -291,6 +292,7 @@ TEST_F(PageServeTest, ServesEachFileWithItsType) {
       {"/app/aed360.js", "text/javascript; charset=utf-8", 'p'},
       {"/app/aed360.wasm", "application/wasm", 'p'},
       {"/app/aed360.data", "application/octet-stream", 'p'},
+      {"/app/manifest.webmanifest", "application/manifest+json", 'p'},
       {"/v.mp4", "video/mp4", 'c'},
       {"/v.webm", "video/webm", 'c'},
       {"/db.json", "application/json", 'c'},

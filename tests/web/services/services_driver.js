@@ -1,8 +1,8 @@
 // Drives services_check.html in Debian's chromium through playwright-core
 // against a loopback HTTP server of its own, one case a run:
 //   node services_driver.js PAGE_DIR CASE
-// CASE: prefs, http, language, offline, free-space, storage, quota, playable,
-// sound, sensor, viewer. Exits 0
+// CASE: prefs, http, records, language, offline, free-space, storage, quota,
+// playable, sound, sensor, viewer. Exits 0
 // when every check held, 1 when one failed (each printed), 77 when the
 // browser or playwright-core is missing.
 "use strict";
@@ -73,6 +73,30 @@ function startServer() {
     }
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({server, served})));
+}
+
+// A training records store on another origin: /open/ answers the browser's
+// CORS preflight and the POST, /closed/ keeps the statements but answers
+// without CORS (the browser must not report that as a success).
+function startStore() {
+  const got = [];
+  const server = http.createServer((req, res) => {
+    const cors = req.url.startsWith("/open/") ? {"Access-Control-Allow-Origin": "*"} : {};
+    if (req.method === "OPTIONS") {
+      res.writeHead(204, {...cors, "Access-Control-Allow-Methods": "POST, PUT, GET",
+                          "Access-Control-Allow-Headers": "Authorization, Content-Type, X-Experience-API-Version"});
+      res.end();
+      return;
+    }
+    let body = "";
+    req.on("data", (d) => (body += d));
+    req.on("end", () => {
+      got.push({path: req.url, method: req.method, headers: req.headers, body});
+      res.writeHead(200, {...cors, "Content-Type": "application/json"});
+      res.end(JSON.stringify(["0b8a5f8e-4c1d-4a70-9d2e-5a1f3c9e7b21"]));
+    });
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({server, got})));
 }
 
 // A loopback port nothing listens on.
@@ -152,6 +176,32 @@ const cases = {
              "the store takes new values after damage");
     }
     await context.close();
+  },
+
+  // The records' POST crosses to the store's origin with the headers a
+  // statement store needs, through the preflight.
+  async records(browser, base) {
+    const store = await startStore();
+    const at = "http://127.0.0.1:" + store.server.address().port;
+    const context = await browser.newContext();
+    const page = await openPage(context, base);
+    const post = async (id, url) => {
+      await run(page, `http-send ${id} POST ${url} body={"id":"0b8a5f8e"} header=Content-Type:application/json ` +
+                      "header=X-Experience-API-Version:1.0.3 header=Authorization:dGVzdA==");
+      return until(page, `http-poll ${id}`, finished);
+    };
+    let r = await post("o", at + "/open/statements");
+    expect(r.state === "succeeded" && r.code === 200 && r.body.includes("0b8a5f8e-4c1d"),
+           "a store that allows this origin takes the statement and its answer is read", r);
+    const sent = store.got.find((g) => g.path === "/open/statements");
+    expect(sent && sent.method === "POST" && sent.body === "{\"id\":\"0b8a5f8e\"}" &&
+           sent.headers["x-experience-api-version"] === "1.0.3" && sent.headers.authorization === "dGVzdA==" &&
+           sent.headers["content-type"] === "application/json", "the statement reaches the store whole", sent);
+    r = await post("c", at + "/closed/statements");
+    expect(r.state === "failed" && r.code === 0 && r.body === "",
+           "a store that does not allow this origin is a failure, never a success", r);
+    await context.close();
+    store.server.close();
   },
 
   async http(browser, base, served) {

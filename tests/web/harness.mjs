@@ -413,8 +413,12 @@ export class Harness {
       // The module compiled as it streamed in: the server sent it as application/wasm.
       const slow = consoleLog.lines.find((l) => /streaming compile failed|Incorrect response MIME type/i.test(l));
       if (slow) throw new Error(`the module was not compiled while streaming: ${slow}`);
-      const errors = log.split('\n').filter((l) => l.startsWith('ERROR: '));
+      // A case names the errors it provokes (testCase.errors); any other is a fault.
+      const provoked = testCase.errors || [];
+      const errors = log.split('\n').filter((l) => l.startsWith('ERROR: ') && !provoked.some((e) => l.includes(e)));
       if (errors.length) throw new Error(`the page logged errors:\n  ${errors.join('\n  ')}`);
+      for (const want of provoked)
+        if (!log.includes(want)) throw new Error(`the log has no error "${want}" (see ${folder}/app.log)`);
       if (other) {
         const requests = fs.readFileSync(otherLog).subarray(referenceRequests).toString();
         if (!/^(GET|HEAD) \/\S+\.mp4 /m.test(requests))

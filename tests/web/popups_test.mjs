@@ -23,7 +23,8 @@ const cases = [
   // The estimate says there is room, the browser's quota says otherwise as
   // the video is written: the same pop-up as for too little space.
   { name: 'no-space-real-quota', locale: 'en-US', choose: 'englishButton', freeMB: 1000, quotaBytes: 40000,
-    headless: ['--free-mb', '0'], before: [], awaits: 'a quota failure during the write taken as the space failure' },
+    headless: ['--free-mb', '0'], before: [],
+    errors: ['the browser refused to store the file: its storage quota is used up'] },
 ].map((c) => ({ ...c, steps: [...splashToMenu(c.choose), ...toAedPage, ...c.before, ...chooseModel] }));
 
 await new Harness().main(cases);

@@ -11,10 +11,9 @@ const fs = require("fs");
 const path = require("path");
 
 const [pageDir, caseName] = process.argv.slice(2);
-const SKIP = 77;
 const CHROMIUM = "/usr/bin/chromium";
 
-const {loadPlaywright, failures, expect} = require("../browser_checks");
+const {loadPlaywright, failures, expect, SKIP} = require("../browser_checks");
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 

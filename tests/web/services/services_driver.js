@@ -11,9 +11,8 @@ const fs = require("fs");
 const path = require("path");
 
 const [pageDir, caseName] = process.argv.slice(2);
-const SKIP = 77;
 
-const {loadPlaywright, failures, expect} = require("../browser_checks");
+const {failures, expect, playwrightForCase, caseStopped, reportAndExit} = require("../browser_checks");
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -623,15 +622,7 @@ const orientation = (page, alpha, beta, gamma) => page.evaluate(([a, b, g]) =>
   [alpha, beta, gamma]);
 
 (async () => {
-  const playwright = loadPlaywright();
-  if (!playwright || !fs.existsSync("/usr/bin/chromium")) {
-    console.log("SKIPPED: needs npm playwright-core and /usr/bin/chromium");
-    process.exit(SKIP);
-  }
-  if (!cases[caseName]) {
-    console.log("no case " + caseName + "; cases: " + Object.keys(cases).join(", "));
-    process.exit(2);
-  }
+  const playwright = playwrightForCase(cases, caseName);
   const {server, served} = await startServer();
   const base = "http://127.0.0.1:" + server.address().port;
   const browser = await playwright.chromium.launch({
@@ -641,12 +632,10 @@ const orientation = (page, alpha, beta, gamma) => page.evaluate(([a, b, g]) =>
   try {
     await cases[caseName](browser, base, served);
   } catch (e) {
-    failures.push("the case stopped: " + (e && e.stack ? e.stack : e));
-    console.log("FAILED: " + failures[failures.length - 1]);
+    caseStopped(e);
   } finally {
     await browser.close();
     server.close();
   }
-  console.log(failures.length ? `${caseName}: ${failures.length} check(s) failed` : `${caseName}: every check held`);
-  process.exit(failures.length ? 1 : 0);
+  reportAndExit(caseName);
 })();

@@ -13,9 +13,8 @@ const path = require("path");
 const {spawnSync} = require("child_process");
 
 const [pageDir, caseName] = process.argv.slice(2);
-const SKIP = 77;
 
-const {loadPlaywright, failures, expect} = require("../browser_checks");
+const {failures, expect, SKIP, playwrightForCase, caseStopped, reportAndExit} = require("../browser_checks");
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -205,15 +204,7 @@ const cases = {
 };
 
 (async () => {
-  const playwright = loadPlaywright();
-  if (!playwright || !fs.existsSync("/usr/bin/chromium")) {
-    console.log("SKIPPED: needs npm playwright-core and /usr/bin/chromium");
-    process.exit(SKIP);
-  }
-  if (!cases[caseName]) {
-    console.log("no case " + caseName + "; cases: " + Object.keys(cases).join(", "));
-    process.exit(2);
-  }
+  const playwright = playwrightForCase(cases, caseName);
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "video-check-"));
   if (!makeClip(folder)) {
     console.log("SKIPPED: needs ffmpeg with libx264");
@@ -228,13 +219,11 @@ const cases = {
   try {
     await cases[caseName](browser, base);
   } catch (e) {
-    failures.push("the case stopped: " + (e && e.stack ? e.stack : e));
-    console.log("FAILED: " + failures[failures.length - 1]);
+    caseStopped(e);
   } finally {
     await browser.close();
     server.close();
     fs.rmSync(folder, {recursive: true, force: true});
   }
-  console.log(failures.length ? `${caseName}: ${failures.length} check(s) failed` : `${caseName}: every check held`);
-  process.exit(failures.length ? 1 : 0);
+  reportAndExit(caseName);
 })();
